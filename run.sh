@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, starts the local database (creating it with
+# demo data the first time) and opens the program on it.
+set -euo pipefail
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+cd "$ROOT"
+
+./scripts/install-deps.sh
+BUILD="${ZUB_BUILD_DIR:-$ROOT/build}"
+cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$BUILD" -j "$(nproc)" --target zubernacolo
+
+DATA="${ZUB_DATA_DIR:-$HOME/.local/share/zubernacolo}"
+export ZUB_CONFIG="${ZUB_CONFIG:-$DATA/zubernacolo.ini}"
+./scripts/local-db.sh start "$DATA/mariadb"
+exec "$BUILD/zubernacolo" "$@"

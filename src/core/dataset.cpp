@@ -1,0 +1,1200 @@
+#include "core/dataset.h"
+
+#include <QCollator>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <algorithm>
+
+#include "core/connection.h"
+#include "core/dberror.h"
+#include "core/dbmessages.h"
+#include "core/numfmt.h"
+#include "core/prompts.h"
+#include "core/query.h"
+
+namespace zub {
+
+namespace {
+
+QString quoteIdent(const QString &name)
+{
+    QString n = name;
+    n.replace(u'`', QStringLiteral("``"));
+    return u'`' + n + u'`';
+}
+
+FieldType typeFromMeta(const QMetaType &t)
+{
+    switch (t.id()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Char:
+    case QMetaType::UChar:
+    case QMetaType::SChar:
+        return FieldType::Integer;
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return FieldType::LargeInt;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return FieldType::Float;
+    case QMetaType::QDate:
+        return FieldType::Date;
+    case QMetaType::QDateTime:
+        return FieldType::DateTime;
+    case QMetaType::QByteArray:
+        return FieldType::Blob;
+    default:
+        return FieldType::String;
+    }
+}
+
+const QCollator &collator()
+{
+    static QCollator c = [] {
+        QCollator col(QLocale(QLocale::Portuguese, QLocale::Brazil));
+        col.setCaseSensitivity(Qt::CaseInsensitive);
+        col.setNumericMode(false);
+        return col;
+    }();
+    return c;
+}
+
+int compareValues(const QVariant &a, const QVariant &b, FieldType type)
+{
+    if (a.isNull() || b.isNull())
+        return a.isNull() == b.isNull() ? 0 : (a.isNull() ? -1 : 1);
+    switch (type) {
+    case FieldType::Integer:
+    case FieldType::LargeInt: {
+        const qlonglong x = a.toLongLong(), y = b.toLongLong();
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    case FieldType::Float: {
+        const double x = a.toDouble(), y = b.toDouble();
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    case FieldType::Date: {
+        const QDate x = a.toDate(), y = b.toDate();
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    case FieldType::DateTime: {
+        const QDateTime x = a.toDateTime(), y = b.toDateTime();
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    case FieldType::Blob: {
+        const QByteArray x = a.toByteArray(), y = b.toByteArray();
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    default:
+        return collator().compare(a.toString(), b.toString());
+    }
+}
+
+bool sameValue(const QVariant &a, const QVariant &b)
+{
+    if (a.isNull() || b.isNull())
+        return a.isNull() && b.isNull();
+    return a == b;
+}
+
+QVariant toSqlValue(const FieldDef &f, const QVariant &v)
+{
+    if (v.isNull()) {
+        // A typed null, so the driver binds NULL of the column's kind.
+        switch (f.type) {
+        case FieldType::Integer: return QVariant(QMetaType::fromType<int>());
+        case FieldType::LargeInt: return QVariant(QMetaType::fromType<qlonglong>());
+        case FieldType::Float: return QVariant(QMetaType::fromType<double>());
+        case FieldType::Date: return QVariant(QMetaType::fromType<QDate>());
+        case FieldType::DateTime: return QVariant(QMetaType::fromType<QDateTime>());
+        case FieldType::Blob: return QVariant(QMetaType::fromType<QByteArray>());
+        default: return QVariant(QMetaType::fromType<QString>());
+        }
+    }
+    return v;
+}
+
+QString fieldTypeName(FieldType t)
+{
+    switch (t) {
+    case FieldType::Integer:
+    case FieldType::LargeInt: return QStringLiteral("inteiro");
+    case FieldType::Float: return QStringLiteral("número");
+    case FieldType::Date: return QStringLiteral("data");
+    case FieldType::DateTime: return QStringLiteral("data e hora");
+    default: return QStringLiteral("texto");
+    }
+}
+
+} // namespace
+
+ClientDataSet::ClientDataSet(Query *query, const QString &name, QObject *parent) : QObject(parent), m_query(query)
+{
+    setObjectName(name);
+}
+
+ClientDataSet::~ClientDataSet() = default;
+
+// ---------------------------------------------------------------- SQL
+
+void ClientDataSet::setSql(const QString &sql) { m_query->setSql(sql); }
+QString ClientDataSet::sql() const { return m_query->sql(); }
+void ClientDataSet::setParam(const QString &name, const QVariant &value) { m_query->setParam(name, value); }
+QVariant ClientDataSet::param(const QString &name) const { return m_query->param(name); }
+
+// ---------------------------------------------------------------- fields
+
+ClientDataSet &ClientDataSet::declare(const QString &spec)
+{
+    static const QRegularExpression typeRe(QStringLiteral("^([smilfdtb])(\\d*)$"));
+    for (const QString &item : spec.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts)) {
+        const QStringList parts = item.split(u':');
+        FieldDef f;
+        f.name = parts.value(0);
+        const auto m = typeRe.match(parts.value(1, QStringLiteral("s")));
+        if (!m.hasMatch())
+            throw DbError(QStringLiteral("%1: declaração inválida '%2'").arg(objectName(), item));
+        switch (m.captured(1).at(0).unicode()) {
+        case 's': f.type = FieldType::String; break;
+        case 'm': f.type = FieldType::Memo; break;
+        case 'i': f.type = FieldType::Integer; break;
+        case 'l': f.type = FieldType::LargeInt; break;
+        case 'f': f.type = FieldType::Float; break;
+        case 'd': f.type = FieldType::Date; break;
+        case 't': f.type = FieldType::DateTime; break;
+        case 'b': f.type = FieldType::Blob; break;
+        }
+        f.size = m.captured(2).toInt();
+        for (int i = 2; i < parts.size(); ++i) {
+            const QString &flag = parts[i];
+            if (flag == QLatin1String("key"))
+                f.key = true;
+            else if (flag == QLatin1String("auto"))
+                f.autoIncrement = true;
+            else if (flag == QLatin1String("ro"))
+                f.readOnly = true;
+            else if (flag == QLatin1String("noupd"))
+                f.inUpdate = false;
+        }
+        addField(f);
+    }
+    return *this;
+}
+
+ClientDataSet &ClientDataSet::addField(const FieldDef &def)
+{
+    if (isActive())
+        throw DbError(QStringLiteral("%1: campos só podem ser declarados com o conjunto fechado").arg(objectName()));
+    FieldDef f = def;
+    if (f.label.isEmpty())
+        f.label = f.name;
+    if (f.lookup)
+        f.inUpdate = false;
+    const int existing = fieldIndex(f.name);
+    if (existing >= 0)
+        m_fields[size_t(existing)] = f;
+    else
+        m_fields.push_back(f);
+    m_declared = true;
+    return *this;
+}
+
+ClientDataSet &ClientDataSet::addLookup(const QString &name, const QString &keyField, ClientDataSet *lookupDataSet,
+                                        const QString &lookupKeyField, const QString &resultField, int size)
+{
+    FieldDef f;
+    f.name = name;
+    f.type = FieldType::String;
+    f.size = size;
+    f.lookup = true;
+    f.keyField = keyField;
+    f.lookupDataSet = lookupDataSet;
+    f.lookupKeyField = lookupKeyField;
+    f.resultField = resultField;
+    f.readOnly = true;
+    return addField(f);
+}
+
+int ClientDataSet::fieldIndex(const QString &name) const
+{
+    for (size_t i = 0; i < m_fields.size(); ++i)
+        if (m_fields[i].name.compare(name, Qt::CaseInsensitive) == 0)
+            return int(i);
+    return -1;
+}
+
+FieldDef *ClientDataSet::fieldDef(const QString &name)
+{
+    const int i = fieldIndex(name);
+    return i < 0 ? nullptr : &m_fields[size_t(i)];
+}
+
+const FieldDef *ClientDataSet::fieldDef(const QString &name) const
+{
+    const int i = fieldIndex(name);
+    return i < 0 ? nullptr : &m_fields[size_t(i)];
+}
+
+QStringList ClientDataSet::fieldNames() const
+{
+    QStringList out;
+    for (const FieldDef &f : m_fields)
+        out << f.name;
+    return out;
+}
+
+void ClientDataSet::setDisplayFormat(const QString &field, const QString &format)
+{
+    if (FieldDef *f = fieldDef(field))
+        f->displayFormat = format;
+}
+
+void ClientDataSet::setLabel(const QString &field, const QString &label)
+{
+    if (FieldDef *f = fieldDef(field))
+        f->label = label;
+}
+
+QString ClientDataSet::updateTable() const
+{
+    if (!m_updateTable.isEmpty())
+        return m_updateTable;
+    static const QRegularExpression fromRe(QStringLiteral("\\bfrom\\s+`?([A-Za-z0-9_]+)`?"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    const auto m = fromRe.match(sql());
+    return m.hasMatch() ? m.captured(1) : QString();
+}
+
+// ---------------------------------------------------------------- conversion
+
+QVariant ClientDataSet::convert(const FieldDef &f, const QVariant &v, bool fromDb) const
+{
+    if (v.isNull() || !v.isValid())
+        return QVariant();
+    const bool isText = v.metaType().id() == QMetaType::QString || v.metaType().id() == QMetaType::QByteArray;
+    auto bad = [&]() {
+        return DbError(QStringLiteral("'%1' não é um valor válido (%2) para o campo %3")
+                           .arg(v.toString(), fieldTypeName(f.type), f.label.isEmpty() ? f.name : f.label));
+    };
+    switch (f.type) {
+    case FieldType::String:
+    case FieldType::Memo: {
+        QString s = v.metaType().id() == QMetaType::QByteArray ? QString::fromUtf8(v.toByteArray()) : v.toString();
+        if (fromDb && !m_keepTrailing && f.type == FieldType::String) {
+            int end = s.size();
+            while (end > 0 && s.at(end - 1) == u' ')
+                --end;
+            s.truncate(end);
+        }
+        return s;
+    }
+    case FieldType::Integer:
+    case FieldType::LargeInt: {
+        if (isText) {
+            const QString s = v.toString().trimmed();
+            if (s.isEmpty())
+                return QVariant();
+            bool ok = false;
+            const qlonglong n = s.toLongLong(&ok);
+            if (!ok) {
+                const double d = s.toDouble(&ok);
+                if (!ok || d != double(qlonglong(d)))
+                    throw bad();
+                return f.type == FieldType::Integer ? QVariant(int(d)) : QVariant(qlonglong(d));
+            }
+            return f.type == FieldType::Integer ? QVariant(int(n)) : QVariant(n);
+        }
+        bool ok = false;
+        const qlonglong n = v.toLongLong(&ok);
+        if (!ok)
+            throw bad();
+        return f.type == FieldType::Integer ? QVariant(int(n)) : QVariant(n);
+    }
+    case FieldType::Float: {
+        if (isText) {
+            const QString s = v.toString().trimmed();
+            if (s.isEmpty())
+                return QVariant();
+            bool ok = false;
+            const double d = s.toDouble(&ok);
+            if (!ok)
+                throw bad();
+            return d;
+        }
+        bool ok = false;
+        const double d = v.toDouble(&ok);
+        if (!ok)
+            throw bad();
+        return d;
+    }
+    case FieldType::Date: {
+        if (v.metaType().id() == QMetaType::QDate)
+            return v.toDate().isValid() ? v : QVariant();
+        if (v.metaType().id() == QMetaType::QDateTime)
+            return v.toDateTime().isValid() ? QVariant(v.toDateTime().date()) : QVariant();
+        const QString s = v.toString().trimmed();
+        if (s.isEmpty() || s.startsWith(QLatin1String("0000-00-00")))
+            return QVariant();
+        QDate d = QDate::fromString(s.left(10), QStringLiteral("yyyy-MM-dd"));
+        if (!d.isValid())
+            d = QDate::fromString(s, QStringLiteral("dd/MM/yyyy"));
+        if (!d.isValid()) {
+            if (fromDb)
+                return QVariant();
+            throw bad();
+        }
+        return d;
+    }
+    case FieldType::DateTime: {
+        if (v.metaType().id() == QMetaType::QDateTime)
+            return v.toDateTime().isValid() ? v : QVariant();
+        if (v.metaType().id() == QMetaType::QDate)
+            return v.toDate().isValid() ? QVariant(v.toDate().startOfDay()) : QVariant();
+        const QString s = v.toString().trimmed();
+        if (s.isEmpty() || s.startsWith(QLatin1String("0000-00-00")))
+            return QVariant();
+        QDateTime d = QDateTime::fromString(s, Qt::ISODate);
+        if (!d.isValid())
+            d = QDateTime::fromString(s, QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+        if (!d.isValid())
+            d = QDateTime::fromString(s, QStringLiteral("dd/MM/yyyy hh:mm:ss"));
+        if (!d.isValid())
+            d = QDateTime::fromString(s, QStringLiteral("dd/MM/yyyy hh:mm"));
+        if (!d.isValid()) {
+            if (fromDb)
+                return QVariant();
+            throw bad();
+        }
+        return d;
+    }
+    case FieldType::Blob:
+        return v.toByteArray();
+    }
+    return v;
+}
+
+QString ClientDataSet::fieldText(const FieldDef &f, const QVariant &v) const
+{
+    if (v.isNull())
+        return QString();
+    switch (f.type) {
+    case FieldType::Float: return generalFormat(v.toDouble());
+    case FieldType::Integer:
+    case FieldType::LargeInt: return QString::number(v.toLongLong());
+    case FieldType::Date: return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    case FieldType::DateTime: {
+        const QDateTime dt = v.toDateTime();
+        return dt.time() == QTime(0, 0) ? dt.toString(QStringLiteral("dd/MM/yyyy"))
+                                        : dt.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
+    }
+    case FieldType::Blob: return QStringLiteral("(BLOB)");
+    default: return v.toString();
+    }
+}
+
+QString ClientDataSet::fieldDisplay(const FieldDef &f, const QVariant &v) const
+{
+    if (!f.displayFormat.isEmpty() && !v.isNull() &&
+        (f.type == FieldType::Float || f.type == FieldType::Integer || f.type == FieldType::LargeInt))
+        return formatMask(v.toDouble(), f.displayFormat);
+    return fieldText(f, v);
+}
+
+QVariant ClientDataSet::rowValue(const Row &r, int fieldIdx) const
+{
+    const FieldDef &f = m_fields[size_t(fieldIdx)];
+    if (!f.lookup)
+        return r.cur.value(fieldIdx);
+    const int keyIdx = fieldIndex(f.keyField);
+    if (keyIdx < 0 || !f.lookupDataSet || !f.lookupDataSet->isActive())
+        return QVariant();
+    const QVariant key = r.cur.value(keyIdx);
+    if (key.isNull())
+        return QVariant();
+    ClientDataSet *ld = f.lookupDataSet;
+    const int lk = ld->fieldIndex(f.lookupKeyField);
+    const int lr = ld->fieldIndex(f.resultField);
+    if (lk < 0 || lr < 0)
+        return QVariant();
+    const FieldType kt = ld->m_fields[size_t(lk)].type;
+    for (const RowPtr &row : ld->m_rows) {
+        if (compareValues(row->cur.value(lk), key, kt) == 0 ||
+            row->cur.value(lk).toString() == key.toString())
+            return ld->rowValue(*row, lr);
+    }
+    return QVariant();
+}
+
+// ---------------------------------------------------------------- open / close
+
+void ClientDataSet::open()
+{
+    if (isActive())
+        close();
+    QSqlQuery q = m_query->select();
+    const QSqlRecord rec = q.record();
+    if (!m_declared) {
+        m_fields.clear();
+        for (int i = 0; i < rec.count(); ++i) {
+            FieldDef f;
+            f.name = rec.fieldName(i);
+            f.label = f.name;
+            f.type = typeFromMeta(rec.field(i).metaType());
+            f.size = f.type == FieldType::String && rec.field(i).length() > 0 ? rec.field(i).length() : 0;
+            m_fields.push_back(f);
+        }
+    }
+    // Map each declared field to its column of the result.
+    std::vector<int> colOf(m_fields.size(), -1);
+    QStringList missing;
+    for (size_t i = 0; i < m_fields.size(); ++i) {
+        if (m_fields[i].lookup)
+            continue;
+        colOf[i] = rec.indexOf(m_fields[i].name);
+        if (colOf[i] < 0)
+            missing << m_fields[i].name;
+    }
+    if (!missing.isEmpty())
+        throw DbError(QStringLiteral("%1: a consulta não traz o(s) campo(s) %2")
+                          .arg(objectName(), missing.join(QStringLiteral(", "))));
+    m_rows.clear();
+    m_deleted.clear();
+    m_insertRow.reset();
+    const int n = int(m_fields.size());
+    while (q.next()) {
+        auto r = std::make_shared<Row>();
+        r->cur.resize(n);
+        for (int i = 0; i < n; ++i)
+            if (colOf[size_t(i)] >= 0)
+                r->cur[i] = convert(m_fields[size_t(i)], q.value(colOf[size_t(i)]), true);
+        r->orig = r->cur;
+        r->id = m_nextId++;
+        m_rows.push_back(std::move(r));
+    }
+    q.finish();
+    m_state = DataSetState::Browse;
+    rebuildView(0);
+    emit stateChanged();
+    emit afterOpen();
+    emit rowsReset();
+    setPos(m_view.empty() ? -1 : 0, true);
+}
+
+void ClientDataSet::close()
+{
+    if (!isActive())
+        return;
+    m_rows.clear();
+    m_deleted.clear();
+    m_view.clear();
+    m_insertRow.reset();
+    m_pos = -1;
+    m_eof = m_bof = true;
+    m_state = DataSetState::Inactive;
+    emit stateChanged();
+    emit afterClose();
+    emit rowsReset();
+}
+
+void ClientDataSet::refresh()
+{
+    const int pos = m_pos;
+    open();
+    if (pos >= 0 && !m_view.empty())
+        moveTo(std::min(pos, int(m_view.size()) - 1));
+}
+
+// ---------------------------------------------------------------- cursor
+
+void ClientDataSet::checkActive() const
+{
+    if (!isActive())
+        throw DbError(QStringLiteral("%1: o conjunto de dados não está aberto").arg(objectName()));
+}
+
+ClientDataSet::Row *ClientDataSet::currentRow() const
+{
+    if (m_pos < 0 || m_pos >= int(m_view.size()))
+        return nullptr;
+    return m_view[size_t(m_pos)];
+}
+
+void ClientDataSet::ensureCurrent() const
+{
+    checkActive();
+    if (!currentRow())
+        throw DbError(QStringLiteral("%1: não há registro atual").arg(objectName()));
+}
+
+void ClientDataSet::emitScroll()
+{
+    if (m_controlsDisabled)
+        return;
+    emit afterScroll();
+    emit dataChange(QString());
+}
+
+void ClientDataSet::setPos(int pos, bool force)
+{
+    if (m_state == DataSetState::Edit || m_state == DataSetState::Insert) {
+        if (pos != m_pos)
+            post();
+    }
+    if (m_view.empty())
+        pos = -1;
+    else
+        pos = std::clamp(pos, 0, int(m_view.size()) - 1);
+    const bool moved = pos != m_pos;
+    m_pos = pos;
+    if (moved || force)
+        emitScroll();
+}
+
+void ClientDataSet::first()
+{
+    checkActive();
+    setPos(0);
+    m_bof = true;
+    m_eof = m_view.empty();
+}
+
+void ClientDataSet::last()
+{
+    checkActive();
+    setPos(int(m_view.size()) - 1);
+    m_eof = true;
+    m_bof = m_view.empty();
+}
+
+void ClientDataSet::next()
+{
+    checkActive();
+    if (m_pos + 1 >= int(m_view.size())) {
+        if (m_state == DataSetState::Edit || m_state == DataSetState::Insert)
+            post();
+        m_eof = true;
+        return;
+    }
+    setPos(m_pos + 1);
+    m_bof = false;
+    m_eof = false;
+}
+
+void ClientDataSet::prior()
+{
+    checkActive();
+    if (m_pos <= 0) {
+        if (m_state == DataSetState::Edit || m_state == DataSetState::Insert)
+            post();
+        m_bof = true;
+        return;
+    }
+    setPos(m_pos - 1);
+    m_bof = false;
+    m_eof = false;
+}
+
+void ClientDataSet::moveTo(int viewRow)
+{
+    checkActive();
+    setPos(viewRow);
+    m_bof = m_pos <= 0;
+    m_eof = m_view.empty();
+}
+
+bool ClientDataSet::locate(const QString &field, const QVariant &value, bool caseInsensitive)
+{
+    checkActive();
+    const int fi = fieldIndex(field);
+    if (fi < 0)
+        throw DbError(QStringLiteral("%1: campo '%2' não existe").arg(objectName(), field));
+    const FieldDef &f = m_fields[size_t(fi)];
+    for (size_t i = 0; i < m_view.size(); ++i) {
+        const QVariant v = rowValue(*m_view[i], fi);
+        bool eq;
+        if (f.type == FieldType::String || f.type == FieldType::Memo || f.lookup)
+            eq = v.toString().compare(value.toString(), caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive) == 0 &&
+                 !(v.isNull() && !value.isNull() && !value.toString().isEmpty());
+        else
+            eq = compareValues(v, convert(f, value, false), f.type) == 0 && v.isNull() == value.isNull();
+        if (eq) {
+            moveTo(int(i));
+            return true;
+        }
+    }
+    return false;
+}
+
+ClientDataSet::Bookmark ClientDataSet::bookmark() const
+{
+    const Row *r = currentRow();
+    return r ? r->id : 0;
+}
+
+bool ClientDataSet::bookmarkValid(Bookmark b) const
+{
+    return std::any_of(m_view.begin(), m_view.end(), [b](const Row *r) { return r->id == b; });
+}
+
+bool ClientDataSet::gotoBookmark(Bookmark b)
+{
+    for (size_t i = 0; i < m_view.size(); ++i)
+        if (m_view[i]->id == b) {
+            moveTo(int(i));
+            return true;
+        }
+    return false;
+}
+
+void ClientDataSet::enableControls()
+{
+    if (m_controlsDisabled > 0 && --m_controlsDisabled == 0) {
+        emit rowsReset();
+        emitScroll();
+    }
+}
+
+// ---------------------------------------------------------------- values
+
+QVariant ClientDataSet::value(const QString &field) const
+{
+    checkActive();
+    const int fi = fieldIndex(field);
+    if (fi < 0)
+        throw DbError(QStringLiteral("%1: campo '%2' não existe").arg(objectName(), field));
+    const Row *r = currentRow();
+    return r ? rowValue(*r, fi) : QVariant();
+}
+
+QString ClientDataSet::text(const QString &field) const
+{
+    const int fi = fieldIndex(field);
+    if (fi < 0)
+        throw DbError(QStringLiteral("%1: campo '%2' não existe").arg(objectName(), field));
+    return fieldText(m_fields[size_t(fi)], value(field));
+}
+
+QString ClientDataSet::displayText(const QString &field) const
+{
+    const int fi = fieldIndex(field);
+    if (fi < 0)
+        throw DbError(QStringLiteral("%1: campo '%2' não existe").arg(objectName(), field));
+    return fieldDisplay(m_fields[size_t(fi)], value(field));
+}
+
+QDate ClientDataSet::asDate(const QString &field) const
+{
+    const QVariant v = value(field);
+    return v.metaType().id() == QMetaType::QDateTime ? v.toDateTime().date() : v.toDate();
+}
+
+QVariant ClientDataSet::valueAt(int viewRow, const QString &field) const
+{
+    const int fi = fieldIndex(field);
+    if (fi < 0 || viewRow < 0 || viewRow >= int(m_view.size()))
+        return QVariant();
+    return rowValue(*m_view[size_t(viewRow)], fi);
+}
+
+QString ClientDataSet::textAt(int viewRow, const QString &field) const
+{
+    const int fi = fieldIndex(field);
+    return fi < 0 ? QString() : fieldText(m_fields[size_t(fi)], valueAt(viewRow, field));
+}
+
+QString ClientDataSet::displayTextAt(int viewRow, const QString &field) const
+{
+    const int fi = fieldIndex(field);
+    return fi < 0 ? QString() : fieldDisplay(m_fields[size_t(fi)], valueAt(viewRow, field));
+}
+
+void ClientDataSet::setValue(const QString &field, const QVariant &value)
+{
+    ensureCurrent();
+    const int fi = fieldIndex(field);
+    if (fi < 0)
+        throw DbError(QStringLiteral("%1: campo '%2' não existe").arg(objectName(), field));
+    const FieldDef &f = m_fields[size_t(fi)];
+    if (f.lookup)
+        throw DbError(QStringLiteral("%1: o campo '%2' não pode ser alterado").arg(objectName(), field));
+    const QVariant v = convert(f, value, false);
+    if (m_state == DataSetState::Browse)
+        edit();
+    Row *r = currentRow();
+    if (sameValue(r->cur[fi], v) && r->cur[fi].metaType() == v.metaType())
+        return;
+    r->cur[fi] = v;
+    if (!m_controlsDisabled) {
+        emit rowChanged(m_pos);
+        emit dataChange(f.name);
+    }
+}
+
+void ClientDataSet::setText(const QString &field, const QString &text) { setValue(field, text); }
+
+// ---------------------------------------------------------------- editing
+
+void ClientDataSet::edit()
+{
+    ensureCurrent();
+    if (m_readOnly)
+        throw DbError(QStringLiteral("%1: somente leitura").arg(objectName()));
+    if (m_state != DataSetState::Browse)
+        return;
+    m_editBackup = currentRow()->cur;
+    m_state = DataSetState::Edit;
+    emit stateChanged();
+}
+
+void ClientDataSet::insert()
+{
+    checkActive();
+    if (m_readOnly)
+        throw DbError(QStringLiteral("%1: somente leitura").arg(objectName()));
+    if (m_state == DataSetState::Edit || m_state == DataSetState::Insert)
+        post();
+    m_insertRow = std::make_shared<Row>();
+    m_insertRow->cur.resize(int(m_fields.size()));
+    m_insertRow->orig = m_insertRow->cur;
+    m_insertRow->status = Row::Inserted;
+    m_insertRow->id = m_nextId++;
+    m_view.push_back(m_insertRow.get());
+    m_state = DataSetState::Insert;
+    emit stateChanged();
+    emit rowsReset();
+    m_pos = int(m_view.size()) - 1;
+    m_eof = m_bof = false;
+    emitScroll();
+}
+
+void ClientDataSet::post()
+{
+    if (m_state == DataSetState::Insert) {
+        RowPtr r = m_insertRow;
+        m_insertRow.reset();
+        m_state = DataSetState::Browse;
+        m_rows.push_back(r);
+        rebuildView(r->id);
+        emit stateChanged();
+        emit rowsReset();
+        emitScroll();
+        return;
+    }
+    if (m_state == DataSetState::Edit) {
+        Row *r = currentRow();
+        m_state = DataSetState::Browse;
+        if (r) {
+            if (r->status == Row::Unchanged && r->cur != m_editBackup)
+                r->status = Row::Modified;
+            else if (r->status == Row::Modified) {
+                bool same = true;
+                for (int i = 0; i < r->cur.size() && same; ++i)
+                    same = sameValue(r->cur[i], r->orig[i]);
+                if (same)
+                    r->status = Row::Unchanged;
+            }
+        }
+        emit stateChanged();
+        if (m_filter || !m_indexName.isEmpty() || !m_adhocIndex.fields.isEmpty()) {
+            const Bookmark b = r ? r->id : 0;
+            rebuildView(b);
+            emit rowsReset();
+        }
+    }
+}
+
+void ClientDataSet::cancel()
+{
+    if (m_state == DataSetState::Insert) {
+        m_view.erase(std::remove(m_view.begin(), m_view.end(), m_insertRow.get()), m_view.end());
+        m_insertRow.reset();
+        m_state = DataSetState::Browse;
+        emit stateChanged();
+        emit rowsReset();
+        m_pos = -1;
+        setPos(int(m_view.size()) - 1, true);
+        return;
+    }
+    if (m_state == DataSetState::Edit) {
+        if (Row *r = currentRow())
+            r->cur = m_editBackup;
+        m_state = DataSetState::Browse;
+        emit stateChanged();
+        emit rowChanged(m_pos);
+        emit dataChange(QString());
+    }
+}
+
+void ClientDataSet::remove()
+{
+    ensureCurrent();
+    if (m_readOnly)
+        throw DbError(QStringLiteral("%1: somente leitura").arg(objectName()));
+    if (m_state == DataSetState::Insert) {
+        cancel();
+        return;
+    }
+    if (m_state == DataSetState::Edit)
+        cancel();
+    Row *r = currentRow();
+    const int pos = m_pos;
+    auto it = std::find_if(m_rows.begin(), m_rows.end(), [r](const RowPtr &p) { return p.get() == r; });
+    if (it != m_rows.end()) {
+        RowPtr keep = *it;
+        m_rows.erase(it);
+        if (keep->status != Row::Inserted)
+            m_deleted.push_back(keep);
+    }
+    rebuildView(0);
+    emit rowsReset();
+    m_pos = -1;
+    setPos(std::min(pos, int(m_view.size()) - 1), true);
+}
+
+int ClientDataSet::changeCount() const
+{
+    int n = int(m_deleted.size());
+    for (const RowPtr &r : m_rows)
+        if (r->status != Row::Unchanged)
+            ++n;
+    if (m_insertRow)
+        ++n;
+    return n;
+}
+
+void ClientDataSet::cancelUpdates()
+{
+    if (m_state == DataSetState::Edit || m_state == DataSetState::Insert)
+        cancel();
+    std::vector<RowPtr> kept;
+    for (const RowPtr &r : m_rows) {
+        if (r->status == Row::Inserted)
+            continue;
+        r->cur = r->orig;
+        r->status = Row::Unchanged;
+        kept.push_back(r);
+    }
+    for (const RowPtr &r : m_deleted)
+        kept.push_back(r);
+    std::sort(kept.begin(), kept.end(), [](const RowPtr &a, const RowPtr &b) { return a->id < b->id; });
+    m_rows = kept;
+    m_deleted.clear();
+    rebuildView(bookmark());
+    emit rowsReset();
+    setPos(m_pos, true);
+}
+
+bool ClientDataSet::applyOne(Row *r, bool isDelete, QString *error)
+{
+    const QString table = updateTable();
+    QStringList cols;
+    QVariantList values;
+    QString sql;
+    auto whereClause = [&](QVariantList &vals) {
+        QStringList terms;
+        const bool byKey = m_updateMode == UpdateMode::ByKey;
+        for (size_t i = 0; i < m_fields.size(); ++i) {
+            const FieldDef &f = m_fields[i];
+            if (!f.inUpdate || f.lookup)
+                continue;
+            if (byKey ? !f.key : (f.type == FieldType::Blob || f.type == FieldType::Memo))
+                continue;
+            terms << quoteIdent(f.name) + QStringLiteral(" <=> ?");
+            vals << toSqlValue(f, r->orig[int(i)]);
+        }
+        if (terms.isEmpty())
+            throw DbError(QStringLiteral("%1: sem chave para gravar em %2").arg(objectName(), table));
+        // Comparing all columns could match two identical rows; only one is meant.
+        return QStringLiteral(" WHERE ") + terms.join(QStringLiteral(" AND ")) +
+               (byKey ? QString() : QStringLiteral(" LIMIT 1"));
+    };
+    try {
+        if (isDelete) {
+            sql = QStringLiteral("DELETE FROM ") + quoteIdent(table) + whereClause(values);
+        } else if (r->status == Row::Inserted) {
+            for (size_t i = 0; i < m_fields.size(); ++i) {
+                const FieldDef &f = m_fields[i];
+                if (!f.inUpdate || f.lookup || r->cur[int(i)].isNull())
+                    continue;
+                cols << quoteIdent(f.name);
+                values << r->cur[int(i)];
+            }
+            if (cols.isEmpty())
+                sql = QStringLiteral("INSERT INTO ") + quoteIdent(table) + QStringLiteral(" () VALUES ()");
+            else
+                sql = QStringLiteral("INSERT INTO ") + quoteIdent(table) + QStringLiteral(" (") +
+                      cols.join(u',') + QStringLiteral(") VALUES (") +
+                      QStringList(cols.size(), QStringLiteral("?")).join(u',') + u')';
+        } else {
+            QStringList sets;
+            for (size_t i = 0; i < m_fields.size(); ++i) {
+                const FieldDef &f = m_fields[i];
+                if (!f.inUpdate || f.lookup || sameValue(r->cur[int(i)], r->orig[int(i)]))
+                    continue;
+                sets << quoteIdent(f.name) + QStringLiteral("=?");
+                values << toSqlValue(f, r->cur[int(i)]);
+            }
+            if (sets.isEmpty())
+                return true;
+            sql = QStringLiteral("UPDATE ") + quoteIdent(table) + QStringLiteral(" SET ") + sets.join(u',');
+            sql += whereClause(values);
+        }
+        QSqlQuery q = runSql(m_query->connection(), sql, values);
+        const int affected = q.numRowsAffected();
+        if ((isDelete || r->status != Row::Inserted) && affected < 1) {
+            *error = QStringLiteral("Registro não encontrado ou alterado por outro usuário");
+            return false;
+        }
+        if (!isDelete && r->status == Row::Inserted) {
+            const QVariant id = q.lastInsertId();
+            for (size_t i = 0; i < m_fields.size(); ++i)
+                if (m_fields[i].autoIncrement && r->cur[int(i)].isNull() && id.isValid())
+                    r->cur[int(i)] = convert(m_fields[i], id, true);
+        }
+        return true;
+    } catch (const DbError &e) {
+        *error = friendlyDbMessage(e);
+        return false;
+    }
+}
+
+ApplyResult ClientDataSet::applyUpdates(int maxErrors, bool report)
+{
+    ApplyResult result;
+    if (!isActive())
+        return result;
+    if (m_state == DataSetState::Edit || m_state == DataSetState::Insert)
+        post();
+    struct Change {
+        RowPtr row;
+        bool isDelete;
+    };
+    std::vector<Change> changes;
+    for (const RowPtr &r : m_deleted)
+        changes.push_back({r, true});
+    for (const RowPtr &r : m_rows)
+        if (r->status != Row::Unchanged)
+            changes.push_back({r, false});
+    if (changes.empty())
+        return result;
+
+    // Values that an insert receives from the server (new keys) are kept aside and
+    // only taken over when the transaction is committed.
+    std::vector<QVector<QVariant>> before;
+    for (const Change &c : changes)
+        before.push_back(c.row->cur);
+    std::vector<bool> ok(changes.size(), false);
+    bool rolledBack = false;
+    {
+        Transaction tx(m_query->connection());
+        for (size_t i = 0; i < changes.size(); ++i) {
+            QString err;
+            if (applyOne(changes[i].row.get(), changes[i].isDelete, &err)) {
+                ok[i] = true;
+                ++result.applied;
+            } else {
+                ++result.errors;
+                result.messages << err;
+                if (maxErrors >= 0 && result.errors > maxErrors)
+                    break;
+            }
+        }
+        if (maxErrors >= 0 && result.errors > maxErrors) {
+            rolledBack = true; // the transaction's end rolls everything back
+        } else {
+            tx.commit();
+        }
+    }
+    if (rolledBack) {
+        for (size_t i = 0; i < changes.size(); ++i)
+            changes[i].row->cur = before[i];
+        result.applied = 0;
+    } else {
+        for (size_t i = 0; i < changes.size(); ++i) {
+            if (!ok[i])
+                continue;
+            Change &c = changes[i];
+            if (c.isDelete) {
+                m_deleted.erase(std::remove(m_deleted.begin(), m_deleted.end(), c.row), m_deleted.end());
+            } else {
+                c.row->orig = c.row->cur;
+                c.row->status = Row::Unchanged;
+            }
+        }
+        emit rowsReset();
+        emitScroll();
+    }
+    if (report && result.errors > 0) {
+        prompts().error(QStringLiteral("As alterações não foram gravadas em %1:\n%2")
+                            .arg(updateTable(), result.messages.join(u'\n')));
+    }
+    return result;
+}
+
+// ---------------------------------------------------------------- filter and indexes
+
+void ClientDataSet::rebuildView(Bookmark keep)
+{
+    m_view.clear();
+    for (const RowPtr &r : m_rows) {
+        if (m_filter) {
+            // The filter reads the row through a temporary one-row view.
+            m_view.push_back(r.get());
+            const RowRef ref(this, int(m_view.size()) - 1);
+            if (!m_filter(ref))
+                m_view.pop_back();
+        } else {
+            m_view.push_back(r.get());
+        }
+    }
+    const IndexDef *idx = nullptr;
+    if (!m_indexName.isEmpty() && m_indexes.contains(m_indexName))
+        idx = &m_indexes[m_indexName];
+    else if (!m_adhocIndex.fields.isEmpty())
+        idx = &m_adhocIndex;
+    if (idx) {
+        std::vector<int> fis;
+        for (const QString &f : idx->fields)
+            fis.push_back(fieldIndex(f));
+        const bool desc = idx->descending;
+        std::stable_sort(m_view.begin(), m_view.end(), [&](const Row *a, const Row *b) {
+            for (int fi : fis) {
+                if (fi < 0)
+                    continue;
+                const int c = compareValues(rowValue(*a, fi), rowValue(*b, fi), m_fields[size_t(fi)].type);
+                if (c != 0)
+                    return desc ? c > 0 : c < 0;
+            }
+            return false;
+        });
+    }
+    if (m_insertRow)
+        m_view.push_back(m_insertRow.get());
+    m_pos = -1;
+    if (keep)
+        for (size_t i = 0; i < m_view.size(); ++i)
+            if (m_view[i]->id == keep)
+                m_pos = int(i);
+    if (m_pos < 0 && !m_view.empty())
+        m_pos = 0;
+    m_bof = m_pos <= 0;
+    m_eof = m_view.empty();
+}
+
+void ClientDataSet::setFilter(Filter f)
+{
+    const Bookmark b = bookmark();
+    m_filter = std::move(f);
+    if (!isActive())
+        return;
+    rebuildView(b);
+    emit rowsReset();
+    emitScroll();
+}
+
+void ClientDataSet::clearFilter() { setFilter(Filter()); }
+
+void ClientDataSet::setContainsFilter(const QStringList &fields, const QString &text)
+{
+    if (text.isEmpty()) {
+        clearFilter();
+        return;
+    }
+    const QString needle = text.toUpper();
+    setFilter([fields, needle](const RowRef &r) {
+        for (const QString &f : fields)
+            if (r.text(f).toUpper().contains(needle))
+                return true;
+        return false;
+    });
+}
+
+void ClientDataSet::addIndex(const QString &name, const QString &field, bool descending)
+{
+    IndexDef d;
+    d.fields = field.split(u';', Qt::SkipEmptyParts);
+    d.descending = descending;
+    m_indexes.insert(name, d);
+}
+
+bool ClientDataSet::hasIndex(const QString &name) const { return m_indexes.contains(name); }
+
+void ClientDataSet::setIndexName(const QString &name)
+{
+    const Bookmark b = bookmark();
+    m_indexName = name;
+    m_adhocIndex = IndexDef();
+    if (!isActive())
+        return;
+    rebuildView(b);
+    emit rowsReset();
+    emitScroll();
+}
+
+void ClientDataSet::setIndexFieldNames(const QString &fields)
+{
+    const Bookmark b = bookmark();
+    m_indexName.clear();
+    m_adhocIndex = IndexDef();
+    m_adhocIndex.fields = fields.split(u';', Qt::SkipEmptyParts);
+    if (!isActive())
+        return;
+    rebuildView(b);
+    emit rowsReset();
+    emitScroll();
+}
+
+// ---------------------------------------------------------------- aggregates and blobs
+
+QVariant ClientDataSet::aggregate(AggregateKind kind, const QString &field) const
+{
+    const int fi = fieldIndex(field);
+    if (kind == AggregateKind::Count)
+        return int(m_view.size());
+    if (fi < 0)
+        return QVariant();
+    double total = 0;
+    int n = 0;
+    QVariant best;
+    for (const Row *r : m_view) {
+        const QVariant v = rowValue(*r, fi);
+        if (v.isNull())
+            continue;
+        ++n;
+        total += v.toDouble();
+        if (kind == AggregateKind::Min || kind == AggregateKind::Max) {
+            const int c = best.isNull() ? 0 : compareValues(v, best, m_fields[size_t(fi)].type);
+            if (best.isNull() || (kind == AggregateKind::Min ? c < 0 : c > 0))
+                best = v;
+        }
+    }
+    switch (kind) {
+    case AggregateKind::Sum: return total;
+    case AggregateKind::Avg: return n ? QVariant(total / n) : QVariant();
+    default: return best;
+    }
+}
+
+void ClientDataSet::loadBlobFromFile(const QString &field, const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        throw DbError(QStringLiteral("Não foi possível ler o arquivo %1").arg(path));
+    setValue(field, f.readAll());
+}
+
+void ClientDataSet::saveBlobToFile(const QString &field, const QString &path) const
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(blob(field)) < 0)
+        throw DbError(QStringLiteral("Não foi possível gravar o arquivo %1").arg(path));
+}
+
+} // namespace zub

@@ -1,0 +1,277 @@
+#pragma once
+// ClientDataSet: the cached dataset that screens work with. It joins what the
+// program needs of a query, a provider and a client dataset:
+//  - SQL with persistent named parameters (through a Query, which several
+//    datasets may share so that they share one SQL text);
+//  - declared, typed fields (opening a statement that lacks one fails with a
+//    clear error); without declarations every column becomes a field;
+//  - every row cached on open, a current row with first/next/prior/last,
+//    eof/bof, locate and bookmarks, and signals after a scroll and on data change;
+//  - client-side filters and named indexes, lookup fields resolved in another
+//    dataset, simple aggregates, display formats and blobs;
+//  - edit/insert/delete with a change log, applied to one table by key or by all
+//    columns, with a maximum of errors of 0 (all or nothing) or -1 (every change
+//    tried). A change that the database refuses is reported with the database's
+//    reason and stays pending; it is never dropped.
+#include <QDate>
+#include <QDateTime>
+#include <QHash>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace zub {
+
+class Query;
+class DbConnection;
+
+enum class FieldType { String, Memo, Integer, LargeInt, Float, Date, DateTime, Blob };
+
+struct FieldDef {
+    QString name;
+    FieldType type = FieldType::String;
+    int size = 0;            // maximum length of a text field (0: unlimited)
+    bool key = false;        // part of the key used by an apply by key
+    bool autoIncrement = false;
+    bool readOnly = false;
+    bool inUpdate = true;    // written by an apply (false for lookups and columns of joined tables)
+    QString label;           // column title (defaults to the name)
+    QString displayFormat;   // one of the program's display masks
+    QString editFormat;
+    // Lookup field: the value of resultField in lookupDataSet's row whose
+    // lookupKeyField equals this dataset's keyField.
+    bool lookup = false;
+    QString keyField;
+    class ClientDataSet *lookupDataSet = nullptr;
+    QString lookupKeyField;
+    QString resultField;
+};
+
+enum class UpdateMode { ByKey, AllColumns };
+enum class DataSetState { Inactive, Browse, Edit, Insert };
+enum class AggregateKind { Sum, Count, Min, Max, Avg };
+
+struct ApplyResult {
+    int applied = 0;
+    int errors = 0;
+    QStringList messages;
+};
+
+class ClientDataSet : public QObject {
+    Q_OBJECT
+public:
+    using Bookmark = quint64;
+
+    // A read-only view of one cached row, for filters and for reading rows
+    // without moving the cursor.
+    class RowRef {
+    public:
+        RowRef(const ClientDataSet *ds, int viewRow) : m_ds(ds), m_row(viewRow) {}
+        QVariant value(const QString &field) const { return m_ds->valueAt(m_row, field); }
+        QString text(const QString &field) const { return m_ds->textAt(m_row, field); }
+    private:
+        const ClientDataSet *m_ds;
+        int m_row;
+    };
+    using Filter = std::function<bool(const RowRef &)>;
+
+    ClientDataSet(Query *query, const QString &name, QObject *parent = nullptr);
+    ~ClientDataSet() override;
+
+    Query *query() const { return m_query; }
+    void setQuery(Query *q) { m_query = q; }
+
+    // --- SQL (shared with every dataset on the same query) ---
+    void setSql(const QString &sql);
+    void setCommandText(const QString &sql) { setSql(sql); }
+    QString sql() const;
+    void setParam(const QString &name, const QVariant &value);
+    QVariant param(const QString &name) const;
+
+    // --- fields ---
+    // Declares fields from a compact text: "name:type[size][:flag...]" separated by
+    // blanks, where type is s (text), m (memo), i (integer), l (large integer),
+    // f (float), d (date), t (date and time), b (blob), and flags are key, auto, ro
+    // (read-only) and noupd (not written by an apply). Example: "id_prest:i:key:auto r_social:s60".
+    ClientDataSet &declare(const QString &spec);
+    ClientDataSet &addField(const FieldDef &def);
+    ClientDataSet &addLookup(const QString &name, const QString &keyField, ClientDataSet *lookupDataSet,
+                             const QString &lookupKeyField, const QString &resultField, int size = 0);
+    FieldDef *fieldDef(const QString &name);
+    const FieldDef *fieldDef(const QString &name) const;
+    int fieldIndex(const QString &name) const;
+    int fieldCount() const { return int(m_fields.size()); }
+    const FieldDef &field(int i) const { return m_fields[size_t(i)]; }
+    QStringList fieldNames() const;
+    void setDisplayFormat(const QString &field, const QString &format);
+    void setLabel(const QString &field, const QString &label);
+
+    // Text fields keep their trailing blanks when set; otherwise they are trimmed on read.
+    void setKeepTrailingBlanks(bool keep) { m_keepTrailing = keep; }
+
+    // --- applying changes ---
+    void setUpdateTable(const QString &table) { m_updateTable = table; }
+    QString updateTable() const;
+    void setUpdateMode(UpdateMode mode) { m_updateMode = mode; }
+    UpdateMode updateMode() const { return m_updateMode; }
+    void setReadOnly(bool ro) { m_readOnly = ro; }
+    bool isReadOnly() const { return m_readOnly; }
+
+    // --- open and close ---
+    // Runs the SQL and caches every row; pending changes are discarded. Throws DbError.
+    void open();
+    void close();
+    // Closes and opens again, keeping the current position where possible.
+    void refresh();
+    bool isActive() const { return m_state != DataSetState::Inactive; }
+    DataSetState state() const { return m_state; }
+
+    // --- cursor ---
+    int recordCount() const { return int(m_view.size()); }
+    bool isEmpty() const { return m_view.empty(); }
+    int recNo() const { return m_pos; } // 0-based index in the visible order; -1 when empty
+    bool eof() const { return m_eof; }
+    bool bof() const { return m_bof; }
+    void first();
+    void last();
+    void next();
+    void prior();
+    void moveTo(int viewRow);
+    // Moves to the first visible row whose field equals value (texts compared exactly,
+    // or case-insensitively when asked). Returns false and stays put when none matches.
+    bool locate(const QString &field, const QVariant &value, bool caseInsensitive = false);
+    Bookmark bookmark() const;
+    bool gotoBookmark(Bookmark b);
+    bool bookmarkValid(Bookmark b) const;
+    // While controls are disabled no scroll or data-change signal is sent.
+    void disableControls() { ++m_controlsDisabled; }
+    void enableControls();
+
+    // --- values of the current row ---
+    QVariant value(const QString &field) const;
+    QString text(const QString &field) const;        // plain text: floats in the general format
+    QString displayText(const QString &field) const; // with the field's display format
+    bool isNull(const QString &field) const { return value(field).isNull(); }
+    QString asString(const QString &field) const { return text(field); }
+    int asInteger(const QString &field) const { return value(field).toInt(); }
+    double asFloat(const QString &field) const { return value(field).toDouble(); }
+    QDate asDate(const QString &field) const;
+    // Sets a value of the current row, entering edit state when browsing. A value
+    // that does not convert to the field's type throws DbError with a clear text.
+    void setValue(const QString &field, const QVariant &value);
+    void setText(const QString &field, const QString &text);
+
+    // --- reading any visible row without moving the cursor ---
+    QVariant valueAt(int viewRow, const QString &field) const;
+    QString textAt(int viewRow, const QString &field) const;
+    QString displayTextAt(int viewRow, const QString &field) const;
+
+    // --- editing ---
+    void edit();
+    void insert(); // appends a new row and makes it current
+    void append() { insert(); }
+    void post();
+    void cancel();
+    void remove(); // deletes the current row (pending until applied)
+    int changeCount() const;
+    bool hasChanges() const { return changeCount() > 0; }
+    // Writes the pending changes to the table. maxErrors 0: one transaction, the first
+    // refused change rolls everything back and every change stays pending; -1: every
+    // change is tried, the refused ones stay pending. Refusals are shown to the user
+    // unless report is false.
+    ApplyResult applyUpdates(int maxErrors, bool report = true);
+    void cancelUpdates();
+
+    // --- filter and indexes ---
+    void setFilter(Filter f);
+    void clearFilter();
+    bool isFiltered() const { return bool(m_filter); }
+    // Keeps rows where any of the fields, upper-cased, contains the upper-cased text;
+    // an empty text removes the filter.
+    void setContainsFilter(const QStringList &fields, const QString &text);
+    void addIndex(const QString &name, const QString &field, bool descending);
+    bool hasIndex(const QString &name) const;
+    void setIndexName(const QString &name); // empty: the order of the SQL
+    QString indexName() const { return m_indexName; }
+    // Sorts by one or more fields ("a;b"), ascending.
+    void setIndexFieldNames(const QString &fields);
+
+    // --- aggregates over the visible rows ---
+    QVariant aggregate(AggregateKind kind, const QString &field) const;
+    double sum(const QString &field) const { return aggregate(AggregateKind::Sum, field).toDouble(); }
+
+    // --- blobs ---
+    QByteArray blob(const QString &field) const { return value(field).toByteArray(); }
+    void loadBlobFromFile(const QString &field, const QString &path);
+    void saveBlobToFile(const QString &field, const QString &path) const;
+
+signals:
+    void afterOpen();
+    void afterClose();
+    // The current row moved (also after open, filter and index changes).
+    void afterScroll();
+    // A value of the current row changed (field name), or the row itself changed (empty name).
+    void dataChange(const QString &field);
+    // The set or order of visible rows changed.
+    void rowsReset();
+    // One visible row's values changed.
+    void rowChanged(int viewRow);
+    void stateChanged();
+
+private:
+    struct Row {
+        QVector<QVariant> cur;
+        QVector<QVariant> orig;
+        enum Status { Unchanged, Modified, Inserted } status = Unchanged;
+        Bookmark id = 0;
+    };
+    using RowPtr = std::shared_ptr<Row>;
+
+    QVariant convert(const FieldDef &f, const QVariant &v, bool fromDb) const;
+    QVariant rowValue(const Row &r, int fieldIdx) const;
+    QString fieldText(const FieldDef &f, const QVariant &v) const;
+    QString fieldDisplay(const FieldDef &f, const QVariant &v) const;
+    void rebuildView(Bookmark keep);
+    void setPos(int pos, bool force = false);
+    void emitScroll();
+    void checkActive() const;
+    void ensureCurrent() const;
+    Row *currentRow() const;
+    bool applyOne(Row *r, bool isDelete, QString *error);
+    void lookupChanged();
+
+    Query *m_query;
+    std::vector<FieldDef> m_fields;
+    bool m_declared = false;
+    bool m_keepTrailing = false;
+    QString m_updateTable;
+    UpdateMode m_updateMode = UpdateMode::AllColumns;
+    bool m_readOnly = false;
+
+    std::vector<RowPtr> m_rows;    // load order, inserted rows appended
+    std::vector<RowPtr> m_deleted; // pending deletes
+    std::vector<Row *> m_view;     // visible rows in index order
+    int m_pos = -1;
+    bool m_eof = true;
+    bool m_bof = true;
+    Bookmark m_nextId = 1;
+    DataSetState m_state = DataSetState::Inactive;
+    QVector<QVariant> m_editBackup;
+    RowPtr m_insertRow;
+    int m_controlsDisabled = 0;
+
+    Filter m_filter;
+    struct IndexDef {
+        QStringList fields;
+        bool descending = false;
+    };
+    QHash<QString, IndexDef> m_indexes;
+    QString m_indexName;
+    IndexDef m_adhocIndex;
+};
+
+} // namespace zub

@@ -1,0 +1,278 @@
+#include "core/dbgrid.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFont>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+
+namespace zub {
+
+// Maps the grid's columns onto the fields of the data source.
+class GridModel : public QAbstractTableModel {
+public:
+    explicit GridModel(QObject *parent) : QAbstractTableModel(parent) {}
+
+    void setSource(DataSource *src)
+    {
+        beginResetModel();
+        for (const auto &c : m_conns)
+            disconnect(c);
+        m_conns.clear();
+        m_src = src;
+        if (m_src) {
+            m_conns << connect(m_src, &QAbstractItemModel::modelAboutToBeReset, this, [this] { beginResetModel(); });
+            m_conns << connect(m_src, &QAbstractItemModel::modelReset, this, [this] { endResetModel(); });
+            m_conns << connect(m_src, &QAbstractItemModel::dataChanged, this,
+                               [this](const QModelIndex &a, const QModelIndex &b) {
+                                   if (columnCount() > 0)
+                                       emit dataChanged(index(a.row(), 0), index(b.row(), columnCount() - 1));
+                               });
+        }
+        endResetModel();
+    }
+
+    void setColumns(const QList<GridColumn> &cols)
+    {
+        beginResetModel();
+        m_cols = cols;
+        endResetModel();
+    }
+
+    QList<GridColumn> effectiveColumns() const
+    {
+        if (!m_cols.isEmpty() || !m_src || !m_src->dataSet())
+            return m_cols;
+        QList<GridColumn> all;
+        const ClientDataSet *ds = m_src->dataSet();
+        for (int i = 0; i < ds->fieldCount(); ++i)
+            all << GridColumn{ds->field(i).name, QString(), 0, false};
+        return all;
+    }
+
+    int sourceColumn(int col) const
+    {
+        const auto cols = effectiveColumns();
+        return m_src && col >= 0 && col < cols.size() ? m_src->columnOf(cols[col].field) : -1;
+    }
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override
+    {
+        return parent.isValid() || !m_src ? 0 : m_src->rowCount();
+    }
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override
+    {
+        return parent.isValid() ? 0 : int(effectiveColumns().size());
+    }
+    QVariant data(const QModelIndex &idx, int role) const override
+    {
+        const int sc = sourceColumn(idx.column());
+        if (sc < 0)
+            return QVariant();
+        return m_src->data(m_src->index(idx.row(), sc), role);
+    }
+    bool setData(const QModelIndex &idx, const QVariant &value, int role) override
+    {
+        const int sc = sourceColumn(idx.column());
+        return sc >= 0 && m_src->setData(m_src->index(idx.row(), sc), value, role);
+    }
+    Qt::ItemFlags flags(const QModelIndex &idx) const override
+    {
+        const int sc = sourceColumn(idx.column());
+        if (sc < 0)
+            return Qt::NoItemFlags;
+        Qt::ItemFlags f = m_src->flags(m_src->index(idx.row(), sc));
+        const QString field = effectiveColumns()[idx.column()].field;
+        if (m_readOnly || effectiveColumns()[idx.column()].readOnly ||
+            m_readOnlyFields.contains(field.toLower()))
+            f &= ~Qt::ItemIsEditable;
+        return f;
+    }
+    QVariant headerData(int section, Qt::Orientation o, int role) const override
+    {
+        if (o != Qt::Horizontal)
+            return QVariant();
+        const auto cols = effectiveColumns();
+        if (section < 0 || section >= cols.size())
+            return QVariant();
+        if (role == Qt::DisplayRole) {
+            if (!cols[section].title.isEmpty())
+                return cols[section].title;
+            const int sc = sourceColumn(section);
+            return sc >= 0 ? m_src->headerData(sc, Qt::Horizontal, role) : QVariant(cols[section].field);
+        }
+        if (role == Qt::FontRole) {
+            QFont f = QApplication::font();
+            f.setBold(section == m_boldColumn);
+            return f;
+        }
+        return QVariant();
+    }
+
+    int m_boldColumn = -1;
+    bool m_readOnly = false;
+    QSet<QString> m_readOnlyFields;
+
+private:
+    DataSource *m_src = nullptr;
+    QList<GridColumn> m_cols;
+    QList<QMetaObject::Connection> m_conns;
+};
+
+DbGrid::DbGrid(QWidget *parent) : QTableView(parent), m_model(new GridModel(this))
+{
+    setModel(m_model);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                    QAbstractItemView::AnyKeyPressed);
+    verticalHeader()->setDefaultSectionSize(20);
+    verticalHeader()->setVisible(false);
+    horizontalHeader()->setSectionsClickable(true);
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int col) {
+        const auto cols = columns();
+        if (col < 0 || col >= cols.size())
+            return;
+        if (m_titleSort)
+            sortByColumn(col);
+        emit titleClicked(cols[col].field);
+    });
+    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &current) {
+                if (m_syncing || !current.isValid())
+                    return;
+                ClientDataSet *ds = dataSet();
+                if (ds && ds->isActive() && ds->recNo() != current.row()) {
+                    m_syncing = true;
+                    ds->moveTo(current.row());
+                    m_syncing = false;
+                }
+            });
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
+        followDataSet();
+        const auto cols = columns();
+        for (int i = 0; i < cols.size(); ++i)
+            if (cols[i].width > 0)
+                setColumnWidth(i, cols[i].width);
+    });
+}
+
+void DbGrid::setDataSource(DataSource *ds)
+{
+    if (m_source)
+        disconnect(m_source, nullptr, this, nullptr);
+    m_source = ds;
+    m_model->setSource(ds);
+    if (m_source)
+        connect(m_source, &DataSource::currentRowChanged, this, [this] { followDataSet(); });
+    followDataSet();
+}
+
+void DbGrid::followDataSet()
+{
+    ClientDataSet *ds = dataSet();
+    if (m_syncing || !ds || !ds->isActive())
+        return;
+    const int row = ds->recNo();
+    if (row < 0 || row >= m_model->rowCount())
+        return;
+    if (currentIndex().row() == row)
+        return;
+    m_syncing = true;
+    const int col = currentIndex().isValid() ? currentIndex().column() : 0;
+    setCurrentIndex(m_model->index(row, col));
+    m_syncing = false;
+}
+
+void DbGrid::setColumns(const QList<GridColumn> &cols) { m_model->setColumns(cols); }
+
+QList<GridColumn> DbGrid::columns() const { return m_model->effectiveColumns(); }
+
+int DbGrid::columnOfField(const QString &field) const
+{
+    const auto cols = columns();
+    for (int i = 0; i < cols.size(); ++i)
+        if (cols[i].field.compare(field, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+void DbGrid::setReadOnlyFields(const QStringList &fields)
+{
+    m_model->m_readOnlyFields.clear();
+    for (const QString &f : fields)
+        m_model->m_readOnlyFields.insert(f.toLower());
+}
+
+void DbGrid::setReadOnly(bool ro)
+{
+    m_model->m_readOnly = ro;
+    setEditTriggers(ro ? QAbstractItemView::NoEditTriggers
+                       : QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                             QAbstractItemView::AnyKeyPressed);
+}
+
+void DbGrid::sortByColumn(int column)
+{
+    ClientDataSet *ds = dataSet();
+    const auto cols = columns();
+    if (!ds || column < 0 || column >= cols.size())
+        return;
+    const QString field = cols[column].field;
+    const bool descending = ds->indexName() == field + QStringLiteral("_ASC");
+    const QString name = field + (descending ? QStringLiteral("_DESC") : QStringLiteral("_ASC"));
+    if (!ds->hasIndex(name))
+        ds->addIndex(name, field, descending);
+    m_model->m_boldColumn = column;
+    emit m_model->headerDataChanged(Qt::Horizontal, 0, int(cols.size()) - 1);
+    ds->setIndexName(name);
+    if (ds->isActive())
+        ds->first();
+}
+
+bool DbGrid::isTitleBold(int column) const
+{
+    return m_model->headerData(column, Qt::Horizontal, Qt::FontRole).value<QFont>().bold();
+}
+
+QString gridAsText(const DbGrid *grid, bool withTitles)
+{
+    QString out;
+    const auto cols = grid->columns();
+    const QAbstractItemModel *m = grid->model();
+    if (withTitles) {
+        QStringList titles;
+        for (int c = 0; c < cols.size(); ++c)
+            titles << m->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+        out += titles.join(u'\t') + QStringLiteral("\r\n");
+    }
+    const ClientDataSet *ds = grid->dataSet();
+    if (!ds || !ds->isActive())
+        return out;
+    // Rows are read in place, so the cursor never moves and no scroll handler runs.
+    for (int r = 0; r < ds->recordCount(); ++r) {
+        QStringList vals;
+        for (const GridColumn &c : cols)
+            vals << ds->textAt(r, c.field);
+        out += vals.join(u'\t') + QStringLiteral("\r\n");
+    }
+    return out;
+}
+
+void FullDBGridToClipBoard(DbGrid *DBGrid, bool PastHeader)
+{
+    QClipboard *cb = QApplication::clipboard();
+    cb->clear();
+    cb->setText(gridAsText(DBGrid, PastHeader));
+}
+
+void bindFilterEdit(QLineEdit *edit, ClientDataSet *ds, const QStringList &fields)
+{
+    QObject::connect(edit, &QLineEdit::textChanged, ds,
+                     [ds, fields](const QString &text) {
+                         if (ds->isActive())
+                             ds->setContainsFilter(fields, text);
+                     });
+}
+
+} // namespace zub

@@ -1,0 +1,68 @@
+#include "core/dbmessages.h"
+
+#include <QRegularExpression>
+
+#include "core/dberror.h"
+
+namespace zub {
+
+namespace {
+QString quotedName(const QString &text)
+{
+    static const QRegularExpression re(QStringLiteral("'([^']*)'"));
+    const auto m = re.match(text);
+    return m.hasMatch() ? m.captured(1) : QString();
+}
+} // namespace
+
+QString friendlyDbMessage(const DbError &e)
+{
+    const QString raw = e.text();
+    QString lead;
+    switch (e.nativeCode()) {
+    case 1406:
+        lead = QStringLiteral("O texto é maior do que o campo %1 permite.").arg(quotedName(raw));
+        break;
+    case 1264:
+        lead = QStringLiteral("O valor está fora do limite do campo %1.").arg(quotedName(raw));
+        break;
+    case 1366:
+    case 1292:
+        lead = QStringLiteral("Valor inválido para o campo.");
+        break;
+    case 1048:
+        lead = QStringLiteral("O campo %1 precisa ser preenchido.").arg(quotedName(raw));
+        break;
+    case 1062:
+        lead = QStringLiteral("Já existe um registro com esse valor.");
+        break;
+    case 2002:
+    case 2003:
+    case 2005:
+    case 2006:
+    case 2013:
+        lead = QStringLiteral("Sem conexão com o banco de dados.");
+        break;
+    default:
+        return raw;
+    }
+    return lead + QStringLiteral(" (") + raw + u')';
+}
+
+bool isConnectionLost(const DbError &e)
+{
+    switch (e.nativeCode()) {
+    case 2002:
+    case 2003:
+    case 2005:
+    case 2006:
+    case 2013:
+    case 2055:
+    case 1927: // connection was killed
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace zub

@@ -1,0 +1,238 @@
+#include "core/numfmt.h"
+
+#include <QLocale>
+
+#include <charconv>
+#include <cmath>
+#include <optional>
+#include <string>
+
+namespace zub {
+
+namespace {
+
+// A positive finite value rounded to 15 significant digits: digits "d1d2…d15"
+// standing for d1.d2…d15 × 10^exponent.
+struct Decimal15 {
+    std::string digits;
+    int exponent = 0;
+};
+
+Decimal15 decimal15(double magnitude)
+{
+    // Scientific text with 14 digits after the point: "2.67500000000000e+00".
+    // to_chars never depends on the process locale.
+    char buf[64];
+    const auto res = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific, 14);
+    const std::string text(buf, res.ptr);
+    const auto e = text.find('e');
+    Decimal15 d;
+    d.digits = text.substr(0, 1) + text.substr(2, e - 2);
+    d.exponent = std::stoi(text.substr(e + 1));
+    return d;
+}
+
+// A finite value rounded half away from zero to `decimals` places on its
+// 15-significant-digit decimal text. The integer digits carry no leading zeros
+// (zero has none at all); the decimals are exactly `decimals` long.
+struct FixedDigits {
+    bool negative = false;
+    std::string integer;
+    std::string fraction;
+};
+
+FixedDigits roundFixed(double v, int decimals)
+{
+    FixedDigits r;
+    if (v == 0) {
+        r.fraction.assign(decimals, '0');
+        return r;
+    }
+    const Decimal15 d = decimal15(std::fabs(v));
+    std::string integer, fraction;
+    if (d.exponent >= 0) {
+        const size_t intLen = size_t(d.exponent) + 1;
+        integer = d.digits.substr(0, intLen);
+        integer.resize(intLen, '0');
+        if (intLen < d.digits.size())
+            fraction = d.digits.substr(intLen);
+    } else {
+        fraction = std::string(size_t(-d.exponent - 1), '0') + d.digits;
+    }
+
+    const size_t keep = size_t(decimals);
+    const char next = fraction.size() > keep ? fraction[keep] : '0';
+    fraction.resize(keep, '0');
+    std::string number = integer + fraction;
+    if (next >= '5') {
+        // Add one unit in the last kept place, carrying through the nines.
+        size_t i = number.size();
+        while (i > 0 && number[i - 1] == '9')
+            number[--i] = '0';
+        if (i == 0)
+            number.insert(number.begin(), '1');
+        else
+            ++number[i - 1];
+    }
+
+    r.integer = number.substr(0, number.size() - keep);
+    r.fraction = number.substr(number.size() - keep);
+    const size_t firstNonZero = r.integer.find_first_not_of('0');
+    r.integer.erase(0, firstNonZero == std::string::npos ? r.integer.size() : firstNonZero);
+    // A value that rounds to zero loses its sign.
+    r.negative = v < 0 && (!r.integer.empty() || r.fraction.find_first_not_of('0') != std::string::npos);
+    return r;
+}
+
+// Puts ',' between every group of three integer digits.
+std::string groupThousands(const std::string &integer)
+{
+    std::string out;
+    for (size_t i = 0; i < integer.size(); ++i) {
+        if (i > 0 && (integer.size() - i) % 3 == 0)
+            out += ',';
+        out += integer[i];
+    }
+    return out;
+}
+
+struct Mask {
+    int minInteger = 0;
+    bool grouping = false;
+    int minDecimals = 0;
+    int maxDecimals = 0;
+};
+
+std::optional<Mask> parseMask(const QString &mask)
+{
+    Mask m;
+    bool placeholder = false;
+    const qsizetype point = mask.indexOf(u'.');
+    const QStringView integer = point < 0 ? QStringView(mask) : QStringView(mask).left(point);
+    const QStringView decimals = point < 0 ? QStringView() : QStringView(mask).mid(point + 1);
+    for (const QChar c : integer) {
+        if (c == u'0') {
+            ++m.minInteger;
+            placeholder = true;
+        } else if (c == u'#') {
+            placeholder = true;
+        } else if (c == u',') {
+            m.grouping = true;
+        } else {
+            return std::nullopt;
+        }
+    }
+    for (qsizetype i = 0; i < decimals.size(); ++i) {
+        if (decimals[i] == u'0')
+            m.minDecimals = int(i) + 1;
+        else if (decimals[i] != u'#')
+            return std::nullopt;
+        placeholder = true;
+    }
+    m.maxDecimals = int(decimals.size());
+    if (!placeholder)
+        return std::nullopt;
+    return m;
+}
+
+} // namespace
+
+QString generalFormat(double v)
+{
+    if (std::isnan(v))
+        return QStringLiteral("NAN");
+    if (std::isinf(v))
+        return v > 0 ? QStringLiteral("INF") : QStringLiteral("-INF");
+    if (v == 0)
+        return QStringLiteral("0");
+
+    Decimal15 d = decimal15(std::fabs(v));
+    d.digits.erase(d.digits.find_last_not_of('0') + 1);
+    std::string text = v < 0 ? "-" : "";
+    if (d.exponent >= 15 || d.exponent < -5) {
+        text += d.digits.substr(0, 1);
+        if (d.digits.size() > 1)
+            text += '.' + d.digits.substr(1);
+        text += 'E' + std::to_string(d.exponent);
+    } else if (d.exponent >= 0) {
+        const size_t intLen = size_t(d.exponent) + 1;
+        std::string integer = d.digits.substr(0, intLen);
+        integer.resize(intLen, '0');
+        text += integer;
+        if (d.digits.size() > intLen)
+            text += '.' + d.digits.substr(intLen);
+    } else {
+        text += "0." + std::string(size_t(-d.exponent - 1), '0') + d.digits;
+    }
+    return QString::fromLatin1(text);
+}
+
+double parseNumber(const QString &text, bool *ok)
+{
+    QLocale c = QLocale::c();
+    c.setNumberOptions(QLocale::RejectGroupSeparator);
+    bool good = false;
+    double v = c.toDouble(text.trimmed(), &good);
+    if (!good)
+        v = 0;
+    if (ok)
+        *ok = good;
+    return v;
+}
+
+double parseMysqlFormat(const QString &text, bool *ok)
+{
+    QString plain = text;
+    plain.remove(u',');
+    return parseNumber(plain, ok);
+}
+
+QString formatMask(double v, const QString &mask)
+{
+    const std::optional<Mask> m = parseMask(mask);
+    if (!m || !std::isfinite(v))
+        return generalFormat(v);
+
+    FixedDigits f = roundFixed(v, m->maxDecimals);
+    // Optional decimals show only when they are not trailing zeros.
+    while (int(f.fraction.size()) > m->minDecimals && f.fraction.back() == '0')
+        f.fraction.pop_back();
+    if (int(f.integer.size()) < m->minInteger)
+        f.integer.insert(0, size_t(m->minInteger) - f.integer.size(), '0');
+
+    std::string text = f.negative ? "-" : "";
+    text += m->grouping ? groupThousands(f.integer) : f.integer;
+    if (!f.fraction.empty())
+        text += '.' + f.fraction;
+    return QString::fromLatin1(text);
+}
+
+QString mysqlFormat2(double v)
+{
+    if (!std::isfinite(v))
+        return generalFormat(v);
+    // The server's own rounding of a double: v × 100 in double precision, to the
+    // nearest integer with ties to even, divided back.
+    const double rounded = std::nearbyint(v * 100.0) / 100.0;
+    QString text = QString::number(std::fabs(rounded), 'f', 2);
+    const qsizetype point = text.indexOf(u'.');
+    const std::string integer = groupThousands(text.left(point).toStdString());
+    text = QString::fromLatin1(integer) + text.mid(point);
+    if (rounded < 0)
+        text.prepend(u'-');
+    return text;
+}
+
+QString dateText(const QDate &d)
+{
+    if (!d.isValid())
+        return QString();
+    return d.toString(u"dd/MM/yyyy");
+}
+
+QDate parseDateText(const QString &text)
+{
+    return QDate::fromString(text.trimmed(), u"d/M/yyyy");
+}
+
+} // namespace zub
