@@ -43,11 +43,12 @@ is_running() {
 as_root() { mariadb --no-defaults -S "$SOCK" -uroot "$@"; }
 
 wait_ready() {
-  for _ in $(seq 1 300); do
+  local i
+  for i in $(seq 1 300); do
     if mariadb-admin --no-defaults -S "$SOCK" -uroot --connect-timeout=1 ping >/dev/null 2>&1; then
       return 0
     fi
-    if ! is_running && [ $_ -gt 20 ]; then break; fi
+    if [ "$i" -gt 20 ] && ! is_running; then break; fi
     sleep 0.1
   done
   echo "O servidor MariaDB não respondeu; veja $DIR/error.log" >&2

@@ -1,0 +1,40 @@
+#pragma once
+// Screen: one full-window page of the main window (a "panel"). Every screen is
+// created at start and kept alive, so it keeps its contents while another is in
+// front. The menu command that brings it to the front calls activate(), where
+// the screen binds its controls and opens the datasets it needs.
+#include <QString>
+#include <QWidget>
+
+namespace zub {
+
+class Screen : public QWidget {
+    Q_OBJECT
+public:
+    // panelName is the page's objectName (e.g. "pn_usuarios"); title is shown at its top.
+    Screen(const QString &panelName, const QString &title, QWidget *parent = nullptr);
+
+    QString title() const { return m_title; }
+    // Called each time a menu command brings the screen to the front.
+    virtual void activate() {}
+
+protected:
+    // Runs a handler body: an unguarded database or file error is shown in the
+    // standard error box with its own text instead of ending the program.
+    template <typename F> void guard(F &&body);
+    static void showError(const std::exception &e);
+
+private:
+    QString m_title;
+};
+
+template <typename F> void Screen::guard(F &&body)
+{
+    try {
+        body();
+    } catch (const std::exception &e) {
+        showError(e);
+    }
+}
+
+} // namespace zub

@@ -1,0 +1,11 @@
+#include "core/session.h"
+
+namespace zub {
+
+Session &session()
+{
+    static Session s;
+    return s;
+}
+
+} // namespace zub

@@ -1,0 +1,363 @@
+// The data module and the dataset layer against the real test server.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QSqlQuery>
+
+#include "core/query.h"
+
+#include "core/dbgrid.h"
+#include "core/dberror.h"
+#include "core/sqlparams.h"
+#include "support/dmfixture.h"
+
+using namespace zub;
+using zubtest::DmTest;
+
+namespace {
+
+TEST(SqlParams, CommentsAndQuotedTextHoldNoParameters)
+{
+    const ParsedSql p = parseNamedParams("select ':no', \"#x\" from t where a=:a # and b=:b\n"
+                                         "and c=:c -- and d=:d\n/* :e */ and f = :a and g like 'x\\':y'");
+    EXPECT_EQ(p.names, (QStringList{"a", "c", "a"}));
+    EXPECT_FALSE(p.sql.contains(":b"));
+    EXPECT_TRUE(p.sql.contains("':no'"));
+    EXPECT_TRUE(p.sql.contains("'x\\':y'"));
+    EXPECT_EQ(p.sql.count(u'?'), 3);
+}
+
+class DataModuleTest : public DmTest {};
+
+TEST_F(DataModuleTest, EveryCataloguedDataSetOpensWithItsDeclaredFields)
+{
+    const QStringList names = {
+        "cds_login",     "cds_cad_emp",     "cds_pagador",     "cds_prest",      "cds_tomad",
+        "cds_q_prest",   "cds_q_tomad",     "cds_emp_prod",    "cds_loc",        "cds_loc2",
+        "cds_loc3",      "cds_loc4",        "cds_loc5",        "cds_loc6",       "cds_loc7",
+        "cds_loc_zub",   "cds_loc_zub_2",   "cds_banco",       "cds_doc",        "cds_esp",
+        "cds_versao",    "cds_forma_pag",   "cds_tipoimposto", "cds_muni",       "cds_prof_not",
+        "cds_dados_prof", "cds_cria_tab",   "cds_visu_tab_c",  "cds_falta_dep",  "cds_dt_dep",
+        "cds_img_not",   "cds_vinc_not",    "cds_det_not",     "cds_n_not",      "cds_dt_sol",
+        "cds_gera_locais", "cds_loc_mail",  "cds_notaxml",     "cds_busca_nxml",
+    };
+    for (const QString &n : names) {
+        ClientDataSet *ds = dm->dataSet(n);
+        ASSERT_NE(ds, nullptr) << n.toStdString();
+        EXPECT_NO_THROW(ds->open()) << n.toStdString();
+        EXPECT_TRUE(ds->isActive()) << n.toStdString();
+        EXPECT_GT(ds->fieldCount(), 0) << n.toStdString();
+    }
+    EXPECT_EQ(dm->cds_cad_emp->recordCount(), count("select count(*) from prestador"));
+    EXPECT_EQ(dm->cds_doc->recordCount(), 1);
+    EXPECT_EQ(dm->cds_doc->displayText("valor_doc"), "13");
+}
+
+TEST_F(DataModuleTest, AStatementLackingADeclaredFieldFailsWithItsName)
+{
+    ClientDataSet *ds = dm->addDataSet("cds_teste", dm->addQuery("m_sq_teste", dm->my_conexao_med,
+                                                                 "select id_local from local_zub"),
+                                       "id_local:i loc_local:s40");
+    try {
+        ds->open();
+        FAIL() << "opened without loc_local";
+    } catch (const DbError &e) {
+        EXPECT_TRUE(e.text().contains("loc_local")) << e.text().toStdString();
+        EXPECT_TRUE(e.text().contains("cds_teste")) << e.text().toStdString();
+    }
+    EXPECT_FALSE(ds->isActive());
+}
+
+TEST_F(DataModuleTest, ParametersStartNullAndKeepTheLastValue)
+{
+    // Never set: the condition compares with NULL and matches nothing.
+    dm->cds_loc_mail->open();
+    EXPECT_EQ(dm->cds_loc_mail->recordCount(), 0);
+    const QString place = dbs->scalar(dbs->clientDb(), "select loc_local from local_zub limit 1").toString();
+    dm->cds_loc_mail->setParam("loc", place);
+    dm->cds_loc_mail->open();
+    EXPECT_EQ(dm->cds_loc_mail->recordCount(), 1);
+    // Reopened later without setting it again: the value stays.
+    dm->cds_loc_mail->close();
+    dm->cds_loc_mail->open();
+    EXPECT_EQ(dm->cds_loc_mail->recordCount(), 1);
+    EXPECT_EQ(dm->cds_loc_mail->text("loc_local"), place);
+}
+
+TEST_F(DataModuleTest, ListsSharingAQueryShareItsSql)
+{
+    dm->cds_loc->setSql("select * from local_zub where id_local < 0");
+    dm->cds_loc5->open();
+    EXPECT_EQ(dm->cds_loc5->recordCount(), 0);
+    EXPECT_EQ(dm->cds_loc7->sql(), dm->cds_loc->sql());
+    EXPECT_NE(dm->cds_loc_zub->sql(), dm->cds_loc->sql());
+}
+
+TEST_F(DataModuleTest, NetDepositTextsForPartnersAndOthers)
+{
+    const QString db = dbs->clientDb();
+    dbs->exec(db, "insert into medicos (numero, nome, socio) values (9001, 'SOCIO TESTE', 's'), "
+                  "(9002, 'OUTRO TESTE', 'n')");
+    // Partner: 9000 / 0.90 * 0.725 = 7250.00
+    // Other: (1500 + 500) - 2000 * 6.15 / 100 = 1877.00; the other place and the
+    // commented conditions (zub_dif) do not count.
+    const char *ins = "insert into zubernacolo (id_nome, nome, data, procedimento, loc_zub, id_prestador_pagador, "
+                      "dt_solic_nota, socio_zub, v_prof, tx_zelpa, tx_total_ate_medico, zub_dif) values "
+                      "(?, ?, '2026-11-05', 'CONSULTA', ?, '197', '2026-12-01', ?, ?, 10, 27.5, ?)";
+    dbs->exec(db, ins, {9001, "SOCIO TESTE", "LOCAL A", "s", 9000.0, 0});
+    dbs->exec(db, ins, {9002, "OUTRO TESTE", "LOCAL A", "n", 1500.0, 0});
+    dbs->exec(db, ins, {9002, "OUTRO TESTE", "LOCAL A", "n", 500.0, 1});
+    dbs->exec(db, ins, {9002, "OUTRO TESTE", "LOCAL B", "n", 700.0, 0});
+
+    ClientDataSet *ds = dm->cds_dt_dep;
+    ds->setParam("mes_trabalho", "2026-11%");
+    ds->setParam("id_prest", "197");
+    ds->setParam("loc_dep1", "LOCAL A");
+    ds->setParam("dt_solic", QDate(2026, 12, 1));
+    ds->setParam("id_nome", 9001);
+    ds->open();
+    ASSERT_EQ(ds->recordCount(), 1);
+    EXPECT_EQ(ds->text("Valor_liquido"), "7,250.00");
+    ds->setParam("id_nome", 9002);
+    ds->open();
+    ASSERT_EQ(ds->recordCount(), 1);
+    EXPECT_EQ(ds->text("Valor_liquido"), "1,877.00");
+}
+
+TEST_F(DataModuleTest, NamesWithQuotesAndBackslashesRoundTripEverywhere)
+{
+    const QString name = QString::fromUtf8("D'Ávila \\ Sul");
+    ClientDataSet *ds = dm->cds_loc_zub;
+    ds->open();
+    ds->insert();
+    ds->setValue("loc_local", name);
+    ds->setValue("cidade_local", "Cidade");
+    ds->post();
+    EXPECT_EQ(ds->applyUpdates(0).errors, 0);
+    EXPECT_EQ(count("select count(*) from local_zub where loc_local=?", {name}), 1);
+    EXPECT_GT(ds->value("id_local").toInt(), 0) << "the new key comes back from the server";
+
+    // A statement with the name as a bound value.
+    EXPECT_EQ(dm->sqlq_zub->run("update local_zub set cidade_local=:c where loc_local=:l",
+                                {{"c", "O'Brien"}, {"l", name}}),
+              1);
+    // A listing finds it as typed.
+    dm->cds_loc_mail->setParam("loc", name);
+    dm->cds_loc_mail->open();
+    ASSERT_EQ(dm->cds_loc_mail->recordCount(), 1);
+    EXPECT_EQ(dm->cds_loc_mail->text("loc_local"), name);
+    EXPECT_EQ(dm->cds_loc_mail->text("cidade_local"), "O'Brien");
+}
+
+class ApplyTest : public DmTest {
+protected:
+    void SetUp() override
+    {
+        DmTest::SetUp();
+        dbs->exec(dbs->clientDb(), "delete from local_zub");
+        dbs->exec(dbs->clientDb(), "insert into local_zub (loc_local, cidade_local) values "
+                                   "('AAA', 'x'), ('BBB', 'y')");
+        ds = dm->cds_loc_zub;
+        ds->open();
+        ASSERT_EQ(ds->recordCount(), 2);
+        // Three changes in this order: a good one, one the server refuses, a good insert.
+        ds->first();
+        ds->setValue("cidade_local", "changed");
+        ds->next();
+        ds->setValue("loc_local", QString(41, 'L'));
+        ds->insert();
+        ds->setValue("loc_local", "CCC");
+        ds->post();
+        ASSERT_EQ(ds->changeCount(), 3);
+    }
+    ClientDataSet *ds = nullptr;
+};
+
+TEST_F(ApplyTest, MaximumZeroStopsAtTheFirstRefusalAndWritesNothing)
+{
+    const ApplyResult r = ds->applyUpdates(0);
+    EXPECT_EQ(r.errors, 1);
+    EXPECT_EQ(r.applied, 0);
+    EXPECT_EQ(count("select count(*) from local_zub where cidade_local='changed'"), 0);
+    EXPECT_EQ(count("select count(*) from local_zub where loc_local='CCC'"), 0);
+    EXPECT_EQ(ds->changeCount(), 3) << "every change stays pending";
+    ASSERT_EQ(prompts->errors.size(), 1);
+    EXPECT_TRUE(prompts->errors[0].contains("loc_local")) << prompts->errors[0].toStdString();
+    // Once the refused value is corrected, the same changes go through.
+    ds->first();
+    ds->next();
+    ds->setValue("loc_local", "BBB2");
+    EXPECT_EQ(ds->applyUpdates(0).errors, 0);
+    EXPECT_EQ(ds->changeCount(), 0);
+    EXPECT_EQ(count("select count(*) from local_zub where loc_local in ('BBB2','CCC') or cidade_local='changed'"), 3);
+}
+
+TEST_F(ApplyTest, NoMaximumTriesEveryChangeAndKeepsTheRefusedOne)
+{
+    const ApplyResult r = ds->applyUpdates(-1);
+    EXPECT_EQ(r.errors, 1);
+    EXPECT_EQ(r.applied, 2);
+    EXPECT_EQ(count("select count(*) from local_zub where cidade_local='changed'"), 1);
+    EXPECT_EQ(count("select count(*) from local_zub where loc_local='CCC'"), 1);
+    EXPECT_EQ(ds->changeCount(), 1);
+    EXPECT_EQ(prompts->errors.size(), 1);
+    // Applying again retries only what is pending.
+    prompts->clear();
+    EXPECT_EQ(ds->applyUpdates(-1).errors, 1);
+    EXPECT_EQ(count("select count(*) from local_zub where loc_local='CCC'"), 1);
+}
+
+TEST_F(DataModuleTest, AnUnchangedDataSetAppliesNothing)
+{
+    dm->cds_banco->open();
+    dm->cds_banco->first();
+    dm->cds_banco->setValue("nom_banco", dm->cds_banco->text("nom_banco"));
+    const ApplyResult r = dm->cds_banco->applyUpdates(0);
+    EXPECT_EQ(r.applied, 0);
+    EXPECT_EQ(r.errors, 0);
+    EXPECT_TRUE(prompts->errors.isEmpty());
+}
+
+TEST_F(DataModuleTest, AllColumnsModeFindsTheRowByItsOldValues)
+{
+    // cod_banco through cds_banco compares every column, floats included.
+    dbs->exec(dbs->clientDb(), "insert into cod_banco (num_banco, nom_banco, valor_doc) values ('777', 'Teste', ?)",
+              {0.1 + 0.2});
+    dm->cds_banco->open();
+    ASSERT_TRUE(dm->cds_banco->locate("num_banco", "777"));
+    dm->cds_banco->setValue("nom_banco", "Teste 2");
+    EXPECT_EQ(dm->cds_banco->applyUpdates(0).errors, 0);
+    EXPECT_EQ(count("select count(*) from cod_banco where nom_banco='Teste 2'"), 1);
+    // Changed by someone else meanwhile: refused, not overwritten.
+    dbs->exec(dbs->clientDb(), "update cod_banco set valor_doc=5 where num_banco='777'");
+    dm->cds_banco->setValue("nom_banco", "Teste 3");
+    EXPECT_EQ(dm->cds_banco->applyUpdates(0).errors, 1);
+    EXPECT_EQ(count("select count(*) from cod_banco where nom_banco='Teste 3'"), 0);
+}
+
+TEST_F(DataModuleTest, KilledConnectionIsReopenedByAGuardedListing)
+{
+    dm->cds_loc->open();
+    // Find the contract connection's own id from inside it.
+    QSqlQuery q = runSql(dm->my_conexao_med, "select connection_id()", {});
+    ASSERT_TRUE(q.next());
+    const int mine = q.value(0).toInt();
+    q.finish();
+    dbs->exec(dbs->clientDb(), QString("kill %1").arg(mine));
+    int tries = 0;
+    const bool opened = dm->guarded([&] {
+        ++tries;
+        dm->cds_loc->open();
+    });
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(tries, 2) << "the first try meets the dead connection";
+    EXPECT_GT(dm->cds_loc->recordCount(), 0);
+    EXPECT_TRUE(prompts->errors.isEmpty());
+}
+
+TEST_F(DataModuleTest, AServerThatStaysDownGivesTheErrorAfterBoundedTries)
+{
+    dm->my_conexao_med->disconnect();
+    dm->my_conexao_med->setServer("127.0.0.1:1");
+    QElapsedTimer t;
+    t.start();
+    int tries = 0;
+    const bool ok = dm->guarded([&] {
+        ++tries;
+        dm->cds_loc->open();
+    });
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(tries, 1 + Tdm::kExtraTries);
+    EXPECT_EQ(prompts->errors.size(), 1);
+    EXPECT_LT(t.elapsed(), 20000);
+}
+
+// ---------------------------------------------------------------- grids
+
+class GridTest : public DmTest {
+protected:
+    void SetUp() override
+    {
+        DmTest::SetUp();
+        dbs->exec(dbs->clientDb(), "delete from local_zub");
+        dbs->exec(dbs->clientDb(), "insert into local_zub (loc_local, cidade_local) values "
+                                   "('Beta', 'Itabira'), ('Alfa', 'Recife'), ('Gama', 'Itajaí')");
+        dm->cds_loc_zub->open();
+        grid.setDataSource(dm->dataSource("ds_loc_zub"));
+        grid.setColumns({{"loc_local", "Local", 100, false}, {"cidade_local", "Cidade", 100, false},
+                         {"id_local", "Id", 40, false}});
+        grid.setTitleSort(true);
+    }
+    DbGrid grid;
+};
+
+TEST_F(GridTest, CopyGivesTitlesThenRecordsWithoutMovingTheCursor)
+{
+    dm->cds_loc_zub->setIndexFieldNames("loc_local");
+    dm->cds_loc_zub->moveTo(1);
+    QSignalSpy scrolls(dm->cds_loc_zub, &ClientDataSet::afterScroll);
+    FullDBGridToClipBoard(&grid, true);
+    EXPECT_EQ(scrolls.count(), 0);
+    EXPECT_EQ(dm->cds_loc_zub->recNo(), 1);
+    const QStringList ids = {dm->cds_loc_zub->textAt(0, "id_local"), dm->cds_loc_zub->textAt(1, "id_local"),
+                             dm->cds_loc_zub->textAt(2, "id_local")};
+    EXPECT_EQ(QApplication::clipboard()->text(),
+              "Local\tCidade\tId\r\nAlfa\tRecife\t" + ids[0] + "\r\nBeta\tItabira\t" + ids[1] +
+                  "\r\nGama\tItajaí\t" + ids[2] + "\r\n");
+}
+
+TEST_F(GridTest, TitleClicksSortAscendingDescendingAscendingWithOneBoldTitle)
+{
+    auto firstName = [&] {
+        dm->cds_loc_zub->first();
+        return dm->cds_loc_zub->text("loc_local");
+    };
+    grid.sortByColumn(0);
+    EXPECT_EQ(dm->cds_loc_zub->indexName(), "loc_local_ASC");
+    EXPECT_EQ(firstName(), "Alfa");
+    grid.sortByColumn(0);
+    EXPECT_EQ(dm->cds_loc_zub->indexName(), "loc_local_DESC");
+    EXPECT_EQ(firstName(), "Gama");
+    grid.sortByColumn(0);
+    EXPECT_EQ(firstName(), "Alfa");
+    EXPECT_TRUE(grid.isTitleBold(0));
+    EXPECT_FALSE(grid.isTitleBold(1));
+    grid.sortByColumn(1);
+    EXPECT_EQ(dm->cds_loc_zub->indexName(), "cidade_local_ASC") << "another column starts ascending";
+    EXPECT_FALSE(grid.isTitleBold(0));
+    EXPECT_TRUE(grid.isTitleBold(1));
+    EXPECT_EQ(firstName(), "Beta");
+}
+
+TEST_F(GridTest, FilterEditMatchesUpperCaseTextAndEmptyShowsAll)
+{
+    QLineEdit edit;
+    bindFilterEdit(&edit, dm->cds_loc_zub, {"loc_local", "cidade_local"});
+    edit.setText("ita");
+    EXPECT_EQ(dm->cds_loc_zub->recordCount(), 2); // Itabira, Itajaí
+    EXPECT_EQ(grid.model()->rowCount(), 2);
+    edit.setText("'");
+    EXPECT_EQ(dm->cds_loc_zub->recordCount(), 0);
+    edit.setText("");
+    EXPECT_EQ(dm->cds_loc_zub->recordCount(), 3);
+    EXPECT_TRUE(prompts->errors.isEmpty());
+}
+
+TEST_F(GridTest, GridAndDataSetFollowEachOther)
+{
+    dm->cds_loc_zub->moveTo(2);
+    EXPECT_EQ(grid.currentIndex().row(), 2);
+    grid.setCurrentIndex(grid.model()->index(0, 0));
+    EXPECT_EQ(dm->cds_loc_zub->recNo(), 0);
+    // Editing a cell writes to the dataset; a read-only key column refuses edits.
+    EXPECT_TRUE(grid.model()->setData(grid.model()->index(1, 1), "Nova", Qt::EditRole));
+    EXPECT_EQ(dm->cds_loc_zub->textAt(1, "cidade_local"), "Nova");
+    grid.setReadOnlyFields({"id_local"});
+    EXPECT_FALSE(grid.model()->flags(grid.model()->index(0, 2)) & Qt::ItemIsEditable);
+}
+
+} // namespace

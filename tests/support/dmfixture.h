@@ -1,0 +1,31 @@
+#pragma once
+// A data module on fresh test databases: the login connection on the suite's
+// login database, the contract connection on its client database (with the demo
+// rows loaded), scripted prompts installed.
+#include <gtest/gtest.h>
+#include <QDir>
+#include <memory>
+
+#include "core/u_dm.h"
+#include "support/scripted.h"
+#include "support/testdb.h"
+
+namespace zubtest {
+
+class DmTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite();
+    static void TearDownTestSuite();
+    void SetUp() override;
+    void TearDown() override;
+
+    // Settings whose login database is the suite's one.
+    static zub::AppSettings testSettings();
+    // Row count of a statement on the client database.
+    static int count(const QString &sql, const QVariantList &values = {});
+
+    static TestDatabases *dbs;
+    std::unique_ptr<ScriptedPrompts> prompts;
+};
+
+} // namespace zubtest

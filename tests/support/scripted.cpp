@@ -1,0 +1,96 @@
+#include "support/scripted.h"
+
+#include <gtest/gtest.h>
+
+namespace zubtest {
+
+ScriptedPrompts::ScriptedPrompts() { zub::setPrompts(this); }
+ScriptedPrompts::~ScriptedPrompts() { zub::setPrompts(nullptr); }
+
+void ScriptedPrompts::clear()
+{
+    shown.clear();
+    messages.clear();
+    errors.clear();
+    answers.clear();
+    inputs.clear();
+    files.clear();
+}
+
+void ScriptedPrompts::message(const QString &text)
+{
+    shown << "message: " + text;
+    messages << text;
+}
+
+void ScriptedPrompts::error(const QString &text)
+{
+    shown << "error: " + text;
+    errors << text;
+}
+
+int ScriptedPrompts::nextAnswer(const QString &text, int fallback)
+{
+    shown << "question: " + text;
+    if (answers.empty()) {
+        ADD_FAILURE() << "unexpected question: " << text.toStdString();
+        return fallback;
+    }
+    const int a = answers.front();
+    answers.pop_front();
+    return a;
+}
+
+int ScriptedPrompts::question(const QString &text, const QString &) { return nextAnswer(text, zub::mrNo); }
+
+int ScriptedPrompts::confirm2(const QString &text, const QString &, const QString &, const QString &)
+{
+    return nextAnswer(text, zub::mrCancel);
+}
+
+int ScriptedPrompts::confirm3(const QString &text, const QString &, const QString &, const QString &,
+                              const QString &)
+{
+    return nextAnswer(text, zub::mrCancel);
+}
+
+bool ScriptedPrompts::inputText(const QString &title, const QString &label, QString &value)
+{
+    shown << "input: " + title + " " + label;
+    if (inputs.empty()) {
+        ADD_FAILURE() << "unexpected input box: " << label.toStdString();
+        return false;
+    }
+    value = inputs.front();
+    inputs.pop_front();
+    return true;
+}
+
+QString ScriptedPrompts::openFileName(const QString &title, const QString &, const QString &)
+{
+    shown << "open: " + title;
+    if (files.empty()) {
+        ADD_FAILURE() << "unexpected file dialog: " << title.toStdString();
+        return QString();
+    }
+    const QString f = files.front();
+    files.pop_front();
+    return f;
+}
+
+QStringList ScriptedPrompts::openFileNames(const QString &title, const QString &dir, const QString &filter)
+{
+    const QString f = openFileName(title, dir, filter);
+    return f.isEmpty() ? QStringList() : f.split(u'|');
+}
+
+QString ScriptedPrompts::saveFileName(const QString &title, const QString &dir, const QString &filter)
+{
+    shown << "save: " + title;
+    return openFileName(title, dir, filter);
+}
+
+FixedClock::FixedClock(const QDateTime &t) : m_now(t) { zub::setClock(this); }
+FixedClock::~FixedClock() { zub::setClock(nullptr); }
+
+} // namespace zubtest

@@ -1,0 +1,58 @@
+#pragma once
+// Scripted prompts and a fixed clock for tests. The prompts record every text
+// shown and answer questions from a queue; a question with no answer queued is
+// a test failure (and is answered with Cancel/No so the program goes on).
+#include <QDateTime>
+#include <QStringList>
+#include <deque>
+
+#include "core/clock.h"
+#include "core/prompts.h"
+
+namespace zubtest {
+
+class ScriptedPrompts : public zub::Prompts {
+public:
+    ScriptedPrompts();
+    ~ScriptedPrompts() override; // restores the Qt dialogs
+
+    // Every text shown, in order: messages, errors, questions (prefixed by kind).
+    QStringList shown;
+    QStringList messages; // texts of message()
+    QStringList errors;   // texts of error()
+
+    // Answers for question/confirm2/confirm3 (zub::mrYes, mrNo, mrCancel), input
+    // boxes (texts) and file dialogs (paths), consumed in order.
+    std::deque<int> answers;
+    std::deque<QString> inputs;
+    std::deque<QString> files;
+
+    void clear();
+
+    void message(const QString &text) override;
+    void error(const QString &text) override;
+    int question(const QString &text, const QString &title) override;
+    int confirm2(const QString &text, const QString &title, const QString &yes, const QString &cancel) override;
+    int confirm3(const QString &text, const QString &title, const QString &yes, const QString &cancel,
+                 const QString &no) override;
+    bool inputText(const QString &title, const QString &label, QString &value) override;
+    QString openFileName(const QString &title, const QString &dir, const QString &filter) override;
+    QStringList openFileNames(const QString &title, const QString &dir, const QString &filter) override;
+    QString saveFileName(const QString &title, const QString &dir, const QString &filter) override;
+
+private:
+    int nextAnswer(const QString &text, int fallback);
+};
+
+class FixedClock : public zub::Clock {
+public:
+    explicit FixedClock(const QDateTime &t);
+    ~FixedClock() override; // restores the system clock
+    QDateTime now() const override { return m_now; }
+    void set(const QDateTime &t) { m_now = t; }
+
+private:
+    QDateTime m_now;
+};
+
+} // namespace zubtest
