@@ -118,6 +118,7 @@ Tdm::Tdm(const AppSettings &settings, QObject *parent) : QObject(parent)
     m_sq_pdf = addQuery("m_sq_pdf", my_conexao_med);
     m_sq_mail = addQuery("m_sq_mail", my_conexao_med);
     m_sql_xml = addQuery("m_sql_xml", my_conexao_med);
+    sqlq_log = addQuery("sqlq_log", my_log);
 
     // The logged-in user's row. Login sets the two parameters; no typed text ever
     // becomes part of the statement.
@@ -227,6 +228,10 @@ Tdm::Tdm(const AppSettings &settings, QObject *parent) : QObject(parent)
                                          "select id_cont from contnotas\n where (num_nota=:nxml or cod_nota=:cxml) "
                                          "and prest_cnpj_cont=:cnpjxml and emissao_cont=:exml"),
                                 "id_cont:i");
+
+    declareUserDataSets();
+    declareCompanyDataSets();
+    declareProfessionalDataSets();
 
     // The company cursor's data change runs the deposit screen's handler, whichever
     // screen moves it; the production query's company list runs it too.

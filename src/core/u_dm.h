@@ -36,6 +36,7 @@ public:
     Query *m_sq_pdf;    // invoice images
     Query *m_sq_mail;   // the mail log
     Query *m_sql_xml;   // the invoice import
+    Query *sqlq_log;    // statements on the login database (users and passwords)
 
     // --- shared lists ---
     ClientDataSet *cds_login;
@@ -112,6 +113,11 @@ signals:
     void ds_notDataChange(const QString &field);
 
 private:
+    // Each screen group declares its own datasets in its own file.
+    void declareUserDataSets();         // src/core/datasets_users.cpp
+    void declareCompanyDataSets();      // src/registry/datasets_companies.cpp
+    void declareProfessionalDataSets(); // src/registry/datasets_professionals.cpp
+
     QHash<QString, ClientDataSet *> m_dataSets;
     QHash<QString, DataSource *> m_dataSources;
     QHash<QString, Query *> m_queries;

@@ -1,0 +1,8 @@
+// Datasets of the registers of companies, payers, banks and places.
+#include "core/u_dm.h"
+
+namespace zub {
+
+void Tdm::declareCompanyDataSets() {}
+
+} // namespace zub
