@@ -70,17 +70,29 @@ protected:
     bool m_updating = false;
 };
 
+// Typed text is written when the edit is left, and also when the dataset is
+// about to post, apply or move, so a value typed just before clicking a store
+// button is never lost.
 class LineEditBinder : public Binder {
 public:
     LineEditBinder(QLineEdit *e, DataSource *ds, const QString &field) : Binder(e, ds, field), m_edit(e)
     {
-        connect(e, &QLineEdit::editingFinished, this, [this] {
-            if (!hasRow())
-                return;
-            if (m_edit->text() != shownText())
-                write(m_edit->text());
+        connect(e, &QLineEdit::textChanged, this, [this] {
+            if (!m_updating)
+                m_dirty = true;
         });
+        connect(e, &QLineEdit::editingFinished, this, [this] { flush(); });
+        if (ds->dataSet())
+            connect(ds->dataSet(), &ClientDataSet::updateRecord, this, [this] { flush(); });
         refresh();
+    }
+    void flush()
+    {
+        if (!m_dirty || !hasRow())
+            return;
+        m_dirty = false;
+        if (m_edit->text() != shownText())
+            write(m_edit->text());
     }
     QString shownText() const
     {
@@ -91,10 +103,12 @@ public:
     void show() override
     {
         m_edit->setText(shownText());
+        m_dirty = false;
     }
 
 private:
     QLineEdit *m_edit;
+    bool m_dirty = false;
 };
 
 class PlainTextBinder : public Binder {

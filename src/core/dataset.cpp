@@ -541,8 +541,19 @@ void ClientDataSet::emitScroll()
     emit dataChange(QString());
 }
 
+void ClientDataSet::flushControls()
+{
+    if (m_flushing || !isActive())
+        return;
+    m_flushing = true;
+    emit updateRecord();
+    m_flushing = false;
+}
+
 void ClientDataSet::setPos(int pos, bool force)
 {
+    if (pos != m_pos)
+        flushControls();
     if (m_state == DataSetState::Edit || m_state == DataSetState::Insert) {
         if (pos != m_pos)
             post();
@@ -776,6 +787,7 @@ void ClientDataSet::insert()
 
 void ClientDataSet::post()
 {
+    flushControls();
     if (m_state == DataSetState::Insert) {
         RowPtr r = m_insertRow;
         m_insertRow.reset();
@@ -970,6 +982,7 @@ ApplyResult ClientDataSet::applyUpdates(int maxErrors, bool report)
     ApplyResult result;
     if (!isActive())
         return result;
+    flushControls();
     if (m_state == DataSetState::Edit || m_state == DataSetState::Insert)
         post();
     struct Change {

@@ -185,6 +185,8 @@ public:
     // unless report is false.
     ApplyResult applyUpdates(int maxErrors, bool report = true);
     void cancelUpdates();
+    // Asks the bound controls to write pending input (see updateRecord).
+    void flushControls();
 
     // --- filter and indexes ---
     void setFilter(Filter f);
@@ -221,6 +223,9 @@ signals:
     // One visible row's values changed.
     void rowChanged(int viewRow);
     void stateChanged();
+    // Sent before a post, an apply or a move: data-aware controls write what the
+    // user typed but has not yet confirmed.
+    void updateRecord();
 
 private:
     struct Row {
@@ -263,6 +268,7 @@ private:
     QVector<QVariant> m_editBackup;
     RowPtr m_insertRow;
     int m_controlsDisabled = 0;
+    bool m_flushing = false;
 
     Filter m_filter;
     struct IndexDef {

@@ -5,12 +5,20 @@
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
 #include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <functional>
 #include <QSqlQuery>
 
 #include "core/query.h"
 
+#include "core/binders.h"
 #include "core/dbgrid.h"
+#include "core/prompts.h"
 #include "core/dberror.h"
 #include "core/sqlparams.h"
 #include "support/dmfixture.h"
@@ -358,6 +366,93 @@ TEST_F(GridTest, GridAndDataSetFollowEachOther)
     EXPECT_EQ(dm->cds_loc_zub->textAt(1, "cidade_local"), "Nova");
     grid.setReadOnlyFields({"id_local"});
     EXPECT_FALSE(grid.model()->flags(grid.model()->index(0, 2)) & Qt::ItemIsEditable);
+}
+
+} // namespace
+
+namespace {
+
+// ---------------------------------------------------------------- data-aware controls
+
+class BinderTest : public DmTest {};
+
+TEST_F(BinderTest, TypedTextReachesTheTableEvenWhenTheEditIsNotLeft)
+{
+    dm->cds_doc->open();
+    QLineEdit fee;
+    bindLineEdit(&fee, dm->dataSource("ds_doc"), "valor_doc");
+    EXPECT_EQ(fee.text(), "13");
+    fee.setText("14.5"); // as if typed; the store button is clicked without leaving the edit
+    EXPECT_EQ(dm->cds_doc->applyUpdates(0).errors, 0);
+    EXPECT_DOUBLE_EQ(dbs->scalar(dbs->clientDb(), "select valor_doc from cod_banco where num_banco='1'").toDouble(),
+                     14.5);
+}
+
+TEST_F(BinderTest, LettersInANumberFieldAreRefusedWithAMessage)
+{
+    dm->cds_doc->open();
+    QLineEdit fee;
+    bindLineEdit(&fee, dm->dataSource("ds_doc"), "valor_doc");
+    fee.setText("13,x");
+    emit fee.editingFinished();
+    ASSERT_EQ(prompts->errors.size(), 1);
+    EXPECT_TRUE(prompts->errors[0].contains("13,x"));
+    EXPECT_EQ(fee.text(), "13") << "the edit shows the stored value again";
+    EXPECT_EQ(dm->cds_doc->changeCount(), 0);
+}
+
+TEST_F(BinderTest, CheckBoxAndChooserFollowTheCursor)
+{
+    dm->cds_cad_emp->open();
+    QCheckBox group;
+    bindCheckBox(&group, dm->dataSource("ds_cad_emp"), "empresa_do_grupo");
+    QComboBox chooser;
+    bindLookupCombo(&chooser, nullptr, QString(), dm->cds_cad_emp, "id_prest", "r_social");
+    ASSERT_TRUE(dm->cds_cad_emp->locate("id_prest", 114));
+    EXPECT_TRUE(group.isChecked());
+    EXPECT_EQ(chooser.currentText(), dm->cds_cad_emp->text("r_social"));
+    // Picking another entry moves the shared cursor.
+    ASSERT_TRUE(dm->cds_cad_emp->locate("id_prest", 197));
+    const int idx197 = chooser.currentIndex();
+    chooser.setCurrentIndex(0);
+    emit chooser.activated(idx197);
+    EXPECT_EQ(dm->cds_cad_emp->value("id_prest").toInt(), 197);
+    EXPECT_FALSE(group.isChecked());
+    group.setChecked(true);
+    EXPECT_EQ(dm->cds_cad_emp->text("empresa_do_grupo"), "s");
+}
+
+// ---------------------------------------------------------------- confirmation dialogs
+
+// Answers the next modal dialog by pressing a key or clicking the button with a caption.
+void answerNextDialog(const std::function<void(QWidget *)> &act)
+{
+    QTimer::singleShot(0, [act] {
+        QWidget *w = QApplication::activeModalWidget();
+        if (w)
+            act(w);
+    });
+}
+
+TEST(ConfirmDialogs, ReturnYesNoOrCancelCodes)
+{
+    zub::setPrompts(nullptr);
+    answerNextDialog([](QWidget *w) { QTest::keyClick(w, Qt::Key_Escape); });
+    EXPECT_EQ(dlg2bt("Apagar?", "Título", "Sim", "Cancelar"), mrCancel);
+    answerNextDialog([](QWidget *w) {
+        for (QPushButton *b : w->findChildren<QPushButton *>())
+            if (b->text() == "Sim")
+                b->click();
+    });
+    EXPECT_EQ(dlg2bt("Apagar?", "Título", "Sim", "Cancelar"), mrYes);
+    answerNextDialog([](QWidget *w) {
+        for (QPushButton *b : w->findChildren<QPushButton *>())
+            if (b->text() == "Incluir")
+                b->click();
+    });
+    EXPECT_EQ(dlg3bt("Tabela existe", "Atenção", "Substituir", "Cancelar", "Incluir"), mrNo);
+    answerNextDialog([](QWidget *w) { QTest::keyClick(w, Qt::Key_Escape); });
+    EXPECT_EQ(dlg3bt("Tabela existe", "Atenção", "Substituir", "Cancelar", "Incluir"), mrCancel);
 }
 
 } // namespace

@@ -4,11 +4,7 @@ namespace zubtest {
 
 TestDatabases *DmTest::dbs = nullptr;
 
-void DmTest::SetUpTestSuite()
-{
-    if (!dbs)
-        dbs = new TestDatabases(true);
-}
+void DmTest::SetUpTestSuite() {}
 
 void DmTest::TearDownTestSuite()
 {
@@ -26,6 +22,9 @@ zub::AppSettings DmTest::testSettings()
 
 void DmTest::SetUp()
 {
+    // Fresh databases for every test, so no test sees another's rows (CTest runs
+    // each test in its own process anyway).
+    dbs = new TestDatabases(true);
     prompts = std::make_unique<ScriptedPrompts>();
     zub::settings() = testSettings();
     zub::dm = new zub::Tdm(zub::settings());
@@ -38,6 +37,8 @@ void DmTest::TearDown()
     delete zub::dm;
     zub::dm = nullptr;
     prompts.reset();
+    delete dbs;
+    dbs = nullptr;
 }
 
 int DmTest::count(const QString &sql, const QVariantList &values)
