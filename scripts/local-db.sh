@@ -183,7 +183,7 @@ case "$CMD" in
     ;;
   reset)
     "$0" stop "$DIR"
-    rm -rf "$DIR/data" "$ADMIN_CNF" "$PORT_FILE"
+    rm -rf "$DIR/data" "$ADMIN_CNF"
     rm -f "$CONFIG"
     "$0" start "$DIR"
     ;;
