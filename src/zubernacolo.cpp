@@ -1,17 +1,30 @@
-// The program's main block: start-up order only.
+// The program's main block: the start-up order, nothing else.
 #include <QApplication>
-#include <QMainWindow>
 
 #include "core/settings.h"
-#include "version.h"
+#include "core/u_dm.h"
+#include "core/u_sistema.h"
+#include "payout/u_dep.h"
+#include "payout/u_m_geridas.h"
+#include "payout/u_m_relatorio.h"
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("zubernacolo"));
     zub::settings() = zub::AppSettings::load();
-    QMainWindow w;
-    w.setWindowTitle(QStringLiteral("Zubernacolo ") + ZUB_VERSION_TEXT);
-    w.resize(1404, 742);
-    w.show();
-    return app.exec();
+
+    // The main window first: creating it touches no data.
+    zub::f_sistema = new zub::Tf_sistema;
+    zub::dm = new zub::Tdm(zub::settings());
+    zub::discri_dep = new zub::Tdiscri_dep(zub::f_sistema);
+    zub::f_relatorio = new zub::Tf_relatorio(zub::f_sistema);
+    zub::f_mail_geridas = new zub::Tf_mail_geridas(zub::f_sistema);
+
+    zub::f_sistema->show();
+    const int rc = app.exec();
+
+    delete zub::f_sistema; // the dialogs go with it
+    delete zub::dm;
+    return rc;
 }

@@ -1,0 +1,184 @@
+// The access log: the columns of a row, the public address taken from the
+// firm's page, the rule that a failed page request writes no row, the timeout
+// of a slow page, errors swallowed; and the HTTP client's certificate checks.
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "core/accesslog.h"
+#include "core/http.h"
+#include "core/session.h"
+#include "support/dmfixture.h"
+#include "support/httpserver.h"
+#include "support/qtprint.h"
+
+using namespace zubtest;
+
+namespace {
+
+const QString kCaption = "Zubernacolo 20.12.17.1";
+
+class AccessLogTest : public DmTest {
+protected:
+    void SetUp() override
+    {
+        DmTest::SetUp();
+        fixedClock = std::make_unique<FixedClock>(QDateTime(QDate(2021, 3, 4), QTime(7, 5, 42)));
+        zub::setCaptionProvider([] { return kCaption; });
+        zub::session() = zub::Session();
+        zub::session().user = "maria";
+        zub::session().nome = "Maria d'Ávila";
+    }
+    void TearDown() override
+    {
+        zub::setCaptionProvider(nullptr);
+        zub::session() = zub::Session();
+        zub::settings().webAddress.clear();
+        fixedClock.reset();
+        DmTest::TearDown();
+    }
+    static int rowCount() { return count("select count(*) from acesso_zub"); }
+
+    std::unique_ptr<FixedClock> fixedClock;
+};
+
+TEST_F(AccessLogTest, RowCarriesTheUserTheMachineTheVersionAndThePublicAddress)
+{
+    HttpServer site;
+    zub::settings().webAddress = site.url() + "/";
+    struct Case { QByteArray page; QString address; };
+    const Case cases[] = {
+        {"IP publico atual:200.1.2.3", "200.1.2.3"}, // the address starts at the 18th character
+        {"0123456789abcdefgh", "h"},
+        {"0123456789abcdefg", ""}, // 17 characters: an empty address, the row is still written
+        {"curta", ""},
+        {"", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.page.toStdString());
+        dbs->exec(dbs->clientDb(), "delete from acesso_zub");
+        site.put("/ip.php", c.page);
+        zub::grava_log("Validar / Atualizar dados", "O'Brien & Cia; drop table x");
+        const auto rows = dbs->rows(dbs->clientDb(),
+                                    "select login_zub, nome_zub, maq_user, maq_name, maq_ip, ip_publico, localidade, "
+                                    "software, evento, extr, date_format(data, '%Y-%m-%d %H:%i:%s') from acesso_zub");
+        ASSERT_EQ(rows.size(), 1);
+        QStringList got;
+        for (const QVariant &v : rows[0])
+            got << v.toString();
+        const QStringList expected{"maria",
+                                   "Maria d'Ávila",
+                                   zub::UserComputador(),
+                                   zub::NomeComputador(),
+                                   zub::localIpAddress(),
+                                   c.address,
+                                   "localidade",
+                                   "Zub -  20.12.17.1",
+                                   "Validar / Atualizar dados",
+                                   "O'Brien & Cia; drop table x",
+                                   "2021-03-04 07:05:00"};
+        EXPECT_EQ(got, expected);
+        EXPECT_EQ(zub::LinkPag(), QString::fromUtf8(c.page));
+        EXPECT_EQ(zub::ip_publico(), c.address);
+    }
+    EXPECT_EQ(site.requests().count("/ip.php"), int(std::size(cases)));
+    EXPECT_TRUE(prompts->shown.isEmpty());
+}
+
+TEST_F(AccessLogTest, FailedPageRequestWritesNoRowAndSaysNothing)
+{
+    HttpServer site; // serves no ip.php: 404
+    struct Case { const char *what; QString web; };
+    const Case cases[] = {
+        {"no web address", ""},
+        {"server down", downUrl()},
+        {"page missing", site.url()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        zub::settings().webAddress = c.web;
+        zub::grava_log("Acessar...", "login");
+        EXPECT_EQ(rowCount(), 0);
+    }
+    EXPECT_TRUE(prompts->shown.isEmpty()) << prompts->shown.join('\n').toStdString();
+}
+
+TEST_F(AccessLogTest, SlowPageDelaysTheCallerByAtMostTheTimeout)
+{
+    HttpServer::Options slow;
+    slow.delaySeconds = 30;
+    HttpServer site(QString(), slow);
+    site.put("/ip.php", "IP publico atual:200.1.2.3");
+    zub::settings().webAddress = site.url();
+    QElapsedTimer t;
+    t.start();
+    zub::grava_log("Acessar...", "login");
+    EXPECT_LE(t.elapsed(), zub::kHttpTimeoutMs + 1500);
+    EXPECT_EQ(rowCount(), 0);
+    EXPECT_TRUE(prompts->shown.isEmpty());
+}
+
+TEST_F(AccessLogTest, RefusedStatementAndLostConnectionAreSwallowed)
+{
+    HttpServer site;
+    site.put("/ip.php", "IP publico atual:200.1.2.3");
+    zub::settings().webAddress = site.url();
+    // A value longer than its column is refused by the server: no row, no message.
+    zub::grava_log("Acessar...", QString(300, 'x'));
+    EXPECT_EQ(rowCount(), 0);
+    // The contract database gone: nothing thrown, nothing shown.
+    zub::dm->my_conexao_med->disconnect();
+    zub::dm->my_conexao_med->setServer(downUrl().mid(7));
+    EXPECT_NO_THROW(zub::grava_log("Acessar...", "login"));
+    EXPECT_TRUE(prompts->shown.isEmpty()) << prompts->shown.join('\n').toStdString();
+}
+
+TEST(MachineNames, AreCutTo15Characters)
+{
+    const QByteArray saved = qgetenv("USER");
+    struct Case { QByteArray user; QString expected; };
+    const Case cases[] = {{"ana", "ana"}, {"abcdefghijklmno", "abcdefghijklmno"}, {"abcdefghijklmnopqrst", "abcdefghijklmno"}};
+    for (const Case &c : cases) {
+        qputenv("USER", c.user);
+        EXPECT_EQ(zub::UserComputador(), c.expected);
+    }
+    qputenv("USER", saved);
+    EXPECT_LE(zub::NomeComputador().size(), 15);
+    EXPECT_FALSE(zub::NomeComputador().isEmpty());
+}
+
+// The public-address page and the update file may be served over HTTPS with a
+// certificate of the firm's own CA: it is trusted only when the CA file of the
+// settings names it.
+TEST(HttpGet, VerifiesCertificatesAgainstTheSystemAndTheConfiguredCaFile)
+{
+    QTemporaryDir dir;
+    const QString cert = dir.filePath("cert.pem"), key = dir.filePath("key.pem");
+    QProcess openssl;
+    openssl.start("openssl", {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "1", "-subj",
+                              "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1", "-keyout", key, "-out",
+                              cert});
+    ASSERT_TRUE(openssl.waitForFinished(60000));
+    ASSERT_EQ(openssl.exitCode(), 0) << openssl.readAllStandardError().toStdString();
+
+    HttpServer::Options tls;
+    tls.certFile = cert;
+    tls.keyFile = key;
+    HttpServer site(QString(), tls);
+    site.put("/ip.php", "seguro");
+    const QString saved = zub::settings().mailCaFile;
+
+    zub::settings().mailCaFile.clear();
+    zub::HttpResponse r = zub::httpGet(site.url() + "/ip.php");
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.body.isEmpty());
+
+    zub::settings().mailCaFile = cert;
+    r = zub::httpGet(site.url() + "/ip.php");
+    EXPECT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_EQ(r.body, "seguro");
+    zub::settings().mailCaFile = saved;
+}
+
+} // namespace

@@ -1,0 +1,253 @@
+// Login on the login panel: the checks and messages in their order, the exact
+// comparison of the typed texts, the switch to the contract's database, the
+// menus and captions by level, and the failures of either database.
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+
+#include "core/accesslog.h"
+#include "core/session.h"
+#include "support/shellfixture.h"
+
+using namespace zubtest;
+
+namespace {
+
+const char *const kTopMenus[] = {"Opes1",   "Pagamento1", "Cadastro1", "P1",        "Locaisdezubernacolo1",
+                                 "Bancos1", "Tabela",     "Verses1",   "Usuarios1", "fisc1"};
+const char *const kProductionExtras[] = {"lancaprodanest", "lancaprodplant", "Consultarprod", "consultarend"};
+
+class LoginTest : public ShellTest {
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        // A second contract on the same client database that works with one payer only.
+        dbs->exec(dbs->loginDb(),
+                  "insert into zub_contrato (contr_id, contr_emp_nome, contr_db_endpoint, contr_emp_db_nome, "
+                  "contr_emp_db_user, contr_emp_db_pass, contr_mult_pagador, modo) select 2, 'Outra', "
+                  "contr_db_endpoint, contr_emp_db_nome, contr_emp_db_user, contr_emp_db_pass, 'n', 't' "
+                  "from zub_contrato where contr_id=1");
+    }
+    void addUser(const QString &login, const QString &senha, int nivel, const QString &contract = "1")
+    {
+        dbs->exec(dbs->loginDb(),
+                  "insert into zub_user (login, nome, senha, nivel, id_zub_contr, tempo_alteracao) "
+                  "values (?, ?, ?, ?, ?, 30)",
+                  {login, "Nome de " + login, senha, nivel, contract});
+    }
+    // A fresh window, as after a new start of the program.
+    void restart()
+    {
+        win.reset();
+        zub::session() = zub::Session();
+        zub::dm->cds_login->close();
+        zub::dm->my_conexao_med->disconnect();
+        zub::dm->my_conexao_med->setSettings(zub::settings().loginDb);
+        prompts->clear();
+        win = std::make_unique<zub::Tf_sistema>();
+        show();
+    }
+    QString contractDatabase() const { return zub::dm->my_conexao_med->settings().database; }
+    QStringList offeredMenus() const
+    {
+        QStringList out;
+        for (const char *name : kTopMenus)
+            if (offered(name))
+                out << name;
+        return out;
+    }
+};
+
+TEST_F(LoginTest, MenusCaptionsAndLabelsByLevel)
+{
+    addUser("admin", "adm1", 1);
+    addUser("admin", "adm0", 0);
+    addUser("maria", "mar12345", 1, "2");
+    addUser("neg", "neg12345", -1);
+    serveWeb();
+    const QStringList all9{"Opes1", "Pagamento1", "Cadastro1", "P1", "Locaisdezubernacolo1",
+                           "Bancos1", "Tabela", "Verses1", "Usuarios1"};
+    const QStringList restricted{"Opes1", "P1", "Locaisdezubernacolo1", "Bancos1", "Tabela", "Verses1", "Usuarios1"};
+    const QString base = "Zubernacolo 20.12.17.1";
+    struct Case {
+        const char *login, *senha;
+        QStringList menus;
+        bool extras;   // items 2 to 5 of "Produção"
+        QString caption;
+        bool loggedIn; // login controls gone and "login" row written
+        bool tampa, pagador;
+    };
+    const Case cases[] = {
+        {"admin", "adm12345", all9 + QStringList{"fisc1"}, true,
+         " - Empresa: Demonstração - Usuário : admin - " + base, true, false, true},
+        {"admin", "adm1", all9 + QStringList{"fisc1"}, true, " - Empresa: Demonstração - Usuário : admin - " + base,
+         true, false, true},
+        {"maria", "mar12345", all9, true, " - Empresa: Outra - Usuário : maria - " + base, true, false, false},
+        {"escr", "esc12345", restricted, false, base + " - usuário : escr", true, true, true},
+        {"admin", "adm0", restricted, false, base + " - usuário : admin", true, true, true},
+        {"neg", "neg12345", {}, true, base, false, true, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.login) + "/" + c.senha);
+        restart();
+        for (const QString &db : {dbs->loginDb(), dbs->clientDb()})
+            dbs->exec(db, "delete from acesso_zub");
+        bool pagador = !c.pagador;
+        QObject::connect(win.get(), &zub::Tf_sistema::contrMultPagadorChanged, [&](bool on) { pagador = on; });
+        login(c.login, c.senha);
+
+        EXPECT_TRUE(prompts->shown.isEmpty()) << prompts->shown.join('\n').toStdString();
+        EXPECT_EQ(offeredMenus(), c.menus);
+        EXPECT_TRUE(offered("Lanarproduo1"));
+        if (!c.menus.isEmpty()) {
+            for (const char *item : kProductionExtras)
+                EXPECT_EQ(offered(item), c.extras) << item;
+        }
+        EXPECT_EQ(win->windowTitle(), c.caption);
+        EXPECT_EQ(win->tampaConsultaVisible(), c.tampa);
+        EXPECT_EQ(win->contrMultPagador(), c.pagador);
+        EXPECT_EQ(pagador, c.pagador);
+        // Every level switches the contract connection, the negative one too.
+        EXPECT_EQ(contractDatabase(), dbs->clientDb());
+        EXPECT_TRUE(zub::dm->my_conexao_med->isConnected());
+        EXPECT_EQ(zub::session().user, c.login);
+
+        EXPECT_EQ(child<QLabel>("Label457")->text(),
+                  c.loggedIn ? "Acesso ao menu liberado !" : "SISTEMA DE ZUBERNACOLO");
+        for (const char *name : {"usuario", "senha"}) {
+            auto *edit = child<QLineEdit>(name);
+            EXPECT_EQ(edit->isHidden(), c.loggedIn) << name;
+            EXPECT_EQ(edit->text().isEmpty(), c.loggedIn) << name;
+        }
+        EXPECT_EQ(child<QPushButton>("bt_acessar")->isHidden(), c.loggedIn);
+        EXPECT_EQ(child<QLabel>("Label455")->isHidden(), c.loggedIn);
+        EXPECT_EQ(win->currentPanel(), "pn_login");
+
+        const auto rows = dbs->rows(dbs->clientDb(), "select login_zub, nome_zub, software, evento, extr "
+                                                     "from acesso_zub");
+        if (c.loggedIn) {
+            ASSERT_EQ(rows.size(), 1);
+            EXPECT_EQ(rows[0][0].toString(), c.login);
+            EXPECT_EQ(rows[0][1].toString(), zub::session().nome);
+            EXPECT_EQ(rows[0][2].toString(), "Zub - " + c.caption.right(11));
+            EXPECT_EQ(rows[0][3].toString(), "Acessar...");
+            EXPECT_EQ(rows[0][4].toString(), "login");
+        } else {
+            EXPECT_TRUE(rows.isEmpty());
+        }
+        EXPECT_TRUE(accessLog(dbs->loginDb()).isEmpty());
+    }
+}
+
+TEST_F(LoginTest, RefusedInputChangesNothingAndCanBeRetried)
+{
+    addUser("d'avila", "x'y--", 1);
+    show();
+    const QString empty = "Por favor , preencha os campos usúario e senha";
+    const QString wrong = "Usúario ou senha incorreto , ou inexistente";
+    struct Case { const char *user, *pass; QString message; };
+    const Case cases[] = {
+        {"", "", empty},
+        {"ADMIN", "adm12345", wrong},
+        {"Admin", "adm12345", wrong},
+        {"admin ", "adm12345", wrong},
+        {" admin", "adm12345", wrong},
+        {"admin", "ADM12345", wrong},
+        {"admin", "adm12345 ", wrong},
+        {"admin", "", wrong},
+        {"", "adm12345", wrong},
+        {"admin' -- ", "x", wrong},
+        {"admin' #", "", wrong},
+        {"' or '1'='1", "' or '1'='1", wrong},
+        {"admin", "' or ''='", wrong},
+        {"d'avila", "x'y", wrong},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.user) + "/" + c.pass);
+        prompts->clear();
+        child<QLineEdit>("usuario")->setFocus();
+        login(QString::fromUtf8(c.user), QString::fromUtf8(c.pass));
+        EXPECT_EQ(prompts->messages, QStringList{c.message});
+        EXPECT_TRUE(prompts->errors.isEmpty()) << prompts->errors.join('\n').toStdString();
+        for (const char *name : kTopMenus)
+            EXPECT_FALSE(offered(name)) << name;
+        EXPECT_EQ(contractDatabase(), dbs->loginDb());
+        EXPECT_EQ(win->windowTitle(), "Zubernacolo 20.12.17.1");
+        if (c.message == wrong) {
+            EXPECT_TRUE(child<QLineEdit>("usuario")->text().isEmpty());
+            EXPECT_TRUE(child<QLineEdit>("senha")->text().isEmpty());
+            EXPECT_EQ(win->focusWidget(), child<QLineEdit>("usuario"));
+        }
+    }
+    // Apostrophes and comment marks are plain characters of a login and a password.
+    prompts->clear();
+    login("d'avila", "x'y--");
+    EXPECT_TRUE(prompts->shown.isEmpty()) << prompts->shown.join('\n').toStdString();
+    EXPECT_EQ(zub::session().user, "d'avila");
+    EXPECT_EQ(contractDatabase(), dbs->clientDb());
+    EXPECT_TRUE(offered("Opes1"));
+}
+
+TEST_F(LoginTest, EnterMovesFromUserToPasswordAndThenLogsIn)
+{
+    show();
+    auto *usuario = child<QLineEdit>("usuario");
+    auto *senha = child<QLineEdit>("senha");
+    const auto enter = [](QWidget *w) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(w, &press);
+    };
+    usuario->setText("admin");
+    enter(usuario);
+    EXPECT_EQ(win->focusWidget(), senha);
+    EXPECT_FALSE(offered("Opes1"));
+    senha->setText("adm12345");
+    enter(senha);
+    EXPECT_TRUE(offered("Opes1"));
+    EXPECT_EQ(child<QLabel>("Label457")->text(), "Acesso ao menu liberado !");
+}
+
+TEST_F(LoginTest, UnreachableContractDatabaseClosesTheWindow)
+{
+    const QString down = downUrl().mid(QString("http://").size());
+    dbs->exec(dbs->loginDb(),
+              "insert into zub_contrato (contr_id, contr_emp_nome, contr_db_endpoint, contr_emp_db_nome, "
+              "contr_emp_db_user, contr_emp_db_pass, contr_mult_pagador, modo) "
+              "values (3, 'Fora do ar', ?, 'nenhum', 'ninguem', 'x', 'n', 'p')",
+              {down});
+    addUser("longe", "lon12345", 1, "3");
+    show();
+    login("longe", "lon12345");
+    EXPECT_EQ(prompts->messages, QStringList{"Sem conexao com os dados...."});
+    EXPECT_FALSE(win->isVisible());
+    for (const char *name : kTopMenus)
+        EXPECT_FALSE(offered(name)) << name;
+}
+
+TEST_F(LoginTest, UnreachableLoginDatabaseIsReportedAfterBoundedRetries)
+{
+    show();
+    const zub::DbSettings good = zub::dm->my_log->settings();
+    zub::dm->my_log->disconnect();
+    zub::dm->my_log->setServer(downUrl().mid(QString("http://").size()));
+    QElapsedTimer t;
+    t.start();
+    login("admin", "adm12345");
+    EXPECT_LT(t.elapsed(), 30000);
+    EXPECT_EQ(prompts->errors.size(), 1);
+    EXPECT_TRUE(prompts->messages.isEmpty()) << prompts->messages.join('\n').toStdString();
+    EXPECT_FALSE(offered("Opes1"));
+    EXPECT_EQ(contractDatabase(), dbs->loginDb());
+    EXPECT_TRUE(win->isVisible());
+
+    // Once the server is back, the same attempt goes through.
+    zub::dm->my_log->setSettings(good);
+    prompts->clear();
+    login("admin", "adm12345");
+    EXPECT_TRUE(prompts->shown.isEmpty()) << prompts->shown.join('\n').toStdString();
+    EXPECT_TRUE(offered("Opes1"));
+}
+
+} // namespace

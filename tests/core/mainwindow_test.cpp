@@ -1,0 +1,190 @@
+// The main window as a shell: what showing it does, the menu commands and their
+// pages, the version history, the "logoff" row of the access log and the
+// update check at show and on the timer.
+#include <QAction>
+#include <QDir>
+#include <QHeaderView>
+#include <QStackedWidget>
+#include <QTimer>
+
+#include "core/appversion.h"
+#include "core/dbgrid.h"
+#include "core/updater.h"
+#include "support/shellfixture.h"
+
+using namespace zubtest;
+
+namespace {
+
+const char *const kTopMenus[] = {"Opes1",   "Pagamento1", "Cadastro1", "P1",        "Locaisdezubernacolo1",
+                                 "Bancos1", "Tabela",     "Verses1",   "Usuarios1", "fisc1"};
+
+class MainWindowTest : public ShellTest {};
+
+TEST_F(MainWindowTest, ShowPreparesTheLoginPanel)
+{
+    show();
+    EXPECT_EQ(win->windowTitle(), "Zubernacolo 20.12.17.1");
+    EXPECT_EQ(win->currentPanel(), "pn_login");
+    EXPECT_EQ(win->focusWidget(), child<QLineEdit>("usuario"));
+    for (const char *name : kTopMenus)
+        EXPECT_FALSE(offered(name)) << name;
+    EXPECT_EQ(child<QLabel>("Label457")->text(), "SISTEMA DE ZUBERNACOLO");
+    EXPECT_EQ(child<QLineEdit>("senha")->echoMode(), QLineEdit::Password);
+    EXPECT_TRUE(QDir(zub::settings().workPath() + "/notas").exists());
+    EXPECT_TRUE(win->timer_versao->isActive());
+    EXPECT_EQ(win->timer_versao->interval(), 600000);
+}
+
+TEST_F(MainWindowTest, GreetingFollowsTheHourOfTheClock)
+{
+    struct Case { int h, m; const char *greeting; };
+    const Case cases[] = {{5, 59, "Boa Madrugada !"}, {6, 0, "Bom dia !"},    {11, 59, "Bom dia !"},
+                          {12, 0, "Boa tarde !"},     {17, 59, "Boa tarde !"}, {18, 0, "Boa noite !"},
+                          {23, 59, "Boa noite !"},    {0, 0, "Boa Madrugada !"}};
+    for (const Case &c : cases) {
+        win.reset();
+        fixedClock->set(QDateTime(QDate(2020, 12, 17), QTime(c.h, c.m)));
+        win = std::make_unique<zub::Tf_sistema>();
+        show();
+        EXPECT_EQ(child<QLabel>("lb_login")->text(), c.greeting) << c.h << ":" << c.m;
+    }
+}
+
+TEST_F(MainWindowTest, EveryMenuCommandBringsItsPageToTheFront)
+{
+    show();
+    login("admin", "adm12345");
+    struct Case { const char *action, *panel; };
+    const Case cases[] = {
+        {"Lanarproduo1", "pn_lancar_producao"},
+        {"lancaprodanest", "pn_lancar_prod_anest_5and"},
+        {"lancaprodplant", "pn_lanca_prod_plantoes"},
+        {"Consultarprod", "pn_consultar_producao"},
+        {"consultarend", "pn_consultar_rendimentos"},
+        {"Gerarpagamento1", "pn_gera_depositos"},
+        {"Faltadatadedepsito1", "pn_falta_data_deposito"},
+        {"Notas_solicitadas1", "pn_mail"},
+        {"deempresas1", "pn_empresas_cad"},
+        {"Notas_fiscais", "pn_notas"},
+        {"pn_quita", "pn_data_quitacao"},
+        {"Listaultimasnotaslanadas1", "pn_lista_ultimas_notas"},
+        {"Anlisefiscal1", "pn_analisefiscal"},
+        {"Lanarimpostospagos1", "pn_lanca_imposto"},
+        {"I1", "pn_imp_trimestral"},
+        {"Lucrodoano1", "pn_distribuicao_ano"},
+        {"Cadastro", "pn_prof_cadastro"},
+        {"Listaprofissionais1", "p_lista_prof"},
+        {"Listaprofissionaisporempresa1", "p_lista_prof_esp"},
+        {"Listadeprofissionaisdocorpoclnico1", "p_lista_corpo_clinico"},
+        {"ListadealteraodocorpoclinicoparaCRM1", "pn_lista_alt_clinico"},
+        {"Alterardadosdosprofissionaisporempresa1", "pn_altera_prof"},
+        {"DadosProfissionais1", "pn_dados_prof"},
+        {"Corrigirdadosdeumprofissional1", "pn_altera_dados"},
+        {"Incluirlocaldaatividadel1", "pn_local_zub"},
+        {"Bancos1", "pn_banco_cad"},
+        {"Visualizartabela1", "pn_visu_tabela"},
+        {"Criartabelacomnovacompetencia1", "pn_nova_tab"},
+        {"Historicodeverses1", "pn_versao"},
+        {"Usuarios1", "pn_usuarios"},
+        {"fisc1", "pn_fisco"},
+    };
+    auto *stack = win->findChild<QStackedWidget *>();
+    ASSERT_NE(stack, nullptr);
+    for (const Case &c : cases) {
+        auto *a = child<QAction>(c.action);
+        ASSERT_NE(a, nullptr);
+        EXPECT_TRUE(a->isVisible()) << c.action;
+        a->trigger();
+        EXPECT_EQ(win->currentPanel(), c.panel) << c.action;
+        EXPECT_EQ(stack->currentWidget()->objectName(), c.panel);
+    }
+    // "Cálculo da nota" does nothing; the hidden item is never offered.
+    child<QAction>("calc_nota")->trigger();
+    EXPECT_EQ(win->currentPanel(), "pn_fisco");
+    EXPECT_FALSE(offered("Alterarcadastromdico1"));
+
+    // One page per panel, each under its own name, the never-shown ones included.
+    EXPECT_EQ(stack->count(), 37);
+    EXPECT_EQ(win->panelNames().size(), 37);
+    for (const char *never : {"pn_doc", "Panel2", "pn_calculo_nota", "pn_lista_pag", "pn_prof_cons_alt"})
+        EXPECT_NE(win->screen(never), nullptr) << never;
+    EXPECT_TRUE(prompts->errors.isEmpty()) << prompts->errors.join('\n').toStdString();
+}
+
+TEST_F(MainWindowTest, VersionHistoryListsThisProgramsRowsAndRereadsThem)
+{
+    dbs->exec(dbs->clientDb(), "insert into acesso_prog_hist (nome_prog, codigo_versao) values ('outro', '1.0')");
+    show();
+    login("admin", "adm12345");
+    child<QAction>("Historicodeverses1")->trigger();
+    auto *grid = child<zub::DbGrid>("dbg_versoes");
+    ASSERT_NE(grid, nullptr);
+    const int ours = count("select count(*) from acesso_prog_hist where nome_prog='zubernacolo'");
+    ASSERT_GT(ours, 0);
+    EXPECT_EQ(grid->model()->rowCount(), ours);
+
+    QStringList fields;
+    for (const auto &c : grid->columns())
+        fields << c.field;
+    EXPECT_EQ(fields, QStringList({"nome_prog", "codigo_versao", "novidade", "dt_ocorrencia", "acao"}));
+    EXPECT_EQ(grid->columnWidth(1), 95);
+    EXPECT_EQ(grid->columnWidth(2), 783);
+    EXPECT_EQ(grid->columnWidth(4), 99);
+
+    // The command reopens the list: a row added meanwhile shows up.
+    dbs->exec(dbs->clientDb(), "insert into acesso_prog_hist (nome_prog, codigo_versao) values ('zubernacolo', '9')");
+    child<QAction>("Lanarproduo1")->trigger();
+    child<QAction>("Historicodeverses1")->trigger();
+    EXPECT_EQ(grid->model()->rowCount(), ours + 1);
+}
+
+TEST_F(MainWindowTest, ClosingBeforeLoginWritesOneLogoffRowInTheLoginDatabase)
+{
+    serveWeb();
+    show();
+    win->close();
+    EXPECT_FALSE(win->isVisible());
+    const auto rows = accessLog(dbs->loginDb());
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0], QStringList({"", "Zubernacolo 20.12.17.1", "logoff"}));
+    EXPECT_TRUE(accessLog(dbs->clientDb()).isEmpty());
+    const auto nome = dbs->scalar(dbs->loginDb(), "select nome_zub from acesso_zub");
+    EXPECT_EQ(nome.toString(), "");
+    EXPECT_TRUE(prompts->shown.isEmpty()) << prompts->shown.join('\n').toStdString();
+}
+
+TEST_F(MainWindowTest, AfterLoginTheRowsGoToTheContractDatabase)
+{
+    serveWeb();
+    show();
+    login("admin", "adm12345");
+    const QString caption = win->windowTitle();
+    child<QAction>("Sair1")->trigger();
+    EXPECT_FALSE(win->isVisible());
+    const auto rows = accessLog(dbs->clientDb());
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0], QStringList({"admin", "Acessar...", "login"}));
+    EXPECT_EQ(rows[1], QStringList({"admin", caption, "logoff"}));
+    EXPECT_TRUE(accessLog(dbs->loginDb()).isEmpty());
+}
+
+TEST_F(MainWindowTest, UpdateCheckRunsAtShowAndOnEachTickButNotDuringALongRun)
+{
+    HttpServer &site = serveWeb();
+    site.put(zub::kUpdateControlPath, "[zubernacolo]\nVersion=" + zub::pegaversao().toUtf8() +
+                                          "\nPackage=p\nSignature=" + QByteArray(64, 'x').toBase64() + "\n");
+    const QString control = zub::kUpdateControlPath;
+    show();
+    EXPECT_EQ(site.requests().count(control), 1);
+    win->timer_versaoTimer();
+    EXPECT_EQ(site.requests().count(control), 2);
+    {
+        zub::LongRun run;
+        win->timer_versaoTimer();
+    }
+    EXPECT_EQ(site.requests().count(control), 2);
+    EXPECT_TRUE(prompts->shown.isEmpty()) << prompts->shown.join('\n').toStdString();
+}
+
+} // namespace

@@ -1,0 +1,66 @@
+#include "support/shellfixture.h"
+
+#include <QAction>
+#include <QApplication>
+
+#include "core/session.h"
+
+namespace zubtest {
+
+void ShellTest::SetUp()
+{
+    DmTest::SetUp();
+    QApplication::setQuitOnLastWindowClosed(false);
+    zub::session() = zub::Session();
+    fixedClock = std::make_unique<FixedClock>(QDateTime(QDate(2020, 12, 17), QTime(9, 30)));
+    work = std::make_unique<QTemporaryDir>();
+    zub::settings().workFolder = work->path() + "/zubernacolo";
+    zub::settings().webAddress.clear();
+    // Until a login the contract connection points at the login database.
+    zub::dm->my_conexao_med->disconnect();
+    zub::dm->my_conexao_med->setSettings(zub::settings().loginDb);
+    win = std::make_unique<zub::Tf_sistema>();
+}
+
+void ShellTest::TearDown()
+{
+    win.reset(); // before the data module goes
+    web.reset();
+    zub::session() = zub::Session();
+    fixedClock.reset();
+    DmTest::TearDown();
+}
+
+HttpServer &ShellTest::serveWeb(const QByteArray &ipPage)
+{
+    web = std::make_unique<HttpServer>();
+    web->put("/ip.php", ipPage);
+    zub::settings().webAddress = web->url();
+    return *web;
+}
+
+void ShellTest::show() { win->show(); }
+
+void ShellTest::login(const QString &user, const QString &password)
+{
+    child<QLineEdit>("usuario")->setText(user);
+    child<QLineEdit>("senha")->setText(password);
+    child<QPushButton>("bt_acessar")->click();
+}
+
+bool ShellTest::offered(const char *actionName) const
+{
+    const QAction *a = win->findChild<QAction *>(QString::fromLatin1(actionName));
+    EXPECT_NE(a, nullptr) << actionName;
+    return a && a->isVisible();
+}
+
+QList<QStringList> ShellTest::accessLog(const QString &db)
+{
+    QList<QStringList> out;
+    for (const QVariantList &r : dbs->rows(db, "select login_zub, evento, extr from acesso_zub order by id_acesso"))
+        out << QStringList{r[0].toString(), r[1].toString(), r[2].toString()};
+    return out;
+}
+
+} // namespace zubtest

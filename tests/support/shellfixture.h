@@ -1,0 +1,49 @@
+#pragma once
+// The real main window over a fresh data module, as start-up leaves it: the
+// contract connection still on the login database, the clock fixed, scripted
+// prompts, a work folder of the test's own and no web address (serveWeb starts
+// a local web site for the access log and the update check).
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <memory>
+
+#include "core/u_sistema.h"
+#include "support/dmfixture.h"
+#include "support/httpserver.h"
+#include "support/qtprint.h"
+
+namespace zubtest {
+
+class ShellTest : public DmTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Starts a local web site whose public-address page answers ipPage, and makes
+    // it the firm's web address.
+    HttpServer &serveWeb(const QByteArray &ipPage = "IP publico atual:200.1.2.3");
+    // Shows the window (its show sequence runs).
+    void show();
+    // Types a login and a password and clicks "Acessar...".
+    void login(const QString &user, const QString &password);
+
+    template <typename T> T *child(const char *name) const
+    {
+        T *w = win->findChild<T *>(QString::fromLatin1(name));
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+    // Whether a top menu or an item is offered.
+    bool offered(const char *actionName) const;
+    // Rows of the access log of a database, as (login, evento, extr) texts.
+    static QList<QStringList> accessLog(const QString &db);
+
+    std::unique_ptr<FixedClock> fixedClock;
+    std::unique_ptr<QTemporaryDir> work;
+    std::unique_ptr<HttpServer> web;
+    std::unique_ptr<zub::Tf_sistema> win;
+};
+
+} // namespace zubtest
