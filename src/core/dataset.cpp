@@ -550,14 +550,22 @@ void ClientDataSet::flushControls()
     m_flushing = false;
 }
 
+void ClientDataSet::checkBrowseMode()
+{
+    flushControls();
+    if (m_state != DataSetState::Edit && m_state != DataSetState::Insert)
+        return;
+    // Leaving a row: keep what was changed; a new row nobody filled in is dropped.
+    if (m_modified)
+        post();
+    else
+        cancel();
+}
+
 void ClientDataSet::setPos(int pos, bool force)
 {
     if (pos != m_pos)
-        flushControls();
-    if (m_state == DataSetState::Edit || m_state == DataSetState::Insert) {
-        if (pos != m_pos)
-            post();
-    }
+        checkBrowseMode();
     if (m_view.empty())
         pos = -1;
     else
@@ -588,8 +596,7 @@ void ClientDataSet::next()
 {
     checkActive();
     if (m_pos + 1 >= int(m_view.size())) {
-        if (m_state == DataSetState::Edit || m_state == DataSetState::Insert)
-            post();
+        checkBrowseMode();
         m_eof = true;
         return;
     }
@@ -602,8 +609,7 @@ void ClientDataSet::prior()
 {
     checkActive();
     if (m_pos <= 0) {
-        if (m_state == DataSetState::Edit || m_state == DataSetState::Insert)
-            post();
+        checkBrowseMode();
         m_bof = true;
         return;
     }
@@ -742,6 +748,7 @@ void ClientDataSet::setValue(const QString &field, const QVariant &value)
     if (sameValue(r->cur[fi], v) && r->cur[fi].metaType() == v.metaType())
         return;
     r->cur[fi] = v;
+    m_modified = true;
     if (!m_controlsDisabled) {
         emit rowChanged(m_pos);
         emit dataChange(f.name);
@@ -761,6 +768,7 @@ void ClientDataSet::edit()
         return;
     m_editBackup = currentRow()->cur;
     m_state = DataSetState::Edit;
+    m_modified = false;
     emit stateChanged();
 }
 
@@ -778,6 +786,7 @@ void ClientDataSet::insert()
     m_insertRow->id = m_nextId++;
     m_view.push_back(m_insertRow.get());
     m_state = DataSetState::Insert;
+    m_modified = false;
     emit stateChanged();
     emit rowsReset();
     m_pos = int(m_view.size()) - 1;

@@ -242,6 +242,7 @@ private:
     QString fieldDisplay(const FieldDef &f, const QVariant &v) const;
     void rebuildView(Bookmark keep);
     void setPos(int pos, bool force = false);
+    void checkBrowseMode();
     void emitScroll();
     void checkActive() const;
     void ensureCurrent() const;
@@ -269,6 +270,7 @@ private:
     RowPtr m_insertRow;
     int m_controlsDisabled = 0;
     bool m_flushing = false;
+    bool m_modified = false; // a value of the row being edited or inserted was set
 
     Filter m_filter;
     struct IndexDef {

@@ -1,5 +1,8 @@
 #include "core/screen.h"
 
+#include <QLabel>
+#include <QVBoxLayout>
+
 #include "core/dberror.h"
 #include "core/prompts.h"
 
@@ -8,6 +11,21 @@ namespace zub {
 Screen::Screen(const QString &panelName, const QString &title, QWidget *parent) : QWidget(parent), m_title(title)
 {
     setObjectName(panelName);
+}
+
+QVBoxLayout *Screen::titledLayout()
+{
+    if (auto *existing = qobject_cast<QVBoxLayout *>(layout()))
+        return existing;
+    auto *lay = new QVBoxLayout(this);
+    auto *title = new QLabel(m_title, this);
+    title->setObjectName(QStringLiteral("lb_titulo_") + objectName());
+    QFont f = title->font();
+    f.setPointSize(16);
+    f.setBold(true);
+    title->setFont(f);
+    lay->addWidget(title);
+    return lay;
 }
 
 void Screen::showError(const std::exception &e)

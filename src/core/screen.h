@@ -6,6 +6,8 @@
 #include <QString>
 #include <QWidget>
 
+class QVBoxLayout;
+
 namespace zub {
 
 class Screen : public QWidget {
@@ -17,6 +19,9 @@ public:
     QString title() const { return m_title; }
     // Called each time a menu command brings the screen to the front.
     virtual void activate() {}
+
+    // The screen's main layout, made on first use, with the title in bold at its top.
+    QVBoxLayout *titledLayout();
 
 protected:
     // Runs a handler body: an unguarded database or file error is shown in the

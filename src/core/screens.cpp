@@ -2,6 +2,10 @@
 // are plain pages showing their title; each becomes its own class when its
 // screen is written, one line each.
 #include "core/u_sistema.h"
+#include "core/usuarios.h"
+#include "registry/banco_cad.h"
+#include "registry/empresas_cad.h"
+#include "registry/local_zub_cad.h"
 
 namespace zub {
 
@@ -26,9 +30,9 @@ void createScreens(Tf_sistema *w)
     add(new Screen("pn_lista_pag", "Lista de pagamentos"));
 
     // Companies, payers, banks, places
-    add(new Screen("pn_empresas_cad", "Cadastro de empresas"));
-    add(new Screen("pn_banco_cad", "Bancos"));
-    add(new Screen("pn_local_zub", "Gerenciamento de local da atividade"));
+    add(new TEmpresasCad);
+    add(new TBancoCad);
+    add(new TLocalZub);
 
     // Invoices and fiscal control
     add(new Screen("pn_notas", "Lançar Notas Fiscais"));
@@ -59,7 +63,7 @@ void createScreens(Tf_sistema *w)
 
     // Versions and users
     add(new VersionHistoryScreen);
-    add(new Screen("pn_usuarios", "Usuários"));
+    add(new TUsuarios);
 }
 
 } // namespace zub

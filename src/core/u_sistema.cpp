@@ -215,16 +215,8 @@ void Tf_sistema::buildMenu()
 
 void Tf_sistema::addScreen(Screen *page)
 {
-    if (!page->layout()) {
-        auto *lay = new QVBoxLayout(page);
-        auto *title = new QLabel(page->title(), page);
-        QFont f = title->font();
-        f.setPointSize(16);
-        f.setBold(true);
-        title->setFont(f);
-        title->setAlignment(Qt::AlignCenter);
-        lay->addWidget(title);
-    }
+    if (!page->layout())
+        page->titledLayout();
     m_stack->addWidget(page);
     m_pages.insert(page->objectName(), page);
 }

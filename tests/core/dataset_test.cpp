@@ -230,6 +230,22 @@ TEST_F(DataModuleTest, AnUnchangedDataSetAppliesNothing)
     EXPECT_TRUE(prompts->errors.isEmpty());
 }
 
+TEST_F(DataModuleTest, LeavingAnUntouchedNewRowDropsItAndAFilledOneIsKept)
+{
+    ClientDataSet *ds = dm->cds_loc_zub;
+    ds->open();
+    const int rows = ds->recordCount();
+    ds->insert();
+    ds->first();
+    EXPECT_EQ(ds->recordCount(), rows);
+    EXPECT_EQ(ds->changeCount(), 0);
+    ds->insert();
+    ds->setValue("loc_local", "Novo");
+    ds->first();
+    EXPECT_EQ(ds->recordCount(), rows + 1);
+    EXPECT_EQ(ds->changeCount(), 1);
+}
+
 TEST_F(DataModuleTest, AllColumnsModeFindsTheRowByItsOldValues)
 {
     // cod_banco through cds_banco compares every column, floats included.

@@ -1,0 +1,206 @@
+#include "core/usuarios.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "core/connection.h"
+#include "core/dberror.h"
+#include "core/dbmessages.h"
+#include "core/helpers.h"
+#include "core/prompts.h"
+#include "core/session.h"
+#include "core/settings.h"
+#include "core/u_dm.h"
+
+namespace zub {
+
+namespace {
+
+// Inserts the user only when no user of any contract has that login yet, in
+// one statement, so that two operators adding the same initials cannot both
+// succeed. The values come from dual: a derived table would give its columns
+// the values as names, which collide for one-letter and numeric names.
+const char *kIncluiUsuario =
+    "insert into zub_user (nome,login,senha,nivel,id_zub_contr,tempo_alteracao) "
+    "select :nome,:login,:senha,1,:contr,1000 from dual "
+    "where not exists (select 1 from zub_user where login=:login)";
+
+// The own password, within the own contract.
+const char *kTrocaSenha = "update zub_user set senha=:senha where login=:login and id_zub_contr=:contr";
+
+const char *kSemPermissao = "Você não tem permissão para incluir usuário";
+const char *kSenhaNaoConfere = "senha atual não confere";
+
+// The logged-in user's row, when there is one.
+ClientDataSet *operador()
+{
+    ClientDataSet *lg = dm ? dm->cds_login : nullptr;
+    return lg && lg->isActive() && lg->recNo() >= 0 ? lg : nullptr;
+}
+
+QLineEdit *passwordEdit(const char *name, QWidget *parent)
+{
+    auto *e = new QLineEdit(parent);
+    e->setObjectName(QString::fromLatin1(name));
+    e->setEchoMode(QLineEdit::Password);
+    e->setMaximumWidth(220);
+    return e;
+}
+
+} // namespace
+
+TUsuarios::TUsuarios(QWidget *parent) : Screen(QStringLiteral("pn_usuarios"), QStringLiteral("Usuários"), parent)
+{
+    auto *lay = titledLayout();
+
+    pgc_usuarios = new QTabWidget(this);
+    pgc_usuarios->setObjectName("pgc_usuarios");
+    pgc_usuarios->setMaximumWidth(620);
+    lay->addWidget(pgc_usuarios);
+    lay->addStretch(1);
+
+    // "Incluir usuário"
+    auto *pgInclui = new QWidget(pgc_usuarios);
+    pgInclui->setObjectName("ts_inclui_user");
+    auto *fi = new QVBoxLayout(pgInclui);
+    fi->addWidget(new QLabel(QStringLiteral("Nome do usuário:"), pgInclui));
+    ed_nome_user = new QLineEdit(pgInclui);
+    ed_nome_user->setObjectName("ed_nome_user");
+    fi->addWidget(ed_nome_user);
+    bt_inclui_user = new QPushButton(QStringLiteral("Incluir usuário"), pgInclui);
+    bt_inclui_user->setObjectName("bt_inclui_user");
+    auto *rowInclui = new QHBoxLayout;
+    rowInclui->addWidget(bt_inclui_user);
+    rowInclui->addStretch(1);
+    fi->addLayout(rowInclui);
+    fi->addStretch(1);
+    pgc_usuarios->addTab(pgInclui, QStringLiteral("Incluir usuário"));
+
+    // "Trocar dados/senha"
+    auto *pgSenha = new QWidget(pgc_usuarios);
+    pgSenha->setObjectName("ts_troca_senha");
+    auto *fs = new QFormLayout(pgSenha);
+    ed_senha_atual = passwordEdit("ed_senha_atual", pgSenha);
+    ed_nova_senha = passwordEdit("ed_nova_senha", pgSenha);
+    ed_confirma_senha = passwordEdit("ed_confirma_senha", pgSenha);
+    fs->addRow(QStringLiteral("Senha Atual: "), ed_senha_atual);
+    fs->addRow(QStringLiteral("Nova Senha :"), ed_nova_senha);
+    fs->addRow(QStringLiteral("Confirmação  :"), ed_confirma_senha);
+    bt_troca_senha = new QPushButton(QStringLiteral("Trocar senha"), pgSenha);
+    bt_troca_senha->setObjectName("bt_troca_senha");
+    auto *rowTroca = new QHBoxLayout;
+    rowTroca->addWidget(bt_troca_senha);
+    rowTroca->addStretch(1);
+    fs->addRow(QString(), rowTroca);
+    pgc_usuarios->addTab(pgSenha, QStringLiteral("Trocar dados/senha"));
+
+    pgc_usuarios->setCurrentIndex(0);
+
+    connect(bt_inclui_user, &QPushButton::clicked, this, &TUsuarios::bt_inclui_userClick);
+    connect(bt_troca_senha, &QPushButton::clicked, this, &TUsuarios::bt_troca_senhaClick);
+}
+
+void TUsuarios::activate()
+{
+    ClientDataSet *lg = operador();
+    const int nivel = lg ? lg->asInteger("nivel") : 0;
+    if (nivel < 2) {
+        bt_inclui_user->hide();
+        prompts().message(QStringLiteral("Sem permissao para inclusao de usuarios..."));
+    } else {
+        bt_inclui_user->show();
+    }
+}
+
+void TUsuarios::bt_inclui_userClick()
+{
+    guard([&] {
+        ClientDataSet *lg = operador();
+        // Only level 2 exactly; a name of blanks alone has no initials to log in with.
+        if (!lg || lg->text("nivel") != QLatin1String("2") || ed_nome_user->text().trimmed().isEmpty()) {
+            prompts().message(QString::fromUtf8(kSemPermissao));
+            return;
+        }
+        const QString nome = ed_nome_user->text();
+        const QString login = PegarInicias(nome);
+        const QString senha = settings().initialPassword;
+        int gravadas = 0;
+        try {
+            gravadas = dm->sqlq_log->run(QString::fromLatin1(kIncluiUsuario),
+                                         {{"nome", nome},
+                                          {"login", login},
+                                          {"senha", senha},
+                                          {"contr", QString::number(lg->asInteger("contr_id"))}});
+        } catch (const DbError &e) {
+            prompts().message(QStringLiteral("Não conseguiu incluir usuário\n") + friendlyDbMessage(e));
+            return;
+        }
+        if (gravadas <= 0)
+            prompts().message(QStringLiteral("Login ja existe.... tente outro. "));
+        else
+            prompts().message(QStringLiteral("Usuário incluído com sucesso. Login: ") + login +
+                              QStringLiteral("  - senha: ") + senha + u' ');
+    });
+}
+
+void TUsuarios::bt_troca_senhaClick()
+{
+    guard([&] {
+        ClientDataSet *lg = operador();
+        if (!lg) {
+            prompts().message(QStringLiteral("Não Alterou senha"));
+            return;
+        }
+        const QString login = lg->text("login");
+        const QString atual = lg->text("senha");
+        const QString nova = ed_nova_senha->text();
+        if (ed_senha_atual->text() != atual || nova != ed_confirma_senha->text() || nova.isEmpty()) {
+            prompts().message(QString::fromUtf8(kSenhaNaoConfere));
+            return;
+        }
+        // The column's width: a longer password is refused, never cut.
+        const FieldDef *campo = lg->fieldDef("senha");
+        const int maximo = campo ? campo->size : 0;
+        if (maximo > 0 && nova.size() > maximo) {
+            prompts().message(QStringLiteral("A nova senha deve ter no máximo %1 caracteres.").arg(maximo));
+            return;
+        }
+        try {
+            // Exactly the acting user's row, or nothing at all.
+            Transaction tx(dm->my_log);
+            const int gravadas = dm->sqlq_log->run(
+                QString::fromLatin1(kTrocaSenha),
+                {{"senha", nova}, {"login", login}, {"contr", lg->text("id_zub_contr")}});
+            if (gravadas != 1) {
+                prompts().message(QStringLiteral("Não Alterou senha"));
+                return;
+            }
+            tx.commit();
+        } catch (const DbError &e) {
+            prompts().message(QStringLiteral("Não Alterou senha\n") + friendlyDbMessage(e));
+            return;
+        }
+        // The logged-in row takes the new password, so that the next change asks
+        // for it and a later re-reading of the row (which uses these parameters)
+        // still finds the user. The row is never written back from here.
+        lg->setReadOnly(false);
+        try {
+            lg->setValue("senha", nova);
+            lg->post();
+        } catch (...) {
+            lg->setReadOnly(true);
+            throw;
+        }
+        lg->setReadOnly(true);
+        lg->setParam("senha", nova);
+        session().cod = nova;
+        prompts().message(QStringLiteral("Senha alterada com sucesso ! "));
+    });
+}
+
+} // namespace zub

@@ -1,0 +1,36 @@
+#pragma once
+// TUsuarios: the users screen (panel pn_usuarios). A user of level 2 adds users
+// to the own contract; every user changes the own password. Both are written to
+// the login database, which is where the login reads them.
+#include "core/screen.h"
+
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+
+namespace zub {
+
+class TUsuarios : public Screen {
+    Q_OBJECT
+public:
+    explicit TUsuarios(QWidget *parent = nullptr);
+
+    // Shows the add button only to level 2 and above; below that the operator is
+    // told, each time the screen is opened, that adding users is not allowed.
+    void activate() override;
+
+public slots:
+    void bt_inclui_userClick();
+    void bt_troca_senhaClick();
+
+private:
+    QTabWidget *pgc_usuarios;
+    QLineEdit *ed_nome_user;
+    QPushButton *bt_inclui_user;
+    QLineEdit *ed_senha_atual;
+    QLineEdit *ed_nova_senha;
+    QLineEdit *ed_confirma_senha;
+    QPushButton *bt_troca_senha;
+};
+
+} // namespace zub

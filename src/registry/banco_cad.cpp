@@ -1,0 +1,155 @@
+#include "registry/banco_cad.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "core/binders.h"
+#include "core/dbgrid.h"
+#include "core/prompts.h"
+#include "core/u_dm.h"
+
+namespace zub {
+
+TBancoCad::TBancoCad(QWidget *parent) : Screen(QStringLiteral("pn_banco_cad"), QStringLiteral("Bancos"), parent)
+{
+    auto *lay = titledLayout();
+
+    auto *body = new QHBoxLayout;
+    lay->addLayout(body, 1);
+
+    auto *left = new QVBoxLayout;
+    auto *busca = new QHBoxLayout;
+    busca->addWidget(new QLabel(QStringLiteral("Buscar banco :"), this));
+    ed_busca_banco = new QLineEdit(this);
+    ed_busca_banco->setObjectName("ed_busca_banco");
+    ed_busca_banco->setFixedWidth(300);
+    busca->addWidget(ed_busca_banco, 1);
+    busca->addStretch(1);
+    left->addLayout(busca);
+    dbg_banco_cad = new DbGrid(this);
+    dbg_banco_cad->setObjectName("dbg_banco_cad");
+    left->addWidget(dbg_banco_cad, 1);
+    dbg_banco_cad->setFixedWidth(520);
+    body->addLayout(left);
+
+    auto *form = new QGridLayout;
+    form->setVerticalSpacing(6);
+    dbe_num_banco = new QLineEdit(this);
+    dbe_num_banco->setObjectName("dbe_num_banco");
+    dbe_num_banco->setMaximumWidth(80);
+    dbe_nom_banco = new QLineEdit(this);
+    dbe_nom_banco->setObjectName("dbe_nom_banco");
+    dbe_nom_banco->setMaxLength(30);
+    dbe_nom_banco->setMaximumWidth(320);
+    dbe_vl_doc = new QLineEdit(this);
+    dbe_vl_doc->setObjectName("dbe_vl_doc");
+    dbe_vl_doc->setMaximumWidth(120);
+    form->addWidget(new QLabel(QStringLiteral("Numero do Banco"), this), 0, 0);
+    form->addWidget(dbe_num_banco, 1, 0);
+    form->addWidget(new QLabel(QStringLiteral("Nome do Banco"), this), 2, 0);
+    form->addWidget(dbe_nom_banco, 3, 0);
+    form->addWidget(new QLabel(QStringLiteral("Valor do doc"), this), 4, 0);
+    form->addWidget(dbe_vl_doc, 5, 0);
+    bt_novo_banco = new QPushButton(QStringLiteral("Novo Banco"), this);
+    bt_novo_banco->setObjectName("bt_novo_banco");
+    bt_insere_alt_banco = new QPushButton(QStringLiteral("Validar / Atualizar dados incluidos ou alterados"), this);
+    bt_insere_alt_banco->setObjectName("bt_insere_alt_banco");
+    form->addWidget(bt_novo_banco, 6, 0, Qt::AlignLeft);
+    form->addWidget(bt_insere_alt_banco, 7, 0, Qt::AlignLeft);
+    form->setRowStretch(8, 1);
+    body->addSpacing(16);
+    body->addLayout(form);
+    body->addStretch(1);
+
+    connect(bt_novo_banco, &QPushButton::clicked, this, &TBancoCad::bt_novo_bancoClick);
+    connect(bt_insere_alt_banco, &QPushButton::clicked, this, &TBancoCad::bt_insere_alt_bancoClick);
+}
+
+void TBancoCad::bindControls()
+{
+    DataSource *ds = dm->dataSource("ds_banco");
+    dbg_banco_cad->setColumns({{"num_banco", QStringLiteral("Numero"), 70},
+                               {"nom_banco", QStringLiteral("Nome do Banco"), 320},
+                               {"valor_doc", QStringLiteral("Valor de doc"), 100}});
+    dbg_banco_cad->setReadOnlyFields({"ID_BANCO"});
+    dbg_banco_cad->setDataSource(ds);
+    bindLineEdit(dbe_num_banco, ds, "num_banco");
+    bindLineEdit(dbe_nom_banco, ds, "nom_banco");
+    bindLineEdit(dbe_vl_doc, ds, "valor_doc");
+    bindFilterEdit(ed_busca_banco, dm->cds_banco, {"nom_banco"});
+    m_bound = true;
+}
+
+void TBancoCad::activate()
+{
+    if (!m_bound)
+        bindControls();
+    guard([&] {
+        ClientDataSet *ds = dm->cds_banco;
+        ds->close();
+        ds->open();
+        ds->last();
+        ds->insert();
+    });
+}
+
+void TBancoCad::bt_novo_bancoClick()
+{
+    guard([&] {
+        ClientDataSet *ds = dm->cds_banco;
+        ds->flushControls();
+        descartaLinhasVazias();
+        ds->last();
+        ds->insert();
+    });
+}
+
+void TBancoCad::descartaLinhasVazias()
+{
+    ClientDataSet *ds = dm->cds_banco;
+    if (!ds->isActive())
+        return;
+    auto vazia = [ds](int row) {
+        for (int f = 0; f < ds->fieldCount(); ++f)
+            if (!ds->valueAt(row, ds->field(f).name).isNull())
+                return false;
+        return true;
+    };
+    if (ds->state() == DataSetState::Insert && vazia(ds->recNo()))
+        ds->cancel();
+    // Rows posted empty (the cursor left them) are new rows too: no key yet.
+    const bool filtrado = ds->isFiltered();
+    if (filtrado)
+        ds->clearFilter();
+    for (int row = ds->recordCount() - 1; row >= 0; --row) {
+        if (vazia(row)) {
+            ds->moveTo(row);
+            ds->remove();
+        }
+    }
+    if (filtrado)
+        ds->setContainsFilter({"nom_banco"}, ed_busca_banco->text());
+}
+
+void TBancoCad::bt_insere_alt_bancoClick()
+{
+    guard([&] {
+        ClientDataSet *ds = dm->cds_banco;
+        ds->flushControls();
+        descartaLinhasVazias();
+        if (ds->state() == DataSetState::Browse && ds->recNo() >= 0)
+            ds->edit();
+        if (ds->state() != DataSetState::Browse)
+            ds->post();
+        // Every change is tried; a refused one is shown with its reason and stays pending.
+        const ApplyResult r = ds->applyUpdates(-1);
+        prompts().message(r.errors == 0 ? QStringLiteral("Banco inserido / Atualizado com sucesso !")
+                                        : QStringLiteral("Banco não inserido/atualizado..."));
+    });
+}
+
+} // namespace zub
