@@ -300,7 +300,11 @@ Screen *Tf_sistema::buildLoginPanel()
 
     // Enter in the user name moves on to the password; Enter in the password logs in.
     connect(usuario, &QLineEdit::returnPressed, senha, [this] { senha->setFocus(); });
-    connect(senha, &QLineEdit::returnPressed, bt_acessar, &QPushButton::click);
+    connect(senha, &QLineEdit::returnPressed, bt_acessar, [this] {
+        // Once logged in the login controls are gone; a stray Enter must not log in again.
+        if (!bt_acessar->isHidden())
+            bt_acessar->click();
+    });
     connect(bt_acessar, &QPushButton::clicked, this, &Tf_sistema::bt_acessarClick);
     return page;
 }
@@ -381,6 +385,8 @@ void Tf_sistema::hideLoginControls()
     Label456->hide();
     Label457->setText(QStringLiteral("Acesso ao menu liberado !"));
     bt_acessar->hide();
+    // The hidden edits must not keep the keyboard.
+    Label457->window()->setFocus();
 }
 
 void Tf_sistema::bt_acessarClick()

@@ -207,6 +207,13 @@ TEST_F(LoginTest, EnterMovesFromUserToPasswordAndThenLogsIn)
     enter(senha);
     EXPECT_TRUE(offered("Opes1"));
     EXPECT_EQ(child<QLabel>("Label457")->text(), "Acesso ao menu liberado !");
+    // The login controls are gone: a stray Enter neither keeps them focused nor logs in again.
+    EXPECT_NE(win->focusWidget(), senha);
+    prompts->clear();
+    senha->setText("x");
+    enter(senha);
+    EXPECT_TRUE(prompts->messages.isEmpty());
+    EXPECT_EQ(child<QLabel>("Label457")->text(), "Acesso ao menu liberado !");
 }
 
 TEST_F(LoginTest, UnreachableContractDatabaseClosesTheWindow)
