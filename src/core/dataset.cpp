@@ -550,13 +550,20 @@ void ClientDataSet::flushControls()
     m_flushing = false;
 }
 
+bool ClientDataSet::isUntouchedInsert() const
+{
+    if (m_state != DataSetState::Insert || !m_insertRow)
+        return false;
+    return std::all_of(m_insertRow->cur.begin(), m_insertRow->cur.end(), [](const QVariant &v) { return v.isNull(); });
+}
+
 void ClientDataSet::checkBrowseMode()
 {
     flushControls();
     if (m_state != DataSetState::Edit && m_state != DataSetState::Insert)
         return;
     // Leaving a row: keep what was changed; a new row nobody filled in is dropped.
-    if (m_modified)
+    if (m_modified && !isUntouchedInsert())
         post();
     else
         cancel();
@@ -777,8 +784,7 @@ void ClientDataSet::insert()
     checkActive();
     if (m_readOnly)
         throw DbError(QStringLiteral("%1: somente leitura").arg(objectName()));
-    if (m_state == DataSetState::Edit || m_state == DataSetState::Insert)
-        post();
+    checkBrowseMode();
     m_insertRow = std::make_shared<Row>();
     m_insertRow->cur.resize(int(m_fields.size()));
     m_insertRow->orig = m_insertRow->cur;

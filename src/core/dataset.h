@@ -187,6 +187,11 @@ public:
     void cancelUpdates();
     // Asks the bound controls to write pending input (see updateRecord).
     void flushControls();
+    // True while a new row is being inserted and none of its values is set.
+    bool isUntouchedInsert() const;
+    // Leaves edit or insert state as moving to another row would: pending input is
+    // written, a changed row is posted and a new row nobody filled in is dropped.
+    void checkBrowseMode();
 
     // --- filter and indexes ---
     void setFilter(Filter f);
@@ -242,7 +247,6 @@ private:
     QString fieldDisplay(const FieldDef &f, const QVariant &v) const;
     void rebuildView(Bookmark keep);
     void setPos(int pos, bool force = false);
-    void checkBrowseMode();
     void emitScroll();
     void checkActive() const;
     void ensureCurrent() const;

@@ -4,6 +4,9 @@
 #include "core/u_sistema.h"
 #include "core/usuarios.h"
 #include "registry/banco_cad.h"
+#include "registry/nova_tab.h"
+#include "registry/prof_cadastro.h"
+#include "registry/visu_tabela.h"
 #include "registry/empresas_cad.h"
 #include "registry/local_zub_cad.h"
 
@@ -46,7 +49,7 @@ void createScreens(Tf_sistema *w)
     add(new Screen("pn_calculo_nota", "Cálculo da nota"));
 
     // Professionals
-    add(new Screen("pn_prof_cadastro", "Incluir/alterar cadastro médico"));
+    add(new TProfCadastro);
     add(new Screen("pn_prof_cons_alt", "Consultar / Alterar cadastro médico"));
     add(new Screen("p_lista_prof", "Lista profissionais por empresa"));
     add(new Screen("p_lista_prof_esp", "Lista profissionais por especialidade"));
@@ -58,8 +61,8 @@ void createScreens(Tf_sistema *w)
     add(new Screen("Panel2", "Panel2"));
 
     // Price tables
-    add(new Screen("pn_visu_tabela", "Visualizar e Alterar tabelas"));
-    add(new Screen("pn_nova_tab", "Criar tabela com nova competencia"));
+    add(new TVisuTabela);
+    add(new TNovaTab);
 
     // Versions and users
     add(new VersionHistoryScreen);

@@ -1,0 +1,151 @@
+#include "registry/nova_tab.h"
+
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QVBoxLayout>
+
+#include "core/dberror.h"
+#include "core/prompts.h"
+#include "core/session.h"
+#include "core/u_dm.h"
+#include "registry/form_layout.h"
+#include "registry/price_table.h"
+
+namespace zub {
+
+namespace pt = price_table;
+
+namespace {
+
+// The login of the user acting now, as the copy records it in criador.
+QString actingLogin()
+{
+    ClientDataSet *login = dm->cds_login;
+    if (login->isActive() && login->recNo() >= 0)
+        return login->text(QStringLiteral("login"));
+    return session().user;
+}
+
+// How many rows of a month a copy would take.
+int sourceRows(const QDate &source)
+{
+    Query *q = dm->m_alt_proc;
+    q->setSql(pt::countSourceSql());
+    q->setParam(QStringLiteral("origem"), pt::monthPattern(source));
+    QSqlQuery r = q->select();
+    return r.next() ? r.value(0).toInt() : 0;
+}
+
+} // namespace
+
+TNovaTab::TNovaTab(QWidget *parent)
+    : Screen(QStringLiteral("pn_nova_tab"), QStringLiteral("Criar tabela com nova competencia"), parent)
+{
+    QVBoxLayout *root = titledLayout();
+    root->addSpacing(40);
+
+    auto *form = new QFormLayout;
+    form->setLabelAlignment(Qt::AlignRight);
+    form->setHorizontalSpacing(16);
+    form->setVerticalSpacing(12);
+    m_velha = form::namedDateEdit("dtp_comp_velha");
+    m_nova = form::namedDateEdit("dtp_comp_nova");
+    form->addRow(QStringLiteral("Competencia para ser copiada"), m_velha);
+    form->addRow(QStringLiteral("Nova competencia a ser criada"), m_nova);
+    auto *center = new QHBoxLayout;
+    center->addStretch(1);
+    center->addLayout(form);
+    center->addStretch(1);
+    root->addLayout(center);
+
+    m_cria = new QPushButton(
+        QStringLiteral("Criar nova competencia acima importando os procedimentos e valores da competencia base"));
+    m_cria->setObjectName("bt_cria_comp");
+    m_cria->setMinimumHeight(36);
+    root->addWidget(m_cria, 0, Qt::AlignHCenter);
+    root->addStretch(1);
+
+    connect(m_cria, &QPushButton::clicked, this, [this] { guard([&] { bt_cria_compClick(); }); });
+}
+
+void TNovaTab::activate()
+{
+    guard([&] {
+        const QDate newest = pt::newestCompetence();
+        if (newest.isValid())
+            m_velha->setDate(newest);
+        else
+            prompts().message(pt::kNoNewestCompetence);
+        m_nova->setDate(pt::firstOfNextMonth(m_velha->date()));
+    });
+}
+
+void TNovaTab::bt_cria_compClick()
+{
+    const QDate source = m_velha->date();
+    const QDate target = m_nova->date();
+    const QString O = pt::monthText(source);
+    const QString N = pt::monthText(target);
+
+    // Does the new month already have a table?
+    ClientDataSet *existing = dm->cds_visu_tab_c;
+    try {
+        existing->close();
+        existing->setSql(pt::kListSql);
+        existing->setParam(QStringLiteral("comp"), pt::monthPattern(target));
+        existing->open();
+        existing->last();
+    } catch (const DbError &) {
+        prompts().message(
+            QStringLiteral("Não foi possível saber se existe ou não tabela com a competencia pretendida de ser criada"));
+        return;
+    }
+    if (N == O) {
+        prompts().message(QStringLiteral("Escolha uma competência diferente da competencia da velha. "));
+        return;
+    }
+    // Copying an empty month would report a table that was never made, and a
+    // replacement would leave the new month empty.
+    if (sourceRows(source) == 0) {
+        prompts().message(QStringLiteral("Não existem procedimentos para copiar na competencia ") + O);
+        return;
+    }
+
+    Query *copy = dm->query(QStringLiteral("m_sq_cria_tab"));
+    if (existing->isEmpty()) {
+        try {
+            pt::copyMonth(copy, pt::CopyMode::Create, source, target, QString());
+            prompts().message(QStringLiteral("Tabela da competencia ") + N + QStringLiteral(" CRIADA com sucesso !"));
+        } catch (const DbError &) {
+            prompts().message(QStringLiteral("Nao foi possivel criar a competencia de ") + N);
+        }
+        return;
+    }
+
+    const int answer = dlg3bt(
+        QStringLiteral("Deseja SUBSTITUIR a competencia que já existe, INCLUIR na que já existe ou CANCELAR"),
+        QStringLiteral("Já existe esta competência !"), QStringLiteral("Substituir"), QStringLiteral("Cancelar"),
+        QStringLiteral("Incluir"));
+    if (answer == mrYes) {
+        try {
+            pt::copyMonth(copy, pt::CopyMode::Replace, source, target, actingLogin());
+            prompts().message(QStringLiteral("Tabela da competencia ") + N +
+                              QStringLiteral(" SUBSTITUIDA com sucesso !"));
+        } catch (const DbError &) {
+            prompts().message(QStringLiteral("Não foi possível substituir completamente os dados da nova competencia"));
+        }
+    } else if (answer == mrNo) {
+        try {
+            pt::copyMonth(copy, pt::CopyMode::Include, source, target, actingLogin());
+            prompts().message(QStringLiteral("Dados INCLUIDOS NA tabela de competencia ") + N +
+                              QStringLiteral(" com sucesso !"));
+        } catch (const DbError &) {
+            prompts().message(QStringLiteral("Nao foi possivel incluir os dados nessa competencia de ") + N);
+        }
+    }
+}
+
+} // namespace zub

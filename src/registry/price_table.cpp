@@ -1,0 +1,105 @@
+#include "registry/price_table.h"
+#include "core/dataset.h"
+#include "core/dberror.h"
+#include "core/u_dm.h"
+
+#include <QStringList>
+
+#include "core/connection.h"
+#include "core/query.h"
+
+namespace zub::price_table {
+
+namespace {
+
+// Columns that every copy carries unchanged from the source row.
+const QStringList &copiedColumns()
+{
+    static const QStringList cols = {
+        "nomeprocedimento", "valorbruto", "valorliquido", "v_prof_tab",    "v_anest_tab", "desconto",
+        "tipo",             "especialidade", "especialidade2", "descricao", "codigo",      "cid",
+        "diagnostico",      "tipo_req",   "apac_tipo",     "apac_motsaida", "v_compl",     "p_anest",
+        "v_cim",            "gr_anest",   "ret_tavolu",    "local_zub",     "programa",    "serv",
+        "`class`",          "qmax",
+    };
+    return cols;
+}
+
+const QString kSourceRows = QStringLiteral(" from procedimentos where comp like :origem"
+                                           " and especialidade <> ''"
+                                           " and nomeprocedimento not like 'dif%'"
+                                           " and nomeprocedimento not like 'complemento%'");
+
+// Restores a query's SQL text when the copy is done with it, so the dataset that
+// shares the query still opens with its own statement.
+class SqlRestorer {
+public:
+    explicit SqlRestorer(Query *q) : m_q(q), m_sql(q->sql()) {}
+    ~SqlRestorer() { m_q->setSql(m_sql); }
+
+private:
+    Query *m_q;
+    QString m_sql;
+};
+
+} // namespace
+
+const QString kListSql = QStringLiteral(" select * from procedimentos where comp like :comp"
+                                        " and especialidade <> '' order by especialidade,nomeprocedimento");
+
+const QString kDeleteMonthSql = QStringLiteral("delete from procedimentos where comp like :mes");
+
+QString monthText(const QDate &d) { return d.toString(QStringLiteral("yyyy-MM")); }
+
+QString monthPattern(const QDate &d) { return monthText(d) + QStringLiteral("-%"); }
+
+QDate firstOfNextMonth(const QDate &d) { return QDate(d.year(), d.month(), 1).addMonths(1); }
+
+QString countSourceSql() { return QStringLiteral("select count(*)") + kSourceRows; }
+
+QString copySql(bool withCreator)
+{
+    QStringList target = copiedColumns();
+    QStringList source = copiedColumns();
+    target << "comp";
+    source << ":comp_nova";
+    if (withCreator) {
+        target << "criador" << "conteudo" << "valor_sus";
+        source << ":criador" << "conteudo" << "valor_sus";
+    }
+    return QStringLiteral("insert into procedimentos (") + target.join(u',') + QStringLiteral(") select ") +
+           source.join(u',') + kSourceRows;
+}
+
+int copyMonth(Query *q, CopyMode mode, const QDate &source, const QDate &target, const QString &creator)
+{
+    SqlRestorer restore(q);
+    QVariantMap params = {{"origem", monthPattern(source)}, {"comp_nova", target}};
+    if (mode == CopyMode::Create)
+        return q->run(copySql(false), params);
+    params.insert("criador", creator);
+    if (mode == CopyMode::Include)
+        return q->run(copySql(true), params);
+    Transaction tx(q->connection());
+    q->run(kDeleteMonthSql, {{"mes", monthPattern(target)}});
+    const int copied = q->run(copySql(true), params);
+    tx.commit();
+    return copied;
+}
+
+const QString kNoNewestCompetence = QStringLiteral("Não foi possível buscar ultima competencia existente");
+
+QDate newestCompetence()
+{
+    try {
+        ClientDataSet *lc = dm->dataSet(QStringLiteral("cds_lista_comp"));
+        lc->close();
+        lc->open();
+        lc->last();
+        return lc->recNo() >= 0 ? lc->asDate(QStringLiteral("ultima_comp")) : QDate();
+    } catch (const DbError &) {
+        return QDate();
+    }
+}
+
+} // namespace zub::price_table
