@@ -5,6 +5,7 @@
 // changes to the table stays the screen's decision.
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 class QLineEdit;
 class QCheckBox;
@@ -30,6 +31,10 @@ QObject *bindCheckBox(QCheckBox *box, DataSource *ds, const QString &field, cons
                       const QString &uncheckedValue = "n");
 // A date edit on a date field; an empty value shows the edit's minimum date.
 QObject *bindDateEdit(QDateEdit *edit, DataSource *ds, const QString &field);
+
+// A combo box of fixed texts on a text field (empty items: keep the box's own
+// list). A stored value outside the list stays visible.
+QObject *bindFixedCombo(QComboBox *box, DataSource *ds, const QString &field, const QStringList &items);
 
 // A lookup box listing listField of the rows of list. With a data source and a
 // field it shows and stores the chosen row's keyField there; without one it is a

@@ -22,56 +22,6 @@ namespace zub {
 
 namespace {
 
-// A combo box of fixed texts on a text field: it shows the stored text and
-// stores the text picked. A stored text that is not one of the choices is
-// shown as the box's placeholder, so it is never hidden.
-class ValueComboBinder : public QObject {
-public:
-    ValueComboBinder(QComboBox *box, DataSource *ds, const QString &field)
-        : QObject(box), m_box(box), m_ds(ds), m_field(field)
-    {
-        connect(ds, &DataSource::dataChange, this, [this](const QString &f) {
-            if (f.isEmpty() || f.compare(m_field, Qt::CaseInsensitive) == 0)
-                show();
-        });
-        connect(ds, &QAbstractItemModel::modelReset, this, [this] { show(); });
-        connect(box, QOverload<int>::of(&QComboBox::activated), this, [this](int i) { pick(i); });
-        show();
-    }
-
-private:
-    ClientDataSet *row() const
-    {
-        ClientDataSet *d = m_ds->dataSet();
-        return d && d->isActive() && d->recNo() >= 0 ? d : nullptr;
-    }
-    void show()
-    {
-        m_showing = true;
-        const QString v = row() ? row()->text(m_field) : QString();
-        const int idx = m_box->findText(v);
-        m_box->setCurrentIndex(idx);
-        m_box->setPlaceholderText(idx < 0 ? v : QString());
-        m_showing = false;
-    }
-    void pick(int i)
-    {
-        if (m_showing || i < 0 || !row())
-            return;
-        try {
-            row()->setValue(m_field, m_box->itemText(i));
-        } catch (const DbError &e) {
-            prompts().error(e.text());
-            show();
-        }
-    }
-
-    QComboBox *m_box;
-    DataSource *m_ds;
-    QString m_field;
-    bool m_showing = false;
-};
-
 QLineEdit *edit(QWidget *parent, const char *name, int width = 0)
 {
     auto *e = new QLineEdit(parent);
@@ -248,14 +198,14 @@ void TEmpresasCad::bindControls()
     bindLineEdit(dbe_ag, ds, "ag");
     bindLineEdit(dbe_cc, ds, "cc");
     bindLineEdit(dbe_cnpj, ds, "cnpj_prest");
-    new ValueComboBinder(dbc_emp_gestao, ds, "empresa_do_grupo");
-    new ValueComboBinder(db_tipo_dep, ds, "tipo_deposito");
-    new ValueComboBinder(dbc_iss, ds, "tipo_iss");
+    bindFixedCombo(dbc_emp_gestao, ds, "empresa_do_grupo", {});
+    bindFixedCombo(db_tipo_dep, ds, "tipo_deposito", {});
+    bindFixedCombo(dbc_iss, ds, "tipo_iss", {});
     bindLineEdit(dbe_val_iss_percentual, ds, "valor_iss_perc");
-    new ValueComboBinder(dbc_simples, ds, "simples");
-    new ValueComboBinder(db_nota_ind, ds, "emite_nota_individual");
-    new ValueComboBinder(db_exige_nota_ind, ds, "exige_nota_ind");
-    new ValueComboBinder(db_exige_nota_por_lanc, ds, "exige_lanc_ind");
+    bindFixedCombo(dbc_simples, ds, "simples", {});
+    bindFixedCombo(db_nota_ind, ds, "emite_nota_individual", {});
+    bindFixedCombo(db_exige_nota_ind, ds, "exige_nota_ind", {});
+    bindFixedCombo(db_exige_nota_por_lanc, ds, "exige_lanc_ind", {});
     bindLineEdit(dbe_val_iss_prof, ds, "valor_iss_prof");
     bindLineEdit(dbe_quant_prof, ds, "quant_de_prof");
     bindLineEdit(dbe_imp_total, ds, "imposto_total");

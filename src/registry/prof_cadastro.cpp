@@ -18,7 +18,6 @@
 #include "core/helpers.h"
 #include "core/prompts.h"
 #include "core/u_dm.h"
-#include "registry/fixed_combo.h"
 #include "registry/form_layout.h"
 #include "registry/prof_rules.h"
 

@@ -16,7 +16,6 @@
 #include "core/dbgrid.h"
 #include "core/prompts.h"
 #include "core/u_dm.h"
-#include "registry/fixed_combo.h"
 #include "registry/form_layout.h"
 #include "registry/price_table.h"
 
