@@ -138,6 +138,30 @@ QString fieldTypeName(FieldType t)
 ClientDataSet::ClientDataSet(Query *query, const QString &name, QObject *parent) : QObject(parent), m_query(query)
 {
     setObjectName(name);
+    const auto dropIndex = [this] { m_lookupIndex.clear(); };
+    connect(this, &ClientDataSet::rowsReset, this, dropIndex);
+    connect(this, &ClientDataSet::rowChanged, this, dropIndex);
+    connect(this, &ClientDataSet::dataChange, this, dropIndex);
+    connect(this, &ClientDataSet::afterClose, this, dropIndex);
+}
+
+const ClientDataSet::Row *ClientDataSet::lookupRow(int fieldIdx, const QVariant &key) const
+{
+    auto it = m_lookupIndex.find(fieldIdx);
+    if (it == m_lookupIndex.end()) {
+        QHash<QString, const Row *> index;
+        for (const RowPtr &row : m_rows) {
+            const QString k = fieldText(m_fields[size_t(fieldIdx)], row->cur.value(fieldIdx));
+            if (!index.contains(k))
+                index.insert(k, row.get());
+        }
+        it = m_lookupIndex.insert(fieldIdx, index);
+    }
+    try {
+        return it->value(fieldText(m_fields[size_t(fieldIdx)], convert(m_fields[size_t(fieldIdx)], key, true)));
+    } catch (const DbError &) {
+        return nullptr; // a key of another kind matches nothing
+    }
 }
 
 ClientDataSet::~ClientDataSet() = default;
@@ -423,12 +447,8 @@ QVariant ClientDataSet::rowValue(const Row &r, int fieldIdx) const
     const int lr = ld->fieldIndex(f.resultField);
     if (lk < 0 || lr < 0)
         return QVariant();
-    const FieldType kt = ld->m_fields[size_t(lk)].type;
-    for (const RowPtr &row : ld->m_rows) {
-        if (compareValues(row->cur.value(lk), key, kt) == 0 ||
-            row->cur.value(lk).toString() == key.toString())
-            return ld->rowValue(*row, lr);
-    }
+    if (const Row *row = ld->lookupRow(lk, key))
+        return ld->rowValue(*row, lr);
     return QVariant();
 }
 
@@ -756,6 +776,7 @@ void ClientDataSet::setValue(const QString &field, const QVariant &value)
         return;
     r->cur[fi] = v;
     m_modified = true;
+    m_lookupIndex.clear();
     if (!m_controlsDisabled) {
         emit rowChanged(m_pos);
         emit dataChange(f.name);
@@ -1070,6 +1091,7 @@ ApplyResult ClientDataSet::applyUpdates(int maxErrors, bool report)
 
 void ClientDataSet::rebuildView(Bookmark keep)
 {
+    m_lookupIndex.clear();
     m_view.clear();
     for (const RowPtr &r : m_rows) {
         if (m_filter) {

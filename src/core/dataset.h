@@ -276,6 +276,11 @@ private:
     bool m_flushing = false;
     bool m_modified = false; // a value of the row being edited or inserted was set
 
+    // Rows of this dataset by the text of a field's value, for lookups from other
+    // datasets; built on first use and dropped whenever rows or values change.
+    mutable QHash<int, QHash<QString, const Row *>> m_lookupIndex;
+    const Row *lookupRow(int fieldIdx, const QVariant &key) const;
+
     Filter m_filter;
     struct IndexDef {
         QStringList fields;

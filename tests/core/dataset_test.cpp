@@ -219,6 +219,27 @@ TEST_F(ApplyTest, NoMaximumTriesEveryChangeAndKeepsTheRefusedOne)
     EXPECT_EQ(count("select count(*) from local_zub where loc_local='CCC'"), 1);
 }
 
+TEST_F(DataModuleTest, LookupFieldsResolveInTheOtherDataSetAndFollowItsChanges)
+{
+    ClientDataSet *ds = dm->addDataSet("cds_teste_lk",
+                                       dm->addQuery("m_sq_teste_lk", dm->my_conexao_med,
+                                                    "select id_prest, n_banco from prestador order by id_prest"),
+                                       "id_prest:i:key n_banco:i");
+    ds->addLookup("lk_banco", "n_banco", dm->cds_banco, "num_banco", "nom_banco", 50);
+    dbs->exec(dbs->clientDb(), "update prestador set n_banco=1 where id_prest=19");
+    dbs->exec(dbs->clientDb(), "update prestador set n_banco=999 where id_prest=114");
+    dm->cds_banco->open();
+    ds->open();
+    ASSERT_TRUE(ds->locate("id_prest", 19));
+    EXPECT_EQ(ds->text("lk_banco"), "Banco do Brasil"); // an integer key found among text keys
+    ASSERT_TRUE(ds->locate("id_prest", 114));
+    EXPECT_TRUE(ds->isNull("lk_banco"));
+    ASSERT_TRUE(dm->cds_banco->locate("num_banco", "1"));
+    dm->cds_banco->setValue("nom_banco", "Banco Renomeado");
+    ASSERT_TRUE(ds->locate("id_prest", 19));
+    EXPECT_EQ(ds->text("lk_banco"), "Banco Renomeado");
+}
+
 TEST_F(DataModuleTest, AnUnchangedDataSetAppliesNothing)
 {
     dm->cds_banco->open();
