@@ -5,6 +5,8 @@
 #include <ifaddrs.h>
 #include <net/if.h>
 #include <netinet/in.h>
+#include <pwd.h>
+#include <unistd.h>
 
 #include "core/clock.h"
 #include "core/http.h"
@@ -39,6 +41,11 @@ const char *kInsert = "insert into acesso_zub (login_zub,nome_zub,maq_user,maq_n
                       "software,evento,extr,data) values (:login_zub,:nome_zub,:maq_user,:maq_name,:maq_ip,"
                       ":ip_publico,:localidade,:software,:evento,:extr,:data)";
 
+// Every column of a row gets a text: a value that is missing (nobody logged in,
+// no local address, a public-address page too short) is written as an empty
+// text, never as NULL.
+QString textOf(const QString &value) { return value.isNull() ? QStringLiteral("") : value; }
+
 } // namespace
 
 void setCaptionProvider(std::function<QString()> provider) { captionProvider() = std::move(provider); }
@@ -55,6 +62,14 @@ QString UserComputador()
         name = qEnvironmentVariable("LOGNAME");
     if (name.isEmpty())
         name = qEnvironmentVariable("USERNAME");
+    if (name.isEmpty()) {
+        // Started without a login shell (a service, a container): ask the user database.
+        passwd entry{};
+        passwd *found = nullptr;
+        char buffer[1024];
+        if (getpwuid_r(geteuid(), &entry, buffer, sizeof buffer, &found) == 0 && found && found->pw_name)
+            name = QString::fromLocal8Bit(found->pw_name);
+    }
     return name.left(kMaxNameLength);
 }
 
@@ -101,16 +116,16 @@ void grava_log(const QString &ativi, const QString &extr)
         const Session &s = session();
         const QString caption = captionProvider() ? captionProvider()() : QString();
         dm->sqlq_zub->run(kInsert, {
-                                       {"login_zub", s.user},
-                                       {"nome_zub", s.nome},
-                                       {"maq_user", UserComputador()},
-                                       {"maq_name", NomeComputador()},
-                                       {"maq_ip", localIpAddress()},
-                                       {"ip_publico", last.ipPublico},
+                                       {"login_zub", textOf(s.user)},
+                                       {"nome_zub", textOf(s.nome)},
+                                       {"maq_user", textOf(UserComputador())},
+                                       {"maq_name", textOf(NomeComputador())},
+                                       {"maq_ip", textOf(localIpAddress())},
+                                       {"ip_publico", textOf(last.ipPublico)},
                                        {"localidade", QStringLiteral("localidade")},
                                        {"software", softwareTag(caption)},
-                                       {"evento", ativi},
-                                       {"extr", extr},
+                                       {"evento", textOf(ativi)},
+                                       {"extr", textOf(extr)},
                                        {"data", clock().now().toString(QStringLiteral("yyyy-MM-dd hh:mm"))},
                                    });
     } catch (...) {

@@ -171,6 +171,18 @@ private:
     QDateEdit *m_edit;
 };
 
+// Keys of a lookup match as numbers when both read as numbers (a bank number 1
+// stored in a number column finds the bank written '001'), else as texts.
+bool sameKey(const QVariant &a, const QVariant &b)
+{
+    bool okA = false, okB = false;
+    const double x = a.toString().trimmed().toDouble(&okA);
+    const double y = b.toString().trimmed().toDouble(&okB);
+    if (okA && okB)
+        return x == y;
+    return a.toString() == b.toString();
+}
+
 // The lookup box fills itself from the list dataset and follows either the bound
 // field (with a data source) or the list's cursor (as a chooser).
 class LookupBinder : public QObject {
@@ -218,7 +230,7 @@ public:
             const QVariant v = d && d->isActive() && d->recNo() >= 0 ? d->value(m_field) : QVariant();
             int idx = -1;
             for (int i = 0; i < m_box->count() && !v.isNull(); ++i)
-                if (m_box->itemData(i).toString() == v.toString()) {
+                if (sameKey(m_box->itemData(i), v)) {
                     idx = i;
                     break;
                 }

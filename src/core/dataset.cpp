@@ -8,6 +8,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <algorithm>
+#include <climits>
 
 #include "core/connection.h"
 #include "core/dberror.h"
@@ -145,23 +146,30 @@ ClientDataSet::ClientDataSet(Query *query, const QString &name, QObject *parent)
     connect(this, &ClientDataSet::afterClose, this, dropIndex);
 }
 
+namespace {
+// Lookup keys match as numbers when they read as numbers (a bank number 1 stored
+// in a number column finds the bank written '001'), else as texts.
+QString lookupKeyText(const QString &text)
+{
+    bool ok = false;
+    const double d = text.trimmed().toDouble(&ok);
+    return ok ? generalFormat(d) : text;
+}
+} // namespace
+
 const ClientDataSet::Row *ClientDataSet::lookupRow(int fieldIdx, const QVariant &key) const
 {
     auto it = m_lookupIndex.find(fieldIdx);
     if (it == m_lookupIndex.end()) {
         QHash<QString, const Row *> index;
         for (const RowPtr &row : m_rows) {
-            const QString k = fieldText(m_fields[size_t(fieldIdx)], row->cur.value(fieldIdx));
+            const QString k = lookupKeyText(fieldText(m_fields[size_t(fieldIdx)], row->cur.value(fieldIdx)));
             if (!index.contains(k))
                 index.insert(k, row.get());
         }
         it = m_lookupIndex.insert(fieldIdx, index);
     }
-    try {
-        return it->value(fieldText(m_fields[size_t(fieldIdx)], convert(m_fields[size_t(fieldIdx)], key, true)));
-    } catch (const DbError &) {
-        return nullptr; // a key of another kind matches nothing
-    }
+    return it->value(lookupKeyText(key.toString()));
 }
 
 ClientDataSet::~ClientDataSet() = default;
@@ -329,15 +337,18 @@ QVariant ClientDataSet::convert(const FieldDef &f, const QVariant &v, bool fromD
             const qlonglong n = s.toLongLong(&ok);
             if (!ok) {
                 const double d = s.toDouble(&ok);
-                if (!ok || d != double(qlonglong(d)))
+                if (!ok || d != double(qlonglong(d)) ||
+                    (f.type == FieldType::Integer && (d < INT_MIN || d > INT_MAX)))
                     throw bad();
                 return f.type == FieldType::Integer ? QVariant(int(d)) : QVariant(qlonglong(d));
             }
+            if (f.type == FieldType::Integer && (n < INT_MIN || n > INT_MAX))
+                throw bad();
             return f.type == FieldType::Integer ? QVariant(int(n)) : QVariant(n);
         }
         bool ok = false;
         const qlonglong n = v.toLongLong(&ok);
-        if (!ok)
+        if (!ok || (f.type == FieldType::Integer && (n < INT_MIN || n > INT_MAX)))
             throw bad();
         return f.type == FieldType::Integer ? QVariant(int(n)) : QVariant(n);
     }
@@ -1041,7 +1052,7 @@ ApplyResult ClientDataSet::applyUpdates(int maxErrors, bool report)
         before.push_back(c.row->cur);
     std::vector<bool> ok(changes.size(), false);
     bool rolledBack = false;
-    {
+    try {
         Transaction tx(m_query->connection());
         for (size_t i = 0; i < changes.size(); ++i) {
             QString err;
@@ -1060,6 +1071,11 @@ ApplyResult ClientDataSet::applyUpdates(int maxErrors, bool report)
         } else {
             tx.commit();
         }
+    } catch (const DbError &e) {
+        // The transaction could not begin or be committed: nothing was written.
+        rolledBack = true;
+        ++result.errors;
+        result.messages << friendlyDbMessage(e);
     }
     if (rolledBack) {
         for (size_t i = 0; i < changes.size(); ++i)

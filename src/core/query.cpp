@@ -68,8 +68,14 @@ QSqlQuery Query::prepareAndRun()
     const ParsedSql p = parseNamedParams(m_sql);
     QVariantList values;
     values.reserve(p.names.size());
-    for (const QString &n : p.names)
-        values << m_params.value(n.toLower());
+    for (const QString &n : p.names) {
+        QVariant v = m_params.value(n.toLower());
+        // A text value is a text, also when it is empty: the driver would send an
+        // empty string without data as NULL. A parameter never set stays NULL.
+        if (v.metaType().id() == QMetaType::QString && v.toString().isNull())
+            v = QVariant(QStringLiteral(""));
+        values << v;
+    }
     QSqlQuery q = runSql(m_conn, p.sql, values);
     m_rowsAffected = q.numRowsAffected();
     m_lastInsertId = q.lastInsertId();

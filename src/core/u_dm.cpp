@@ -128,6 +128,8 @@ Tdm::Tdm(const AppSettings &settings, QObject *parent) : QObject(parent)
                                     "zub_user.id_zub_contr=zub_contrato.contr_id where login=:login and senha=:senha"),
                            kLoginFields, "ds_login");
     cds_login->setReadOnly(true);
+    // Login compares the typed texts exactly, blanks included.
+    cds_login->setKeepTrailingBlanks(true);
 
     const QString prestAll = "select * from prestador order by r_social";
     cds_cad_emp = addDataSet("cds_cad_emp", addQuery("m_sq_cad_emp", my_conexao_med, prestAll), tf::prestador);

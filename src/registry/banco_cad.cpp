@@ -5,14 +5,42 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QValidator>
 #include <QVBoxLayout>
 
 #include "core/binders.h"
+#include "core/dberror.h"
 #include "core/dbgrid.h"
+#include "core/dbmessages.h"
 #include "core/prompts.h"
 #include "core/u_dm.h"
 
 namespace zub {
+
+namespace {
+
+// Limits what the user types into an edit, not what the edit shows: a longer
+// name stored through the grid is shown whole and may be shortened, but typing
+// cannot make a text longer than the limit. (A maximum length on the edit would
+// cut the stored name on display and on the next keystroke.)
+class TypedLengthValidator : public QValidator {
+public:
+    TypedLengthValidator(int limit, QLineEdit *edit) : QValidator(edit), m_limit(limit)
+    {
+        // The text before an edit: the validator runs before textChanged is sent.
+        connect(edit, &QLineEdit::textChanged, this, [this](const QString &t) { m_before = int(t.size()); });
+    }
+    State validate(QString &input, int &) const override
+    {
+        return input.size() > m_limit && input.size() > m_before ? Invalid : Acceptable;
+    }
+
+private:
+    int m_limit;
+    int m_before = 0;
+};
+
+} // namespace
 
 TBancoCad::TBancoCad(QWidget *parent) : Screen(QStringLiteral("pn_banco_cad"), QStringLiteral("Bancos"), parent)
 {
@@ -43,7 +71,7 @@ TBancoCad::TBancoCad(QWidget *parent) : Screen(QStringLiteral("pn_banco_cad"), Q
     dbe_num_banco->setMaximumWidth(80);
     dbe_nom_banco = new QLineEdit(this);
     dbe_nom_banco->setObjectName("dbe_nom_banco");
-    dbe_nom_banco->setMaxLength(30);
+    dbe_nom_banco->setValidator(new TypedLengthValidator(30, dbe_nom_banco));
     dbe_nom_banco->setMaximumWidth(320);
     dbe_vl_doc = new QLineEdit(this);
     dbe_vl_doc->setObjectName("dbe_vl_doc");
@@ -145,10 +173,16 @@ void TBancoCad::bt_insere_alt_bancoClick()
             ds->edit();
         if (ds->state() != DataSetState::Browse)
             ds->post();
-        // Every change is tried; a refused one is shown with its reason and stays pending.
-        const ApplyResult r = ds->applyUpdates(-1);
-        prompts().message(r.errors == 0 ? QStringLiteral("Banco inserido / Atualizado com sucesso !")
-                                        : QStringLiteral("Banco não inserido/atualizado..."));
+        // Every change is tried; a refused one is shown with its reason and stays
+        // pending. A server out of reach is a refusal too.
+        bool gravou = false;
+        try {
+            gravou = ds->applyUpdates(-1).errors == 0;
+        } catch (const DbError &e) {
+            prompts().error(friendlyDbMessage(e));
+        }
+        prompts().message(gravou ? QStringLiteral("Banco inserido / Atualizado com sucesso !")
+                                 : QStringLiteral("Banco não inserido/atualizado..."));
     });
 }
 

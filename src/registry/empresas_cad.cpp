@@ -14,6 +14,7 @@
 #include "core/binders.h"
 #include "core/dberror.h"
 #include "core/dbgrid.h"
+#include "core/dbmessages.h"
 #include "core/prompts.h"
 #include "core/u_dm.h"
 #include "registry/company_rules.h"
@@ -268,10 +269,16 @@ void TEmpresasCad::bt_valida_cad_empClick()
             return;
         }
         // All or nothing: the first refused change rolls the others back, and
-        // every change stays pending with the server's reason shown.
-        const ApplyResult r = dm->cds_cad_emp->applyUpdates(0);
-        prompts().message(r.errors == 0 ? QStringLiteral("Inserido / Atualizado com sucesso !")
-                                        : QStringLiteral("Não inserido/atualizado..."));
+        // every change stays pending with the server's reason shown. A server
+        // out of reach is a refusal too.
+        bool gravou = false;
+        try {
+            gravou = dm->cds_cad_emp->applyUpdates(0).errors == 0;
+        } catch (const DbError &e) {
+            prompts().error(friendlyDbMessage(e));
+        }
+        prompts().message(gravou ? QStringLiteral("Inserido / Atualizado com sucesso !")
+                                 : QStringLiteral("Não inserido/atualizado..."));
     });
 }
 

@@ -76,8 +76,10 @@ TProfCadastro::TProfCadastro(QWidget *parent)
             form::forceUpperCase(e);
         if (QByteArray(s.field).endsWith("data") || QByteArray(s.field) == "crm_dt_exp")
             e->setPlaceholderText(QStringLiteral("dd/mm/aaaa"));
+        // Integer columns: at most nine digits, so that every number typed fits
+        // the column as typed.
         if (s.digits)
-            e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), e));
+            e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,9}")), e));
         return form::captioned(QString::fromUtf8(s.caption), e);
     };
 

@@ -38,8 +38,6 @@ private:
     void bindControls();
     QLineEdit *addEdit(const QString &name, const QString &field);
 
-    // Leaving the current record: a new record with nothing typed is dropped,
-    // anything else is posted to the pending changes.
     // The checks every stored record passes, on the record the form shows.
     bool checkShownRecord();
     // Runs those checks on every other record with pending changes, showing the

@@ -191,6 +191,15 @@ void TVisuTabela::bindControls()
     m_bindings << hooks;
     bindFilterEdit(m_edBusca, ds, {"nomeprocedimento", "especialidade", "codigo"});
     connect(dm, &Tdm::cds_visAfterScroll, hooks, [this] { cds_visAfterScroll(); });
+    // A new row that the user filled in takes the picker's month when it is
+    // posted or left, so it is never stored without a competence when another
+    // row is current at "Valida Alterações". Connected after the controls, so
+    // what they write counts as filling the row in.
+    connect(ds, &ClientDataSet::updateRecord, hooks, [this] {
+        ClientDataSet *d = vis();
+        if (d->state() == DataSetState::Insert && !d->isUntouchedInsert() && d->isNull(QStringLiteral("comp")))
+            d->setValue(QStringLiteral("comp"), m_dtpVisComp->date());
+    });
 }
 
 void TVisuTabela::cds_visAfterScroll()
@@ -250,7 +259,9 @@ void TVisuTabela::refetch()
     ClientDataSet *ds = vis();
     if (!ds->isActive())
         return;
-    dropUntouchedNewRow();
+    // A row being typed into is posted (an empty new one is dropped), so that
+    // it counts as a pending change below.
+    ds->checkBrowseMode();
     // Reopening would throw away changes that were not stored; they stay on
     // screen until they are validated or another month is listed.
     if (ds->hasChanges())
@@ -300,6 +311,9 @@ void TVisuTabela::Button9Click()
     ClientDataSet *ds = vis();
     if (dlg2bt(QStringLiteral("Deseja DELETAR o procedimento ou CANCELAR"), QStringLiteral("Deletando procedimento !"),
                QStringLiteral("SIM"), QStringLiteral("Cancelar")) == mrYes) {
+        // What was being typed into the row that goes is dropped with it.
+        if (ds->isActive() && ds->state() == DataSetState::Edit)
+            ds->cancel();
         const QVariant num =
             ds->isActive() && ds->recNo() >= 0 ? ds->value(QStringLiteral("num_proc")) : QVariant();
         bool deleted = false;

@@ -66,7 +66,7 @@ TEST_F(AccessLogTest, RowCarriesTheUserTheMachineTheVersionAndThePublicAddress)
         ASSERT_EQ(rows.size(), 1);
         QStringList got;
         for (const QVariant &v : rows[0])
-            got << v.toString();
+            got << (v.isNull() ? QStringLiteral("<NULL>") : v.toString()); // an empty text is not a missing value
         const QStringList expected{"maria",
                                    "Maria d'Ávila",
                                    zub::UserComputador(),
@@ -143,7 +143,14 @@ TEST(MachineNames, AreCutTo15Characters)
         qputenv("USER", c.user);
         EXPECT_EQ(zub::UserComputador(), c.expected);
     }
-    qputenv("USER", saved);
+    // Started without a login shell: the name still comes from the system.
+    const QByteArray savedLogname = qgetenv("LOGNAME"), savedUsername = qgetenv("USERNAME");
+    for (const char *var : {"USER", "LOGNAME", "USERNAME"})
+        qunsetenv(var);
+    EXPECT_FALSE(zub::UserComputador().isEmpty());
+    for (const auto &[var, value] : {std::pair{"USER", saved}, {"LOGNAME", savedLogname}, {"USERNAME", savedUsername}})
+        if (!value.isNull())
+            qputenv(var, value);
     EXPECT_LE(zub::NomeComputador().size(), 15);
     EXPECT_FALSE(zub::NomeComputador().isEmpty());
 }

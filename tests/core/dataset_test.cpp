@@ -96,6 +96,13 @@ TEST_F(DataModuleTest, ParametersStartNullAndKeepTheLastValue)
     EXPECT_EQ(dm->cds_loc_mail->text("loc_local"), place);
 }
 
+TEST_F(DataModuleTest, EmptyTextsAreStoredAsEmptyAndUnsetParametersAsNull)
+{
+    dm->sqlq_zub->run("insert into local_zub (loc_local, cidade_local) values (:a, :b)",
+                      {{"a", QString()}, {"b", QVariant()}});
+    EXPECT_EQ(count("select count(*) from local_zub where loc_local='' and cidade_local is null"), 1);
+}
+
 TEST_F(DataModuleTest, ListsSharingAQueryShareItsSql)
 {
     dm->cds_loc->setSql("select * from local_zub where id_local < 0");
@@ -228,12 +235,16 @@ TEST_F(DataModuleTest, LookupFieldsResolveInTheOtherDataSetAndFollowItsChanges)
     ds->addLookup("lk_banco", "n_banco", dm->cds_banco, "num_banco", "nom_banco", 50);
     dbs->exec(dbs->clientDb(), "update prestador set n_banco=1 where id_prest=19");
     dbs->exec(dbs->clientDb(), "update prestador set n_banco=999 where id_prest=114");
+    dbs->exec(dbs->clientDb(), "update prestador set n_banco=77 where id_prest=197");
+    dbs->exec(dbs->clientDb(), "insert into cod_banco (num_banco, nom_banco) values ('077', 'Banco Inter')");
     dm->cds_banco->open();
     ds->open();
     ASSERT_TRUE(ds->locate("id_prest", 19));
     EXPECT_EQ(ds->text("lk_banco"), "Banco do Brasil"); // an integer key found among text keys
     ASSERT_TRUE(ds->locate("id_prest", 114));
     EXPECT_TRUE(ds->isNull("lk_banco"));
+    ASSERT_TRUE(ds->locate("id_prest", 197));
+    EXPECT_EQ(ds->text("lk_banco"), "Banco Inter") << "a number finds its code written with leading zeros";
     ASSERT_TRUE(dm->cds_banco->locate("num_banco", "1"));
     dm->cds_banco->setValue("nom_banco", "Banco Renomeado");
     ASSERT_TRUE(ds->locate("id_prest", 19));
@@ -249,6 +260,31 @@ TEST_F(DataModuleTest, AnUnchangedDataSetAppliesNothing)
     EXPECT_EQ(r.applied, 0);
     EXPECT_EQ(r.errors, 0);
     EXPECT_TRUE(prompts->errors.isEmpty());
+}
+
+TEST_F(DataModuleTest, AnIntegerTooLargeForItsFieldIsRefused)
+{
+    dm->cds_loc_zub->open();
+    EXPECT_THROW(dm->cds_loc_zub->setValue("id_local", "99999999999"), DbError);
+    EXPECT_THROW(dm->cds_loc_zub->setValue("id_local", 1e12), DbError);
+    EXPECT_EQ(dm->cds_loc_zub->changeCount(), 0);
+}
+
+TEST_F(DataModuleTest, AnApplyWhoseCommitFailsKeepsEveryChangePending)
+{
+    ClientDataSet *ds = dm->cds_loc_zub;
+    ds->open();
+    ds->insert();
+    ds->setValue("loc_local", "Sem servidor");
+    ds->post();
+    dm->my_conexao_med->disconnect();
+    dm->my_conexao_med->setServer("127.0.0.1:1");
+    const ApplyResult r = ds->applyUpdates(0);
+    EXPECT_EQ(r.errors, 1);
+    EXPECT_EQ(r.applied, 0);
+    EXPECT_EQ(ds->changeCount(), 1);
+    EXPECT_TRUE(ds->isNull("id_local"));
+    EXPECT_EQ(prompts->errors.size(), 1);
 }
 
 TEST_F(DataModuleTest, LeavingAnUntouchedNewRowDropsItAndAFilledOneIsKept)

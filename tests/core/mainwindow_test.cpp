@@ -149,8 +149,9 @@ TEST_F(MainWindowTest, ClosingBeforeLoginWritesOneLogoffRowInTheLoginDatabase)
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows[0], QStringList({"", "Zubernacolo 20.12.17.1", "logoff"}));
     EXPECT_TRUE(accessLog(dbs->clientDb()).isEmpty());
-    const auto nome = dbs->scalar(dbs->loginDb(), "select nome_zub from acesso_zub");
-    EXPECT_EQ(nome.toString(), "");
+    // Nobody logged in: the login and the name are empty texts, not missing values.
+    EXPECT_EQ(dbs->scalar(dbs->loginDb(), "select count(*) from acesso_zub where login_zub='' and nome_zub=''").toInt(),
+              1);
     EXPECT_TRUE(prompts->shown.isEmpty()) << prompts->shown.join('\n').toStdString();
 }
 

@@ -4,6 +4,7 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <memory>
 
 #include "core/dbgrid.h"
@@ -71,9 +72,14 @@ TEST_F(BancosTest, UntouchedNewRowsStoreNothing)
 
 TEST_F(BancosTest, NewBankRoundTripsAndATooLongNameStaysPending)
 {
+    // At most 30 characters are typed into the name.
+    auto *nomeEd = w<QLineEdit>("dbe_nom_banco");
+    QTest::keyClicks(nomeEd, QString(31, u'x'));
+    EXPECT_EQ(nomeEd->text(), QString(30, u'x'));
+
     const QString nome = "Banco D'Ávila \\ Sul – Ação";
     w<QLineEdit>("dbe_num_banco")->setText("077");
-    w<QLineEdit>("dbe_nom_banco")->setText(nome);
+    nomeEd->setText(nome);
     w<QLineEdit>("dbe_vl_doc")->setText("7.5");
     grava();
     EXPECT_EQ(prompts->shown, QStringList{"message: " + kBancoOk});
@@ -88,6 +94,8 @@ TEST_F(BancosTest, NewBankRoundTripsAndATooLongNameStaysPending)
     const QString longo = QString(51, u'B');
     const QModelIndex c = grid()->model()->index(ds->recNo(), grid()->columnOfField("nom_banco"));
     ASSERT_TRUE(grid()->model()->setData(c, longo, Qt::EditRole));
+    // The form limits what is typed, not what it shows.
+    EXPECT_EQ(w<QLineEdit>("dbe_nom_banco")->text(), longo);
     grava();
     EXPECT_EQ(prompts->messages, QStringList{kBancoFalhou});
     ASSERT_EQ(prompts->errors.size(), 1);
@@ -95,6 +103,15 @@ TEST_F(BancosTest, NewBankRoundTripsAndATooLongNameStaysPending)
     EXPECT_EQ(ds->text("nom_banco"), longo);
     EXPECT_TRUE(ds->hasChanges());
     EXPECT_EQ(count("select count(*) from cod_banco where nom_banco=?", {nome}), 1);
+
+    // The server out of reach: reported as not stored, the change still pending.
+    dm->my_conexao_med->disconnect();
+    dm->my_conexao_med->setServer("127.0.0.1:1");
+    grava();
+    EXPECT_EQ(prompts->messages, QStringList{kBancoFalhou});
+    EXPECT_EQ(prompts->errors.size(), 1);
+    EXPECT_EQ(ds->text("nom_banco"), longo);
+    EXPECT_TRUE(ds->hasChanges());
 }
 
 class LocaisTest : public DmTest {

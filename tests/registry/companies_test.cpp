@@ -229,6 +229,16 @@ TEST_F(EmpresasTest, ARefusedStoreIsReportedAndNothingIsLost)
     EXPECT_EQ(prompts->messages, QStringList{kOk});
     EXPECT_EQ(coluna(114, "r_social").toString(), longo.left(60));
     EXPECT_EQ(coluna(197, "mun_prest").toString(), "Vinhedo");
+
+    // The server out of reach: the store is reported as not done and the change stays.
+    dm->my_conexao_med->disconnect();
+    dm->my_conexao_med->setServer("127.0.0.1:1");
+    w<QLineEdit>("dbe_municipio")->setText("Louveira");
+    valida();
+    EXPECT_EQ(prompts->messages, QStringList{kFalhou});
+    EXPECT_EQ(prompts->errors.size(), 1);
+    EXPECT_TRUE(dm->cds_cad_emp->hasChanges());
+    EXPECT_EQ(dm->cds_cad_emp->text("mun_prest"), "Louveira");
 }
 
 TEST_F(EmpresasTest, NameFilterKeepsItsRowsAcrossReopening)

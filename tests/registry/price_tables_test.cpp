@@ -322,6 +322,39 @@ TEST_F(MonthViewTest, EmptyNewRowsAreNeverStored)
     EXPECT_EQ(count("select count(*) from procedimentos where codigo = '99'"), 1);
 }
 
+TEST_F(MonthViewTest, ANewRowLeftForAnotherRowIsStoredInThePickedMonth)
+{
+    list(QDate(2031, 5, 23));
+    w<QPushButton>(screen.get(), "bt_novo_proc")->click();
+    const int newRow = vis()->recNo();
+    ASSERT_TRUE(setCell(newRow, "nomeprocedimento", "NOVO PROCEDIMENTO"));
+    ASSERT_TRUE(setCell(newRow, "especialidade", "ORTOPEDIA"));
+    // The user goes on to change a listed row and stores with that row current.
+    ASSERT_TRUE(setCell(0, "codigo", "77"));
+    store();
+
+    EXPECT_TRUE(prompts->messages.isEmpty()) << prompts->messages.join("; ").toStdString();
+    EXPECT_EQ(dbs->scalar(dbs->clientDb(), "select comp from procedimentos where nomeprocedimento = 'NOVO PROCEDIMENTO'")
+                  .toDate(),
+              QDate(2031, 5, 23));
+    EXPECT_TRUE(gridColumn("nomeprocedimento").contains("NOVO PROCEDIMENTO"));
+}
+
+TEST_F(MonthViewTest, ACancelledStoreKeepsWhatWasTyped)
+{
+    list(QDate(2031, 5, 1));
+    auto *nome = w<QLineEdit>(screen.get(), "dbe_nome_proc_visu");
+    nome->setText("NOME CORRIGIDO");
+    emit nome->editingFinished();
+    store(mrCancel);
+    EXPECT_EQ(nome->text(), "NOME CORRIGIDO");
+    EXPECT_TRUE(vis()->hasChanges());
+
+    store();
+    EXPECT_EQ(count("select count(*) from procedimentos where nomeprocedimento = 'NOME CORRIGIDO'"), 1);
+    EXPECT_FALSE(vis()->hasChanges());
+}
+
 TEST_F(MonthViewTest, ARefusedValueIsReportedAndStaysPending)
 {
     list(QDate(2031, 5, 1));
@@ -362,10 +395,15 @@ TEST_F(MonthViewTest, OnlyAStoredProcedureIsReportedDeleted)
     prompts->clear();
     remove(mrCancel);
     EXPECT_TRUE(prompts->messages.isEmpty());
+    // A change typed into the row before deleting it goes with the row.
+    auto *codigo = w<QLineEdit>(screen.get(), "dbe_cod_proc_visu");
+    codigo->setText("55");
+    emit codigo->editingFinished();
     remove();
     EXPECT_EQ(prompts->messages, QStringList{"Procedimento Deletado com sucesso !"});
     EXPECT_EQ(count("select count(*) from procedimentos"), before - 2);
     EXPECT_EQ(gridColumn("nomeprocedimento"), QStringList{"A PROCEDIMENTO"});
+    EXPECT_FALSE(vis()->hasChanges());
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSet>
+#include <QTest>
 
 #include "core/settings.h"
 #include "registry/prof_cadastro.h"
@@ -140,6 +141,25 @@ TEST_F(ProfessionalsTest, ANewProfessionalKeepsTheCompanyChosenOnTheScreenAndAGe
     // The form is ready for the next professional.
     EXPECT_EQ(dm->dataSet("cds_cad_prof")->state(), DataSetState::Insert);
     EXPECT_TRUE(edit("dbe_nome_prof")->text().isEmpty());
+}
+
+TEST_F(ProfessionalsTest, NumberEditsStoreWhatTheyShow)
+{
+    type("dbe_nome_prof", "NUMEROS LONGOS");
+    type("dbe_cpf_prof", kNewCpf);
+    type("dbe_senha", "AB12CD");
+    for (const char *name : {"dbe_cep_prof", "dbe_crm"}) {
+        QLineEdit *e = edit(name);
+        e->setFocus();
+        QTest::keyClicks(e, "123456789012");
+        emit e->editingFinished();
+        EXPECT_EQ(e->text(), "123456789") << name;
+    }
+    click("bt_inclui_prof");
+    ASSERT_EQ(prompts->messages, QStringList{"Cadastro realizado com sucesso !"});
+    const auto row = dbs->rows(dbs->clientDb(), "select cep, crm from medicos where cpf = ?", {kNewCpf})[0];
+    EXPECT_EQ(row[0].toLongLong(), 123456789);
+    EXPECT_EQ(row[1].toLongLong(), 123456789);
 }
 
 TEST_F(ProfessionalsTest, ARefusedSaveStoresNothingButIsLoggedFirst)
