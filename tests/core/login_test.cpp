@@ -80,12 +80,12 @@ TEST_F(LoginTest, MenusCaptionsAndLabelsByLevel)
         bool tampa, pagador;
     };
     const Case cases[] = {
-        {"admin", "adm12345", all9 + QStringList{"fisc1"}, true,
+        {"admin", zubtest::demoAdminPassword(), all9 + QStringList{"fisc1"}, true,
          " - Empresa: Demonstração - Usuário : admin - " + base, true, false, true},
         {"admin", "adm1", all9 + QStringList{"fisc1"}, true, " - Empresa: Demonstração - Usuário : admin - " + base,
          true, false, true},
         {"maria", "mar12345", all9, true, " - Empresa: Outra - Usuário : maria - " + base, true, false, false},
-        {"escr", "esc12345", restricted, false, base + " - usuário : escr", true, true, true},
+        {"escr", zubtest::demoOfficePassword(), restricted, false, base + " - usuário : escr", true, true, true},
         {"admin", "adm0", restricted, false, base + " - usuário : admin", true, true, true},
         {"neg", "neg12345", {}, true, base, false, true, true},
     };
@@ -148,16 +148,18 @@ TEST_F(LoginTest, RefusedInputChangesNothingAndCanBeRetried)
     const QString empty = "Por favor , preencha os campos usúario e senha";
     const QString wrong = "Usúario ou senha incorreto , ou inexistente";
     struct Case { const char *user, *pass; QString message; };
+    const std::string upper = QString::fromLatin1(zubtest::demoAdminPassword()).toUpper().toStdString();
+    const std::string blank = std::string(zubtest::demoAdminPassword()) + " ";
     const Case cases[] = {
         {"", "", empty},
-        {"ADMIN", "adm12345", wrong},
-        {"Admin", "adm12345", wrong},
-        {"admin ", "adm12345", wrong},
-        {" admin", "adm12345", wrong},
-        {"admin", "ADM12345", wrong},
-        {"admin", "adm12345 ", wrong},
+        {"ADMIN", zubtest::demoAdminPassword(), wrong},
+        {"Admin", zubtest::demoAdminPassword(), wrong},
+        {"admin ", zubtest::demoAdminPassword(), wrong},
+        {" admin", zubtest::demoAdminPassword(), wrong},
+        {"admin", upper.c_str(), wrong},
+        {"admin", blank.c_str(), wrong},
         {"admin", "", wrong},
-        {"", "adm12345", wrong},
+        {"", zubtest::demoAdminPassword(), wrong},
         {"admin' -- ", "x", wrong},
         {"admin' #", "", wrong},
         {"' or '1'='1", "' or '1'='1", wrong},
@@ -203,7 +205,7 @@ TEST_F(LoginTest, EnterMovesFromUserToPasswordAndThenLogsIn)
     enter(usuario);
     EXPECT_EQ(win->focusWidget(), senha);
     EXPECT_FALSE(offered("Opes1"));
-    senha->setText("adm12345");
+    senha->setText(zubtest::demoAdminPassword());
     enter(senha);
     EXPECT_TRUE(offered("Opes1"));
     EXPECT_EQ(child<QLabel>("Label457")->text(), "Acesso ao menu liberado !");
@@ -241,7 +243,7 @@ TEST_F(LoginTest, UnreachableLoginDatabaseIsReportedAfterBoundedRetries)
     zub::dm->my_log->setServer(downUrl().mid(QString("http://").size()));
     QElapsedTimer t;
     t.start();
-    login("admin", "adm12345");
+    login("admin", zubtest::demoAdminPassword());
     EXPECT_LT(t.elapsed(), 30000);
     EXPECT_EQ(prompts->errors.size(), 1);
     EXPECT_TRUE(prompts->messages.isEmpty()) << prompts->messages.join('\n').toStdString();
@@ -252,7 +254,7 @@ TEST_F(LoginTest, UnreachableLoginDatabaseIsReportedAfterBoundedRetries)
     // Once the server is back, the same attempt goes through.
     zub::dm->my_log->setSettings(good);
     prompts->clear();
-    login("admin", "adm12345");
+    login("admin", zubtest::demoAdminPassword());
     EXPECT_TRUE(prompts->shown.isEmpty()) << prompts->shown.join('\n').toStdString();
     EXPECT_TRUE(offered("Opes1"));
 }

@@ -54,7 +54,7 @@ TEST_F(MainWindowTest, GreetingFollowsTheHourOfTheClock)
 TEST_F(MainWindowTest, EveryMenuCommandBringsItsPageToTheFront)
 {
     show();
-    login("admin", "adm12345");
+    login("admin", zubtest::demoAdminPassword());
     struct Case { const char *action, *panel; };
     const Case cases[] = {
         {"Lanarproduo1", "pn_lancar_producao"},
@@ -116,7 +116,7 @@ TEST_F(MainWindowTest, VersionHistoryListsThisProgramsRowsAndRereadsThem)
 {
     dbs->exec(dbs->clientDb(), "insert into acesso_prog_hist (nome_prog, codigo_versao) values ('outro', '1.0')");
     show();
-    login("admin", "adm12345");
+    login("admin", zubtest::demoAdminPassword());
     child<QAction>("Historicodeverses1")->trigger();
     auto *grid = child<zub::DbGrid>("dbg_versoes");
     ASSERT_NE(grid, nullptr);
@@ -159,7 +159,7 @@ TEST_F(MainWindowTest, AfterLoginTheRowsGoToTheContractDatabase)
 {
     serveWeb();
     show();
-    login("admin", "adm12345");
+    login("admin", zubtest::demoAdminPassword());
     const QString caption = win->windowTitle();
     child<QAction>("Sair1")->trigger();
     EXPECT_FALSE(win->isVisible());

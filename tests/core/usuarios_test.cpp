@@ -65,7 +65,7 @@ protected:
 TEST_F(UsuariosTest, Level2AddsUsersToTheLoginDatabaseWhoThenLogIn)
 {
     settings().initialPassword = "p4ss01";
-    ASSERT_TRUE(entra("admin", "adm12345"));
+    ASSERT_TRUE(entra("admin", zubtest::demoAdminPassword()));
     tela.activate();
     EXPECT_TRUE(prompts->messages.isEmpty());
     EXPECT_FALSE(w<QPushButton>("bt_inclui_user")->isHidden());
@@ -101,7 +101,7 @@ TEST_F(UsuariosTest, Level2AddsUsersToTheLoginDatabaseWhoThenLogIn)
 
         EXPECT_TRUE(entra(c.login, "p4ss01"));
         EXPECT_EQ(dm->cds_login->asInteger("nivel"), 1);
-        ASSERT_TRUE(entra("admin", "adm12345"));
+        ASSERT_TRUE(entra("admin", zubtest::demoAdminPassword()));
     }
 
     // The same initials again: nothing written.
@@ -129,7 +129,7 @@ TEST_F(UsuariosTest, OnlyLevel2MayAddUsers)
         QString login, senha;
         bool avisoAoAbrir; // level below 2: told when the screen opens, button hidden
     } casos[] = {
-        {"escr", "esc12345", true},
+        {"escr", zubtest::demoOfficePassword(), true},
         {"niv1", "n1senha", true},
         {"niv3", "n3senha", false},
     };
@@ -150,7 +150,7 @@ TEST_F(UsuariosTest, OnlyLevel2MayAddUsers)
     }
 
     // Level 2 with an empty name, or blanks alone.
-    ASSERT_TRUE(entra("admin", "adm12345"));
+    ASSERT_TRUE(entra("admin", zubtest::demoAdminPassword()));
     tela.activate();
     for (const QString nome : {"", "   "}) {
         prompts->clear();

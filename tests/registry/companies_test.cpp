@@ -35,7 +35,7 @@ protected:
         web = std::make_unique<zubtest::HttpServer>();
         web->put("/ip.php", "Seu IP publico : 203.0.113.9");
         settings().webAddress = web->url();
-        entra("admin", "adm12345");
+        entra("admin", zubtest::demoAdminPassword());
         tela = std::make_unique<TEmpresasCad>();
         tela->activate();
         ASSERT_TRUE(prompts->shown.isEmpty()) << prompts->shown.join('\n').toStdString();
@@ -281,7 +281,7 @@ TEST_F(EmpresasTest, PayerFlagFollowsTheContractAndKeysAreNeverEdited)
     const struct {
         QString login, senha;
         bool varios;
-    } casos[] = {{"umpag", "um12345", false}, {"admin", "adm12345", true}};
+    } casos[] = {{"umpag", "um12345", false}, {"admin", zubtest::demoAdminPassword(), true}};
     for (const auto &c : casos) {
         SCOPED_TRACE(c.login.toStdString());
         entra(c.login, c.senha);

@@ -24,7 +24,7 @@ protected:
     {
         DmTest::SetUp();
         dm->cds_login->setParam("login", "admin");
-        dm->cds_login->setParam("senha", "adm12345");
+        dm->cds_login->setParam("senha", zubtest::demoAdminPassword());
         dm->cds_login->open();
         session().user = "admin";
     }

@@ -5,7 +5,9 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QRandomGenerator>
 #include <QUuid>
+#include <string>
 #include <atomic>
 #include <stdexcept>
 #include <unistd.h>
@@ -42,6 +44,30 @@ QSqlDatabase openAdmin(const QString &connName, const QString &dbName)
     return db;
 }
 } // namespace
+
+namespace {
+std::string randomPassword()
+{
+    static const char alphabet[] = "abcdefghijkmnpqrstuvwxyzABCDEFGHJKLMNPQRSTUVWXYZ23456789";
+    // Starts with a lower-case letter, so its upper-case form is another password.
+    std::string out(1, char('a' + QRandomGenerator::global()->bounded(26)));
+    for (int i = 1; i < 8; ++i)
+        out += alphabet[QRandomGenerator::global()->bounded(int(sizeof alphabet) - 1)];
+    return out;
+}
+} // namespace
+
+const char *demoAdminPassword()
+{
+    static const std::string p = randomPassword();
+    return p.c_str();
+}
+
+const char *demoOfficePassword()
+{
+    static const std::string p = randomPassword();
+    return p.c_str();
+}
 
 zub::DbSettings serverSettings()
 {
@@ -102,10 +128,11 @@ TestDatabases::TestDatabases(bool withDemo)
     if (withDemo) {
         const zub::DbSettings s = serverSettings();
         const QString vars = QString("SET @demo_db_host='%1:%2', @demo_db_name='%3', @demo_db_user='%4', "
-                                     "@demo_db_pass='%5', @admin_pass='adm12345', @office_pass='esc12345';")
+                                     "@demo_db_pass='%5', @admin_pass='%6', @office_pass='%7';")
                                  .arg(s.host)
                                  .arg(s.port)
-                                 .arg(m_client, s.user, s.password);
+                                 .arg(m_client, s.user, s.password, QString::fromLatin1(demoAdminPassword()),
+                                      QString::fromLatin1(demoOfficePassword()));
         q.exec(QString("USE `%1`").arg(m_login));
         loadSqlFile(db, src + "/db/demo/login-demo.sql", vars);
         q.exec(QString("USE `%1`").arg(m_client));

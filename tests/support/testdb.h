@@ -11,6 +11,11 @@
 
 namespace zubtest {
 
+// Passwords of the demo users 'admin' (level 2) and 'escr' (level 0) in the test
+// databases: drawn once per test process, never written anywhere.
+const char *demoAdminPassword();
+const char *demoOfficePassword();
+
 // Address and administration account of the test server.
 zub::DbSettings serverSettings();
 
