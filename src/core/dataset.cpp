@@ -183,10 +183,10 @@ QVariant ClientDataSet::param(const QString &name) const { return m_query->param
 
 // ---------------------------------------------------------------- fields
 
-ClientDataSet &ClientDataSet::declare(const QString &spec)
+ClientDataSet &ClientDataSet::declare(const QString &declaration)
 {
     static const QRegularExpression typeRe(QStringLiteral("^([smilfdtb])(\\d*)$"));
-    for (const QString &item : spec.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts)) {
+    for (const QString &item : declaration.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts)) {
         const QStringList parts = item.split(u':');
         FieldDef f;
         f.name = parts.value(0);

@@ -97,7 +97,7 @@ public:
     // blanks, where type is s (text), m (memo), i (integer), l (large integer),
     // f (float), d (date), t (date and time), b (blob), and flags are key, auto, ro
     // (read-only) and noupd (not written by an apply). Example: "id_prest:i:key:auto r_social:s60".
-    ClientDataSet &declare(const QString &spec);
+    ClientDataSet &declare(const QString &declaration);
     ClientDataSet &addField(const FieldDef &def);
     ClientDataSet &addLookup(const QString &name, const QString &keyField, ClientDataSet *lookupDataSet,
                              const QString &lookupKeyField, const QString &resultField, int size = 0);

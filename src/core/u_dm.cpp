@@ -267,11 +267,11 @@ Query *Tdm::addQuery(const QString &queryName, DbConnection *conn, const QString
     return q;
 }
 
-ClientDataSet *Tdm::addDataSet(const QString &name, Query *query, const QString &fieldSpec, const QString &dsName)
+ClientDataSet *Tdm::addDataSet(const QString &name, Query *query, const QString &fieldDeclaration, const QString &dsName)
 {
     auto *ds = new ClientDataSet(query, name, this);
-    if (!fieldSpec.isEmpty())
-        ds->declare(fieldSpec);
+    if (!fieldDeclaration.isEmpty())
+        ds->declare(fieldDeclaration);
     m_dataSets.insert(name, ds);
     QString sourceName = dsName;
     if (sourceName.isEmpty())

@@ -86,7 +86,7 @@ public:
     Query *addQuery(const QString &queryName, DbConnection *conn, const QString &sql = QString());
     // Creates a dataset on a query, declares its fields, and makes its data source
     // "ds_" + the name after "cds_" unless dsName is given ("-" for none).
-    ClientDataSet *addDataSet(const QString &name, Query *query, const QString &fieldSpec,
+    ClientDataSet *addDataSet(const QString &name, Query *query, const QString &fieldDeclaration,
                               const QString &dsName = QString());
     ClientDataSet *dataSet(const QString &name) const { return m_dataSets.value(name); }
     DataSource *dataSource(const QString &name) const { return m_dataSources.value(name); }
