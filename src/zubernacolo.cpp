@@ -1,5 +1,5 @@
 // The program's main block: the start-up order, nothing else.
-#include <QApplication>
+#include "core/application.h"
 
 #include "core/settings.h"
 #include "core/u_dm.h"
@@ -10,7 +10,7 @@
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
+    zub::Application app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("zubernacolo"));
     zub::settings() = zub::AppSettings::load();
 

@@ -507,6 +507,22 @@ void answerNextDialog(const std::function<void(QWidget *)> &act)
     });
 }
 
+// An object whose event handling fails the way an unguarded handler would.
+class FailingHandler : public QObject {
+public:
+    bool event(QEvent *) override { throw DbError("Lost connection to server during query", 2013); }
+};
+
+TEST(ApplicationNet, AnErrorEscapingAHandlerIsShownAndTheProgramGoesOn)
+{
+    zubtest::ScriptedPrompts scripted;
+    FailingHandler h;
+    QEvent e(QEvent::User);
+    EXPECT_NO_THROW(QApplication::sendEvent(&h, &e));
+    ASSERT_EQ(scripted.errors.size(), 1);
+    EXPECT_TRUE(scripted.errors[0].contains("Lost connection"));
+}
+
 TEST(ConfirmDialogs, ReturnYesNoOrCancelCodes)
 {
     zub::setPrompts(nullptr);
