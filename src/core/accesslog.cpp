@@ -41,11 +41,6 @@ const char *kInsert = "insert into acesso_zub (login_zub,nome_zub,maq_user,maq_n
                       "software,evento,extr,data) values (:login_zub,:nome_zub,:maq_user,:maq_name,:maq_ip,"
                       ":ip_publico,:localidade,:software,:evento,:extr,:data)";
 
-// Every column of a row gets a text: a value that is missing (nobody logged in,
-// no local address, a public-address page too short) is written as an empty
-// text, never as NULL.
-QString textOf(const QString &value) { return value.isNull() ? QStringLiteral("") : value; }
-
 } // namespace
 
 void setCaptionProvider(std::function<QString()> provider) { captionProvider() = std::move(provider); }
@@ -116,16 +111,16 @@ void grava_log(const QString &ativi, const QString &extr)
         const Session &s = session();
         const QString caption = captionProvider() ? captionProvider()() : QString();
         dm->sqlq_zub->run(kInsert, {
-                                       {"login_zub", textOf(s.user)},
-                                       {"nome_zub", textOf(s.nome)},
-                                       {"maq_user", textOf(UserComputador())},
-                                       {"maq_name", textOf(NomeComputador())},
-                                       {"maq_ip", textOf(localIpAddress())},
-                                       {"ip_publico", textOf(last.ipPublico)},
+                                       {"login_zub", s.user},
+                                       {"nome_zub", s.nome},
+                                       {"maq_user", UserComputador()},
+                                       {"maq_name", NomeComputador()},
+                                       {"maq_ip", localIpAddress()},
+                                       {"ip_publico", last.ipPublico},
                                        {"localidade", QStringLiteral("localidade")},
                                        {"software", softwareTag(caption)},
-                                       {"evento", textOf(ativi)},
-                                       {"extr", textOf(extr)},
+                                       {"evento", ativi},
+                                       {"extr", extr},
                                        {"data", clock().now().toString(QStringLiteral("yyyy-MM-dd hh:mm"))},
                                    });
     } catch (...) {

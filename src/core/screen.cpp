@@ -5,6 +5,7 @@
 
 #include "core/dberror.h"
 #include "core/prompts.h"
+#include "core/u_dm.h"
 
 namespace zub {
 
@@ -27,6 +28,16 @@ QVBoxLayout *Screen::titledLayout()
     lay->addWidget(title);
     return lay;
 }
+
+bool Screen::bindOnce()
+{
+    if (!dm || m_boundTo == dm)
+        return false;
+    m_boundTo = dm;
+    return true;
+}
+
+bool Screen::isBound() const { return m_boundTo && m_boundTo == dm; }
 
 void Screen::showError(const std::exception &e)
 {

@@ -24,6 +24,11 @@ public:
     QVBoxLayout *titledLayout();
 
 protected:
+    // True the first time it is asked for the data module in force: the screen
+    // binds its controls then, and only then (a test may bring a new module).
+    bool bindOnce();
+    bool isBound() const;
+
     // Runs a handler body: an unguarded database or file error is shown in the
     // standard error box with its own text instead of ending the program.
     template <typename F> void guard(F &&body);
@@ -31,6 +36,7 @@ protected:
 
 private:
     QString m_title;
+    const void *m_boundTo = nullptr;
 };
 
 template <typename F> void Screen::guard(F &&body)

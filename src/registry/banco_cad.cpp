@@ -109,12 +109,11 @@ void TBancoCad::bindControls()
     bindLineEdit(dbe_nom_banco, ds, "nom_banco");
     bindLineEdit(dbe_vl_doc, ds, "valor_doc");
     bindFilterEdit(ed_busca_banco, dm->cds_banco, {"nom_banco"});
-    m_bound = true;
 }
 
 void TBancoCad::activate()
 {
-    if (!m_bound)
+    if (bindOnce())
         bindControls();
     guard([&] {
         ClientDataSet *ds = dm->cds_banco;
@@ -138,29 +137,10 @@ void TBancoCad::bt_novo_bancoClick()
 
 void TBancoCad::descartaLinhasVazias()
 {
+    // A new row nobody filled in is dropped, never stored.
     ClientDataSet *ds = dm->cds_banco;
-    if (!ds->isActive())
-        return;
-    auto vazia = [ds](int row) {
-        for (int f = 0; f < ds->fieldCount(); ++f)
-            if (!ds->valueAt(row, ds->field(f).name).isNull())
-                return false;
-        return true;
-    };
-    if (ds->state() == DataSetState::Insert && vazia(ds->recNo()))
+    if (ds->isActive() && ds->isUntouchedInsert())
         ds->cancel();
-    // Rows posted empty (the cursor left them) are new rows too: no key yet.
-    const bool filtrado = ds->isFiltered();
-    if (filtrado)
-        ds->clearFilter();
-    for (int row = ds->recordCount() - 1; row >= 0; --row) {
-        if (vazia(row)) {
-            ds->moveTo(row);
-            ds->remove();
-        }
-    }
-    if (filtrado)
-        ds->setContainsFilter({"nom_banco"}, ed_busca_banco->text());
 }
 
 void TBancoCad::bt_insere_alt_bancoClick()

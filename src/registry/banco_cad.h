@@ -30,7 +30,6 @@ private:
     // inserts an empty bank.
     void descartaLinhasVazias();
 
-    bool m_bound = false;
 
     QLineEdit *ed_busca_banco;
     QLineEdit *dbe_num_banco;

@@ -219,7 +219,6 @@ void TEmpresasCad::bindControls()
     bindCheckBox(dbch_emp_pagador, ds, "pagador", "s", "n");
 
     bindFilterEdit(ed_busca_emp, dm->cds_cad_emp, {"r_social"});
-    m_bound = true;
 }
 
 void TEmpresasCad::aplicaPagador()
@@ -234,7 +233,7 @@ void TEmpresasCad::aplicaPagador()
 
 void TEmpresasCad::activate()
 {
-    if (!m_bound)
+    if (bindOnce())
         bindControls();
     aplicaPagador();
     guard([&] {

@@ -32,7 +32,6 @@ private:
     void bindControls();
     void aplicaPagador();
 
-    bool m_bound = false;
 
     QLineEdit *ed_busca_emp;
     QPushButton *bt_inclui_emp;

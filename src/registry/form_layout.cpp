@@ -1,6 +1,8 @@
 #include "registry/form_layout.h"
 
+#include <QComboBox>
 #include <QDateEdit>
+#include <QPushButton>
 
 #include <QLabel>
 #include <QLineEdit>
@@ -47,6 +49,21 @@ QDateEdit *namedDateEdit(const QString &name)
     d->setCalendarPopup(true);
     d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     return d;
+}
+
+QComboBox *namedCombo(const QString &name, bool editable)
+{
+    auto *c = new QComboBox;
+    c->setObjectName(name);
+    c->setEditable(editable);
+    return c;
+}
+
+QPushButton *namedButton(const QString &name, const QString &caption)
+{
+    auto *b = new QPushButton(caption);
+    b->setObjectName(name);
+    return b;
 }
 
 } // namespace zub::form

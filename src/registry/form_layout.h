@@ -5,6 +5,8 @@
 
 class QLineEdit;
 class QDateEdit;
+class QComboBox;
+class QPushButton;
 class QWidget;
 
 namespace zub::form {
@@ -17,5 +19,9 @@ void forceUpperCase(QLineEdit *edit);
 QLineEdit *namedEdit(const QString &name, QWidget *parent = nullptr);
 // A date edit with a calendar, shown as dd/mm/yyyy.
 QDateEdit *namedDateEdit(const QString &name);
+// A combo box with an object name (editable when asked).
+QComboBox *namedCombo(const QString &name, bool editable = false);
+// A button with an object name and its caption.
+QPushButton *namedButton(const QString &name, const QString &caption);
 
 } // namespace zub::form

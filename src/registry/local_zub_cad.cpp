@@ -53,13 +53,12 @@ TLocalZub::TLocalZub(QWidget *parent)
 
 void TLocalZub::activate()
 {
-    if (!m_bound) {
+    if (bindOnce()) {
         dbg_locais->setColumns({{"id_local", QStringLiteral("id_local"), 70},
                                 {"loc_local", QStringLiteral("Local "), 520}});
         // The id is what invoices store for a place.
         dbg_locais->setReadOnlyFields({"id_local"});
         dbg_locais->setDataSource(dm->dataSource("ds_loc_zub"));
-        m_bound = true;
     }
     guard([&] {
         dm->cds_loc_zub->close();

@@ -25,7 +25,6 @@ public slots:
 private:
     void reabre();
 
-    bool m_bound = false;
 
     QLineEdit *ed_nome_local;
     QPushButton *bt_inclui_loc_zub;

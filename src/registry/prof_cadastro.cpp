@@ -38,20 +38,6 @@ struct EditSpec {
     bool digits;
 };
 
-QComboBox *namedCombo(const QString &name)
-{
-    auto *c = new QComboBox;
-    c->setObjectName(name);
-    return c;
-}
-
-QPushButton *namedButton(const QString &name, const QString &caption)
-{
-    auto *b = new QPushButton(caption);
-    b->setObjectName(name);
-    return b;
-}
-
 } // namespace
 
 TProfCadastro::TProfCadastro(QWidget *parent)
@@ -61,9 +47,9 @@ TProfCadastro::TProfCadastro(QWidget *parent)
 
     // Choosing a professional to change, or starting a new one.
     auto *pick = new QHBoxLayout;
-    m_nomeMed = namedCombo("dbl_nome_med");
+    m_nomeMed = form::namedCombo("dbl_nome_med");
     m_nomeMed->setMinimumWidth(420);
-    m_novo = namedButton("bt_novo_prof", QStringLiteral("Iniciar novo registro de profissional"));
+    m_novo = form::namedButton("bt_novo_prof", QStringLiteral("Iniciar novo registro de profissional"));
     pick->addWidget(m_nomeMed);
     pick->addWidget(new QLabel(QStringLiteral("ou")));
     pick->addWidget(m_novo);
@@ -92,7 +78,7 @@ TProfCadastro::TProfCadastro(QWidget *parent)
         QWidget *cpfBox = edit({"dbe_cpf_prof", "cpf", "cpf (xxx.yyy.zzz-cc)", false, false});
         m_cpf = m_edits.last().first;
         m_cpf->setPlaceholderText(QStringLiteral("xxx.yyy.zzz-cc"));
-        m_verCpf = namedButton("BT_VER_CPF_CAD", QStringLiteral("Verificar CPF"));
+        m_verCpf = form::namedButton("BT_VER_CPF_CAD", QStringLiteral("Verificar CPF"));
         auto *cpfRow = new QWidget;
         auto *cr = new QHBoxLayout(cpfRow);
         cr->setContentsMargins(0, 0, 0, 0);
@@ -116,7 +102,7 @@ TProfCadastro::TProfCadastro(QWidget *parent)
         const char *espNames[3] = {"dblc_especialidade", "dblc_especialidade2", "dblc_especialidade3"};
         const char *espCaptions[3] = {"especialidade", "especialidade2", "especialidade3"};
         for (int i = 0; i < 3; ++i) {
-            m_esp[i] = namedCombo(QString::fromLatin1(espNames[i]));
+            m_esp[i] = form::namedCombo(QString::fromLatin1(espNames[i]));
             pg->addWidget(form::captioned(QString::fromLatin1(espCaptions[i]), m_esp[i]), 3, i * 2, 1, 2);
         }
 
@@ -138,15 +124,15 @@ TProfCadastro::TProfCadastro(QWidget *parent)
     rest->setSpacing(12);
     auto *access = new QGroupBox;
     auto *ag = new QGridLayout(access);
-    m_empresa = namedCombo("dblc_empresa_prof");
+    m_empresa = form::namedCombo("dblc_empresa_prof");
     m_empresa->setMinimumWidth(360);
     ag->addWidget(form::captioned(QStringLiteral("Empresa :"), m_empresa), 0, 0, 1, 4);
     ag->addWidget(edit({"dbe_senha", "senha", "senha", false, false}), 1, 0);
     m_senha = m_edits.last().first;
     m_senha->setMaximumWidth(160);
-    m_geraSenha = namedButton("BT_GERA_SENHA_CAD", QStringLiteral("Gerar Senha Aleatória"));
+    m_geraSenha = form::namedButton("BT_GERA_SENHA_CAD", QStringLiteral("Gerar Senha Aleatória"));
     ag->addWidget(m_geraSenha, 1, 1, Qt::AlignBottom);
-    m_nivel = namedCombo("dbc_nivel_prof");
+    m_nivel = form::namedCombo("dbc_nivel_prof");
     m_nivel->setMinimumWidth(70);
     ag->addWidget(form::captioned(QStringLiteral("nivel"), m_nivel), 1, 2);
     ag->setColumnStretch(3, 1);
@@ -154,7 +140,7 @@ TProfCadastro::TProfCadastro(QWidget *parent)
 
     auto *bank = new QGroupBox(QStringLiteral("Dados bancários do profissional:"));
     auto *bg = new QGridLayout(bank);
-    m_banco = namedCombo("dblc_banco_prof");
+    m_banco = form::namedCombo("dblc_banco_prof");
     m_banco->setMinimumWidth(240);
     bg->addWidget(form::captioned(QStringLiteral("banco"), m_banco), 0, 0, 1, 2);
     bg->addWidget(edit({"dbe_agenca_prof", "agencia", "agencia", false, false}), 1, 0);
@@ -183,7 +169,7 @@ TProfCadastro::TProfCadastro(QWidget *parent)
     rest->addWidget(flags, 1);
     root->addLayout(rest);
 
-    m_inclui = namedButton("bt_inclui_prof", QStringLiteral("Incluir/alterar dados do profissional"));
+    m_inclui = form::namedButton("bt_inclui_prof", QStringLiteral("Incluir/alterar dados do profissional"));
     m_inclui->setMinimumHeight(36);
     root->addWidget(m_inclui, 0, Qt::AlignHCenter);
     root->addStretch(1);
@@ -206,14 +192,13 @@ ClientDataSet *TProfCadastro::prof() const { return dm->dataSet(QStringLiteral("
 
 void TProfCadastro::bindControls()
 {
-    if (m_boundDm == dm)
+    if (!bindOnce())
         return;
     // Bindings made for an earlier data module go with it.
     for (const QPointer<QObject> &b : std::as_const(m_bindings))
         delete b.data();
     m_bindings.clear();
     m_touched.clear();
-    m_boundDm = dm;
 
     ClientDataSet *ds = prof();
     DataSource *src = dm->dataSource(QStringLiteral("ds_cad_prof"));
@@ -294,7 +279,7 @@ void TProfCadastro::bt_novo_profClick()
 
 void TProfCadastro::fillNames()
 {
-    if (!m_boundDm)
+    if (!isBound())
         return;
     ClientDataSet *ds = prof();
     QStringList names;
@@ -318,7 +303,7 @@ void TProfCadastro::showCurrentName()
 
 void TProfCadastro::namePicked(int row)
 {
-    if (m_fillingNames || !m_boundDm)
+    if (m_fillingNames || !isBound())
         return;
     guard([&] {
         ClientDataSet *ds = prof();

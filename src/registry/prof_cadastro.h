@@ -72,7 +72,6 @@ private:
     QPushButton *m_verCpf;
     QPushButton *m_inclui;
 
-    Tdm *m_boundDm = nullptr;
     QList<QPointer<QObject>> m_bindings;
     // Records given a value since the last store, checked by the next save.
     QSet<ClientDataSet::Bookmark> m_touched;

@@ -21,26 +21,6 @@
 
 namespace zub {
 
-namespace {
-
-
-QPushButton *namedButton(const QString &name, const QString &caption)
-{
-    auto *b = new QPushButton(caption);
-    b->setObjectName(name);
-    return b;
-}
-
-QComboBox *namedCombo(const QString &name, bool editable = false)
-{
-    auto *c = new QComboBox;
-    c->setObjectName(name);
-    c->setEditable(editable);
-    return c;
-}
-
-} // namespace
-
 TVisuTabela::TVisuTabela(QWidget *parent)
     : Screen(QStringLiteral("pn_visu_tabela"), QStringLiteral("Visualizar e Alterar tabelas"), parent)
 {
@@ -53,14 +33,14 @@ TVisuTabela::TVisuTabela(QWidget *parent)
     m_dtpVisuTab->setMinimumDate(QDate(1899, 12, 30));
     top->addWidget(form::captioned(QStringLiteral("Selecione um dia do mês que deseja visualizar a tabela"),
                                    m_dtpVisuTab));
-    m_btVisuTab = namedButton("bt_visu_tab", QStringLiteral("Visualizar tabela"));
+    m_btVisuTab = form::namedButton("bt_visu_tab", QStringLiteral("Visualizar tabela"));
     top->addWidget(m_btVisuTab, 0, Qt::AlignBottom);
     top->addSpacing(24);
     m_edBusca = form::namedEdit("ed_busca_vis");
     m_edBusca->setMinimumWidth(260);
     top->addWidget(form::captioned(QStringLiteral("Filtro: "), m_edBusca));
     top->addStretch(1);
-    m_btCopia = namedButton("bt_co_visu_tab", QStringLiteral("Copia grade"));
+    m_btCopia = form::namedButton("bt_co_visu_tab", QStringLiteral("Copia grade"));
     top->addWidget(m_btCopia, 0, Qt::AlignBottom);
     root->addLayout(top);
 
@@ -106,15 +86,15 @@ TVisuTabela::TVisuTabela(QWidget *parent)
     g->addWidget(edit("dbe_desc_v_prof", "desconto", "Desconto do v_prof"), 1, 7);
 
     g->addWidget(edit("dbe_perc_anest_proc_visu", "p_anest", "Percentual da anestesia"), 2, 0, 1, 2);
-    m_esp = namedCombo("dbl_alt_esp_visu");
+    m_esp = form::namedCombo("dbl_alt_esp_visu");
     g->addWidget(form::captioned(QStringLiteral("Especialidade"), m_esp), 2, 2);
-    m_esp2 = namedCombo("dbl_alt_esp2_visu");
+    m_esp2 = form::namedCombo("dbl_alt_esp2_visu");
     g->addWidget(form::captioned(QStringLiteral("Especialidade2"), m_esp2), 2, 3);
-    m_tipoReq = namedCombo("dbc_alt_tipo_req_visu", true);
+    m_tipoReq = form::namedCombo("dbc_alt_tipo_req_visu", true);
     g->addWidget(form::captioned(QStringLiteral("Tipo de requisição ( AIH / BPA )"), m_tipoReq), 2, 4);
-    m_tipo = namedCombo("dbc_tipo", true);
+    m_tipo = form::namedCombo("dbc_tipo", true);
     g->addWidget(form::captioned(QStringLiteral("ch / a :"), m_tipo), 2, 5);
-    m_local = namedCombo("dbl_alt_loc_visu");
+    m_local = form::namedCombo("dbl_alt_loc_visu");
     g->addWidget(form::captioned(QStringLiteral("Local de zubernacolo"), m_local), 2, 6);
     m_dtpVisComp = form::namedDateEdit("dtp_vis_comp");
     m_dtpVisComp->setMinimumDate(QDate(1899, 12, 30));
@@ -124,9 +104,9 @@ TVisuTabela::TVisuTabela(QWidget *parent)
     root->addWidget(area);
 
     auto *buttons = new QHBoxLayout;
-    m_btNovo = namedButton("bt_novo_proc", QStringLiteral("Novo procedimento"));
-    m_btAltera = namedButton("bt_altera_visu", QStringLiteral("Valida Alterações"));
-    m_btExclui = namedButton("Button9", QStringLiteral("Excluir procedimento"));
+    m_btNovo = form::namedButton("bt_novo_proc", QStringLiteral("Novo procedimento"));
+    m_btAltera = form::namedButton("bt_altera_visu", QStringLiteral("Valida Alterações"));
+    m_btExclui = form::namedButton("Button9", QStringLiteral("Excluir procedimento"));
     buttons->addStretch(1);
     buttons->addWidget(m_btNovo);
     buttons->addWidget(m_btAltera);
@@ -145,12 +125,11 @@ ClientDataSet *TVisuTabela::vis() const { return dm->dataSet(QStringLiteral("cds
 
 void TVisuTabela::bindControls()
 {
-    if (m_boundDm == dm)
+    if (!bindOnce())
         return;
     for (const QPointer<QObject> &b : std::as_const(m_bindings))
         delete b.data();
     m_bindings.clear();
-    m_boundDm = dm;
     m_pickerRow = 0;
 
     ClientDataSet *ds = vis();

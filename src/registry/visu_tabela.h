@@ -64,7 +64,6 @@ private:
     QPushButton *m_btAltera;
     QPushButton *m_btExclui;
 
-    Tdm *m_boundDm = nullptr;
     QList<QPointer<QObject>> m_bindings;
     ClientDataSet::Bookmark m_pickerRow = 0;
 };

@@ -17,26 +17,6 @@ namespace {
 
 class UsuariosTest : public DmTest {
 protected:
-    // Opens the login row as the login does and fills the login variables.
-    // Returns false when no row matched.
-    static bool entra(const QString &login, const QString &senha)
-    {
-        ClientDataSet *lg = dm->cds_login;
-        lg->close();
-        lg->setParam("login", login);
-        lg->setParam("senha", senha);
-        lg->open();
-        if (lg->recordCount() != 1)
-            return false;
-        Session &s = session();
-        s.user = lg->text("login");
-        s.cod = lg->text("senha");
-        s.Acesso = lg->asInteger("nivel");
-        s.nome = lg->text("nome");
-        s.loggedIn = true;
-        return true;
-    }
-
     static void criaUsuario(const QString &login, const QString &senha, int nivel, const QString &contr = "1")
     {
         dbs->exec(dbs->loginDb(),
@@ -65,7 +45,7 @@ protected:
 TEST_F(UsuariosTest, Level2AddsUsersToTheLoginDatabaseWhoThenLogIn)
 {
     settings().initialPassword = "p4ss01";
-    ASSERT_TRUE(entra("admin", zubtest::demoAdminPassword()));
+    ASSERT_TRUE(loginAs("admin", zubtest::demoAdminPassword()));
     tela.activate();
     EXPECT_TRUE(prompts->messages.isEmpty());
     EXPECT_FALSE(w<QPushButton>("bt_inclui_user")->isHidden());
@@ -99,9 +79,9 @@ TEST_F(UsuariosTest, Level2AddsUsersToTheLoginDatabaseWhoThenLogIn)
         EXPECT_EQ(rows[0][4].toInt(), 1000);
         EXPECT_EQ(count("select count(*) from zub_user where login=?", {c.login}), 0);
 
-        EXPECT_TRUE(entra(c.login, "p4ss01"));
+        EXPECT_TRUE(loginAs(c.login, "p4ss01"));
         EXPECT_EQ(dm->cds_login->asInteger("nivel"), 1);
-        ASSERT_TRUE(entra("admin", zubtest::demoAdminPassword()));
+        ASSERT_TRUE(loginAs("admin", zubtest::demoAdminPassword()));
     }
 
     // The same initials again: nothing written.
@@ -135,7 +115,7 @@ TEST_F(UsuariosTest, OnlyLevel2MayAddUsers)
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.login.toStdString());
-        ASSERT_TRUE(entra(c.login, c.senha));
+        ASSERT_TRUE(loginAs(c.login, c.senha));
         prompts->clear();
         tela.activate();
         EXPECT_EQ(prompts->messages,
@@ -150,7 +130,7 @@ TEST_F(UsuariosTest, OnlyLevel2MayAddUsers)
     }
 
     // Level 2 with an empty name, or blanks alone.
-    ASSERT_TRUE(entra("admin", zubtest::demoAdminPassword()));
+    ASSERT_TRUE(loginAs("admin", zubtest::demoAdminPassword()));
     tela.activate();
     for (const QString nome : {"", "   "}) {
         prompts->clear();
@@ -166,7 +146,7 @@ TEST_F(UsuariosTest, PasswordChangeTakesEffectAtLoginAndForTheNextChange)
     // The same login in another contract must stay untouched.
     criaUsuario("troca", "velha12", 0, "1");
     criaUsuario("troca", "outra99", 0, "2");
-    ASSERT_TRUE(entra("troca", "velha12"));
+    ASSERT_TRUE(loginAs("troca", "velha12"));
     tela.activate();
     for (const char *n : {"ed_senha_atual", "ed_nova_senha", "ed_confirma_senha"})
         EXPECT_EQ(w<QLineEdit>(n)->echoMode(), QLineEdit::Password) << n;
@@ -203,8 +183,8 @@ TEST_F(UsuariosTest, PasswordChangeTakesEffectAtLoginAndForTheNextChange)
     EXPECT_EQ(troca("nova123", "terc8888", "terc8888"), alterada);
     EXPECT_EQ(senhaGravada("troca", "1"), "terc8888");
 
-    EXPECT_FALSE(entra("troca", "nova123"));
-    EXPECT_TRUE(entra("troca", "terc8888"));
+    EXPECT_FALSE(loginAs("troca", "nova123"));
+    EXPECT_TRUE(loginAs("troca", "terc8888"));
 
     // The row vanished meanwhile: nothing is written and nothing claims success.
     dbs->exec(dbs->loginDb(), "delete from zub_user where login='troca' and id_zub_contr='1'");

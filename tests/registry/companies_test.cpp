@@ -35,24 +35,10 @@ protected:
         web = std::make_unique<zubtest::HttpServer>();
         web->put("/ip.php", "Seu IP publico : 203.0.113.9");
         settings().webAddress = web->url();
-        entra("admin", zubtest::demoAdminPassword());
+        ASSERT_TRUE(loginAs("admin", zubtest::demoAdminPassword()));
         tela = std::make_unique<TEmpresasCad>();
         tela->activate();
         ASSERT_TRUE(prompts->shown.isEmpty()) << prompts->shown.join('\n').toStdString();
-    }
-
-    static void entra(const QString &login, const QString &senha)
-    {
-        ClientDataSet *lg = dm->cds_login;
-        lg->close();
-        lg->setParam("login", login);
-        lg->setParam("senha", senha);
-        lg->open();
-        ASSERT_EQ(lg->recordCount(), 1);
-        session().user = login;
-        session().cod = senha;
-        session().nome = lg->text("nome");
-        session().Acesso = lg->asInteger("nivel");
     }
 
     template <typename T> T *w(const char *name) { return tela->findChild<T *>(QString::fromLatin1(name)); }
@@ -284,7 +270,7 @@ TEST_F(EmpresasTest, PayerFlagFollowsTheContractAndKeysAreNeverEdited)
     } casos[] = {{"umpag", "um12345", false}, {"admin", zubtest::demoAdminPassword(), true}};
     for (const auto &c : casos) {
         SCOPED_TRACE(c.login.toStdString());
-        entra(c.login, c.senha);
+        ASSERT_TRUE(loginAs(c.login, c.senha));
         tela->activate();
         EXPECT_EQ(w<QCheckBox>("dbch_emp_pagador")->isEnabled(), c.varios);
         const auto editavel = [&](const QString &f) {

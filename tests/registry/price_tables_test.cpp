@@ -23,10 +23,7 @@ protected:
     void SetUp() override
     {
         DmTest::SetUp();
-        dm->cds_login->setParam("login", "admin");
-        dm->cds_login->setParam("senha", zubtest::demoAdminPassword());
-        dm->cds_login->open();
-        session().user = "admin";
+        ASSERT_TRUE(loginAs("admin", zubtest::demoAdminPassword()));
     }
 
     // One row of a month's table; conteudo and valor_sus tell a replacement's

@@ -1,5 +1,7 @@
 #include "support/dmfixture.h"
 
+#include "core/session.h"
+
 namespace zubtest {
 
 TestDatabases *DmTest::dbs = nullptr;
@@ -39,6 +41,24 @@ void DmTest::TearDown()
     prompts.reset();
     delete dbs;
     dbs = nullptr;
+}
+
+bool DmTest::loginAs(const QString &login, const QString &senha)
+{
+    zub::ClientDataSet *lg = zub::dm->cds_login;
+    lg->close();
+    lg->setParam("login", login);
+    lg->setParam("senha", senha);
+    lg->open();
+    if (lg->recordCount() != 1)
+        return false;
+    zub::Session &s = zub::session();
+    s.user = lg->text("login");
+    s.cod = lg->text("senha");
+    s.Acesso = lg->asInteger("nivel");
+    s.nome = lg->text("nome");
+    s.loggedIn = true;
+    return true;
 }
 
 int DmTest::count(const QString &sql, const QVariantList &values)

@@ -21,6 +21,9 @@ protected:
 
     // Settings whose login database is the suite's one.
     static zub::AppSettings testSettings();
+    // Opens the login row as the login does and fills the login variables;
+    // false when no row matched.
+    static bool loginAs(const QString &login, const QString &senha);
     // Row count of a statement on the client database.
     static int count(const QString &sql, const QVariantList &values = {});
 
