@@ -1,5 +1,7 @@
 #include "support/testdb.h"
 
+#include <QDir>
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QSqlError>
@@ -136,7 +138,10 @@ TestDatabases::TestDatabases(bool withDemo)
         q.exec(QString("USE `%1`").arg(m_login));
         loadSqlFile(db, src + "/db/demo/login-demo.sql", vars);
         q.exec(QString("USE `%1`").arg(m_client));
-        loadSqlFile(db, src + "/db/demo/client-demo.sql", vars);
+        // Registers first, then the rows that use them, in name order.
+        const QDir demo(src + "/db/demo");
+        for (const QString &f : demo.entryList({"client-demo*.sql"}, QDir::Files, QDir::Name))
+            loadSqlFile(db, demo.filePath(f), vars);
     }
 }
 
