@@ -1,6 +1,7 @@
 #include "core/dataset.h"
 
 #include <QCollator>
+#include <QPointer>
 #include <QFile>
 #include <QRegularExpression>
 #include <QSqlError>
@@ -953,17 +954,26 @@ void ClientDataSet::cancelUpdates()
 bool ClientDataSet::applyOne(Row *r, bool isDelete, QString *error)
 {
     const QString table = updateTable();
+    const bool byKey = m_updateMode == UpdateMode::ByKey;
     QStringList cols;
     QVariantList values;
     QString sql;
-    auto whereClause = [&](QVariantList &vals) {
+    // The row to write: by its key (an update also requires the columns it
+    // changes to hold what was read, compared NULL-safely, so a change another
+    // user made meanwhile is never overwritten), or by all its old values.
+    auto whereClause = [&](QVariantList &vals, bool withChanged) {
         QStringList terms;
-        const bool byKey = m_updateMode == UpdateMode::ByKey;
         for (size_t i = 0; i < m_fields.size(); ++i) {
             const FieldDef &f = m_fields[i];
             if (!f.inUpdate || f.lookup)
                 continue;
-            if (byKey ? !f.key : (f.type == FieldType::Blob || f.type == FieldType::Memo))
+            bool use;
+            if (byKey)
+                use = f.key || (withChanged && f.type != FieldType::Blob &&
+                                !sameValue(r->cur[int(i)], r->orig[int(i)]));
+            else
+                use = f.type != FieldType::Blob && f.type != FieldType::Memo;
+            if (!use)
                 continue;
             terms << quoteIdent(f.name) + QStringLiteral(" <=> ?");
             vals << toSqlValue(f, r->orig[int(i)]);
@@ -976,7 +986,7 @@ bool ClientDataSet::applyOne(Row *r, bool isDelete, QString *error)
     };
     try {
         if (isDelete) {
-            sql = QStringLiteral("DELETE FROM ") + quoteIdent(table) + whereClause(values);
+            sql = QStringLiteral("DELETE FROM ") + quoteIdent(table) + whereClause(values, false);
         } else if (r->status == Row::Inserted) {
             for (size_t i = 0; i < m_fields.size(); ++i) {
                 const FieldDef &f = m_fields[i];
@@ -1003,9 +1013,9 @@ bool ClientDataSet::applyOne(Row *r, bool isDelete, QString *error)
             if (sets.isEmpty())
                 return true;
             sql = QStringLiteral("UPDATE ") + quoteIdent(table) + QStringLiteral(" SET ") + sets.join(u',');
-            sql += whereClause(values);
+            sql += whereClause(values, true);
         }
-        QSqlQuery q = runSql(m_query->connection(), sql, values);
+        QSqlQuery q = m_query->connection()->exec(sql, values, SqlKind::Write);
         const int affected = q.numRowsAffected();
         if ((isDelete || r->status != Row::Inserted) && affected < 1) {
             *error = QStringLiteral("Registro não encontrado ou alterado por outro usuário");
@@ -1019,88 +1029,189 @@ bool ClientDataSet::applyOne(Row *r, bool isDelete, QString *error)
         }
         return true;
     } catch (const DbError &e) {
+        if (e.kind() != DbError::Kind::Refused)
+            throw;
         *error = friendlyDbMessage(e);
         return false;
     }
 }
 
-ApplyResult ClientDataSet::applyUpdates(int maxErrors, bool report)
+int ClientDataSet::readBack(const Row *r, bool isDelete)
+{
+    // Looks for the row as the change left it: by key (the key an insert got
+    // from the server is known), or by every written value.
+    QStringList terms;
+    QVariantList vals;
+    bool hasKey = false;
+    for (size_t i = 0; i < m_fields.size(); ++i) {
+        const FieldDef &f = m_fields[i];
+        if (!f.inUpdate || f.lookup || f.type == FieldType::Blob || f.type == FieldType::Memo)
+            continue;
+        const QVariant &v = isDelete ? r->orig[int(i)] : r->cur[int(i)];
+        if (m_updateMode == UpdateMode::ByKey && isDelete && !f.key)
+            continue;
+        if (r->status == Row::Inserted && !isDelete && v.isNull() && !f.key)
+            continue; // the column took its default
+        if (f.key && !v.isNull())
+            hasKey = true;
+        terms << quoteIdent(f.name) + QStringLiteral(" <=> ?");
+        vals << toSqlValue(f, v);
+    }
+    if (terms.isEmpty() || (isDelete && !hasKey))
+        return -1;
+    try {
+        QSqlQuery q = m_query->connection()->exec(QStringLiteral("SELECT 1 FROM ") + quoteIdent(updateTable()) +
+                                                      QStringLiteral(" WHERE ") + terms.join(QStringLiteral(" AND ")) +
+                                                      QStringLiteral(" LIMIT 1"),
+                                                  vals, SqlKind::Read);
+        const bool found = q.next();
+        return isDelete ? !found : found;
+    } catch (const DbError &) {
+        return -1;
+    }
+}
+
+void ClientDataSet::dropEmptyInserts()
+{
+    // A new row that nobody typed into is not a change: it is dropped, never stored.
+    const auto empty = [](const RowPtr &r) {
+        return r->status == Row::Inserted &&
+               std::all_of(r->cur.begin(), r->cur.end(), [](const QVariant &v) { return v.isNull(); });
+    };
+    if (std::none_of(m_rows.begin(), m_rows.end(), empty))
+        return;
+    const Bookmark keep = bookmark();
+    m_rows.erase(std::remove_if(m_rows.begin(), m_rows.end(), empty), m_rows.end());
+    rebuildView(keep);
+    emit rowsReset();
+    emitScroll();
+}
+
+ApplyResult ClientDataSet::store(StoreMode mode, bool report)
 {
     ApplyResult result;
-    if (!isActive())
-        return result;
-    flushControls();
-    if (m_state == DataSetState::Edit || m_state == DataSetState::Insert)
-        post();
-    struct Change {
-        RowPtr row;
-        bool isDelete;
+    const auto tell = [&](const QString &text) {
+        if (report)
+            prompts().error(text);
     };
-    std::vector<Change> changes;
+    if (!isActive()) {
+        result.failed = true;
+        result.messages << QStringLiteral("Os dados de %1 não estão abertos: nada foi gravado.").arg(objectName());
+        tell(result.messages.join(u'\n'));
+        return result;
+    }
+    flushControls();
+    if (m_state == DataSetState::Insert && (isUntouchedInsert() || !m_modified))
+        cancel();
+    else if (m_state == DataSetState::Edit || m_state == DataSetState::Insert)
+        post();
+    dropEmptyInserts();
+
+    using Change = StoreChange;
+    auto changes = std::make_shared<std::vector<Change>>();
     for (const RowPtr &r : m_deleted)
-        changes.push_back({r, true});
+        changes->push_back({r, true, r->cur});
     for (const RowPtr &r : m_rows)
         if (r->status != Row::Unchanged)
-            changes.push_back({r, false});
-    if (changes.empty())
+            changes->push_back({r, false, r->cur});
+    if (changes->empty())
         return result;
 
-    // Values that an insert receives from the server (new keys) are kept aside and
-    // only taken over when the transaction is committed.
-    std::vector<QVector<QVariant>> before;
-    for (const Change &c : changes)
-        before.push_back(c.row->cur);
-    std::vector<bool> ok(changes.size(), false);
-    bool rolledBack = false;
+    DbConnection *conn = m_query->connection();
+    const bool joined = conn->inUnit();
+    QPointer<ClientDataSet> self(this);
+    // How the unit ended, as the hook of the last attempt saw it.
+    auto outcome = std::make_shared<int>(-1);
+    auto endHook = [self, changes, outcome](DbConnection::Outcome o) {
+        if (!self)
+            return;
+        int stored = o == DbConnection::Outcome::Committed ? 1 : 0;
+        if (o == DbConnection::Outcome::Uncertain) {
+            // The commit's answer was lost: one change tells for the whole unit.
+            stored = -1;
+            for (const Change &c : *changes)
+                if (c.written && (stored = self->readBack(c.row.get(), c.isDelete)) >= 0)
+                    break;
+        }
+        *outcome = stored;
+        self->settleStore(*changes, stored == 1);
+    };
+
     try {
-        Transaction tx(m_query->connection());
-        for (size_t i = 0; i < changes.size(); ++i) {
-            QString err;
-            if (applyOne(changes[i].row.get(), changes[i].isDelete, &err)) {
-                ok[i] = true;
-                ++result.applied;
-            } else {
+        runUnit(conn, [&] {
+            result.applied = 0;
+            result.errors = 0;
+            result.messages.clear();
+            for (Change &c : *changes) {
+                c.row->cur = c.before;
+                c.written = false;
+            }
+            conn->onUnitEnd(endHook);
+            for (Change &c : *changes) {
+                QString err;
+                if (applyOne(c.row.get(), c.isDelete, &err)) {
+                    c.written = true;
+                    ++result.applied;
+                    continue;
+                }
                 ++result.errors;
                 result.messages << err;
-                if (maxErrors >= 0 && result.errors > maxErrors)
-                    break;
+                if (mode == StoreMode::AllOrNothing)
+                    throw DbError(err); // rolls the whole unit back
             }
-        }
-        if (maxErrors >= 0 && result.errors > maxErrors) {
-            rolledBack = true; // the transaction's end rolls everything back
-        } else {
-            tx.commit();
-        }
+        });
     } catch (const DbError &e) {
-        // The transaction could not begin or be committed: nothing was written.
-        rolledBack = true;
-        ++result.errors;
-        result.messages << friendlyDbMessage(e);
-    }
-    if (rolledBack) {
-        for (size_t i = 0; i < changes.size(); ++i)
-            changes[i].row->cur = before[i];
+        result.failed = true;
         result.applied = 0;
-    } else {
-        for (size_t i = 0; i < changes.size(); ++i) {
-            if (!ok[i])
-                continue;
-            Change &c = changes[i];
-            if (c.isDelete) {
-                m_deleted.erase(std::remove(m_deleted.begin(), m_deleted.end(), c.row), m_deleted.end());
-            } else {
-                c.row->orig = c.row->cur;
-                c.row->status = Row::Unchanged;
+        if (e.kind() == DbError::Kind::Uncertain) {
+            if (*outcome == 1) {
+                result.failed = false;
+                result.applied = int(changes->size()) - result.errors;
+                if (report)
+                    prompts().message(QStringLiteral("A conexão com o banco de dados caiu ao confirmar a gravação. "
+                                                     "Os dados foram lidos de novo: as alterações estão gravadas."));
+                return result;
             }
+            result.messages.clear();
+            result.messages << (*outcome == 0 ? QStringLiteral("A conexão com o banco de dados caiu ao confirmar a "
+                                                               "gravação. Os dados foram lidos de novo: as alterações "
+                                                               "não foram gravadas e continuam pendentes.")
+                                              : e.text() + QStringLiteral("\nConfira os dados antes de gravar de novo."));
+        } else if (result.errors == 0 || e.kind() != DbError::Kind::Refused) {
+            result.messages.clear();
+            result.messages << friendlyDbMessage(e);
         }
-        emit rowsReset();
-        emitScroll();
+        tell(QStringLiteral("As alterações não foram gravadas em %1:\n%2")
+                 .arg(updateTable(), result.messages.join(u'\n')));
+        return result;
     }
-    if (report && result.errors > 0) {
-        prompts().error(QStringLiteral("As alterações não foram gravadas em %1:\n%2")
-                            .arg(updateTable(), result.messages.join(u'\n')));
-    }
+    if (joined)
+        return result; // stored when the caller's unit commits
+    if (result.errors > 0)
+        tell(QStringLiteral("As alterações não foram gravadas em %1:\n%2")
+                 .arg(updateTable(), result.messages.join(u'\n')));
     return result;
+}
+
+void ClientDataSet::settleStore(std::vector<StoreChange> &changes, bool stored)
+{
+    for (StoreChange &c : changes) {
+        if (!stored) {
+            c.row->cur = c.before;
+            continue;
+        }
+        if (!c.written)
+            continue;
+        if (c.isDelete) {
+            m_deleted.erase(std::remove(m_deleted.begin(), m_deleted.end(), c.row), m_deleted.end());
+        } else {
+            c.row->orig = c.row->cur;
+            c.row->status = Row::Unchanged;
+        }
+    }
+    m_lookupIndex.clear();
+    emit rowsReset();
+    emitScroll();
 }
 
 // ---------------------------------------------------------------- filter and indexes

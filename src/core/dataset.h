@@ -9,10 +9,11 @@
 //    eof/bof, locate and bookmarks, and signals after a scroll and on data change;
 //  - client-side filters and named indexes, lookup fields resolved in another
 //    dataset, simple aggregates, display formats and blobs;
-//  - edit/insert/delete with a change log, applied to one table by key or by all
-//    columns, with a maximum of errors of 0 (all or nothing) or -1 (every change
-//    tried). A change that the database refuses is reported with the database's
-//    reason and stays pending; it is never dropped.
+//  - edit/insert/delete with a change log, stored in one table by key or by all
+//    columns, all or nothing or row by row (store). A change that the database
+//    refuses is reported with the database's reason and stays pending; it is
+//    never dropped, and no row counts as stored before its unit of work is
+//    committed.
 #include <QDate>
 #include <QDateTime>
 #include <QHash>
@@ -55,10 +56,17 @@ enum class UpdateMode { ByKey, AllColumns };
 enum class DataSetState { Inactive, Browse, Edit, Insert };
 enum class AggregateKind { Sum, Count, Min, Max, Avg };
 
+enum class StoreMode {
+    AllOrNothing, // one refused change rolls every change back; all stay pending
+    RowByRow,     // every change is tried; the refused ones stay pending
+};
+
 struct ApplyResult {
-    int applied = 0;
-    int errors = 0;
+    int applied = 0;     // changes stored (inside an open unit: written, stored when it commits)
+    int errors = 0;      // changes refused by the server; they stay pending
+    bool failed = false; // nothing was stored: the dataset was not open, or the unit was rolled back
     QStringList messages;
+    bool ok() const { return !failed && errors == 0; }
 };
 
 class ClientDataSet : public QObject {
@@ -179,11 +187,21 @@ public:
     void remove(); // deletes the current row (pending until applied)
     int changeCount() const;
     bool hasChanges() const { return changeCount() > 0; }
-    // Writes the pending changes to the table. maxErrors 0: one transaction, the first
-    // refused change rolls everything back and every change stays pending; -1: every
-    // change is tried, the refused ones stay pending. Refusals are shown to the user
-    // unless report is false.
-    ApplyResult applyUpdates(int maxErrors, bool report = true);
+    // Stores the pending changes in the table: typed input is written, the current
+    // row settled (a new row nobody typed into is dropped, as is any posted new row
+    // without a value), then the changes are written in one unit of work (joining
+    // an open one) in the given mode. An update by key also requires the columns
+    // it changes to still hold what was read, so a row that another user changed
+    // meanwhile is reported and stays pending. Rows count as stored only once the
+    // unit is committed; a lost connection repeats the whole unit, and a commit
+    // whose answer was lost is read back. A dataset that is not open never reports
+    // success. Failures are shown to the user unless report is false.
+    ApplyResult store(StoreMode mode, bool report = true);
+    // The same, with the old maximum of errors: 0 all or nothing, -1 row by row.
+    ApplyResult applyUpdates(int maxErrors, bool report = true)
+    {
+        return store(maxErrors == 0 ? StoreMode::AllOrNothing : StoreMode::RowByRow, report);
+    }
     void cancelUpdates();
     // Asks the bound controls to write pending input (see updateRecord).
     void flushControls();
@@ -240,6 +258,16 @@ private:
         Bookmark id = 0;
     };
     using RowPtr = std::shared_ptr<Row>;
+    // One change of a store, with the row's values before it (an insert's new
+    // key is taken back when the unit is rolled back).
+    struct StoreChange {
+        RowPtr row;
+        bool isDelete = false;
+        QVector<QVariant> before;
+        bool written = false;
+    };
+    // Marks the written changes stored, or takes every change back to pending.
+    void settleStore(std::vector<StoreChange> &changes, bool stored);
 
     QVariant convert(const FieldDef &f, const QVariant &v, bool fromDb) const;
     QVariant rowValue(const Row &r, int fieldIdx) const;
@@ -251,7 +279,13 @@ private:
     void checkActive() const;
     void ensureCurrent() const;
     Row *currentRow() const;
+    // Writes one change; false with the reason when the server refused it or no
+    // row matched. Errors that break the unit (a lost connection, a rollback) are thrown.
     bool applyOne(Row *r, bool isDelete, QString *error);
+    // After a commit whose answer was lost: 1 when the change is in the table,
+    // 0 when it is not, -1 when that cannot be told.
+    int readBack(const Row *r, bool isDelete);
+    void dropEmptyInserts();
     void lookupChanged();
 
     Query *m_query;

@@ -8,14 +8,27 @@ namespace zub {
 // user sees in the standard error box.
 class DbError : public std::runtime_error {
 public:
-    explicit DbError(const QString &text, int nativeCode = 0)
-        : std::runtime_error(text.toStdString()), m_text(text), m_code(nativeCode) {}
+    // What the failure means for the work that was under way.
+    enum class Kind {
+        Refused,        // the server refused the statement (or the program refused a value); nothing repeated
+        ConnectionLost, // the connection is gone; work that surely did not happen may be repeated
+        RolledBack,     // the server rolled the whole transaction back (a deadlock); nothing is stored
+        Uncertain,      // the answer to a commit was lost: it may or may not have been stored
+    };
+
+    explicit DbError(const QString &text, int nativeCode = 0, Kind kind = Kind::Refused)
+        : std::runtime_error(text.toStdString()), m_text(text), m_code(nativeCode), m_kind(kind)
+    {
+    }
     QString text() const { return m_text; }
     int nativeCode() const { return m_code; }
+    Kind kind() const { return m_kind; }
+    bool connectionLost() const { return m_kind == Kind::ConnectionLost; }
 
 private:
     QString m_text;
     int m_code;
+    Kind m_kind;
 };
 
 } // namespace zub

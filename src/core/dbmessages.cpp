@@ -18,6 +18,18 @@ QString quotedName(const QString &text)
 QString friendlyDbMessage(const DbError &e)
 {
     const QString raw = e.text();
+    switch (e.kind()) {
+    case DbError::Kind::ConnectionLost:
+        return QStringLiteral("A conexão com o banco de dados foi perdida.\n") + raw;
+    case DbError::Kind::RolledBack:
+        return QStringLiteral("O banco de dados desfez a gravação por um conflito com outro usuário: nada foi "
+                              "gravado.\n") +
+               raw;
+    case DbError::Kind::Uncertain:
+        return raw;
+    case DbError::Kind::Refused:
+        break;
+    }
     QString lead;
     switch (e.nativeCode()) {
     case 1406:
@@ -36,33 +48,12 @@ QString friendlyDbMessage(const DbError &e)
     case 1062:
         lead = QStringLiteral("Já existe um registro com esse valor.");
         break;
-    case 2002:
-    case 2003:
-    case 2005:
-    case 2006:
-    case 2013:
-        lead = QStringLiteral("Sem conexão com o banco de dados.");
-        break;
     default:
         return raw;
     }
     return lead + QStringLiteral(" (") + raw + u')';
 }
 
-bool isConnectionLost(const DbError &e)
-{
-    switch (e.nativeCode()) {
-    case 2002:
-    case 2003:
-    case 2005:
-    case 2006:
-    case 2013:
-    case 2055:
-    case 1927: // connection was killed
-        return true;
-    default:
-        return false;
-    }
-}
+bool isConnectionLost(const DbError &e) { return e.connectionLost(); }
 
 } // namespace zub

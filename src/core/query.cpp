@@ -1,35 +1,30 @@
 #include "core/query.h"
 
-#include <QSqlError>
-
 #include "core/connection.h"
 #include "core/dberror.h"
 #include "core/sqlparams.h"
 
 namespace zub {
 
+namespace {
+QString upperCaseFirst(QString s) { return s.isEmpty() ? s : s.left(1).toUpper() + s.mid(1); }
+
+// A text value is a text, also when it is empty: the driver would send an
+// empty string without data as NULL.
+QVariant bindable(QVariant v)
+{
+    if (v.metaType().id() == QMetaType::QString && v.toString().isNull())
+        return QVariant(QStringLiteral(""));
+    return v;
+}
+} // namespace
+
 QSqlQuery runSql(DbConnection *conn, const QString &sql, const QVariantList &values)
 {
-    QSqlDatabase db = conn->database();
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    bool ok;
-    if (values.isEmpty()) {
-        ok = q.exec(sql);
-    } else {
-        ok = q.prepare(sql);
-        if (ok) {
-            for (const QVariant &v : values)
-                q.addBindValue(v);
-            ok = q.exec();
-        }
-    }
-    if (!ok) {
-        const QSqlError e = q.lastError();
-        QString text = e.databaseText().isEmpty() ? e.text() : e.databaseText();
-        throw DbError(text, e.nativeErrorCode().toInt());
-    }
-    return q;
+    const QString head = sql.trimmed().left(8).toLower();
+    const bool reads = head.startsWith(QLatin1String("select")) || head.startsWith(QLatin1String("show")) ||
+                       head.startsWith(QLatin1String("explain")) || head.startsWith(QLatin1String("(select"));
+    return conn->exec(sql, values, reads ? SqlKind::Read : SqlKind::Write);
 }
 
 Query::Query(DbConnection *conn, const QString &name, QObject *parent) : QObject(parent), m_conn(conn)
@@ -63,39 +58,56 @@ QStringList Query::paramNames() const
     return out;
 }
 
-QSqlQuery Query::prepareAndRun()
+QVariantList Query::boundValues(const QStringList &names, const QHash<QString, QVariant> &values, bool strict) const
 {
-    const ParsedSql p = parseNamedParams(m_sql);
-    QVariantList values;
-    values.reserve(p.names.size());
-    for (const QString &n : p.names) {
-        QVariant v = m_params.value(n.toLower());
-        // A text value is a text, also when it is empty: the driver would send an
-        // empty string without data as NULL. A parameter never set stays NULL.
-        if (v.metaType().id() == QMetaType::QString && v.toString().isNull())
-            v = QVariant(QStringLiteral(""));
-        values << v;
+    QVariantList out;
+    out.reserve(names.size());
+    for (const QString &n : names) {
+        const auto it = values.constFind(n.toLower());
+        if (it == values.constEnd()) {
+            if (strict)
+                throw DbError(upperCaseFirst(QStringLiteral("o parâmetro :%1 do comando de %2 não recebeu valor."))
+                                  .arg(n, objectName()));
+            out << QVariant(); // a persistent parameter never set is NULL
+            continue;
+        }
+        out << bindable(*it);
     }
-    QSqlQuery q = runSql(m_conn, p.sql, values);
-    m_rowsAffected = q.numRowsAffected();
-    m_lastInsertId = q.lastInsertId();
-    return q;
+    return out;
 }
 
-QSqlQuery Query::select() { return prepareAndRun(); }
-
-int Query::execute()
+QSqlQuery Query::select()
 {
-    QSqlQuery q = prepareAndRun();
-    q.finish();
+    const ParsedSql p = parseNamedParams(m_sql);
+    return m_conn->exec(p.sql, boundValues(p.names, m_params, false), SqlKind::Read);
+}
+
+namespace {
+QHash<QString, QVariant> lowerKeys(const QVariantMap &values)
+{
+    QHash<QString, QVariant> out;
+    out.reserve(values.size());
+    for (auto it = values.begin(); it != values.end(); ++it)
+        out.insert(it.key().toLower(), it.value());
+    return out;
+}
+} // namespace
+
+int Query::run(const QString &sql, const QVariantMap &values)
+{
+    m_sql = sql;
+    const ParsedSql p = parseNamedParams(sql);
+    QSqlQuery q = m_conn->exec(p.sql, boundValues(p.names, lowerKeys(values), true), SqlKind::Write);
+    m_rowsAffected = q.numRowsAffected();
+    m_lastInsertId = q.lastInsertId();
     return m_rowsAffected;
 }
 
-int Query::run(const QString &sql, const QVariantMap &params)
+QSqlQuery Query::read(const QString &sql, const QVariantMap &values)
 {
     m_sql = sql;
-    setParams(params);
-    return execute();
+    const ParsedSql p = parseNamedParams(sql);
+    return m_conn->exec(p.sql, boundValues(p.names, lowerKeys(values), true), SqlKind::Read);
 }
 
 } // namespace zub

@@ -1,8 +1,12 @@
 #pragma once
-// A query of the data module: SQL text on one connection with named parameters
-// whose values persist until changed (one never set is NULL). Values always
-// travel as bound parameters; the SQL text itself is only ever built from fixed
-// pieces.
+// A query of the data module: SQL text on one connection.
+//  - As the source of a dataset it has named parameters whose values persist
+//    until changed (one never set is NULL): select() runs the SQL with them.
+//  - As a statement query, run() binds exactly the values it is given; a
+//    placeholder without a value is an error that names it.
+// Values always travel as bound parameters; the SQL text itself is only ever
+// built from fixed pieces. Every statement runs under the connection's rules for
+// a lost connection (see DbConnection).
 #include <QHash>
 #include <QObject>
 #include <QSqlQuery>
@@ -29,25 +33,29 @@ public:
     void setSql(const QString &sql) { m_sql = sql; }
     QString sql() const { return m_sql; }
 
-    // Parameters keep the last value set; names are case-insensitive.
+    // Persistent parameters (datasets): they keep the last value set; names are case-insensitive.
     void setParam(const QString &name, const QVariant &value);
     void setParams(const QVariantMap &values);
     QVariant param(const QString &name) const;
     // The parameters that the current SQL uses (comments excluded), in order of first use.
     QStringList paramNames() const;
 
-    // Runs the SQL with the parameters in force and returns the positioned-before-first result.
-    // Throws DbError.
+    // Runs the SQL with the persistent parameters and returns the
+    // positioned-before-first result. A read: repeated on a lost connection. Throws DbError.
     QSqlQuery select();
-    // Runs a statement and returns the number of affected rows. Throws DbError.
-    int execute();
-    // Replaces the SQL, sets the given parameters and executes.
-    int run(const QString &sql, const QVariantMap &params = {});
+
+    // Runs a statement (a write) with exactly these values and returns the
+    // number of affected rows. The SQL becomes the query's text; the persistent
+    // parameters are neither used nor changed. Throws DbError.
+    int run(const QString &sql, const QVariantMap &values = {});
+    // Runs a reading statement with exactly these values (the SQL becomes the
+    // query's text). Throws DbError.
+    QSqlQuery read(const QString &sql, const QVariantMap &values = {});
     int rowsAffected() const { return m_rowsAffected; }
     QVariant lastInsertId() const { return m_lastInsertId; }
 
 private:
-    QSqlQuery prepareAndRun();
+    QVariantList boundValues(const QStringList &names, const QHash<QString, QVariant> &values, bool strict) const;
 
     DbConnection *m_conn;
     QString m_sql;
@@ -56,8 +64,7 @@ private:
     QVariant m_lastInsertId;
 };
 
-// Runs SQL with positional values on a connection; throws DbError. Shared by the
-// queries and the dataset's apply.
+// Runs SQL with positional values on a connection; throws DbError.
 QSqlQuery runSql(DbConnection *conn, const QString &sql, const QVariantList &values);
 
 } // namespace zub

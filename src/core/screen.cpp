@@ -39,6 +39,15 @@ bool Screen::bindOnce()
 
 bool Screen::isBound() const { return m_boundTo && m_boundTo == dm; }
 
+bool Screen::store(ClientDataSet *ds, StoreMode mode, const QString &doneMessage, const QString &failMessage)
+{
+    const ApplyResult r = ds->store(mode);
+    const QString &text = r.ok() ? doneMessage : failMessage;
+    if (!text.isEmpty())
+        prompts().message(text);
+    return r.ok();
+}
+
 void Screen::showError(const std::exception &e)
 {
     if (const auto *db = dynamic_cast<const DbError *>(&e))

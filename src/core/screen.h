@@ -6,6 +6,8 @@
 #include <QString>
 #include <QWidget>
 
+#include "core/dataset.h"
+
 class QVBoxLayout;
 
 namespace zub {
@@ -33,6 +35,12 @@ protected:
     // standard error box with its own text instead of ending the program.
     template <typename F> void guard(F &&body);
     static void showError(const std::exception &e);
+
+    // The one way a screen stores a dataset: the dataset's store in the given
+    // mode (its refusals are shown with their reasons), then doneMessage when
+    // everything was stored, else failMessage (empty texts show nothing).
+    // Returns whether everything was stored.
+    static bool store(ClientDataSet *ds, StoreMode mode, const QString &doneMessage, const QString &failMessage);
 
 private:
     QString m_title;

@@ -1,6 +1,7 @@
 #include "core/u_dm.h"
 
 #include "core/dberror.h"
+#include "core/dbmessages.h"
 #include "core/prompts.h"
 #include "core/tablefields.h"
 
@@ -296,26 +297,26 @@ bool Tdm::guarded(const std::function<void()> &action, const QString &notice)
 
 bool Tdm::guardedOn(DbConnection *conn, const std::function<void()> &action, const QString &notice)
 {
-    QString lastError;
-    for (int attempt = 0; attempt <= kExtraTries; ++attempt) {
-        try {
-            action();
-            return true;
-        } catch (const DbError &e) {
-            lastError = e.text();
-            if (attempt == 0 && !notice.isEmpty())
+    // The connection itself repeats a read or a unit whose connection was lost
+    // (at most twice more); what still fails is reported here, once.
+    bool told = false;
+    QMetaObject::Connection c;
+    if (!notice.isEmpty())
+        c = connect(conn, &DbConnection::reconnecting, this, [&] {
+            if (!told) {
+                told = true;
                 prompts().message(notice);
-        }
-        if (attempt == kExtraTries)
-            break;
-        try {
-            conn->reconnect();
-        } catch (const DbError &e) {
-            lastError = e.text();
-        }
+            }
+        });
+    try {
+        action();
+    } catch (const DbError &e) {
+        disconnect(c);
+        prompts().error(friendlyDbMessage(e));
+        return false;
     }
-    prompts().error(lastError);
-    return false;
+    disconnect(c);
+    return true;
 }
 
 } // namespace zub

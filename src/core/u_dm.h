@@ -95,14 +95,14 @@ public:
     // The data source bound to a dataset (the first one made for it).
     DataSource *sourceOf(ClientDataSet *ds) const;
 
-    // Reconnect-and-repeat: runs a listing; when it fails, closes and reopens the
-    // contract connection and runs it again, at most twice more. When every try
-    // failed the error is shown (after notice, when given, is shown at the first
-    // failure) and false is returned. Never loops without bound.
+    // Runs a listing or an action on the contract connection and reports what
+    // fails: the error is shown and false returned. A lost connection is repeated
+    // by the connection itself (at most twice more; notice, when given, is shown
+    // once when it reconnects); any other error is reported at once.
     bool guarded(const std::function<void()> &action, const QString &notice = QString());
-    // The same rule on any connection.
+    // The same on any connection.
     bool guardedOn(DbConnection *conn, const std::function<void()> &action, const QString &notice = QString());
-    static constexpr int kExtraTries = 2;
+    static constexpr int kExtraTries = DbConnection::kExtraTries;
 
 signals:
     // The data module's handlers, as signals that screens connect to.

@@ -170,19 +170,19 @@ void TUsuarios::bt_troca_senhaClick()
             prompts().message(QStringLiteral("A nova senha deve ter no máximo %1 caracteres.").arg(maximo));
             return;
         }
+        // Exactly the acting user's row, or nothing at all.
+        int gravadas = 0;
         try {
-            // Exactly the acting user's row, or nothing at all.
-            Transaction tx(dm->my_log);
-            const int gravadas = dm->sqlq_log->run(
-                QString::fromLatin1(kTrocaSenha),
-                {{"senha", nova}, {"login", login}, {"contr", lg->text("id_zub_contr")}});
-            if (gravadas != 1) {
-                prompts().message(QStringLiteral("Não Alterou senha"));
-                return;
-            }
-            tx.commit();
+            runUnit(dm->my_log, [&] {
+                gravadas = dm->sqlq_log->run(QString::fromLatin1(kTrocaSenha),
+                                             {{"senha", nova}, {"login", login}, {"contr", lg->text("id_zub_contr")}});
+                if (gravadas != 1)
+                    throw DbError(QStringLiteral("Não Alterou senha")); // rolls the change back
+            });
         } catch (const DbError &e) {
-            prompts().message(QStringLiteral("Não Alterou senha\n") + friendlyDbMessage(e));
+            prompts().message(gravadas != 1 && e.kind() == DbError::Kind::Refused && e.nativeCode() == 0
+                                  ? e.text()
+                                  : QStringLiteral("Não Alterou senha\n") + friendlyDbMessage(e));
             return;
         }
         // The logged-in row takes the new password, so that the next change asks

@@ -128,41 +128,17 @@ void TBancoCad::bt_novo_bancoClick()
 {
     guard([&] {
         ClientDataSet *ds = dm->cds_banco;
-        ds->flushControls();
-        descartaLinhasVazias();
         ds->last();
         ds->insert();
     });
 }
 
-void TBancoCad::descartaLinhasVazias()
-{
-    // A new row nobody filled in is dropped, never stored.
-    ClientDataSet *ds = dm->cds_banco;
-    if (ds->isActive() && ds->isUntouchedInsert())
-        ds->cancel();
-}
-
 void TBancoCad::bt_insere_alt_bancoClick()
 {
     guard([&] {
-        ClientDataSet *ds = dm->cds_banco;
-        ds->flushControls();
-        descartaLinhasVazias();
-        if (ds->state() == DataSetState::Browse && ds->recNo() >= 0)
-            ds->edit();
-        if (ds->state() != DataSetState::Browse)
-            ds->post();
-        // Every change is tried; a refused one is shown with its reason and stays
-        // pending. A server out of reach is a refusal too.
-        bool gravou = false;
-        try {
-            gravou = ds->applyUpdates(-1).errors == 0;
-        } catch (const DbError &e) {
-            prompts().error(friendlyDbMessage(e));
-        }
-        prompts().message(gravou ? QStringLiteral("Banco inserido / Atualizado com sucesso !")
-                                 : QStringLiteral("Banco não inserido/atualizado..."));
+        // Every change is tried; a refused one is shown with its reason and stays pending.
+        store(dm->cds_banco, StoreMode::RowByRow, QStringLiteral("Banco inserido / Atualizado com sucesso !"),
+              QStringLiteral("Banco não inserido/atualizado..."));
     });
 }
 

@@ -28,7 +28,6 @@ private:
     void bindControls();
     // New rows nobody typed anything into are dropped, so storing never
     // inserts an empty bank.
-    void descartaLinhasVazias();
 
 
     QLineEdit *ed_busca_banco;

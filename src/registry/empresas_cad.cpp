@@ -268,16 +268,9 @@ void TEmpresasCad::bt_valida_cad_empClick()
             return;
         }
         // All or nothing: the first refused change rolls the others back, and
-        // every change stays pending with the server's reason shown. A server
-        // out of reach is a refusal too.
-        bool gravou = false;
-        try {
-            gravou = dm->cds_cad_emp->applyUpdates(0).errors == 0;
-        } catch (const DbError &e) {
-            prompts().error(friendlyDbMessage(e));
-        }
-        prompts().message(gravou ? QStringLiteral("Inserido / Atualizado com sucesso !")
-                                 : QStringLiteral("Não inserido/atualizado..."));
+        // every change stays pending with the server's reason shown.
+        store(dm->cds_cad_emp, StoreMode::AllOrNothing, QStringLiteral("Inserido / Atualizado com sucesso !"),
+              QStringLiteral("Não inserido/atualizado..."));
     });
 }
 

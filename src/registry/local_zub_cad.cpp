@@ -95,13 +95,9 @@ void TLocalZub::bt_inclui_loc_zubClick()
 void TLocalZub::bt_salva_localClick()
 {
     guard([&] {
-        ClientDataSet *ds = dm->cds_loc_zub;
-        if (ds->state() == DataSetState::Browse && ds->recNo() >= 0)
-            ds->edit();
         // A refused change is shown with its reason and stays in the grid, so
         // the list is read again only after everything was stored.
-        const ApplyResult r = ds->applyUpdates(0);
-        if (r.errors == 0)
+        if (store(dm->cds_loc_zub, StoreMode::AllOrNothing, QString(), QString()))
             reabre();
     });
 }

@@ -80,10 +80,12 @@ int copyMonth(Query *q, CopyMode mode, const QDate &source, const QDate &target,
     params.insert("criador", creator);
     if (mode == CopyMode::Include)
         return q->run(copySql(true), params);
-    Transaction tx(q->connection());
-    q->run(kDeleteMonthSql, {{"mes", monthPattern(target)}});
-    const int copied = q->run(copySql(true), params);
-    tx.commit();
+    // The month is replaced whole or not at all.
+    int copied = 0;
+    runUnit(q->connection(), [&] {
+        q->run(kDeleteMonthSql, {{"mes", monthPattern(target)}});
+        copied = q->run(copySql(true), params);
+    });
     return copied;
 }
 

@@ -425,11 +425,8 @@ void TProfCadastro::store(const QString &doneMessage, const QString &failMessage
     ClientDataSet *ds = prof();
     try {
         takeChosenCompany();
-        ds->post();
-        if (ds->applyUpdates(0).errors > 0) {
-            prompts().message(failMessage);
+        if (!Screen::store(ds, StoreMode::AllOrNothing, QString(), failMessage))
             return;
-        }
         m_touched.clear();
         ds->close();
         ds->open();

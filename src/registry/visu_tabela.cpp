@@ -225,14 +225,6 @@ void TVisuTabela::bt_visu_tabClick()
     ds->open();
 }
 
-void TVisuTabela::dropUntouchedNewRow()
-{
-    ClientDataSet *ds = vis();
-    ds->flushControls();
-    if (ds->isUntouchedInsert())
-        ds->cancel();
-}
-
 void TVisuTabela::refetch()
 {
     ClientDataSet *ds = vis();
@@ -251,8 +243,7 @@ void TVisuTabela::refetch()
 void TVisuTabela::bt_novo_procClick()
 {
     ClientDataSet *ds = vis();
-    dropUntouchedNewRow();
-    ds->last();
+    ds->last(); // leaving a new row nobody typed into drops it
     ds->append();
     // After the append, whose hook left the picker without a month.
     m_dtpVisComp->setDate(m_dtpVisuTab->date());
@@ -275,9 +266,7 @@ void TVisuTabela::bt_altera_visuClick()
                 ds->setValue(QStringLiteral("comp"), m_dtpVisComp->date());
                 ds->post();
             }
-            dropUntouchedNewRow();
-            if (ds->applyUpdates(-1).errors > 0)
-                prompts().message(failed);
+            store(ds, StoreMode::RowByRow, QString(), failed);
         } catch (const DbError &e) {
             prompts().message(failed + u'\n' + e.text());
         }

@@ -42,7 +42,6 @@ private:
     ClientDataSet *vis() const;
     // Drops the current row when it is a new one nobody typed into, so an empty
     // procedure is never stored.
-    void dropUntouchedNewRow();
     // Reads the month again from the database, unless changes are still pending.
     void refetch();
 

@@ -270,7 +270,7 @@ TEST_F(DataModuleTest, AnIntegerTooLargeForItsFieldIsRefused)
     EXPECT_EQ(dm->cds_loc_zub->changeCount(), 0);
 }
 
-TEST_F(DataModuleTest, AnApplyWhoseCommitFailsKeepsEveryChangePending)
+TEST_F(DataModuleTest, AStoreWithoutAServerKeepsEveryChangePendingAndNeverSucceeds)
 {
     ClientDataSet *ds = dm->cds_loc_zub;
     ds->open();
@@ -279,11 +279,20 @@ TEST_F(DataModuleTest, AnApplyWhoseCommitFailsKeepsEveryChangePending)
     ds->post();
     dm->my_conexao_med->disconnect();
     dm->my_conexao_med->setServer("127.0.0.1:1");
-    const ApplyResult r = ds->applyUpdates(0);
-    EXPECT_EQ(r.errors, 1);
+    const ApplyResult r = ds->store(StoreMode::AllOrNothing);
+    EXPECT_TRUE(r.failed);
+    EXPECT_FALSE(r.ok());
     EXPECT_EQ(r.applied, 0);
     EXPECT_EQ(ds->changeCount(), 1);
     EXPECT_TRUE(ds->isNull("id_local"));
+    ASSERT_EQ(prompts->errors.size(), 1);
+    EXPECT_TRUE(prompts->errors[0].contains("A conexão com o banco de dados foi perdida.\n"))
+        << prompts->errors[0].toStdString();
+    // A dataset that could not be opened stores nothing and says so.
+    prompts->clear();
+    ds->close();
+    const ApplyResult closed = ds->store(StoreMode::RowByRow);
+    EXPECT_TRUE(closed.failed);
     EXPECT_EQ(prompts->errors.size(), 1);
 }
 
@@ -320,30 +329,12 @@ TEST_F(DataModuleTest, AllColumnsModeFindsTheRowByItsOldValues)
     EXPECT_EQ(count("select count(*) from cod_banco where nom_banco='Teste 3'"), 0);
 }
 
-TEST_F(DataModuleTest, KilledConnectionIsReopenedByAGuardedListing)
-{
-    dm->cds_loc->open();
-    // Find the contract connection's own id from inside it.
-    QSqlQuery q = runSql(dm->my_conexao_med, "select connection_id()", {});
-    ASSERT_TRUE(q.next());
-    const int mine = q.value(0).toInt();
-    q.finish();
-    dbs->exec(dbs->clientDb(), QString("kill %1").arg(mine));
-    int tries = 0;
-    const bool opened = dm->guarded([&] {
-        ++tries;
-        dm->cds_loc->open();
-    });
-    EXPECT_TRUE(opened);
-    EXPECT_EQ(tries, 2) << "the first try meets the dead connection";
-    EXPECT_GT(dm->cds_loc->recordCount(), 0);
-    EXPECT_TRUE(prompts->errors.isEmpty());
-}
-
 TEST_F(DataModuleTest, AServerThatStaysDownGivesTheErrorAfterBoundedTries)
 {
     dm->my_conexao_med->disconnect();
     dm->my_conexao_med->setServer("127.0.0.1:1");
+    int reconnects = 0;
+    QObject::connect(dm->my_conexao_med, &DbConnection::reconnecting, [&] { ++reconnects; });
     QElapsedTimer t;
     t.start();
     int tries = 0;
@@ -352,8 +343,10 @@ TEST_F(DataModuleTest, AServerThatStaysDownGivesTheErrorAfterBoundedTries)
         dm->cds_loc->open();
     });
     EXPECT_FALSE(ok);
-    EXPECT_EQ(tries, 1 + Tdm::kExtraTries);
-    EXPECT_EQ(prompts->errors.size(), 1);
+    EXPECT_EQ(tries, 1) << "the connection repeats the read, not the caller";
+    EXPECT_EQ(reconnects, Tdm::kExtraTries);
+    ASSERT_EQ(prompts->errors.size(), 1);
+    EXPECT_TRUE(prompts->errors[0].startsWith("A conexão com o banco de dados foi perdida.\n"));
     EXPECT_LT(t.elapsed(), 20000);
 }
 

@@ -2,12 +2,15 @@
 // against the login database that the login reads.
 #include <gtest/gtest.h>
 
+#include <QSqlQuery>
+
 #include <QLineEdit>
 #include <QPushButton>
 
 #include "core/session.h"
 #include "core/settings.h"
 #include "core/usuarios.h"
+#include "core/query.h"
 #include "support/dmfixture.h"
 
 using namespace zub;
@@ -178,7 +181,13 @@ TEST_F(UsuariosTest, PasswordChangeTakesEffectAtLoginAndForTheNextChange)
     dm->cds_login->open();
     EXPECT_EQ(dm->cds_login->recordCount(), 1);
 
-    // The second change asks for the password set by the first one.
+    // The second change asks for the password set by the first one, and works
+    // also when the server dropped the login connection meanwhile.
+    {
+        QSqlQuery q = runSql(dm->my_log, "select connection_id()", {});
+        ASSERT_TRUE(q.next());
+        dbs->exec(dbs->loginDb(), QString("kill %1").arg(q.value(0).toLongLong()));
+    }
     EXPECT_EQ(troca("velha12", "terc8888", "terc8888"), naoConfere);
     EXPECT_EQ(troca("nova123", "terc8888", "terc8888"), alterada);
     EXPECT_EQ(senhaGravada("troca", "1"), "terc8888");

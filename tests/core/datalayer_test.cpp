@@ -1,0 +1,574 @@
+// The data layer under faults and the rules that keep stored data right:
+// lost connections, nested units, statement values, stores, concurrent
+// changes, cancel, delete, aggregates and locate.
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QThread>
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <thread>
+
+#include "core/connection.h"
+#include "core/dberror.h"
+#include "core/query.h"
+#include "support/dmfixture.h"
+#include "support/ownserver.h"
+
+using namespace zub;
+using zubtest::DmTest;
+
+namespace {
+
+const QString kLost = QStringLiteral("A conexão com o banco de dados foi perdida.\n");
+
+// Places A, B and C, in this order in cds_loc_zub.
+class LayerTest : public DmTest {
+protected:
+    void SetUp() override
+    {
+        DmTest::SetUp();
+        ds = dm->cds_loc_zub;
+        resetPlaces();
+    }
+    void resetPlaces()
+    {
+        ds->close();
+        dbs->exec(dbs->clientDb(), "delete from local_zub");
+        dbs->exec(dbs->clientDb(), "insert into local_zub (id_local, loc_local, cidade_local) values "
+                                   "(1, 'A', 'a'), (2, 'B', 'b'), (3, 'C', 'c')");
+        prompts->clear();
+    }
+    void TearDown() override
+    {
+        DbConnection::setFaultHookForTests(nullptr);
+        DmTest::TearDown();
+    }
+    static QString city(const QString &place)
+    {
+        return dbs->scalar(dbs->clientDb(), "select cidade_local from local_zub where loc_local=?", {place})
+            .toString();
+    }
+    static int places(const QString &name)
+    {
+        return count("select count(*) from local_zub where loc_local=?", {name});
+    }
+    // Kills the contract connection from an administration session.
+    static void killProgramConnection()
+    {
+        QSqlQuery q = runSql(dm->my_conexao_med, "select connection_id()", {});
+        ASSERT_TRUE(q.next());
+        const qlonglong id = q.value(0).toLongLong();
+        q.finish();
+        dbs->exec(dbs->clientDb(), QString("kill %1").arg(id));
+    }
+    static void idleTimeOut()
+    {
+        runSql(dm->my_conexao_med, "set session wait_timeout=1", {});
+        QThread::msleep(2500);
+    }
+    // Three changes that belong together: a city changed, a place added, a place deleted.
+    void makeChanges()
+    {
+        ds->open();
+        ASSERT_TRUE(ds->locate("loc_local", "A"));
+        ds->setValue("cidade_local", "a2");
+        ASSERT_TRUE(ds->locate("loc_local", "C"));
+        ds->remove();
+        ds->insert();
+        ds->setValue("loc_local", "D");
+        ds->post();
+        ASSERT_EQ(ds->changeCount(), 3);
+    }
+    void expectChangesStoredOnce()
+    {
+        EXPECT_EQ(city("A"), "a2");
+        EXPECT_EQ(places("C"), 0);
+        EXPECT_EQ(places("D"), 1);
+        EXPECT_EQ(ds->changeCount(), 0);
+        ASSERT_TRUE(ds->locate("loc_local", "D"));
+        EXPECT_FALSE(ds->isNull("id_local")) << "the new row took the key the server gave it";
+    }
+    void expectChangesPending()
+    {
+        EXPECT_EQ(city("A"), "a");
+        EXPECT_EQ(places("C"), 1);
+        EXPECT_EQ(places("D"), 0);
+        EXPECT_EQ(ds->changeCount(), 3);
+        ASSERT_TRUE(ds->locate("loc_local", "D"));
+        EXPECT_TRUE(ds->isNull("id_local")) << "no server key is kept after a rollback";
+    }
+
+    ClientDataSet *ds = nullptr;
+};
+
+// ---------------------------------------------------------------- lost connections
+
+enum class Fault { Killed, IdleTimeout };
+
+// Every kind of work on a connection the server dropped: it reconnects by itself
+// and the work is done exactly once, with nothing shown to the user.
+TEST_F(LayerTest, ADroppedConnectionIsReopenedForListingsStatementsAndStores)
+{
+    const std::function<void()> faults[] = {killProgramConnection, idleTimeOut};
+    for (int f = 0; f < 2; ++f) {
+        SCOPED_TRACE(f == 0 ? "connection killed" : "idle time-out");
+        // A listing.
+        dm->cds_loc->open();
+        faults[f]();
+        dm->cds_loc->close();
+        EXPECT_NO_THROW(dm->cds_loc->open());
+        EXPECT_EQ(dm->cds_loc->recordCount(), count("select count(*) from local_zub"));
+        // A statement.
+        faults[f]();
+        const QString name = QString("S%1").arg(f);
+        EXPECT_EQ(dm->sqlq_zub->run("insert into local_zub (loc_local) values (:l)", {{"l", name}}), 1);
+        EXPECT_EQ(places(name), 1);
+        // A store in each mode.
+        for (StoreMode mode : {StoreMode::AllOrNothing, StoreMode::RowByRow}) {
+            ds->open();
+            ASSERT_TRUE(ds->locate("loc_local", name));
+            ds->setValue("cidade_local", mode == StoreMode::AllOrNothing ? "one" : "two");
+            ds->insert();
+            ds->setValue("loc_local", name + (mode == StoreMode::AllOrNothing ? "x" : "y"));
+            faults[f]();
+            const ApplyResult r = ds->store(mode);
+            EXPECT_TRUE(r.ok());
+            EXPECT_EQ(r.applied, 2);
+            EXPECT_EQ(ds->changeCount(), 0);
+        }
+        EXPECT_EQ(city(name), "two");
+        EXPECT_EQ(places(name + "x"), 1);
+        EXPECT_EQ(places(name + "y"), 1);
+    }
+    EXPECT_TRUE(prompts->shown.isEmpty()) << prompts->shown.join('|').toStdString();
+}
+
+TEST_F(LayerTest, AConnectionLostInsideAUnitRepeatsTheWholeUnitOnce)
+{
+    makeChanges();
+    // The connection dies as the second statement of the store is sent: the
+    // server rolls the first back, and the unit is run again from the start.
+    int sent = 0;
+    DbConnection::setFaultHookForTests([&](const QString &sql, bool answered) {
+        if (!answered && !sql.startsWith("START") && ++sent == 2)
+            throw DbError("Lost connection to server during query", 2013, DbError::Kind::ConnectionLost);
+    });
+    const ApplyResult r = ds->store(StoreMode::RowByRow);
+    DbConnection::setFaultHookForTests(nullptr);
+    EXPECT_TRUE(r.ok());
+    expectChangesStoredOnce();
+    EXPECT_TRUE(prompts->shown.isEmpty()) << prompts->shown.join('|').toStdString();
+}
+
+TEST_F(LayerTest, AConnectionLostOnEveryTryLeavesTheStoreWhollyPending)
+{
+    makeChanges();
+    DbConnection::setFaultHookForTests([&](const QString &sql, bool answered) {
+        if (!answered && sql.startsWith("DELETE"))
+            throw DbError("Lost connection to server during query", 2013, DbError::Kind::ConnectionLost);
+    });
+    const ApplyResult r = ds->store(StoreMode::RowByRow);
+    DbConnection::setFaultHookForTests(nullptr);
+    EXPECT_TRUE(r.failed);
+    expectChangesPending();
+    ASSERT_EQ(prompts->errors.size(), 1);
+    EXPECT_TRUE(prompts->errors[0].contains(kLost)) << prompts->errors[0].toStdString();
+    // The next store works.
+    prompts->clear();
+    EXPECT_TRUE(ds->store(StoreMode::RowByRow).ok());
+    expectChangesStoredOnce();
+}
+
+// A commit whose answer was lost is not repeated: what is stored is read back.
+TEST_F(LayerTest, ACommitWhoseAnswerWasLostIsReadBack)
+{
+    struct Case {
+        bool committed; // whether the commit reached the server before the answer was lost
+        bool stored;
+    };
+    for (const Case c : {Case{true, true}, Case{false, false}}) {
+        SCOPED_TRACE(c.committed ? "committed" : "not committed");
+        resetPlaces();
+        makeChanges();
+        DbConnection::setFaultHookForTests([&](const QString &sql, bool answered) {
+            if (sql == "COMMIT" && answered == c.committed)
+                throw DbError("Lost connection to server during query", 2013, DbError::Kind::ConnectionLost);
+        });
+        const ApplyResult r = ds->store(StoreMode::AllOrNothing);
+        DbConnection::setFaultHookForTests(nullptr);
+        EXPECT_EQ(r.ok(), c.stored);
+        if (c.stored) {
+            expectChangesStoredOnce();
+            ASSERT_EQ(prompts->messages.size(), 1);
+            EXPECT_TRUE(prompts->messages[0].contains("estão gravadas"));
+        } else {
+            expectChangesPending();
+            ASSERT_EQ(prompts->errors.size(), 1);
+            EXPECT_TRUE(prompts->errors[0].contains("não foram gravadas e continuam pendentes"));
+        }
+    }
+}
+
+// Only a lost connection is repeated: a refusal is reported at once, on the same connection.
+TEST_F(LayerTest, ARefusalIsNeverRepeated)
+{
+    QSqlQuery q = runSql(dm->my_conexao_med, "select connection_id()", {});
+    ASSERT_TRUE(q.next());
+    const qlonglong before = q.value(0).toLongLong();
+    int sent = 0;
+    DbConnection::setFaultHookForTests([&](const QString &sql, bool answered) {
+        if (!answered && sql.startsWith("insert"))
+            ++sent;
+    });
+    try {
+        dm->sqlq_zub->run("insert into local_zub (loc_local) values (:l)", {{"l", QString(41, 'x')}});
+        ADD_FAILURE() << "a text longer than its column must be refused";
+    } catch (const DbError &e) {
+        EXPECT_EQ(e.kind(), DbError::Kind::Refused);
+    }
+    EXPECT_EQ(sent, 1);
+    QSqlQuery again = runSql(dm->my_conexao_med, "select connection_id()", {});
+    ASSERT_TRUE(again.next());
+    EXPECT_EQ(again.value(0).toLongLong(), before);
+}
+
+// A deadlock half-way through a row-by-row store: the server rolled back the
+// rows written before it, so none counts as stored and none is written alone.
+TEST_F(LayerTest, ADeadlockHalfWayThroughARowByRowStoreLeavesEveryRowPending)
+{
+    for (int i = 0; i < 30; ++i)
+        dbs->exec(dbs->clientDb(), "insert into local_zub (loc_local, cidade_local) values (?, 'z')",
+                  {QString("Z%1").arg(i)});
+    ds->open();
+    ASSERT_TRUE(ds->locate("loc_local", "A"));
+    ds->setValue("loc_local", "A2");
+    ASSERT_TRUE(ds->locate("loc_local", "B"));
+    ds->setValue("loc_local", "B2");
+
+    // Another user's transaction holds B (and many other rows, so the store is
+    // the lighter one and the server picks it to roll back), then asks for A.
+    const zub::DbSettings admin = dbs->clientSettings();
+    std::atomic<bool> holding{false};
+    std::atomic<bool> otherOk{false};
+    std::thread other([&] {
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase("QMYSQL", "deadlock_other");
+            db.setHostName(admin.host);
+            db.setPort(admin.port);
+            db.setUserName(admin.user);
+            db.setPassword(admin.password);
+            db.setDatabaseName(admin.database);
+            if (db.open()) {
+                QSqlQuery q(db);
+                q.exec("start transaction");
+                q.exec("update local_zub set cidade_local='other' where id_local>=2");
+                holding = true;
+                QThread::msleep(1500); // the store is now waiting for B
+                const bool a = q.exec("update local_zub set cidade_local='other' where loc_local='A'");
+                otherOk = a && q.exec("commit");
+            }
+        }
+        QSqlDatabase::removeDatabase("deadlock_other");
+    });
+    while (!holding)
+        QThread::msleep(10);
+    const ApplyResult r = ds->store(StoreMode::RowByRow);
+    other.join();
+    ASSERT_TRUE(otherOk);
+    EXPECT_TRUE(r.failed);
+    EXPECT_EQ(r.applied, 0);
+    EXPECT_EQ(ds->changeCount(), 2);
+    EXPECT_EQ(places("A2") + places("B2"), 0);
+    ASSERT_EQ(prompts->errors.size(), 1);
+    EXPECT_TRUE(prompts->errors[0].contains("nada foi gravado")) << prompts->errors[0].toStdString();
+    // The next store works, and keeps the other user's cities.
+    EXPECT_TRUE(ds->store(StoreMode::RowByRow).ok());
+    EXPECT_EQ(city("A2"), "other");
+    EXPECT_EQ(city("B2"), "other");
+}
+
+// ---------------------------------------------------------------- units
+
+TEST_F(LayerTest, UnitsNestAndAnyFailureUndoesTheWholeUnit)
+{
+    enum Ending { Commits, ThrowsAfter, InnerRefused };
+    for (Ending ending : {ThrowsAfter, InnerRefused, Commits}) {
+        SCOPED_TRACE(int(ending));
+        ds->open();
+        ASSERT_TRUE(ds->locate("loc_local", "A"));
+        ds->setValue("cidade_local", "inner");
+        if (ending == InnerRefused) {
+            ASSERT_TRUE(ds->locate("loc_local", "B"));
+            ds->setValue("loc_local", QString(41, 'y'));
+        }
+        bool pendingInside = false;
+        try {
+            runUnit(dm->my_conexao_med, [&] {
+                dm->sqlq_zub->run("insert into local_zub (loc_local) values ('outer')");
+                ds->store(StoreMode::AllOrNothing, false); // joins the unit
+                pendingInside = ds->changeCount() > 0;
+                if (ending == ThrowsAfter)
+                    throw DbError("later step failed");
+            });
+            EXPECT_EQ(ending, Commits);
+        } catch (const DbError &) {
+            EXPECT_NE(ending, Commits);
+        }
+        EXPECT_TRUE(pendingInside) << "rows count as stored only when the unit commits";
+        EXPECT_FALSE(dm->my_conexao_med->inUnit());
+        if (ending == Commits) {
+            EXPECT_EQ(places("outer"), 1);
+            EXPECT_EQ(city("A"), "inner");
+            EXPECT_EQ(ds->changeCount(), 0);
+        } else {
+            EXPECT_EQ(places("outer"), 0);
+            EXPECT_EQ(city("A"), "a");
+            EXPECT_GT(ds->changeCount(), 0);
+        }
+    }
+}
+
+// ---------------------------------------------------------------- statements
+
+TEST_F(LayerTest, AStatementBindsExactlyTheValuesItIsGiven)
+{
+    Query *q = dm->sqlq_zub;
+    q->run("insert into local_zub (loc_local, cidade_local) values (:l, :c)", {{"l", "E"}, {"c", "Campinas"}});
+    try {
+        q->run("insert into local_zub (loc_local, cidade_local) values (:l, :c)", {{"l", "F"}});
+        ADD_FAILURE() << "a placeholder without a value must be refused";
+    } catch (const DbError &e) {
+        EXPECT_TRUE(e.text().contains(":c")) << e.text().toStdString();
+    }
+    EXPECT_EQ(places("F"), 0);
+    // A value given as null is stored as NULL, not as an earlier statement's value.
+    q->run("insert into local_zub (loc_local, cidade_local) values (:l, :c)", {{"l", "G"}, {"c", QVariant()}});
+    EXPECT_TRUE(dbs->scalar(dbs->clientDb(), "select cidade_local from local_zub where loc_local='G'").isNull());
+    // Persistent parameters belong to datasets: statements neither use nor change them.
+    q->setParam("c", "persistent");
+    EXPECT_THROW(q->run("update local_zub set cidade_local=:c where loc_local='A'"), DbError);
+    EXPECT_EQ(q->param("c").toString(), "persistent");
+}
+
+// ---------------------------------------------------------------- stores
+
+TEST_F(LayerTest, NewRowsNobodyTypedIntoAreNeverStored)
+{
+    ds->open();
+    ds->insert();
+    ds->post(); // posted empty
+    ds->insert();
+    ds->setValue("loc_local", "Filled");
+    ds->post();
+    ds->insert(); // left in insert state, untouched
+    const ApplyResult r = ds->store(StoreMode::AllOrNothing);
+    EXPECT_TRUE(r.ok());
+    EXPECT_EQ(r.applied, 1);
+    EXPECT_EQ(count("select count(*) from local_zub"), 4);
+    EXPECT_EQ(ds->recordCount(), 4);
+}
+
+TEST_F(LayerTest, AChangeToAColumnAnotherUserChangedIsReportedAndKeptPending)
+{
+    ds->open();
+    ASSERT_TRUE(ds->locate("loc_local", "A"));
+    ds->setValue("cidade_local", "mine");
+    ASSERT_TRUE(ds->locate("loc_local", "B"));
+    ds->setValue("loc_local", "B-mine");
+    // Meanwhile another user changes A's city and B's city.
+    dbs->exec(dbs->clientDb(), "update local_zub set cidade_local='theirs' where loc_local in ('A','B')");
+    const ApplyResult r = ds->store(StoreMode::RowByRow);
+    EXPECT_EQ(r.errors, 1);
+    EXPECT_EQ(r.applied, 1);
+    EXPECT_EQ(city("A"), "theirs") << "the other user's change is not overwritten";
+    EXPECT_EQ(city("B-mine"), "theirs") << "changes to different columns both stay";
+    EXPECT_EQ(ds->changeCount(), 1);
+    ASSERT_EQ(prompts->errors.size(), 1);
+    EXPECT_TRUE(prompts->errors[0].contains("alterado por outro usuário"));
+}
+
+TEST_F(LayerTest, DeletesAreWrittenInBothModes)
+{
+    for (StoreMode mode : {StoreMode::AllOrNothing, StoreMode::RowByRow}) {
+        ds->open();
+        ASSERT_TRUE(ds->locate("loc_local", mode == StoreMode::AllOrNothing ? "A" : "B"));
+        ds->remove();
+        EXPECT_TRUE(ds->store(mode).ok());
+        EXPECT_EQ(ds->changeCount(), 0);
+    }
+    EXPECT_EQ(places("A") + places("B"), 0);
+    // A row already gone is reported; in row-by-row the others are stored.
+    ds->open();
+    ASSERT_TRUE(ds->locate("loc_local", "C"));
+    ds->remove();
+    ds->insert();
+    ds->setValue("loc_local", "H");
+    dbs->exec(dbs->clientDb(), "delete from local_zub where loc_local='C'");
+    const ApplyResult r = ds->store(StoreMode::RowByRow);
+    EXPECT_EQ(r.errors, 1);
+    EXPECT_EQ(places("H"), 1);
+}
+
+TEST_F(LayerTest, CancelUpdatesRestoresRowsValuesAndOrder)
+{
+    ds->open();
+    ds->addIndex("cidade_DESC", "cidade_local", true);
+    ds->setIndexName("cidade_DESC");
+    auto keys = [&] {
+        QStringList out;
+        for (int i = 0; i < ds->recordCount(); ++i)
+            out << ds->textAt(i, "loc_local") + "/" + ds->textAt(i, "cidade_local");
+        return out;
+    };
+    const QStringList before = keys();
+    ASSERT_EQ(before, (QStringList{"C/c", "B/b", "A/a"}));
+    ASSERT_TRUE(ds->locate("loc_local", "A"));
+    ds->setValue("cidade_local", "zzz");
+    ds->post();
+    ASSERT_TRUE(ds->locate("loc_local", "B"));
+    ds->remove();
+    ds->insert();
+    ds->setValue("loc_local", "New");
+    ds->cancelUpdates();
+    EXPECT_EQ(keys(), before);
+    EXPECT_EQ(ds->changeCount(), 0);
+    EXPECT_TRUE(ds->store(StoreMode::RowByRow).ok());
+    EXPECT_EQ(count("select count(*) from local_zub"), 3);
+}
+
+// ---------------------------------------------------------------- reading
+
+TEST_F(LayerTest, AggregatesSkipNullsAndFollowTheFilter)
+{
+    ClientDataSet *agg = dm->addDataSet(
+        "cds_teste_agg",
+        dm->addQuery("m_sq_teste_agg", dm->my_conexao_med,
+                     "select 1 as k, 2.5 as v union all select 2, null union all select 3, 4.5 "
+                     "union all select 4, -1"),
+        "k:i v:f");
+    agg->open();
+    EXPECT_DOUBLE_EQ(agg->sum("v"), 6.0);
+    EXPECT_DOUBLE_EQ(agg->aggregate(AggregateKind::Avg, "v").toDouble(), 2.0);
+    EXPECT_DOUBLE_EQ(agg->aggregate(AggregateKind::Min, "v").toDouble(), -1.0);
+    EXPECT_DOUBLE_EQ(agg->aggregate(AggregateKind::Max, "v").toDouble(), 4.5);
+    EXPECT_EQ(agg->aggregate(AggregateKind::Count, "v").toInt(), 4);
+    agg->setFilter([](const ClientDataSet::RowRef &r) { return r.value("k").toInt() != 3; });
+    EXPECT_DOUBLE_EQ(agg->sum("v"), 1.5);
+    agg->setFilter([](const ClientDataSet::RowRef &r) { return r.value("k").toInt() == 2; });
+    EXPECT_TRUE(agg->aggregate(AggregateKind::Avg, "v").isNull());
+}
+
+TEST_F(LayerTest, LocateMatchesByTypeAndCaseAndStaysPutWhenNothingMatches)
+{
+    ds->open();
+    ASSERT_TRUE(ds->locate("loc_local", "C"));
+    EXPECT_FALSE(ds->locate("loc_local", "b"));
+    EXPECT_EQ(ds->text("loc_local"), "C") << "a failed locate does not move";
+    EXPECT_TRUE(ds->locate("loc_local", "b", true));
+    EXPECT_EQ(ds->text("loc_local"), "B");
+    EXPECT_TRUE(ds->locate("id_local", "3")) << "a number given as text";
+    EXPECT_EQ(ds->text("loc_local"), "C");
+    EXPECT_TRUE(ds->locate("id_local", 1.0));
+    EXPECT_EQ(ds->text("loc_local"), "A");
+    dbs->exec(dbs->clientDb(), "update local_zub set cidade_local=null where loc_local='B'");
+    ds->refresh();
+    EXPECT_FALSE(ds->locate("cidade_local", "x"));
+    EXPECT_TRUE(ds->locate("cidade_local", QVariant()));
+    EXPECT_EQ(ds->text("loc_local"), "B");
+}
+
+// ---------------------------------------------------------------- servers of the test's own
+
+// Faults that stop or pause a server run on a server of the test's own.
+class OwnServerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        server = std::make_unique<zubtest::OwnServer>();
+        prompts = std::make_unique<zubtest::ScriptedPrompts>();
+        AppSettings s;
+        s.loginDb = server->loginSettings();
+        settings() = s;
+        dm = new Tdm(settings());
+        const DbSettings c = server->clientSettings();
+        dm->switchClient(c.host + ":" + QString::number(c.port), c.user, c.database, c.password);
+        ds = dm->cds_loc_zub;
+    }
+    void TearDown() override
+    {
+        DbConnection::setTimeouts(5, 10);
+        delete dm;
+        dm = nullptr;
+        prompts.reset();
+        server.reset();
+    }
+    int rows(const QString &sql)
+    {
+        QSqlQuery q = runSql(dm->my_conexao_med, sql, {});
+        return q.next() ? q.value(0).toInt() : -1;
+    }
+
+    std::unique_ptr<zubtest::OwnServer> server;
+    std::unique_ptr<zubtest::ScriptedPrompts> prompts;
+    ClientDataSet *ds = nullptr;
+};
+
+TEST_F(OwnServerTest, AServerRestartedUnderAnOpenProgramLosesNothingTyped)
+{
+    ds->open();
+    const int before = ds->recordCount();
+    ds->insert();
+    ds->setValue("loc_local", "Typed before the restart");
+    server->stop();
+    server->start();
+    EXPECT_TRUE(ds->store(StoreMode::AllOrNothing).ok());
+    EXPECT_EQ(rows("select count(*) from local_zub where loc_local='Typed before the restart'"), 1);
+    server->stop();
+    server->start();
+    EXPECT_EQ(dm->sqlq_zub->run("update local_zub set cidade_local='x' where loc_local='Typed before the restart'"),
+              1);
+    server->stop();
+    server->start();
+    ds->close();
+    EXPECT_NO_THROW(ds->open());
+    EXPECT_EQ(ds->recordCount(), before + 1);
+    // The login connection recovers the same way.
+    server->stop();
+    server->start();
+    dm->cds_login->setParam("login", "admin");
+    EXPECT_NO_THROW(dm->cds_login->open());
+    EXPECT_TRUE(prompts->shown.isEmpty()) << prompts->shown.join('|').toStdString();
+}
+
+TEST_F(OwnServerTest, AHungServerHoldsTheWindowBrieflyAndTheNextActionWorks)
+{
+    DbConnection::setTimeouts(2, 2);
+    dm->my_conexao_med->reconnect();
+    ds->open();
+    ds->insert();
+    ds->setValue("loc_local", "Typed while hung");
+    server->pause();
+    QElapsedTimer t;
+    t.start();
+    const ApplyResult r = ds->store(StoreMode::AllOrNothing);
+    const qint64 storeMs = t.elapsed();
+    t.restart();
+    const bool listed = dm->guarded([&] { dm->cds_loc->open(); });
+    const qint64 listMs = t.elapsed();
+    server->resume();
+    EXPECT_TRUE(r.failed);
+    EXPECT_EQ(ds->changeCount(), 1) << "what was typed stays pending";
+    EXPECT_FALSE(listed);
+    EXPECT_LT(storeMs, 30000);
+    EXPECT_LT(listMs, 30000);
+    ASSERT_EQ(prompts->errors.size(), 2);
+    EXPECT_TRUE(prompts->errors[1].startsWith(kLost)) << prompts->errors[1].toStdString();
+    EXPECT_TRUE(ds->store(StoreMode::AllOrNothing).ok());
+    EXPECT_EQ(rows("select count(*) from local_zub where loc_local='Typed while hung'"), 1);
+}
+
+} // namespace
