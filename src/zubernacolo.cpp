@@ -4,6 +4,7 @@
 #include "core/settings.h"
 #include "core/u_dm.h"
 #include "core/u_sistema.h"
+#include "pages.h"
 #include "payout/u_dep.h"
 #include "payout/u_m_geridas.h"
 #include "payout/u_m_relatorio.h"
@@ -16,6 +17,7 @@ int main(int argc, char *argv[])
 
     // The main window first: creating it touches no data.
     zub::f_sistema = new zub::Tf_sistema;
+    zub::createScreens(zub::f_sistema);
     zub::dm = new zub::Tdm(zub::settings());
     zub::discri_dep = new zub::Tdiscri_dep(zub::f_sistema);
     zub::f_relatorio = new zub::Tf_relatorio(zub::f_sistema);

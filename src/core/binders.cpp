@@ -5,101 +5,201 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPlainTextEdit>
 
 #include "core/datasource.h"
 #include "core/dberror.h"
+#include "core/fieldinput.h"
 #include "core/prompts.h"
 
 namespace zub {
 
 namespace {
+const char *kRefusedProperty = "refused";
+const char *kPaletteProperty = "refusedSavedPalette";
 
-// Base of the binders: follows the data source and keeps a guard so that a value
-// shown by the binder is not written back as an edit.
-class Binder : public QObject {
-public:
-    Binder(QObject *control, DataSource *ds, const QString &field)
-        : QObject(control), m_ds(ds), m_field(field)
-    {
-        connect(ds, &DataSource::dataChange, this, [this](const QString &f) {
-            if (f.isEmpty() || f.compare(m_field, Qt::CaseInsensitive) == 0)
-                refresh();
-        });
-        connect(ds, &QAbstractItemModel::modelReset, this, [this] { refresh(); });
+// The caption of a control: the label that names it as its buddy, without the
+// accelerator marks and the closing colon.
+QString buddyCaption(const QWidget *control)
+{
+    if (!control)
+        return QString();
+    const QWidget *top = control->window();
+    for (const QLabel *l : top->findChildren<QLabel *>()) {
+        if (l->buddy() != control)
+            continue;
+        const QString t = cleanCaption(l->text());
+        if (!t.isEmpty())
+            return t;
     }
+    return QString();
+}
+} // namespace
 
-    ClientDataSet *dataSet() const { return m_ds ? m_ds->dataSet() : nullptr; }
-    bool hasRow() const
-    {
-        ClientDataSet *d = dataSet();
-        return d && d->isActive() && d->recNo() >= 0 && d->fieldIndex(m_field) >= 0;
+void markRefused(QWidget *control, const QString &message)
+{
+    if (!control)
+        return;
+    const bool refused = !message.isEmpty();
+    if (refused == control->property(kRefusedProperty).toBool()) {
+        control->setToolTip(message);
+        return;
     }
-    QVariant current() const { return hasRow() ? dataSet()->value(m_field) : QVariant(); }
+    control->setProperty(kRefusedProperty, refused);
+    control->setToolTip(message);
+    if (refused) {
+        control->setProperty(kPaletteProperty, QVariant::fromValue(control->palette()));
+        QPalette p = control->palette();
+        p.setColor(QPalette::Base, QColor(255, 214, 214));
+        control->setPalette(p);
+    } else {
+        control->setPalette(control->property(kPaletteProperty).value<QPalette>());
+    }
+}
 
-    void write(const QVariant &v)
-    {
-        if (m_updating || !hasRow())
-            return;
-        m_updating = true;
-        try {
-            dataSet()->setValue(m_field, v);
-        } catch (const DbError &e) {
-            prompts().error(e.text());
-            m_updating = false;
+bool isMarkedRefused(const QWidget *control) { return control && control->property(kRefusedProperty).toBool(); }
+
+// ---------------------------------------------------------------- base
+
+FieldBinder::FieldBinder(QWidget *control, DataSource *ds, const QString &field)
+    : QObject(control), m_control(control), m_ds(ds), m_field(field)
+{
+    connect(ds, &DataSource::dataChange, this, [this](const QString &f) {
+        if (f.isEmpty() || f.compare(m_field, Qt::CaseInsensitive) == 0)
             refresh();
-            return;
-        }
+    });
+    connect(ds, &QAbstractItemModel::modelReset, this, [this] { refresh(); });
+}
+
+FieldBinder::~FieldBinder()
+{
+    if (ClientDataSet *d = dataSet())
+        d->setRefusedInput(this, QString());
+}
+
+ClientDataSet *FieldBinder::dataSet() const { return m_ds ? m_ds->dataSet() : nullptr; }
+
+QString FieldBinder::caption() const
+{
+    if (!m_caption.isEmpty())
+        return m_caption;
+    const QString fromLabel = buddyCaption(m_control);
+    if (!fromLabel.isEmpty())
+        return fromLabel;
+    const ClientDataSet *d = dataSet();
+    const FieldDef *f = d ? d->fieldDef(m_field) : nullptr;
+    return f && !f->label.isEmpty() ? f->label : m_field;
+}
+
+TypedInput FieldBinder::checkInput(const QString &typed) const
+{
+    FieldDef f = *dataSet()->fieldDef(m_field);
+    if (m_maxChars > 0 && (f.size == 0 || m_maxChars < f.size))
+        f.size = m_maxChars;
+    return checkTyped(f, typed, caption());
+}
+
+bool FieldBinder::hasRow() const
+{
+    ClientDataSet *d = dataSet();
+    return d && d->isActive() && d->recNo() >= 0 && d->fieldIndex(m_field) >= 0;
+}
+
+QVariant FieldBinder::current() const { return hasRow() ? dataSet()->value(m_field) : QVariant(); }
+
+void FieldBinder::setRefused(const QString &message, bool announce)
+{
+    const bool again = message == m_refusal;
+    m_refusal = message;
+    m_refusedRow = hasRow() ? dataSet()->bookmark() : 0;
+    markRefused(m_control, message);
+    if (ClientDataSet *d = dataSet())
+        d->setRefusedInput(this, message);
+    if (announce && !again)
+        prompts().error(message);
+}
+
+void FieldBinder::clearRefused()
+{
+    if (m_refusal.isEmpty())
+        return;
+    m_refusal.clear();
+    markRefused(m_control, QString());
+    if (ClientDataSet *d = dataSet())
+        d->setRefusedInput(this, QString());
+}
+
+bool FieldBinder::write(const QVariant &v, const QString &typed, bool announce)
+{
+    if (m_updating || !hasRow())
+        return true;
+    m_updating = true;
+    try {
+        dataSet()->setValue(m_field, v);
+    } catch (const DbError &e) {
         m_updating = false;
+        setRefused(typed.isNull() ? e.text() : invalidValueMessage(caption(), typed), announce);
+        return false;
     }
+    m_updating = false;
+    clearRefused();
+    return true;
+}
 
-    void refresh()
-    {
-        if (m_updating)
+void FieldBinder::refresh()
+{
+    if (m_updating || !m_control)
+        return;
+    // A refused value stays as typed while its row is the current one.
+    if (isRefused()) {
+        if (hasRow() && dataSet()->bookmark() == m_refusedRow)
             return;
-        m_updating = true;
-        show();
-        m_updating = false;
+        clearRefused();
     }
+    m_updating = true;
+    show();
+    m_updating = false;
+}
 
-    virtual void show() = 0;
+// ---------------------------------------------------------------- controls
 
-protected:
-    DataSource *m_ds;
-    QString m_field;
-    bool m_updating = false;
-};
+namespace {
 
 // Typed text is written when the edit is left, and also when the dataset is
-// about to post, apply or move, so a value typed just before clicking a store
-// button is never lost.
-class LineEditBinder : public Binder {
+// about to post, store or move.
+class LineEditBinder : public FieldBinder {
 public:
-    LineEditBinder(QLineEdit *e, DataSource *ds, const QString &field) : Binder(e, ds, field), m_edit(e)
+    LineEditBinder(QLineEdit *e, DataSource *ds, const QString &field) : FieldBinder(e, ds, field), m_edit(e)
     {
         connect(e, &QLineEdit::textChanged, this, [this] {
             if (!m_updating)
                 m_dirty = true;
         });
-        connect(e, &QLineEdit::editingFinished, this, [this] { flush(); });
+        connect(e, &QLineEdit::editingFinished, this, [this] { flush(true); });
         if (ds->dataSet())
-            connect(ds->dataSet(), &ClientDataSet::updateRecord, this, [this] { flush(); });
+            connect(ds->dataSet(), &ClientDataSet::updateRecord, this, [this] { flush(false); });
         refresh();
     }
-    void flush()
+    bool flush(bool announce) override
     {
-        if (!m_dirty || !hasRow())
-            return;
+        if (!m_dirty || !hasRow() || !m_edit)
+            return !isRefused();
+        const QString typed = m_edit->text();
+        if (typed == shownText()) {
+            m_dirty = false;
+            clearRefused();
+            return true;
+        }
+        const TypedInput in = checkInput(typed);
+        if (!in.ok) {
+            setRefused(in.problem, announce);
+            return false;
+        }
         m_dirty = false;
-        if (m_edit->text() != shownText())
-            write(m_edit->text());
+        return write(in.value, typed, announce);
     }
-    QString shownText() const
-    {
-        if (!hasRow())
-            return QString();
-        return dataSet()->text(m_field);
-    }
+    QString shownText() const { return hasRow() ? dataSet()->text(m_field) : QString(); }
     void show() override
     {
         m_edit->setText(shownText());
@@ -107,56 +207,72 @@ public:
     }
 
 private:
-    QLineEdit *m_edit;
+    QPointer<QLineEdit> m_edit;
     bool m_dirty = false;
 };
 
-class PlainTextBinder : public Binder {
+class PlainTextBinder : public FieldBinder {
 public:
-    PlainTextBinder(QPlainTextEdit *e, DataSource *ds, const QString &field) : Binder(e, ds, field), m_edit(e)
+    PlainTextBinder(QPlainTextEdit *e, DataSource *ds, const QString &field) : FieldBinder(e, ds, field), m_edit(e)
     {
         connect(e, &QPlainTextEdit::textChanged, this, [this] {
-            if (!m_updating && hasRow() && m_edit->toPlainText() != dataSet()->text(m_field))
-                write(m_edit->toPlainText());
+            if (!m_updating)
+                flush(false);
         });
         refresh();
+    }
+    bool flush(bool announce) override
+    {
+        if (!hasRow() || !m_edit)
+            return !isRefused();
+        const QString typed = m_edit->toPlainText();
+        if (typed == dataSet()->text(m_field)) {
+            clearRefused();
+            return true;
+        }
+        const TypedInput in = checkInput(typed);
+        if (!in.ok) {
+            setRefused(in.problem, announce);
+            return false;
+        }
+        return write(in.value, typed, announce);
     }
     void show() override { m_edit->setPlainText(hasRow() ? dataSet()->text(m_field) : QString()); }
 
 private:
-    QPlainTextEdit *m_edit;
+    QPointer<QPlainTextEdit> m_edit;
 };
 
-class LabelBinder : public Binder {
+class LabelBinder : public FieldBinder {
 public:
-    LabelBinder(QLabel *l, DataSource *ds, const QString &field) : Binder(l, ds, field), m_label(l) { refresh(); }
+    LabelBinder(QLabel *l, DataSource *ds, const QString &field) : FieldBinder(l, ds, field), m_label(l) { refresh(); }
     void show() override { m_label->setText(hasRow() ? dataSet()->displayText(m_field) : QString()); }
 
 private:
-    QLabel *m_label;
+    QPointer<QLabel> m_label;
 };
 
-class CheckBoxBinder : public Binder {
+class CheckBoxBinder : public FieldBinder {
 public:
     CheckBoxBinder(QCheckBox *b, DataSource *ds, const QString &field, const QString &on, const QString &off)
-        : Binder(b, ds, field), m_box(b), m_on(on), m_off(off)
+        : FieldBinder(b, ds, field), m_box(b), m_on(on), m_off(off)
     {
-        connect(b, &QCheckBox::toggled, this, [this](bool checked) { write(checked ? m_on : m_off); });
+        connect(b, &QCheckBox::toggled, this, [this](bool checked) { write(checked ? m_on : m_off, QString(), true); });
         refresh();
     }
     void show() override { m_box->setChecked(current().toString() == m_on); }
 
 private:
-    QCheckBox *m_box;
+    QPointer<QCheckBox> m_box;
     QString m_on, m_off;
 };
 
-class DateEditBinder : public Binder {
+class DateEditBinder : public FieldBinder {
 public:
-    DateEditBinder(QDateEdit *e, DataSource *ds, const QString &field) : Binder(e, ds, field), m_edit(e)
+    DateEditBinder(QDateEdit *e, DataSource *ds, const QString &field) : FieldBinder(e, ds, field), m_edit(e)
     {
         connect(e, &QDateEdit::dateChanged, this, [this](const QDate &d) {
-            write(d == m_edit->minimumDate() ? QVariant() : QVariant(d));
+            write(d == m_edit->minimumDate() ? QVariant() : QVariant(d), QString(), true);
         });
         refresh();
     }
@@ -168,7 +284,76 @@ public:
     }
 
 private:
-    QDateEdit *m_edit;
+    QPointer<QDateEdit> m_edit;
+};
+
+// A combo box of fixed texts on a text field: it shows the stored text and
+// stores the text picked (or typed, in an editable box).
+class FixedComboBinder : public FieldBinder {
+public:
+    FixedComboBinder(QComboBox *box, DataSource *ds, const QString &field, const QStringList &items)
+        : FieldBinder(box, ds, field), m_box(box)
+    {
+        if (!items.isEmpty()) {
+            m_box->clear();
+            m_box->addItems(items);
+        }
+        m_box->setInsertPolicy(QComboBox::NoInsert);
+        connect(box, QOverload<int>::of(&QComboBox::activated), this, [this](int i) {
+            if (i >= 0)
+                store(m_box->itemText(i), true);
+        });
+        // A text typed into an editable box is stored when the box is left, or
+        // when the dataset is about to post, store or move.
+        if (m_box->lineEdit())
+            connect(m_box->lineEdit(), &QLineEdit::editingFinished, this, [this] { flush(true); });
+        if (ds->dataSet())
+            connect(ds->dataSet(), &ClientDataSet::updateRecord, this, [this] { flush(false); });
+        refresh();
+    }
+    bool flush(bool announce) override
+    {
+        if (!m_box || !m_box->isEditable())
+            return true;
+        return store(m_box->currentText(), announce);
+    }
+
+private:
+    QString stored() const { return hasRow() ? dataSet()->text(m_field) : QString(); }
+
+    bool store(const QString &text, bool announce)
+    {
+        if (m_updating || !hasRow())
+            return !isRefused();
+        if (text == stored()) {
+            clearRefused();
+            return true;
+        }
+        const TypedInput in = checkInput(text);
+        if (!in.ok) {
+            setRefused(in.problem, announce);
+            return false;
+        }
+        const bool ok = write(in.value, text, announce);
+        if (ok)
+            refresh();
+        return ok;
+    }
+
+    void show() override
+    {
+        const QString text = stored();
+        const int idx = hasRow() ? m_box->findText(text) : -1;
+        m_box->setCurrentIndex(idx);
+        // A stored value that is not in the list is never hidden: an editable box
+        // shows it as its text, another box as its placeholder.
+        if (m_box->isEditable())
+            m_box->setEditText(text);
+        else
+            m_box->setPlaceholderText(idx < 0 ? text : QString());
+    }
+
+    QPointer<QComboBox> m_box;
 };
 
 // Keys of a lookup match as numbers when both read as numbers (a bank number 1
@@ -208,7 +393,7 @@ public:
 
     void fill()
     {
-        if (m_filling)
+        if (m_filling || !m_box)
             return;
         m_filling = true;
         m_box->clear();
@@ -222,7 +407,7 @@ public:
 
     void show()
     {
-        if (m_filling)
+        if (m_filling || !m_box)
             return;
         m_filling = true;
         if (m_ds) {
@@ -260,115 +445,38 @@ public:
     }
 
 private:
-    QComboBox *m_box;
-    DataSource *m_ds;
+    QPointer<QComboBox> m_box;
+    QPointer<DataSource> m_ds;
     QString m_field;
-    ClientDataSet *m_list;
+    QPointer<ClientDataSet> m_list;
     QString m_key, m_text;
     bool m_filling = false;
 };
 
-// A combo box of fixed texts on a text field: it shows the stored text and
-// stores the text picked (or typed, in an editable box).
-class FixedComboBinder : public QObject {
-public:
-    FixedComboBinder(QComboBox *box, DataSource *ds, const QString &field, const QStringList &items)
-        : QObject(box), m_box(box), m_ds(ds), m_field(field)
-    {
-        if (!items.isEmpty()) {
-            m_box->clear();
-            m_box->addItems(items);
-        }
-        m_box->setInsertPolicy(QComboBox::NoInsert);
-        connect(ds, &DataSource::dataChange, this, [this](const QString &f) {
-            if (f.isEmpty() || f.compare(m_field, Qt::CaseInsensitive) == 0)
-                show();
-        });
-        connect(ds, &QAbstractItemModel::modelReset, this, [this] { show(); });
-        connect(box, QOverload<int>::of(&QComboBox::activated), this, [this](int i) {
-            if (i >= 0)
-                write(m_box->itemText(i));
-        });
-        // A text typed into an editable box is stored when the box is left, or
-        // when the dataset is about to post, apply or move.
-        if (m_box->lineEdit())
-            connect(m_box->lineEdit(), &QLineEdit::editingFinished, this, [this] { write(m_box->currentText()); });
-        if (ds->dataSet())
-            connect(ds->dataSet(), &ClientDataSet::updateRecord, this, [this] {
-                if (m_box->isEditable())
-                    write(m_box->currentText());
-            });
-        show();
-    }
-
-private:
-    bool hasRow() const
-    {
-        const ClientDataSet *d = m_ds->dataSet();
-        return d && d->isActive() && d->recNo() >= 0;
-    }
-
-    QString stored() const { return hasRow() ? m_ds->dataSet()->text(m_field) : QString(); }
-
-    void show()
-    {
-        if (m_busy)
-            return;
-        m_busy = true;
-        const QString text = stored();
-        const int idx = hasRow() ? m_box->findText(text) : -1;
-        m_box->setCurrentIndex(idx);
-        // A stored value that is not in the list is never hidden: an editable box
-        // shows it as its text, another box as its placeholder.
-        if (m_box->isEditable())
-            m_box->setEditText(text);
-        else
-            m_box->setPlaceholderText(idx < 0 ? text : QString());
-        m_busy = false;
-    }
-
-    void write(const QString &text)
-    {
-        if (m_busy || !hasRow() || text == stored())
-            return;
-        m_busy = true;
-        try {
-            m_ds->dataSet()->setValue(m_field, text);
-        } catch (const DbError &e) {
-            prompts().error(e.text());
-        }
-        m_busy = false;
-        show();
-    }
-
-    QComboBox *m_box;
-    DataSource *m_ds;
-    QString m_field;
-    bool m_busy = false;
-};
-
 } // namespace
 
-QObject *bindFixedCombo(QComboBox *box, DataSource *ds, const QString &field, const QStringList &items)
+FieldBinder *bindFixedCombo(QComboBox *box, DataSource *ds, const QString &field, const QStringList &items)
 {
     return new FixedComboBinder(box, ds, field, items);
 }
-
-QObject *bindLineEdit(QLineEdit *edit, DataSource *ds, const QString &field)
+FieldBinder *bindLineEdit(QLineEdit *edit, DataSource *ds, const QString &field)
 {
     return new LineEditBinder(edit, ds, field);
 }
-QObject *bindPlainText(QPlainTextEdit *edit, DataSource *ds, const QString &field)
+FieldBinder *bindPlainText(QPlainTextEdit *edit, DataSource *ds, const QString &field)
 {
     return new PlainTextBinder(edit, ds, field);
 }
-QObject *bindLabel(QLabel *label, DataSource *ds, const QString &field) { return new LabelBinder(label, ds, field); }
-QObject *bindCheckBox(QCheckBox *box, DataSource *ds, const QString &field, const QString &checkedValue,
-                      const QString &uncheckedValue)
+FieldBinder *bindLabel(QLabel *label, DataSource *ds, const QString &field)
+{
+    return new LabelBinder(label, ds, field);
+}
+FieldBinder *bindCheckBox(QCheckBox *box, DataSource *ds, const QString &field, const QString &checkedValue,
+                          const QString &uncheckedValue)
 {
     return new CheckBoxBinder(box, ds, field, checkedValue, uncheckedValue);
 }
-QObject *bindDateEdit(QDateEdit *edit, DataSource *ds, const QString &field)
+FieldBinder *bindDateEdit(QDateEdit *edit, DataSource *ds, const QString &field)
 {
     return new DateEditBinder(edit, ds, field);
 }

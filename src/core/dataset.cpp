@@ -14,6 +14,7 @@
 #include "core/connection.h"
 #include "core/dberror.h"
 #include "core/dbmessages.h"
+#include "core/fieldinput.h"
 #include "core/numfmt.h"
 #include "core/prompts.h"
 #include "core/query.h"
@@ -121,18 +122,6 @@ QVariant toSqlValue(const FieldDef &f, const QVariant &v)
         }
     }
     return v;
-}
-
-QString fieldTypeName(FieldType t)
-{
-    switch (t) {
-    case FieldType::Integer:
-    case FieldType::LargeInt: return QStringLiteral("inteiro");
-    case FieldType::Float: return QStringLiteral("número");
-    case FieldType::Date: return QStringLiteral("data");
-    case FieldType::DateTime: return QStringLiteral("data e hora");
-    default: return QStringLiteral("texto");
-    }
 }
 
 } // namespace
@@ -313,8 +302,7 @@ QVariant ClientDataSet::convert(const FieldDef &f, const QVariant &v, bool fromD
         return QVariant();
     const bool isText = v.metaType().id() == QMetaType::QString || v.metaType().id() == QMetaType::QByteArray;
     auto bad = [&]() {
-        return DbError(QStringLiteral("'%1' não é um valor válido (%2) para o campo %3")
-                           .arg(v.toString(), fieldTypeName(f.type), f.label.isEmpty() ? f.name : f.label));
+        return DbError(invalidValueMessage(f.label.isEmpty() ? f.name : f.label, v.toString()));
     };
     switch (f.type) {
     case FieldType::String:
@@ -326,6 +314,9 @@ QVariant ClientDataSet::convert(const FieldDef &f, const QVariant &v, bool fromD
                 --end;
             s.truncate(end);
         }
+        // A text longer than its field is refused, never cut.
+        if (!fromDb && f.size > 0 && characterCount(s) > f.size)
+            throw DbError(tooLongMessage(f.label.isEmpty() ? f.name : f.label, f.size));
         return s;
     }
     case FieldType::Integer:
@@ -580,6 +571,21 @@ void ClientDataSet::flushControls()
     m_flushing = true;
     emit updateRecord();
     m_flushing = false;
+}
+
+void ClientDataSet::setRefusedInput(const QObject *source, const QString &message)
+{
+    if (message.isEmpty())
+        m_refusedInputs.remove(source);
+    else
+        m_refusedInputs.insert(source, message);
+}
+
+QStringList ClientDataSet::refusedInputs() const
+{
+    QStringList out = m_refusedInputs.values();
+    out.sort();
+    return out;
 }
 
 bool ClientDataSet::isUntouchedInsert() const
@@ -1101,6 +1107,14 @@ ApplyResult ClientDataSet::store(StoreMode mode, bool report)
         return result;
     }
     flushControls();
+    if (!m_refusedInputs.isEmpty()) {
+        // A value the user typed was refused: storing the rest would report a
+        // success while the screen still shows what was not stored.
+        result.failed = true;
+        result.messages = refusedInputs();
+        tell(QStringLiteral("Nada foi gravado. Corrija o que está marcado:\n") + result.messages.join(u'\n'));
+        return result;
+    }
     if (m_state == DataSetState::Insert && (isUntouchedInsert() || !m_modified))
         cancel();
     else if (m_state == DataSetState::Edit || m_state == DataSetState::Insert)

@@ -205,6 +205,10 @@ public:
     void cancelUpdates();
     // Asks the bound controls to write pending input (see updateRecord).
     void flushControls();
+    // A value typed into a bound control that its field refused (by source, an
+    // empty message clears it). While one is there, no store runs.
+    void setRefusedInput(const QObject *source, const QString &message);
+    QStringList refusedInputs() const;
     // True while a new row is being inserted and none of its values is set.
     bool isUntouchedInsert() const;
     // Leaves edit or insert state as moving to another row would: pending input is
@@ -315,6 +319,7 @@ private:
     mutable QHash<int, QHash<QString, const Row *>> m_lookupIndex;
     const Row *lookupRow(int fieldIdx, const QVariant &key) const;
 
+    QHash<const QObject *, QString> m_refusedInputs;
     Filter m_filter;
     struct IndexDef {
         QStringList fields;

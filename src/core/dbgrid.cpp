@@ -5,6 +5,13 @@
 #include <QFont>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QPointer>
+#include <QStyledItemDelegate>
+#include <QTimer>
+
+#include "core/binders.h"
+#include "core/fieldinput.h"
+#include "core/prompts.h"
 
 namespace zub {
 
@@ -74,7 +81,20 @@ public:
     bool setData(const QModelIndex &idx, const QVariant &value, int role) override
     {
         const int sc = sourceColumn(idx.column());
-        return sc >= 0 && m_src->setData(m_src->index(idx.row(), sc), value, role);
+        if (sc < 0)
+            return false;
+        // Text typed into a cell is checked as any typed value, named by the column's title.
+        if (role == Qt::EditRole && value.metaType().id() == QMetaType::QString && m_src->dataSet()) {
+            const FieldDef &f = m_src->dataSet()->field(sc);
+            const TypedInput in = checkTyped(
+                f, value.toString(), cleanCaption(headerData(idx.column(), Qt::Horizontal, Qt::DisplayRole).toString()));
+            if (!in.ok) {
+                prompts().error(in.problem);
+                return false;
+            }
+            return m_src->setData(m_src->index(idx.row(), sc), in.value, role);
+        }
+        return m_src->setData(m_src->index(idx.row(), sc), value, role);
     }
     Qt::ItemFlags flags(const QModelIndex &idx) const override
     {
@@ -119,9 +139,60 @@ private:
     QList<QMetaObject::Connection> m_conns;
 };
 
+// Cell editing: a value the cell refuses is not lost; the editor opens again
+// on the same cell with the text as typed, marked.
+class CellDelegate : public QStyledItemDelegate {
+public:
+    explicit CellDelegate(QAbstractItemView *view) : QStyledItemDelegate(view), m_view(view) {}
+
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override
+    {
+        auto *line = qobject_cast<QLineEdit *>(editor);
+        if (line && m_pending.isValid() && m_pending == index) {
+            line->setText(m_pendingText);
+            markRefused(line, m_pendingProblem);
+            m_pending = QPersistentModelIndex();
+            return;
+        }
+        QStyledItemDelegate::setEditorData(editor, index);
+    }
+
+    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
+    {
+        auto *line = qobject_cast<QLineEdit *>(editor);
+        if (!line) {
+            QStyledItemDelegate::setModelData(editor, model, index);
+            return;
+        }
+        const QString typed = line->text();
+        if (model->data(index, Qt::EditRole).toString() == typed)
+            return;
+        if (model->setData(index, typed, Qt::EditRole))
+            return;
+        m_pending = QPersistentModelIndex(index);
+        m_pendingText = typed;
+        m_pendingProblem = QStringLiteral("Valor recusado");
+        QPointer<QAbstractItemView> view = m_view;
+        const QPersistentModelIndex again(index);
+        QTimer::singleShot(0, m_view, [view, again] {
+            if (view && again.isValid()) {
+                view->setCurrentIndex(again);
+                view->edit(again);
+            }
+        });
+    }
+
+private:
+    QAbstractItemView *m_view;
+    mutable QPersistentModelIndex m_pending;
+    mutable QString m_pendingText;
+    mutable QString m_pendingProblem;
+};
+
 DbGrid::DbGrid(QWidget *parent) : QTableView(parent), m_model(new GridModel(this))
 {
     setModel(m_model);
+    setItemDelegate(new CellDelegate(this));
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
@@ -129,6 +200,8 @@ DbGrid::DbGrid(QWidget *parent) : QTableView(parent), m_model(new GridModel(this
     verticalHeader()->setDefaultSectionSize(20);
     verticalHeader()->setVisible(false);
     horizontalHeader()->setSectionsClickable(true);
+    // Only the sorted column's title is bold, never the selected row's columns.
+    horizontalHeader()->setHighlightSections(false);
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int col) {
         const auto cols = columns();
         if (col < 0 || col >= cols.size())

@@ -14,6 +14,8 @@ Screen::Screen(const QString &panelName, const QString &title, QWidget *parent) 
     setObjectName(panelName);
 }
 
+Screen::~Screen() { dropBindings(); }
+
 QVBoxLayout *Screen::titledLayout()
 {
     if (auto *existing = qobject_cast<QVBoxLayout *>(layout()))
@@ -29,18 +31,91 @@ QVBoxLayout *Screen::titledLayout()
     return lay;
 }
 
-bool Screen::bindOnce()
+void Screen::open()
+{
+    guard([&] {
+        ensureBound();
+        activate();
+    });
+}
+
+void Screen::ensureBound()
 {
     if (!dm || m_boundTo == dm)
-        return false;
+        return;
+    dropBindings();
     m_boundTo = dm;
+    bindControls();
+}
+
+bool Screen::isBound() const { return dm && (m_boundTo == dm || m_onceBoundTo == dm); }
+
+bool Screen::bindOnce()
+{
+    if (!dm || m_onceBoundTo == dm)
+        return false;
+    m_onceBoundTo = dm;
     return true;
 }
 
-bool Screen::isBound() const { return m_boundTo && m_boundTo == dm; }
+void Screen::dropBindings()
+{
+    for (const QPointer<QObject> &b : std::as_const(m_bindings))
+        delete b.data();
+    m_bindings.clear();
+}
+
+QStringList Screen::refusedInputs() const
+{
+    QStringList out;
+    for (const QPointer<QObject> &b : m_bindings)
+        if (const auto *fb = qobject_cast<const FieldBinder *>(b.data()); fb && fb->isRefused())
+            out << fb->refusal();
+    return out;
+}
+
+FieldBinder *Screen::bind(QLineEdit *edit, DataSource *ds, const QString &field)
+{
+    return own(bindLineEdit(edit, ds, field));
+}
+FieldBinder *Screen::bind(QPlainTextEdit *edit, DataSource *ds, const QString &field)
+{
+    return own(bindPlainText(edit, ds, field));
+}
+FieldBinder *Screen::bind(QLabel *label, DataSource *ds, const QString &field)
+{
+    return own(bindLabel(label, ds, field));
+}
+FieldBinder *Screen::bind(QDateEdit *edit, DataSource *ds, const QString &field)
+{
+    return own(bindDateEdit(edit, ds, field));
+}
+FieldBinder *Screen::bind(QCheckBox *box, DataSource *ds, const QString &field, const QString &checkedValue,
+                          const QString &uncheckedValue)
+{
+    return own(bindCheckBox(box, ds, field, checkedValue, uncheckedValue));
+}
+FieldBinder *Screen::bindFixed(QComboBox *box, DataSource *ds, const QString &field, const QStringList &items)
+{
+    return own(bindFixedCombo(box, ds, field, items));
+}
+void Screen::bindLookup(QComboBox *box, DataSource *ds, const QString &field, ClientDataSet *list,
+                        const QString &keyField, const QString &listField)
+{
+    own(bindLookupCombo(box, ds, field, list, keyField, listField));
+}
+
+QObject *Screen::bindingScope() { return own(new QObject(this)); }
 
 bool Screen::store(ClientDataSet *ds, StoreMode mode, const QString &doneMessage, const QString &failMessage)
 {
+    // What is typed but not yet written goes in first; a refused value stops the store.
+    ds->flushControls();
+    const QStringList refused = refusedInputs();
+    if (!refused.isEmpty()) {
+        prompts().error(QStringLiteral("Nada foi gravado. Corrija o que está marcado:\n") + refused.join(u'\n'));
+        return false;
+    }
     const ApplyResult r = ds->store(mode);
     const QString &text = r.ok() ? doneMessage : failMessage;
     if (!text.isEmpty())

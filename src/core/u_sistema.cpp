@@ -10,6 +10,10 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QScrollArea>
+#include <algorithm>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -148,7 +152,6 @@ Tf_sistema::Tf_sistema(QWidget *parent) : QMainWindow(parent)
     m_stack->setObjectName("paineis");
     setCentralWidget(m_stack);
     buildMenu();
-    createScreens(this);
 
     popup_mail = new QMenu(this);
     popup_mail->setObjectName("popup_mail");
@@ -166,11 +169,31 @@ Tf_sistema::Tf_sistema(QWidget *parent) : QMainWindow(parent)
     timer_versao->start();
 
     setCaptionProvider([this] { return windowTitle(); });
+    fitToScreen();
+}
 
-    // Client area of 1404 x 742 under the menu bar.
-    resize(1404, 742 + menuBar()->sizeHint().height());
-    if (Screen *login = screen("pn_login"))
-        m_stack->setCurrentWidget(login);
+void Tf_sistema::fitToScreen()
+{
+    // A client area of 1404 x 742 under the menu bar where the screen has room
+    // for it; otherwise the whole available area, with the title bar in sight.
+    const QScreen *scr = QMainWindow::screen() ? QMainWindow::screen() : QGuiApplication::primaryScreen();
+    const QSize want(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
+    if (!scr) {
+        resize(want);
+        return;
+    }
+    const QRect avail = scr->availableGeometry();
+    const QMargins frame = isVisible() ? QMargins(geometry().left() - frameGeometry().left(),
+                                                  geometry().top() - frameGeometry().top(),
+                                                  frameGeometry().right() - geometry().right(),
+                                                  frameGeometry().bottom() - geometry().bottom())
+                                       : QMargins();
+    const int width = std::min(want.width(), avail.width() - frame.left() - frame.right());
+    const int height = std::min(want.height(), avail.height() - frame.top() - frame.bottom());
+    resize(width, height);
+    const int slackX = avail.width() - width - frame.left() - frame.right();
+    const int slackY = avail.height() - height - frame.top() - frame.bottom();
+    move(avail.left() + std::min(2, slackX), avail.top() + std::min(2, slackY));
 }
 
 Tf_sistema::~Tf_sistema()
@@ -217,14 +240,29 @@ void Tf_sistema::addScreen(Screen *page)
 {
     if (!page->layout())
         page->titledLayout();
-    m_stack->addWidget(page);
+    // A screen larger than the window scrolls; nothing sits out of reach.
+    auto *area = new QScrollArea(m_stack);
+    area->setObjectName(QStringLiteral("sa_") + page->objectName());
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    area->setWidget(page);
+    m_stack->addWidget(area);
     m_pages.insert(page->objectName(), page);
+    if (m_pages.size() == 1)
+        m_stack->setCurrentWidget(area);
+}
+
+void Tf_sistema::bringToFront(Screen *page)
+{
+    if (auto *area = qobject_cast<QScrollArea *>(page->parentWidget() ? page->parentWidget()->parentWidget()
+                                                                       : nullptr))
+        m_stack->setCurrentWidget(area);
 }
 
 QString Tf_sistema::currentPanel() const
 {
-    const QWidget *w = m_stack->currentWidget();
-    return w ? w->objectName() : QString();
+    const auto *area = qobject_cast<const QScrollArea *>(m_stack->currentWidget());
+    return area && area->widget() ? area->widget()->objectName() : QString();
 }
 
 void Tf_sistema::showPanel(const QString &panelName)
@@ -232,14 +270,8 @@ void Tf_sistema::showPanel(const QString &panelName)
     Screen *page = m_pages.value(panelName);
     if (!page)
         return;
-    m_stack->setCurrentWidget(page);
-    try {
-        page->activate();
-    } catch (const DbError &e) {
-        prompts().error(e.text());
-    } catch (const std::exception &e) {
-        prompts().error(QString::fromUtf8(e.what()));
-    }
+    bringToFront(page);
+    page->open();
 }
 
 Screen *Tf_sistema::buildLoginPanel()
@@ -341,15 +373,15 @@ void Tf_sistema::FormShow()
     QDir().mkpath(QDir(settings().workPath()).filePath("notas")); // a failure is of no consequence here
     setWindowTitle(QStringLiteral("Zubernacolo ") + pegaversao());
     lb_login->setText(saudacao(clock().now().time().hour()));
-    move(2, 2);
-    m_stack->setCurrentWidget(screen("pn_login"));
+    fitToScreen();
+    bringToFront(screen("pn_login"));
     for (const TopMenuDef &top : kMenu)
         setActionVisible(top.name, false);
     vars.cc = 0;
     vars.dt_prod = 0;
     vars.dt_anest = 0;
     updateCheck();
-    m_stack->setCurrentWidget(screen("pn_login"));
+    bringToFront(screen("pn_login"));
     usuario->setFocus();
 }
 

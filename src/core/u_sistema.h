@@ -53,6 +53,10 @@ QString saudacao(int hour);
 class Tf_sistema : public QMainWindow {
     Q_OBJECT
 public:
+    // The client area the window opens with where the screen has room for it.
+    static constexpr int kClientWidth = 1404;
+    static constexpr int kClientHeight = 742;
+
     explicit Tf_sistema(QWidget *parent = nullptr);
     ~Tf_sistema() override;
 
@@ -98,6 +102,8 @@ protected:
 
 private:
     void buildMenu();
+    void fitToScreen();
+    void bringToFront(Screen *page);
     void FormShow();
     void FormClose();
     void updateCheck();
@@ -125,9 +131,6 @@ private:
     bool m_shown = false;
     bool m_closed = false;
 };
-
-// Creates every screen page of the main window, in the stack.
-void createScreens(Tf_sistema *w);
 
 // The version-history screen: the rows of acesso_prog_hist of this program.
 class VersionHistoryScreen : public Screen {

@@ -2,34 +2,29 @@
 // TLocalZub: the billing places (panel pn_local_zub). A place is added by name
 // and renamed in the grid; places are never deleted here.
 #include "core/screen.h"
-
-class QLineEdit;
-class QPushButton;
+#include "ui_local_zub_cad.h"
 
 namespace zub {
-
-class DbGrid;
 
 class TLocalZub : public Screen {
     Q_OBJECT
 public:
     explicit TLocalZub(QWidget *parent = nullptr);
 
-    // Binds the grid (once) and reopens the places.
+    // Reopens the places.
     void activate() override;
 
 public slots:
     void bt_inclui_loc_zubClick();
     void bt_salva_localClick();
 
+protected:
+    void bindControls() override;
+
 private:
     void reabre();
 
-
-    QLineEdit *ed_nome_local;
-    QPushButton *bt_inclui_loc_zub;
-    QPushButton *bt_salva_local;
-    DbGrid *dbg_locais;
+    Ui::TLocalZub ui;
 };
 
 } // namespace zub

@@ -303,7 +303,7 @@ TEST_F(LayerTest, UnitsNestAndAnyFailureUndoesTheWholeUnit)
         ds->setValue("cidade_local", "inner");
         if (ending == InnerRefused) {
             ASSERT_TRUE(ds->locate("loc_local", "B"));
-            ds->setValue("loc_local", QString(41, 'y'));
+            ds->setValue("id_local", 1); // the server refuses a key already taken
         }
         bool pendingInside = false;
         try {

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QLineEdit>
 #include <QCheckBox>
 #include <QComboBox>
@@ -179,11 +180,13 @@ protected:
         ds = dm->cds_loc_zub;
         ds->open();
         ASSERT_EQ(ds->recordCount(), 2);
-        // Three changes in this order: a good one, one the server refuses, a good insert.
+        // Three changes in this order: a good one, one the server refuses (a key
+        // already taken), a good insert.
         ds->first();
         ds->setValue("cidade_local", "changed");
+        const int taken = ds->asInteger("id_local");
         ds->next();
-        ds->setValue("loc_local", QString(41, 'L'));
+        ds->setValue("id_local", taken);
         ds->insert();
         ds->setValue("loc_local", "CCC");
         ds->post();
@@ -201,10 +204,11 @@ TEST_F(ApplyTest, MaximumZeroStopsAtTheFirstRefusalAndWritesNothing)
     EXPECT_EQ(count("select count(*) from local_zub where loc_local='CCC'"), 0);
     EXPECT_EQ(ds->changeCount(), 3) << "every change stays pending";
     ASSERT_EQ(prompts->errors.size(), 1);
-    EXPECT_TRUE(prompts->errors[0].contains("loc_local")) << prompts->errors[0].toStdString();
+    EXPECT_TRUE(prompts->errors[0].contains("Já existe")) << prompts->errors[0].toStdString();
     // Once the refused value is corrected, the same changes go through.
     ds->first();
     ds->next();
+    ds->setValue("id_local", ds->value("id_local").toInt() + 100);
     ds->setValue("loc_local", "BBB2");
     EXPECT_EQ(ds->applyUpdates(0).errors, 0);
     EXPECT_EQ(ds->changeCount(), 0);
@@ -454,17 +458,36 @@ TEST_F(BinderTest, TypedTextReachesTheTableEvenWhenTheEditIsNotLeft)
                      14.5);
 }
 
-TEST_F(BinderTest, LettersInANumberFieldAreRefusedWithAMessage)
+TEST_F(BinderTest, ARefusedValueStaysAsTypedMarkedAndStopsEveryStore)
 {
     dm->cds_doc->open();
+    QLabel caption("Valor do DOC:");
     QLineEdit fee;
-    bindLineEdit(&fee, dm->dataSource("ds_doc"), "valor_doc");
+    caption.setBuddy(&fee);
+    QWidget form;
+    caption.setParent(&form);
+    fee.setParent(&form);
+    FieldBinder *b = bindLineEdit(&fee, dm->dataSource("ds_doc"), "valor_doc");
     fee.setText("13,x");
     emit fee.editingFinished();
-    ASSERT_EQ(prompts->errors.size(), 1);
-    EXPECT_TRUE(prompts->errors[0].contains("13,x"));
-    EXPECT_EQ(fee.text(), "13") << "the edit shows the stored value again";
-    EXPECT_EQ(dm->cds_doc->changeCount(), 0);
+    ASSERT_EQ(prompts->errors, QStringList{"Valor inválido em Valor do DOC: 13,x"});
+    EXPECT_EQ(fee.text(), "13,x") << "the edit keeps what was typed";
+    EXPECT_TRUE(isMarkedRefused(&fee));
+    EXPECT_TRUE(b->isRefused());
+    // No store runs while it is there, and none reports success.
+    prompts->clear();
+    const ApplyResult r = dm->cds_doc->store(StoreMode::AllOrNothing);
+    EXPECT_TRUE(r.failed);
+    EXPECT_EQ(prompts->errors.size(), 1);
+    EXPECT_TRUE(prompts->errors[0].contains("Valor inválido em Valor do DOC: 13,x"));
+    // Corrected with a decimal comma, it is stored with the point.
+    fee.setText("13,75");
+    emit fee.editingFinished();
+    EXPECT_FALSE(isMarkedRefused(&fee));
+    EXPECT_TRUE(dm->cds_doc->store(StoreMode::AllOrNothing).ok());
+    EXPECT_EQ(fee.text(), "13.75");
+    EXPECT_DOUBLE_EQ(dbs->scalar(dbs->clientDb(), "select valor_doc from cod_banco where num_banco='1'").toDouble(),
+                     13.75);
 }
 
 TEST_F(BinderTest, CheckBoxAndChooserFollowTheCursor)

@@ -97,7 +97,7 @@ TEST_F(MainWindowTest, EveryMenuCommandBringsItsPageToTheFront)
         EXPECT_TRUE(a->isVisible()) << c.action;
         a->trigger();
         EXPECT_EQ(win->currentPanel(), c.panel) << c.action;
-        EXPECT_EQ(stack->currentWidget()->objectName(), c.panel);
+        EXPECT_TRUE(win->screen(c.panel)->isVisibleTo(win.get())) << c.panel;
     }
     // "Cálculo da nota" does nothing; the hidden item is never offered.
     child<QAction>("calc_nota")->trigger();

@@ -9,7 +9,6 @@
 
 #include "core/dbgrid.h"
 #include "registry/banco_cad.h"
-#include "registry/local_zub_cad.h"
 #include "support/dmfixture.h"
 
 using namespace zub;
@@ -112,101 +111,6 @@ TEST_F(BancosTest, NewBankRoundTripsAndATooLongNameStaysPending)
     EXPECT_EQ(prompts->errors.size(), 1);
     EXPECT_EQ(ds->text("nom_banco"), longo);
     EXPECT_TRUE(ds->hasChanges());
-}
-
-class LocaisTest : public DmTest {
-protected:
-    void SetUp() override
-    {
-        DmTest::SetUp();
-        tela = std::make_unique<TLocalZub>();
-        tela->activate();
-    }
-    template <typename T> T *w(const char *name) { return tela->findChild<T *>(QString::fromLatin1(name)); }
-    DbGrid *grid() { return w<DbGrid>("dbg_locais"); }
-    void inclui(const QString &nome)
-    {
-        prompts->clear();
-        w<QLineEdit>("ed_nome_local")->setText(nome);
-        w<QPushButton>("bt_inclui_loc_zub")->click();
-    }
-    void salva()
-    {
-        prompts->clear();
-        w<QPushButton>("bt_salva_local")->click();
-    }
-    // Sets a cell of the grid on the row of a place.
-    void renomeia(const QString &de, const QString &para)
-    {
-        ClientDataSet *ds = dm->cds_loc_zub;
-        ASSERT_TRUE(ds->locate("loc_local", de));
-        const QModelIndex c = grid()->model()->index(ds->recNo(), grid()->columnOfField("loc_local"));
-        ASSERT_TRUE(grid()->model()->setData(c, para, Qt::EditRole));
-    }
-    static int locais(const QString &nome)
-    {
-        return count("select count(*) from local_zub where loc_local=?", {nome});
-    }
-
-    std::unique_ptr<TLocalZub> tela;
-};
-
-TEST_F(LocaisTest, PlaceAddedRenamedAndListed)
-{
-    const int antes = count("select count(*) from local_zub");
-    inclui("");
-    inclui("   ");
-    EXPECT_EQ(count("select count(*) from local_zub"), antes);
-    EXPECT_TRUE(prompts->shown.isEmpty());
-
-    const QString nome = "Clínica D'Ávila \\ Norte";
-    inclui(nome);
-    EXPECT_TRUE(prompts->shown.isEmpty());
-    EXPECT_EQ(locais(nome), 1);
-    EXPECT_TRUE(w<QLineEdit>("ed_nome_local")->text().isEmpty());
-    ClientDataSet *ds = dm->cds_loc_zub;
-    EXPECT_EQ(ds->recordCount(), antes + 1);
-    EXPECT_TRUE(ds->locate("loc_local", nome));
-
-    // The same name twice gives two places.
-    inclui("X");
-    inclui("X");
-    EXPECT_EQ(locais("X"), 2);
-
-    const QString novo = "Clínica D'Ávila \\ Sul";
-    renomeia(nome, novo);
-    salva();
-    EXPECT_TRUE(prompts->shown.isEmpty());
-    EXPECT_EQ(locais(nome), 0);
-    EXPECT_EQ(locais(novo), 1);
-    EXPECT_FALSE(ds->hasChanges());
-    EXPECT_TRUE(ds->locate("loc_local", novo));
-
-    // The id is what invoices keep: never edited in the grid.
-    const QModelIndex id = grid()->model()->index(0, grid()->columnOfField("id_local"));
-    EXPECT_FALSE(grid()->model()->flags(id) & Qt::ItemIsEditable);
-}
-
-TEST_F(LocaisTest, TooLongNamesAreRefusedAndKept)
-{
-    const QString longo = QString(41, u'L');
-    inclui(longo);
-    ASSERT_EQ(prompts->errors.size(), 1);
-    EXPECT_TRUE(prompts->errors[0].contains("loc_local")) << prompts->errors[0].toStdString();
-    EXPECT_EQ(w<QLineEdit>("ed_nome_local")->text(), longo);
-    EXPECT_EQ(locais(longo), 0);
-
-    renomeia("Hospital Santa Helena", longo);
-    salva();
-    ASSERT_EQ(prompts->errors.size(), 1);
-    EXPECT_TRUE(prompts->errors[0].contains("loc_local")) << prompts->errors[0].toStdString();
-    // The typed name is still in the grid, to be corrected and saved.
-    EXPECT_EQ(dm->cds_loc_zub->text("loc_local"), longo);
-    renomeia(longo, longo.left(40));
-    salva();
-    EXPECT_TRUE(prompts->shown.isEmpty());
-    EXPECT_EQ(locais(longo.left(40)), 1);
-    EXPECT_EQ(locais("Hospital Santa Helena"), 0);
 }
 
 } // namespace

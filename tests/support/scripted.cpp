@@ -5,7 +5,14 @@
 namespace zubtest {
 
 ScriptedPrompts::ScriptedPrompts() { zub::setPrompts(this); }
-ScriptedPrompts::~ScriptedPrompts() { zub::setPrompts(nullptr); }
+ScriptedPrompts::~ScriptedPrompts()
+{
+    zub::setPrompts(nullptr);
+    // An answer nobody asked for means the program did not ask what the test expected.
+    if (!answers.empty() || !inputs.empty() || !files.empty())
+        ADD_FAILURE() << "scripted answers left unused: " << answers.size() << " answers, " << inputs.size()
+                      << " inputs, " << files.size() << " files";
+}
 
 void ScriptedPrompts::clear()
 {

@@ -14,7 +14,7 @@ namespace zubtest {
 class ScriptedPrompts : public zub::Prompts {
 public:
     ScriptedPrompts();
-    ~ScriptedPrompts() override; // restores the Qt dialogs
+    ~ScriptedPrompts() override; // restores the Qt dialogs; fails on answers left unused
 
     // Every text shown, in order: messages, errors, questions (prefixed by kind).
     QStringList shown;

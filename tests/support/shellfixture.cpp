@@ -4,6 +4,8 @@
 #include <QApplication>
 
 #include "core/session.h"
+#include "pages.h"
+#include "support/ui.h"
 
 namespace zubtest {
 
@@ -20,6 +22,7 @@ void ShellTest::SetUp()
     zub::dm->my_conexao_med->disconnect();
     zub::dm->my_conexao_med->setSettings(zub::settings().loginDb);
     win = std::make_unique<zub::Tf_sistema>();
+    zub::createScreens(win.get());
 }
 
 void ShellTest::TearDown()
@@ -47,6 +50,16 @@ void ShellTest::login(const QString &user, const QString &password)
     child<QLineEdit>("senha")->setText(password);
     child<QPushButton>("bt_acessar")->click();
 }
+
+void ShellTest::loginAsAdmin()
+{
+    zubtest::ui::showActive(win.get());
+    login("admin", QString::fromLatin1(demoAdminPassword()));
+    ASSERT_TRUE(zub::session().loggedIn);
+    prompts->clear();
+}
+
+void ShellTest::openMenuItem(const char *actionName) { zubtest::ui::openMenu(win.get(), QString::fromLatin1(actionName)); }
 
 bool ShellTest::offered(const char *actionName) const
 {

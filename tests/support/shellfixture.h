@@ -28,6 +28,18 @@ protected:
     void show();
     // Types a login and a password and clicks "Acessar...".
     void login(const QString &user, const QString &password);
+    // Shows the window, makes it active and logs in as the demo administrator.
+    void loginAsAdmin();
+    // Brings a screen to the front through its menu item and returns it.
+    template <typename T = zub::Screen> T *openScreen(const char *actionName, const char *panelName)
+    {
+        openMenuItem(actionName);
+        T *page = dynamic_cast<T *>(win->screen(QString::fromLatin1(panelName)));
+        EXPECT_NE(page, nullptr) << panelName;
+        EXPECT_EQ(win->currentPanel(), QString::fromLatin1(panelName));
+        return page;
+    }
+    void openMenuItem(const char *actionName);
 
     template <typename T> T *child(const char *name) const
     {

@@ -8,6 +8,7 @@
 #include <QList>
 
 #include "core/settings.h"
+#include "support/qtprint.h"
 
 namespace zubtest {
 

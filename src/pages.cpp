@@ -1,6 +1,8 @@
-// Every page of the main window, created with it. Screens that are not built yet
-// are plain pages showing their title; each becomes its own class when its
-// screen is written, one line each.
+// Every page of the main window, created right after it. Screens that are not
+// built yet are plain pages showing their title; each becomes its own class when
+// its screen is written, one line each.
+#include "pages.h"
+
 #include "core/u_sistema.h"
 #include "core/usuarios.h"
 #include "registry/banco_cad.h"

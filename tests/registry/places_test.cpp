@@ -1,0 +1,126 @@
+// The billing places, through the main window as a user works.
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QApplication>
+#include <QClipboard>
+#include <QTest>
+
+#include "core/dbgrid.h"
+#include "core/fieldinput.h"
+#include "core/session.h"
+#include "support/hostile.h"
+#include "support/shellfixture.h"
+#include "support/ui.h"
+
+using namespace zub;
+namespace ui = zubtest::ui;
+
+namespace {
+
+class PlacesTest : public zubtest::ShellTest {
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        loginAsAdmin();
+        openScreen("Incluirlocaldaatividadel1", "pn_local_zub");
+        edit = ui::find<QLineEdit>(win.get(), "ed_nome_local");
+        grid = ui::find<DbGrid>(win.get(), "dbg_locais");
+    }
+    void add(const QString &name, bool byPaste = false)
+    {
+        prompts->clear();
+        if (byPaste)
+            ui::paste(edit, name);
+        else
+            ui::type(edit, name);
+        ui::click(ui::find<QPushButton>(win.get(), "bt_inclui_loc_zub"));
+    }
+    void save()
+    {
+        prompts->clear();
+        ui::click(ui::find<QPushButton>(win.get(), "bt_salva_local"));
+    }
+    // Renames a place by typing into its grid cell and leaving it with Enter.
+    void rename(const QString &from, const QString &to)
+    {
+        ClientDataSet *ds = dm->cds_loc_zub;
+        ASSERT_TRUE(ds->locate("loc_local", from));
+        const QModelIndex cell = grid->model()->index(ds->recNo(), grid->columnOfField("loc_local"));
+        grid->setCurrentIndex(cell);
+        grid->setFocus();
+        QTest::keyClick(grid, Qt::Key_F2);
+        auto *editor = grid->findChild<QLineEdit *>();
+        ASSERT_NE(editor, nullptr);
+        QApplication::clipboard()->setText(to);
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QApplication::processEvents();
+    }
+    static int places(const QString &name) { return count("select count(*) from local_zub where loc_local=?", {name}); }
+
+    QLineEdit *edit = nullptr;
+    DbGrid *grid = nullptr;
+};
+
+TEST_F(PlacesTest, AddedRenamedAndListed)
+{
+    const int before = count("select count(*) from local_zub");
+    add("");
+    add("   ");
+    EXPECT_EQ(count("select count(*) from local_zub"), before);
+    EXPECT_TRUE(prompts->shown.isEmpty());
+
+    add("Clínica Norte");
+    EXPECT_TRUE(prompts->shown.isEmpty());
+    EXPECT_EQ(places("Clínica Norte"), 1);
+    EXPECT_TRUE(edit->text().isEmpty());
+    EXPECT_EQ(dm->cds_loc_zub->recordCount(), before + 1);
+    // The same name twice gives two places.
+    add("X");
+    add("X");
+    EXPECT_EQ(places("X"), 2);
+
+    rename("Clínica Norte", "Clínica Sul");
+    save();
+    EXPECT_TRUE(prompts->shown.isEmpty()) << prompts->shown.join('|').toStdString();
+    EXPECT_EQ(places("Clínica Norte"), 0);
+    EXPECT_EQ(places("Clínica Sul"), 1);
+    EXPECT_FALSE(dm->cds_loc_zub->hasChanges());
+    // The id is what invoices keep: never edited in the grid.
+    const QModelIndex id = grid->model()->index(0, grid->columnOfField("id_local"));
+    EXPECT_FALSE(grid->model()->flags(id) & Qt::ItemIsEditable);
+}
+
+// Every hostile text, pasted into the new-place edit and into a grid cell: stored
+// exactly, or refused with a message and kept for correction; never cut.
+TEST_F(PlacesTest, PastedTextsAreStoredExactlyOrRefusedAndKept)
+{
+    for (const zubtest::HostileText &h : zubtest::hostileTexts()) {
+        SCOPED_TRACE(h.what);
+        const bool fits = characterCount(h.text) <= 40;
+        add(h.text, true);
+        if (fits) {
+            EXPECT_TRUE(prompts->shown.isEmpty()) << prompts->shown.join('|').toStdString();
+            EXPECT_EQ(places(h.text), 1);
+        } else {
+            EXPECT_EQ(prompts->errors, QStringList{"Texto longo demais em Digite aqui o local: no máximo 40 caracteres"});
+            EXPECT_EQ(edit->text(), h.text);
+            EXPECT_EQ(places(h.text), 0);
+            ui::type(edit, "");
+        }
+    }
+    // Renamed in the grid: a name too long is refused where it is typed, the
+    // stored name stays, and nothing is cut.
+    rename("Hospital Santa Helena", QString(41, u'L'));
+    EXPECT_EQ(prompts->errors, QStringList{"Texto longo demais em Local: no máximo 40 caracteres"});
+    EXPECT_EQ(places(QString(40, u'L')), 0);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    save();
+    EXPECT_EQ(places("Hospital Santa Helena"), 1);
+}
+
+} // namespace

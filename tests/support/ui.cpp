@@ -1,0 +1,107 @@
+#include "support/ui.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QTest>
+
+namespace zubtest::ui {
+
+namespace {
+// The widget that takes the keys for w (the line edit inside a box or a date edit).
+QWidget *keyTarget(QWidget *w)
+{
+    if (auto *box = qobject_cast<QComboBox *>(w); box && box->lineEdit())
+        return box->lineEdit();
+    return w;
+}
+} // namespace
+
+void showActive(QWidget *window)
+{
+    window->show();
+    QApplication::setActiveWindow(window);
+    if (!QTest::qWaitForWindowActive(window))
+        ADD_FAILURE() << "the window did not become active";
+}
+
+void focus(QWidget *w)
+{
+    QWidget *t = keyTarget(w);
+    if (!t->isVisible())
+        ADD_FAILURE() << "control not visible: " << t->objectName().toStdString();
+    if (!t->isEnabled())
+        ADD_FAILURE() << "control not enabled: " << t->objectName().toStdString();
+    t->setFocus(Qt::MouseFocusReason);
+    QApplication::processEvents();
+    if (QApplication::focusWidget() != t && !t->isAncestorOf(QApplication::focusWidget()))
+        ADD_FAILURE() << "control did not take the focus: " << t->objectName().toStdString();
+}
+
+void type(QWidget *w, const QString &text)
+{
+    focus(w);
+    QWidget *t = keyTarget(w);
+    QTest::keyClick(t, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(t, Qt::Key_Delete);
+    // One key event per character; a character outside ASCII (an accent, an
+    // emoji as its two UTF-16 halves) travels as the event's text, as an input
+    // method delivers it.
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.unicode() >= 0x20 && c.unicode() < 0x7f) {
+            QTest::keyClick(t, char(c.unicode()));
+            continue;
+        }
+        QString one(c);
+        if (c.isHighSurrogate() && i + 1 < text.size())
+            one += text.at(++i);
+        QTest::sendKeyEvent(QTest::Click, t, Qt::Key_unknown, one, Qt::NoModifier);
+    }
+}
+
+void paste(QWidget *w, const QString &text)
+{
+    focus(w);
+    QWidget *t = keyTarget(w);
+    QApplication::clipboard()->setText(text);
+    QTest::keyClick(t, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(t, Qt::Key_V, Qt::ControlModifier);
+}
+
+void tab(QWidget *w) { QTest::keyClick(keyTarget(w), Qt::Key_Tab); }
+
+void click(QAbstractButton *b)
+{
+    if (!b->isVisible() || !b->isEnabled())
+        ADD_FAILURE() << "button cannot be clicked: " << b->objectName().toStdString();
+    QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center());
+}
+
+void pick(QComboBox *box, const QString &text)
+{
+    const int i = box->findText(text);
+    if (i < 0) {
+        ADD_FAILURE() << box->objectName().toStdString() << " has no entry " << text.toStdString();
+        return;
+    }
+    focus(box);
+    box->setCurrentIndex(i);
+    emit box->activated(i);
+}
+
+void openMenu(QMainWindow *win, const QString &actionName)
+{
+    auto *a = find<QAction>(win, actionName);
+    if (!a->isVisible() || !a->isEnabled())
+        ADD_FAILURE() << "menu item not offered: " << actionName.toStdString();
+    a->trigger();
+    QApplication::processEvents();
+}
+
+} // namespace zubtest::ui

@@ -1,0 +1,50 @@
+#pragma once
+// Driving screens the way a user does: controls found by name (a missing one
+// fails the test), text typed with real key events or pasted from the
+// clipboard into the control that has the keyboard, the focus moved on with
+// Tab or by a mouse click, buttons clicked with the mouse, menu items triggered.
+// The window must be shown and active (showActive) for the focus to move.
+#include <gtest/gtest.h>
+
+#include <QObject>
+
+#include "support/qtprint.h"
+#include <QString>
+#include <stdexcept>
+
+class QAbstractButton;
+class QComboBox;
+class QMainWindow;
+class QWidget;
+
+namespace zubtest::ui {
+
+// The child of root named name; fails the test and throws when there is none.
+template <typename T> T *find(const QObject *root, const QString &name)
+{
+    T *w = root ? root->findChild<T *>(name) : nullptr;
+    if (!w) {
+        ADD_FAILURE() << "no control named " << name.toStdString();
+        throw std::runtime_error("missing control " + name.toStdString());
+    }
+    return w;
+}
+
+// Shows a window and makes it the active one, so focus and keys reach it.
+void showActive(QWidget *window);
+// Gives the control the keyboard as a mouse click on it would.
+void focus(QWidget *w);
+// Replaces the text of a line edit (or an editable box, a date edit) by typing it.
+void type(QWidget *w, const QString &text);
+// Replaces it by pasting (emoji, long texts: what keys cannot type).
+void paste(QWidget *w, const QString &text);
+// Leaves the control with Tab.
+void tab(QWidget *w);
+// Clicks a button with the mouse: the focus moves to it first, as on screen.
+void click(QAbstractButton *b);
+// Picks the entry of a combo box with this text, as the mouse does.
+void pick(QComboBox *box, const QString &text);
+// Triggers a main-window menu item (or top menu command) by its name.
+void openMenu(QMainWindow *win, const QString &actionName);
+
+} // namespace zubtest::ui
