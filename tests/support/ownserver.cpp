@@ -1,5 +1,6 @@
 #include "support/ownserver.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QSettings>
@@ -41,8 +42,18 @@ OwnServer::OwnServer()
 {
     if (!m_dir.isValid())
         throw std::runtime_error("no temporary folder");
-    m_port = freePort();
-    script("start");
+    // A port taken between choosing it and the server's start: one more try.
+    for (int attempt = 0;; ++attempt) {
+        m_port = freePort();
+        try {
+            script("start");
+            break;
+        } catch (const std::runtime_error &) {
+            if (attempt > 0)
+                throw;
+            QDir(m_dir.path() + "/mariadb").removeRecursively();
+        }
+    }
     QSettings ini(m_dir.path() + "/zubernacolo.ini", QSettings::IniFormat);
     m_app.host = "127.0.0.1";
     m_app.port = m_port;
@@ -72,9 +83,13 @@ void OwnServer::script(const QString &command)
     env.insert("ZUB_CONFIG", m_dir.path() + "/zubernacolo.ini");
     p.setProcessEnvironment(env);
     p.start(QStringLiteral(ZUB_SOURCE_DIR "/scripts/local-db.sh"), {command, m_dir.path() + "/mariadb"});
-    if (!p.waitForFinished(120000) || p.exitCode() != 0)
+    if (!p.waitForFinished(120000) || p.exitCode() != 0) {
+        QFile log(m_dir.path() + "/mariadb/error.log");
+        const QByteArray tail = log.open(QIODevice::ReadOnly) ? log.readAll().right(2000) : QByteArray();
         throw std::runtime_error(("local-db.sh " + command + " failed: ").toStdString() +
-                                 p.readAllStandardError().toStdString());
+                                 p.readAllStandardError().toStdString() + p.readAllStandardOutput().toStdString() +
+                                 tail.toStdString());
+    }
 }
 
 zub::DbSettings OwnServer::clientSettings() const { return m_app; }
