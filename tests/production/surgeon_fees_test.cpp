@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "production/surgeon_fees.h"
+#include "surgeon_entry.h"
 
 using namespace zub::surgeon_fees;
 
@@ -64,39 +65,22 @@ TEST(SurgeonRows, TotalsAddTheRowsAndCountEveryRowsUnitValue)
     EXPECT_EQ(t.anest, "40");
 }
 
-// An outside company's professional (fee percent 13, not a partner) with F 1000,
-// U 1500, G 1100, D 10, table totals 700 and 180, row 1 with 20% for the
-// anesthetist and 10% retention, a payer withholding 2% ISS.
+// An outside company's professional with fee percent 13, F 1000, U 1500,
+// G 1100, D 10, table totals 700 and 180, row 1 with 20% for the anesthetist
+// and 10% retention, a payer withholding 2% ISS.
 EntryInput base()
 {
-    EntryInput in;
+    EntryInput in = zubtest::demoEntry();
     in.workDate = QDate(2020, 3, 15);
-    in.totals.billed = "1000";
-    in.totals.unitGross = "1500";
-    in.totals.gross = "1100";
-    in.totals.discounts = "10";
-    in.totals.prof = "700";
-    in.totals.anest = "180";
+    in.totals = {"1000", "1500", "1100", "10", "700", "180"};
     in.quantity1 = "2";
     in.pAnest1 = 20.0;
     in.retention1 = 10.0;
     in.procedures = QStringList{"COLECISTECTOMIA", "", "APENDICECTOMIA"} + QStringList(8, QString());
     in.place = "Clínica Sant'Ana";
     in.observation = "obs";
-    in.profNumber = 4;
     in.profName = "JULIANA D'ÁVILA LIMA";
     in.desco = 13.0;
-    in.socio = "n";
-    in.cnpjAssoc = "52739146000157";
-    in.companyId = 202;
-    in.companyName = "FERREIRA LIMA CIRURGIA LTDA";
-    in.groupCompany = "n";
-    in.txAteMedico = 27.5;
-    in.simples = "n";
-    in.payerId = 197;
-    in.payerName = "HOSPITAL SANTA HELENA DE VALINHOS LTDA";
-    in.payerIss = 2.0;
-    in.user = "admin";
     in.now = QDateTime(QDate(2020, 12, 17), QTime(9, 30, 5));
     return in;
 }
