@@ -78,8 +78,12 @@ TLancarProducao::TLancarProducao(QWidget *parent)
     ui->DBGrid2->setReadOnly(true);
     buildRows();
 
+    // The buttons work on the data module's lists, which the menu command binds.
     const auto on = [this](QPushButton *b, void (TLancarProducao::*handler)()) {
-        connect(b, &QPushButton::clicked, this, [this, handler] { guard([&] { (this->*handler)(); }); });
+        connect(b, &QPushButton::clicked, this, [this, handler] {
+            if (isBound())
+                guard([&] { (this->*handler)(); });
+        });
     };
     on(ui->bt_busca_tab, &TLancarProducao::bt_busca_tabClick);
     on(ui->bt_limpatudo, &TLancarProducao::bt_limpatudoClick);
@@ -163,28 +167,28 @@ void TLancarProducao::bindControls()
     ui->DBGrid2->setColumns({
         {"numero", QStringLiteral("ID"), 50},
         {"nome", QStringLiteral("Nome do profissional"), 200},
-        {"data", QStringLiteral("Mês trabalhado"), 90},
+        {"data", QStringLiteral("Mês trabalhado"), 105},
         {"procedimento", QStringLiteral("Procedimento faturado"), 300},
-        {"valor", QStringLiteral("Val unit bruto de Tabela"), 90},
-        {"vzub", QStringLiteral("Valor Bruto de Tabela"), 90},
-        {"qzub", QStringLiteral("Quant faturada"), 60},
-        {"v_tot_zub", QStringLiteral("Val Total Faturado (já feita reten. do contrato)"), 120},
+        {"valor", QStringLiteral("Val unit bruto de Tabela"), 160},
+        {"vzub", QStringLiteral("Valor Bruto de Tabela"), 145},
+        {"qzub", QStringLiteral("Quant faturada"), 105},
+        {"v_tot_zub", QStringLiteral("Val Total Faturado (já feita reten. do contrato)"), 300},
         {"v_prof", QString(), 80},
         {"loc_zub", QStringLiteral("Local de Zubernacolo"), 180},
-        {"tx_zelpa", QString(), 60},
-        {"desc_equipamento", QStringLiteral("desc_equip"), 70},
-        {"v_ret_p_zelpa", QString(), 80},
+        {"tx_zelpa", QString(), 70},
+        {"desc_equipamento", QStringLiteral("desc_equip"), 80},
+        {"v_ret_p_zelpa", QString(), 100},
         {"tx_anest", QString(), 60},
         {"v_anest", QString(), 80},
         {"obs_zub", QString(), 120},
-        {"socio_zub", QString(), 60},
+        {"socio_zub", QString(), 75},
         {"cnpj_zub", QString(), 120},
         {"r_social_zub", QString(), 200},
-        {"data_deposito", QString(), 90},
-        {"id_prestador_pagador", QString(), 80},
-        {"tx_total_ate_medico", QString(), 80},
-        {"opta_simples", QString(), 60},
-        {"dt_solic_nota", QString(), 90},
+        {"data_deposito", QString(), 100},
+        {"id_prestador_pagador", QString(), 145},
+        {"tx_total_ate_medico", QString(), 140},
+        {"opta_simples", QString(), 95},
+        {"dt_solic_nota", QString(), 100},
         // The list carries no ISS column: this one stays empty.
         {"iss_retido", QString(), 70},
     });
@@ -510,8 +514,6 @@ fees::EntryInput TLancarProducao::entryInput() const
 
 void TLancarProducao::bt_grava_cirClick()
 {
-    if (!isBound())
-        return;
     if (!m_prof->hasChoice() || !m_prof->sync()) {
         say(QStringLiteral("Selecione um Profissional !"));
         return;
