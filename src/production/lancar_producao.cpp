@@ -448,9 +448,10 @@ bool TLancarProducao::rowsReady()
         return false;
     }
     const QDate d = ui->c_dt_exec->date();
-    // Lists of another month are read again first; rows that lost their
-    // procedure stop the save, so the user sees what changed.
-    if (QDate(d.year(), d.month(), 1) != m_listsMonth && !proced_cir(d))
+    // Lists of another month are read again first; when rows lost their
+    // procedure or the month has no table the save stops, and the reload has
+    // told the user what changed.
+    if (QDate(d.year(), d.month(), 1) != m_listsMonth && (!proced_cir(d) || listsEmpty()))
         return false;
     if (listsEmpty()) {
         say(QStringLiteral("Não existe tabela de procedimentos para a competência %1.").arg(monthLabel(d)));
