@@ -5,6 +5,7 @@
 
 #include "core/u_sistema.h"
 #include "core/usuarios.h"
+#include "production/lancar_producao.h"
 #include "registry/banco_cad.h"
 #include "registry/nova_tab.h"
 #include "registry/prof_cadastro.h"
@@ -21,7 +22,7 @@ void createScreens(Tf_sistema *w)
     add(w->buildLoginPanel());
 
     // Production
-    add(new Screen("pn_lancar_producao", "Lançar produção"));
+    add(new TLancarProducao);
     add(new Screen("pn_lancar_prod_anest_5and", "Lançar produção dos anestesistas"));
     add(new Screen("pn_lanca_prod_plantoes", "Lançar produção dos plantonistas"));
     add(new Screen("pn_consultar_producao", "Consultar produção"));

@@ -1,0 +1,38 @@
+-- Demo price tables for recording surgeon and ambulatory production: the
+-- table of the month before the current one (where the production form opens
+-- its work date on the first visit) and two more procedures for the current
+-- month, whose other procedures are in client-demo.sql. Months are counted
+-- from the day the demo is loaded.
+--
+-- Billed value is valorbruto less ret_tavolu percent; v_prof_tab and
+-- v_anest_tab split it by p_anest after the firm's 13 percent, rounded to
+-- cents. The previous month's prices are a little lower than the current ones.
+
+SET NAMES utf8mb4;
+
+SET @prev = DATE_FORMAT(CURDATE() - INTERVAL 1 MONTH, '%Y-%m-01');
+SET @cur = DATE_FORMAT(CURDATE(), '%Y-%m-01');
+
+INSERT INTO procedimentos
+  (comp, nomeprocedimento, codigo, tipo, especialidade, valorbruto, valorliquido, valor_sus, ret_tavolu,
+   desconto, v_prof_tab, v_anest_tab, p_anest, gr_anest, v_compl, v_cim, v_faturado, descricao, tipo_req,
+   criador)
+VALUES
+  (@prev, 'COLECISTECTOMIA VIDEOLAPAROSCOPICA', '31005470', 'ch', 'CIRURGIA GERAL', 1730.00, 1557.00, 519.00, 10.00, 0.00, 948.21, 406.38, 30.00, 3.00, 0.00, 0.00, 1557.00, 'Retirada da vesicula biliar por videolaparoscopia', '', 'admin'),
+  (@prev, 'HERNIOPLASTIA INGUINAL UNILATERAL', '31009220', 'ch', 'CIRURGIA GERAL', 1150.00, 1035.00, 345.00, 10.00, 0.00, 630.32, 270.14, 30.00, 2.00, 0.00, 0.00, 1035.00, 'Correcao de hernia inguinal de um lado', '', 'admin'),
+  (@prev, 'APENDICECTOMIA', '31003079', 'ch', 'CIRURGIA GERAL', 1300.00, 1170.00, 390.00, 10.00, 0.00, 712.53, 305.37, 30.00, 2.00, 0.00, 0.00, 1170.00, 'Retirada do apendice', '', 'admin'),
+  (@prev, 'DRENAGEM DE ABSCESSO', '30101611', 'cha', 'CIRURGIA GERAL', 480.00, 432.00, 144.00, 10.00, 0.00, 300.67, 75.17, 20.00, 1.00, 0.00, 0.00, 432.00, 'Drenagem de abscesso com anestesia local e sedacao', '', 'admin'),
+  (@prev, 'EXERESE DE LIPOMA', '30101930', 'a', 'CIRURGIA GERAL', 340.00, 306.00, 102.00, 10.00, 0.00, 266.22, 0.00, 0.00, 0.00, 0.00, 0.00, 306.00, 'Retirada de lipoma em ambulatorio', '', 'admin'),
+  (@prev, 'CONSULTA EM CIRURGIA GERAL', '10101012', 'o', 'CIRURGIA GERAL', 140.00, 140.00, 42.00, 0.00, 0.00, 121.80, 0.00, 0.00, 0.00, 0.00, 0.00, 140.00, 'Consulta em consultorio', '', 'admin'),
+  (@prev, 'ARTROSCOPIA DE JOELHO', '30733050', 'ch', 'ORTOPEDIA', 2300.00, 2070.00, 690.00, 10.00, 0.00, 1260.63, 540.27, 30.00, 3.00, 0.00, 0.00, 2070.00, 'Artroscopia diagnostica e terapeutica do joelho', '', 'admin'),
+  (@prev, 'REDUCAO INCRUENTA DE FRATURA DO RADIO', '30725120', 'cha', 'ORTOPEDIA', 580.00, 522.00, 174.00, 10.00, 0.00, 363.31, 90.83, 20.00, 1.00, 0.00, 0.00, 522.00, 'Reducao sem abertura com imobilizacao gessada', '', 'admin'),
+  (@prev, 'INFILTRACAO ARTICULAR', '20103220', 'a', 'ORTOPEDIA', 210.00, 189.00, 63.00, 10.00, 10.00, 164.43, 0.00, 0.00, 0.00, 0.00, 0.00, 189.00, 'Infiltracao de articulacao em ambulatorio', '', 'admin'),
+  (@prev, 'CONSULTA EM ORTOPEDIA', '10101020', 'o', 'ORTOPEDIA', 140.00, 140.00, 42.00, 0.00, 0.00, 121.80, 0.00, 0.00, 0.00, 0.00, 0.00, 140.00, 'Consulta em consultorio', '', 'admin'),
+  (@prev, 'CONSULTA PRE-ANESTESICA', '10101039', 'a', 'ANESTESIOLOGIA', 115.00, 115.00, 34.50, 0.00, 0.00, 100.05, 0.00, 0.00, 0.00, 0.00, 0.00, 115.00, 'Avaliacao antes da anestesia', '', 'admin'),
+  (@prev, 'ANESTESIA GERAL PORTE 3', '31602010', 'o', 'ANESTESIOLOGIA', 860.00, 774.00, 258.00, 10.00, 0.00, 673.38, 0.00, 0.00, 3.00, 0.00, 0.00, 774.00, 'Anestesia geral para cirurgia de porte 3', '', 'admin'),
+  (@prev, 'SEDACAO PARA EXAME ENDOSCOPICO', '31602029', 'o', 'ANESTESIOLOGIA', 385.00, 346.50, 115.50, 10.00, 0.00, 301.46, 0.00, 0.00, 1.00, 0.00, 0.00, 346.50, 'Sedacao durante endoscopia', '', 'admin'),
+  (@prev, 'BLOQUEIO ANESTESICO REGIONAL', '31602037', 'a', 'ANESTESIOLOGIA', 480.00, 432.00, 144.00, 10.00, 0.00, 375.84, 0.00, 0.00, 1.00, 0.00, 0.00, 432.00, 'Bloqueio de plexo ou neuroeixo', '', 'admin'),
+  -- The current month also has these two; the previous month lacks the
+  -- second, so a row that chose it is cleared when the work date moves back.
+  (@cur, 'DRENAGEM DE ABSCESSO', '30101611', 'cha', 'CIRURGIA GERAL', 500.00, 450.00, 150.00, 10.00, 0.00, 313.20, 78.30, 20.00, 1.00, 0.00, 0.00, 450.00, 'Drenagem de abscesso com anestesia local e sedacao', '', 'admin'),
+  (@cur, 'TENOTOMIA PERCUTANEA', '30732037', 'ch', 'ORTOPEDIA', 900.00, 810.00, 270.00, 10.00, 15.00, 493.29, 211.41, 30.00, 2.00, 0.00, 0.00, 810.00, 'Secao de tendao por via percutanea', '', 'admin');

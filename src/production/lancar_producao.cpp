@@ -1,0 +1,641 @@
+#include "production/lancar_producao.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "core/clock.h"
+#include "core/dberror.h"
+#include "core/dbgrid.h"
+#include "core/binders.h"
+#include "core/numfmt.h"
+#include "core/prompts.h"
+#include "core/session.h"
+#include "core/u_dm.h"
+#include "core/u_sistema.h"
+#include "production/list_chooser.h"
+#include "ui_lancar_producao.h"
+
+namespace zub {
+
+namespace fees = surgeon_fees;
+
+namespace {
+
+constexpr int kRowCount = 11;
+constexpr int kBoxColumn = 0;
+constexpr int kQuantityColumn = 2;
+
+// The labels of a procedure row, one definition for the eleven rows: the
+// object name's prefix (the row number follows), the member it fills, the
+// list's field it shows (a data text) or its first text (a figure), its
+// column in the rows' grid and its width.
+struct RowLabel {
+    const char *prefix;
+    QLabel *TLancarProducao::ProcRow::*member;
+    const char *field;
+    const char *initial;
+    int column;
+    int width;
+};
+
+const RowLabel kRowLabels[] = {
+    {"tipo_proc", &TLancarProducao::ProcRow::tipo_proc, "tipo_req", "", 1, 40},
+    {"v_unit", &TLancarProducao::ProcRow::v_unit, "valorbruto", "", 3, 90},
+    {"lb_peso", &TLancarProducao::ProcRow::lb_peso, nullptr, "100", 4, 40},
+    {"lb_tot_s_ret", &TLancarProducao::ProcRow::lb_tot_s_ret, nullptr, "0", 5, 100},
+    {"ret", &TLancarProducao::ProcRow::ret, "ret_tavolu", "", 6, 60},
+    {"v_unit_zub", &TLancarProducao::ProcRow::v_unit_zub, "valor_faturado", "", 7, 100},
+    {"db_desc", &TLancarProducao::ProcRow::db_desc, "desconto", "", 8, 60},
+    {"lb_vl_tot_zub", &TLancarProducao::ProcRow::lb_vl_tot_zub, nullptr, "0", 9, 120},
+    {"v_prof", &TLancarProducao::ProcRow::v_prof, nullptr, "0", 10, 90},
+    {"v_anest", &TLancarProducao::ProcRow::v_anest, nullptr, "0", 11, 90},
+};
+
+const QString kNotSaved = QStringLiteral("Zubernacolo não gravado(a) - Favor emitir novamente e descartar a impressão");
+
+SharedVars *sharedVars() { return f_sistema ? &f_sistema->vars : nullptr; }
+
+void say(const QString &text) { prompts().message(text); }
+
+ClientDataSet *med() { return dm->dataSet(QStringLiteral("cds_med")); }
+ClientDataSet *zubList() { return dm->dataSet(QStringLiteral("cds_zub")); }
+
+bool hasRow(const ClientDataSet *ds) { return ds && ds->isActive() && ds->recNo() >= 0; }
+
+} // namespace
+
+TLancarProducao::TLancarProducao(QWidget *parent)
+    : Screen(QStringLiteral("pn_lancar_producao"), QStringLiteral("Lançar produção"), parent),
+      ui(std::make_unique<Ui::TLancarProducao>())
+{
+    ui->setupUi(this);
+    // Rows typed into the month list would stay pending and be written later by
+    // another screen: the list only shows.
+    ui->DBGrid2->setReadOnly(true);
+    buildRows();
+
+    // The buttons work on the data module's lists, which the menu command binds.
+    const auto on = [this](QPushButton *b, void (TLancarProducao::*handler)()) {
+        connect(b, &QPushButton::clicked, this, [this, handler] {
+            if (isBound())
+                guard([&] { (this->*handler)(); });
+        });
+    };
+    on(ui->bt_busca_tab, &TLancarProducao::bt_busca_tabClick);
+    on(ui->bt_limpatudo, &TLancarProducao::bt_limpatudoClick);
+    on(ui->atual_tudo, &TLancarProducao::atual_tudoClick);
+    on(ui->Button49, &TLancarProducao::Button49Click);
+    on(ui->Button38, &TLancarProducao::Button38Click);
+    on(ui->bt_grava_cir, &TLancarProducao::bt_grava_cirClick);
+    on(ui->Button2, &TLancarProducao::Button2Click);
+    on(ui->bt_del_reg, &TLancarProducao::bt_del_regClick);
+    on(ui->bt_cop_grad_prod, &TLancarProducao::bt_cop_grad_prodClick);
+    on(ui->soma, &TLancarProducao::somaClick);
+    connect(ui->c_dt_exec, &QDateEdit::dateChanged, this, [this] { guard([&] { c_dt_execChange(); }); });
+    // A date typed in the picker counts once the picker is left, not at every
+    // keystroke that passes through another month.
+    connect(ui->c_dt_exec, &QDateEdit::editingFinished, this, [this] { guard([&] { followPickerMonth(); }); });
+}
+
+TLancarProducao::~TLancarProducao() = default;
+
+void TLancarProducao::buildRows()
+{
+    m_rows.resize(kRowCount);
+    for (int n = 1; n <= kRowCount; ++n) {
+        ProcRow &r = m_rows[size_t(n - 1)];
+        r.n = n;
+        r.DBCB_PROC = new QComboBox(ui->conteudo);
+        r.DBCB_PROC->setObjectName(QStringLiteral("DBCB_PROC%1").arg(n));
+        r.DBCB_PROC->setMinimumWidth(320);
+        ui->grid_proc->addWidget(r.DBCB_PROC, n, kBoxColumn);
+
+        r.quant_proc = new QLineEdit(QStringLiteral("0"), ui->conteudo);
+        r.quant_proc->setObjectName(QStringLiteral("quant_proc%1").arg(n));
+        r.quant_proc->setFixedWidth(50);
+        r.quant_proc->setAlignment(Qt::AlignRight);
+        ui->grid_proc->addWidget(r.quant_proc, n, kQuantityColumn);
+
+        for (const RowLabel &c : kRowLabels) {
+            auto *l = new QLabel(QString::fromLatin1(c.initial), ui->conteudo);
+            l->setObjectName(QString::fromLatin1(c.prefix) + QString::number(n));
+            l->setFixedWidth(c.width);
+            l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            l->setFrameShape(QFrame::StyledPanel);
+            r.*(c.member) = l;
+            ui->grid_proc->addWidget(l, n, c.column);
+        }
+        connect(r.quant_proc, &QLineEdit::textChanged, this,
+                [this, n] { guard([&] { quant_procChange(m_rows[size_t(n - 1)]); }); });
+    }
+}
+
+void TLancarProducao::bindControls()
+{
+    if (!bindOnce())
+        return;
+    for (const QPointer<QObject> &b : std::as_const(m_bindings))
+        delete b.data();
+    m_bindings.clear();
+    m_listsMonth = QDate();
+
+    m_prof = new ListChooser(ui->DBCB_PROF, med(), QStringLiteral("nome"));
+    m_loc = new ListChooser(ui->dbl_loc, dm->cds_loc, QStringLiteral("loc_local"));
+    m_pag = new ListChooser(ui->dbl_producao_pagador, dm->cds_pagador, QStringLiteral("r_social"));
+    m_bindings << m_prof << m_loc << m_pag;
+    connect(m_prof, &ListChooser::chosen, this, [this] { showProfessional(); });
+
+    for (ProcRow &r : m_rows) {
+        const QString n = QString::number(r.n);
+        r.list = dm->dataSet(QStringLiteral("cds_proc_cir") + n);
+        r.chooser = new ListChooser(r.DBCB_PROC, r.list, QStringLiteral("nomeprocedimento"));
+        m_bindings << r.chooser;
+        // A procedure chosen in any row prices that row at once.
+        ProcRow *row = &r;
+        connect(r.chooser, &ListChooser::chosen, this, [this, row] { guard([&] { quant_procChange(*row); }); });
+        DataSource *src = dm->dataSource(QStringLiteral("ds_proc_") + n);
+        for (const RowLabel &c : kRowLabels)
+            if (c.field)
+                m_bindings << bindLabel(r.*(c.member), src, QString::fromLatin1(c.field));
+    }
+
+    ui->DBGrid2->setDataSource(dm->dataSource(QStringLiteral("ds_zub")));
+    ui->DBGrid2->setColumns({
+        {"numero", QStringLiteral("ID"), 50},
+        {"nome", QStringLiteral("Nome do profissional"), 200},
+        {"data", QStringLiteral("Mês trabalhado"), 105},
+        {"procedimento", QStringLiteral("Procedimento faturado"), 300},
+        {"valor", QStringLiteral("Val unit bruto de Tabela"), 160},
+        {"vzub", QStringLiteral("Valor Bruto de Tabela"), 145},
+        {"qzub", QStringLiteral("Quant faturada"), 105},
+        {"v_tot_zub", QStringLiteral("Val Total Faturado (já feita reten. do contrato)"), 300},
+        {"v_prof", QString(), 80},
+        {"loc_zub", QStringLiteral("Local de Zubernacolo"), 180},
+        {"tx_zelpa", QString(), 70},
+        {"desc_equipamento", QStringLiteral("desc_equip"), 80},
+        {"v_ret_p_zelpa", QString(), 100},
+        {"tx_anest", QString(), 60},
+        {"v_anest", QString(), 80},
+        {"obs_zub", QString(), 120},
+        {"socio_zub", QString(), 75},
+        {"cnpj_zub", QString(), 120},
+        {"r_social_zub", QString(), 200},
+        {"data_deposito", QString(), 100},
+        {"id_prestador_pagador", QString(), 145},
+        {"tx_total_ate_medico", QString(), 140},
+        {"opta_simples", QString(), 95},
+        {"dt_solic_nota", QString(), 100},
+        // The list carries no ISS column: this one stays empty.
+        {"iss_retido", QString(), 70},
+    });
+}
+
+void TLancarProducao::showProfessional()
+{
+    const bool chosen = m_prof && m_prof->hasChoice() && hasRow(med());
+    ui->dbt_numero_medico->setText(chosen ? med()->text(QStringLiteral("numero")) : QString());
+    ui->dbt_empresa_medico->setText(chosen ? med()->text(QStringLiteral("r_social")) : QString());
+}
+
+bool TLancarProducao::reopen(ClientDataSet *ds)
+{
+    return dm->guarded([ds] {
+        ds->close();
+        ds->open();
+    });
+}
+
+void TLancarProducao::activate()
+{
+    guard([&] {
+        bindControls();
+        SharedVars *v = sharedVars();
+        if (v && v->dt_prod < 1) {
+            // Only the first visit after the main window was shown moves the picker.
+            ui->c_dt_exec->setDate(clock().now().addDays(-30).date());
+            ++v->dt_prod;
+        }
+        c_dt_execChange();
+        // Each list returns to the entry its box shows.
+        for (ListChooser *c : {m_pag, m_loc, m_prof})
+            if (reopen(c->list()))
+                c->resync();
+        showProfessional();
+        listMonth();
+    });
+}
+
+// ---------------------------------------------------------------- work date
+
+void TLancarProducao::c_dt_execChange()
+{
+    const QDate d = ui->c_dt_exec->date();
+    const QString dtExec = fees::workDateText(d);
+    if (SharedVars *v = sharedVars()) {
+        v->dt_exec = dtExec;
+        v->mes_trab = QString::number(d.month());
+        v->ano_trab = QString::number(d.year());
+    }
+    ui->Label57->setText(dtExec);
+    if (!ui->c_dt_exec->hasFocus())
+        followPickerMonth();
+}
+
+void TLancarProducao::Button38Click()
+{
+    c_dt_execChange();
+    if (SharedVars *v = sharedVars())
+        v->dia_trab = QString::number(ui->c_dt_exec->date().day());
+    listMonth();
+}
+
+QString TLancarProducao::monthLabel(const QDate &d) const { return d.toString(QStringLiteral("MM/yyyy")); }
+
+bool TLancarProducao::followPickerMonth()
+{
+    if (!isBound() || !listsLoaded())
+        return false;
+    const QDate d = ui->c_dt_exec->date();
+    if (QDate(d.year(), d.month(), 1) == m_listsMonth)
+        return false;
+    proced_cir(d);
+    return true;
+}
+
+// ---------------------------------------------------------------- price lists
+
+bool TLancarProducao::listsEmpty() const
+{
+    for (const ProcRow &r : m_rows)
+        if (r.list && r.list->isActive() && !r.list->isEmpty())
+            return false;
+    return true;
+}
+
+void TLancarProducao::bt_busca_tabClick()
+{
+    if (!m_prof->hasChoice()) {
+        say(QStringLiteral("Selecione um profissional"));
+        return;
+    }
+    proced_cir(ui->c_dt_exec->date());
+}
+
+bool TLancarProducao::proced_cir(const QDate &month)
+{
+    const QDate first(month.year(), month.month(), 1);
+    // Row 1 lists the specialty of the professional the box shows.
+    const QVariant especialidade =
+        m_prof->hasChoice() && m_prof->sync() ? med()->value(QStringLiteral("especialidade")) : QVariant();
+    const bool read = dm->guarded([&] {
+        for (ProcRow &r : m_rows) {
+            r.list->close();
+            r.list->setParam(QStringLiteral("comp_de"), first);
+            r.list->setParam(QStringLiteral("comp_ate"), first.addMonths(1));
+            if (r.n == 1)
+                r.list->setParam(QStringLiteral("especialidade"), especialidade);
+            r.list->open();
+        }
+    });
+    m_listsMonth = read ? first : QDate();
+
+    // Each row keeps its procedure where the new lists hold it and is priced again.
+    QStringList cleared;
+    for (ProcRow &r : m_rows) {
+        const QString had = r.chooser->text();
+        if (read && !r.chooser->resync()) {
+            cleared << QStringLiteral("Linha %1: %2").arg(r.n).arg(had);
+            r.quant_proc->setText(QStringLiteral("0"));
+        }
+        quant_procChange(r);
+    }
+    if (!read)
+        return false;
+    QStringList lines;
+    if (listsEmpty())
+        lines << QStringLiteral("Não existe tabela de procedimentos para a competência %1.").arg(monthLabel(first));
+    if (!cleared.isEmpty())
+        lines << QStringLiteral("A tabela da competência %1 não tem o procedimento destas linhas, que foram limpas:")
+                     .arg(monthLabel(first))
+              << cleared;
+    if (!lines.isEmpty())
+        say(lines.join(u'\n'));
+    return cleared.isEmpty();
+}
+
+void TLancarProducao::atual_tudoClick()
+{
+    if (ClientDataSet *proced = dm->dataSet(QStringLiteral("cds_proced")))
+        reopen(proced);
+    if (listsLoaded())
+        proced_cir(m_listsMonth);
+    reopen(dm->cds_cad_emp);
+}
+
+void TLancarProducao::Button49Click()
+{
+    for (const char *name : {"cds_loc", "cds_loc2", "cds_c_med", "cds_med", "cds_cad_emp"})
+        if (ClientDataSet *ds = dm->dataSet(QString::fromLatin1(name)))
+            reopen(ds);
+    m_loc->resync();
+    m_prof->resync();
+    showProfessional();
+}
+
+// ---------------------------------------------------------------- rows and totals
+
+fees::RowInput TLancarProducao::rowInput(const ProcRow &row) const
+{
+    fees::RowInput in;
+    in.quantity = row.quant_proc->text();
+    in.weight = row.lb_peso->text();
+    const ClientDataSet *l = row.list;
+    if (isBound() && hasRow(l)) {
+        in.unitGross = l->text(QStringLiteral("valorbruto"));
+        in.unitBilled = l->text(QStringLiteral("valor_faturado"));
+        in.discount = l->text(QStringLiteral("desconto"));
+        in.profTable = l->asFloat(QStringLiteral("v_prof_tab"));
+        in.anestTable = l->asFloat(QStringLiteral("v_anest_tab"));
+    }
+    return in;
+}
+
+void TLancarProducao::quant_procChange(ProcRow &row)
+{
+    const QString q = row.quant_proc->text();
+    if (q.isEmpty()) {
+        // Setting the text runs this handler again, for 0.
+        row.quant_proc->setText(QStringLiteral("0"));
+        row.quant_proc->selectAll();
+        return;
+    }
+    // A quantity that is not a whole number stays as typed, marked; the save refuses it.
+    const bool whole = fees::isWholeQuantity(q);
+    row.quant_proc->setStyleSheet(whole ? QString() : QStringLiteral("background-color: #ffd6d6;"));
+    row.quant_proc->setToolTip(whole ? QString() : QStringLiteral("Digite um número inteiro"));
+
+    const fees::RowFigures f = fees::rowFigures(rowInput(row));
+    row.lb_vl_tot_zub->setText(f.billedTotal);
+    row.lb_tot_s_ret->setText(f.grossTotal);
+    row.v_prof->setText(f.prof);
+    row.v_anest->setText(f.anest);
+    soma_val_zub();
+}
+
+void TLancarProducao::soma_val_zub()
+{
+    QList<fees::RowInput> inputs;
+    QList<fees::RowFigures> figures;
+    for (const ProcRow &r : m_rows) {
+        inputs << rowInput(r);
+        figures << fees::RowFigures{r.lb_vl_tot_zub->text(), r.lb_tot_s_ret->text(), r.v_prof->text(),
+                                    r.v_anest->text()};
+    }
+    const fees::Totals t = fees::totals(inputs, figures);
+    ui->lb_vl_total_zub_final->setText(t.billed);
+    ui->lb_vl_total->setText(t.unitGross);
+    ui->lb_tot_s_ret_final->setText(t.gross);
+    ui->lb_tot_desc->setText(t.discounts);
+    ui->v_prof_total->setText(t.prof);
+    ui->v_anest_total->setText(t.anest);
+}
+
+void TLancarProducao::somaClick()
+{
+    double billed = 0;
+    for (const ProcRow &r : m_rows)
+        billed += fees::figure(r.lb_vl_tot_zub->text());
+    ui->lb_vl_total_zub_final->setText(generalFormat(billed));
+}
+
+fees::Totals TLancarProducao::shownTotals() const
+{
+    fees::Totals t;
+    t.billed = ui->lb_vl_total_zub_final->text();
+    t.unitGross = ui->lb_vl_total->text();
+    t.gross = ui->lb_tot_s_ret_final->text();
+    t.discounts = ui->lb_tot_desc->text();
+    t.prof = ui->v_prof_total->text();
+    t.anest = ui->v_anest_total->text();
+    return t;
+}
+
+void TLancarProducao::bt_limpatudoClick()
+{
+    for (ProcRow &r : m_rows)
+        r.quant_proc->setText(QStringLiteral("0"));
+    // A row without a procedure goes back to its list's first one; a row with
+    // one keeps it, so the box and the prices never part.
+    for (ProcRow &r : m_rows)
+        if (!r.chooser->hasChoice() && r.list->isActive() && !r.list->isEmpty())
+            r.list->first();
+    ui->lb_vl_total_zub_final->setText(QStringLiteral("0"));
+    ui->obs_zub->setText(QStringLiteral("obs"));
+    ui->soma->click();
+}
+
+// ---------------------------------------------------------------- the save
+
+bool TLancarProducao::rowsReady()
+{
+    if (!listsLoaded()) {
+        say(QStringLiteral("Busque a tabela de procedimentos da competência (\"Busca Tabela da competencia acima\") "
+                           "antes de gravar."));
+        return false;
+    }
+    const QDate d = ui->c_dt_exec->date();
+    // Lists of another month are read again first; when rows lost their
+    // procedure or the month has no table the save stops, and the reload has
+    // told the user what changed.
+    if (QDate(d.year(), d.month(), 1) != m_listsMonth && (!proced_cir(d) || listsEmpty()))
+        return false;
+    if (listsEmpty()) {
+        say(QStringLiteral("Não existe tabela de procedimentos para a competência %1.").arg(monthLabel(d)));
+        return false;
+    }
+    for (ProcRow &r : m_rows)
+        if (!fees::isWholeQuantity(r.quant_proc->text())) {
+            say(QStringLiteral("A quantidade da linha %1 não é um número inteiro: \"%2\".")
+                    .arg(r.n)
+                    .arg(r.quant_proc->text()));
+            r.quant_proc->setFocus();
+            return false;
+        }
+    for (ProcRow &r : m_rows)
+        if (fees::quantityValue(r.quant_proc->text()) != 0 && !r.chooser->hasChoice()) {
+            say(QStringLiteral("Escolha o procedimento da linha %1 ou deixe sua quantidade em 0.").arg(r.n));
+            r.DBCB_PROC->setFocus();
+            return false;
+        }
+    return true;
+}
+
+fees::EntryInput TLancarProducao::entryInput() const
+{
+    fees::EntryInput in;
+    in.workDate = ui->c_dt_exec->date();
+    in.totals = shownTotals();
+    const ProcRow &first = m_rows.front();
+    in.quantity1 = first.quant_proc->text();
+    if (hasRow(first.list)) {
+        in.pAnest1 = first.list->value(QStringLiteral("p_anest"));
+        in.retention1 = first.list->value(QStringLiteral("ret_tavolu"));
+    }
+    for (const ProcRow &r : m_rows)
+        in.procedures << r.chooser->text();
+    in.place = m_loc->text();
+    in.observation = ui->obs_zub->text();
+    in.notBilled = ui->chb_n_zub->isChecked();
+
+    const ClientDataSet *m = med();
+    in.profNumber = m->value(QStringLiteral("numero"));
+    in.profName = m_prof->text();
+    in.desco = m->value(QStringLiteral("desco"));
+    in.socio = m->text(QStringLiteral("socio"));
+    in.cnpjAssoc = m->text(QStringLiteral("cnpj_assoc"));
+    in.companyId = m->value(QStringLiteral("id_prest"));
+    in.companyName = m->text(QStringLiteral("r_social"));
+    in.groupCompany = m->text(QStringLiteral("empresa_do_grupo"));
+    in.txAteMedico = m->value(QStringLiteral("tx_ate_medico"));
+    in.simples = m->text(QStringLiteral("simples"));
+
+    const ClientDataSet *p = dm->cds_pagador;
+    in.payerId = p->value(QStringLiteral("id_prest"));
+    in.payerName = p->text(QStringLiteral("r_social"));
+    in.payerIss = p->value(QStringLiteral("ret_iss_como_tomador"));
+
+    in.user = hasRow(dm->cds_login) ? dm->cds_login->text(QStringLiteral("login")) : session().user;
+    in.now = clock().now();
+    return in;
+}
+
+void TLancarProducao::bt_grava_cirClick()
+{
+    if (!m_prof->hasChoice() || !m_prof->sync()) {
+        say(QStringLiteral("Selecione um Profissional !"));
+        return;
+    }
+    if (ui->c_dt_exec->date() == clock().today()) {
+        say(QStringLiteral("Selecione uma data que não seja hoje!"));
+        return;
+    }
+    if (!m_pag->hasChoice() || !m_pag->sync()) {
+        say(QStringLiteral("Indique a empresa pagadora"));
+        return;
+    }
+    if (!m_loc->hasChoice() || !m_loc->sync()) {
+        say(QStringLiteral("Indique o local de execução do procedimento"));
+        return;
+    }
+    if (!rowsReady())
+        return;
+
+    try {
+        const fees::EntryRow row = fees::entryRow(entryInput());
+        if (SharedVars *v = sharedVars())
+            v->tx_zelpa = row.text(QStringLiteral("tx_zelpa"));
+        dm->sqlq_zub->run(fees::insertSql(), row.boundValues());
+    } catch (const std::exception &) {
+        // Nothing was written; what was typed stays for another try.
+        say(kNotSaved);
+        listMonth();
+        return;
+    }
+    // The row is stored: a list that cannot be read now is no failure of the save.
+    try {
+        atualgrid();
+        atualsoma();
+    } catch (const DbError &e) {
+        say(QStringLiteral("Produção gravada. A lista do mês não pôde ser atualizada: ") + e.text());
+    }
+    ui->obs_zub->setText(QStringLiteral("obs"));
+}
+
+// ---------------------------------------------------------------- the month list
+
+void TLancarProducao::atualgrid()
+{
+    const QDate d = ui->c_dt_exec->date();
+    const bool exactDay = ui->cb_dt_exata->isChecked();
+    const QDate from = exactDay ? d : QDate(d.year(), d.month(), 1);
+    const QDate to = exactDay ? d.addDays(1) : from.addMonths(1);
+    const bool prof = m_prof->hasChoice() && m_prof->sync();
+    const bool pag = m_pag->hasChoice() && m_pag->sync();
+
+    ClientDataSet *z = zubList();
+    z->close();
+    z->setParam(QStringLiteral("id_nome"), prof ? med()->value(QStringLiteral("numero")) : QVariant());
+    z->setParam(QStringLiteral("de"), from);
+    z->setParam(QStringLiteral("ate"), to);
+    z->setParam(QStringLiteral("loc_zub"), m_loc->hasChoice() ? QVariant(m_loc->text()) : QVariant());
+    z->setParam(QStringLiteral("id_prestador_pagador"),
+                pag ? QVariant(dm->cds_pagador->text(QStringLiteral("id_prest"))) : QVariant());
+    z->open();
+    z->last();
+}
+
+void TLancarProducao::atualsoma()
+{
+    // Summed in place: the list's cursor stays on the row the user chose.
+    const ClientDataSet *z = zubList();
+    double billed = 0, gross = 0;
+    if (z->isActive())
+        for (int r = 0; r < z->recordCount(); ++r) {
+            billed += z->valueAt(r, QStringLiteral("v_menos_reten")).toDouble();
+            gross += z->valueAt(r, QStringLiteral("vzub")).toDouble();
+        }
+    const QString mask = QStringLiteral("#.##");
+    ui->lb_menos_1->setText(formatMask(billed, mask));
+    ui->lb_menos_3->setText(formatMask(gross * 0.97, mask));
+    ui->lb_prof_compl->setText(formatMask(gross, mask));
+}
+
+void TLancarProducao::listMonth()
+{
+    dm->guarded([&] {
+        atualgrid();
+        atualsoma();
+    });
+}
+
+void TLancarProducao::Button2Click() { atualsoma(); }
+
+void TLancarProducao::bt_del_regClick()
+{
+    ClientDataSet *z = zubList();
+    if (!hasRow(z))
+        return;
+    const QVariant numero = z->value(QStringLiteral("numero"));
+    if (prompts().confirm2(QStringLiteral("Tem certeza de realizar a exclusão do procedimento ") +
+                               numero.toString() + QStringLiteral(" ?"),
+                           QStringLiteral("Confirmação"), QStringLiteral("Sim"),
+                           QStringLiteral("Cancelar")) != mrYes) {
+        reopen(z);
+        return;
+    }
+    // The user's row is read again, so a window changed meanwhile applies at once.
+    if (!dm->guardedOn(dm->my_log, [] { dm->cds_login->refresh(); }))
+        return;
+    const int days = hasRow(dm->cds_login) ? dm->cds_login->asInteger(QStringLiteral("tempo_alteracao")) : 0;
+    const QDate data = z->asDate(QStringLiteral("data"));
+    if (!data.isValid() || QDateTime(data, QTime(0, 0)) <= clock().now().addDays(-days)) {
+        say(QStringLiteral("Deleção não permitida"));
+        return;
+    }
+    try {
+        dm->sqlq_zub->run(QStringLiteral("delete from zubernacolo where numero = :numero"), {{"numero", numero}});
+        z->refresh();
+        z->last();
+        atualsoma();
+    } catch (const DbError &) {
+        say(QStringLiteral("Não é possível este comando !"));
+    }
+}
+
+void TLancarProducao::bt_cop_grad_prodClick() { FullDBGridToClipBoard(ui->DBGrid2, false); }
+
+} // namespace zub

@@ -1,0 +1,456 @@
+// The surgeon production form through the real main window: an entry typed and
+// saved as a user does it, compared column by column with the figures of the
+// fee functions; the month list with its sums, the exact day and the copy; the
+// delete inside and outside the user's window; prices that follow the
+// procedure and the month; refused input; names with apostrophes; and saves
+// whose insert or whose later list fails.
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <functional>
+
+#include "core/dbgrid.h"
+#include "production/surgeon_fees.h"
+#include "support/shellfixture.h"
+#include "surgeon_entry.h"
+
+using namespace zub;
+namespace fees = zub::surgeon_fees;
+
+namespace {
+
+const QString kProf = zubtest::demoEntry().profName; // CIRURGIA GERAL
+const QString kPlace = QStringLiteral("Hospital Santa Helena");
+const QString kPayer = zubtest::demoEntry().payerName;
+const QString kNotSaved = QStringLiteral("Zubernacolo não gravado(a) - Favor emitir novamente e descartar a impressão");
+
+class SurgeonFormTest : public zubtest::ShellTest {
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        // November 2020 (where the picker opens: the fixed today 17/12/2020 less
+        // 30 days) and December, which lacks the arthroscopy and prices higher.
+        addProcedure("2020-11-01", "COLECISTECTOMIA TESTE", "ch", "CIRURGIA GERAL", 1800, 10, 0, 986.58, 422.82, 30);
+        addProcedure("2020-11-01", "CONSULTA TESTE", "o", "CIRURGIA GERAL", 150, 0, 5, 130.5, 0, 0);
+        addProcedure("2020-11-01", "ARTROSCOPIA TESTE", "ch", "ORTOPEDIA", 2400, 10, 0, 1315.44, 563.76, 30);
+        addProcedure("2020-12-01", "COLECISTECTOMIA TESTE", "ch", "CIRURGIA GERAL", 1900, 10, 0, 1041.39, 446.31, 30);
+        addProcedure("2020-12-01", "CONSULTA TESTE", "o", "CIRURGIA GERAL", 150, 0, 5, 130.5, 0, 0);
+        open();
+    }
+
+    // A fresh main window, logged in, on the form.
+    void open()
+    {
+        win = std::make_unique<zub::Tf_sistema>();
+        show();
+        login("admin", zubtest::demoAdminPassword());
+        child<QAction>("Lanarproduo1")->trigger();
+        ASSERT_EQ(win->currentPanel(), "pn_lancar_producao");
+    }
+
+    static void addProcedure(const QString &comp, const QString &name, const QString &tipo, const QString &esp,
+                             double gross, double retention, double discount, double prof, double anest,
+                             double pAnest)
+    {
+        dbs->exec(dbs->clientDb(),
+                  "insert into procedimentos (comp, nomeprocedimento, tipo, especialidade, valorbruto, ret_tavolu, "
+                  "desconto, v_prof_tab, v_anest_tab, p_anest) values (?,?,?,?,?,?,?,?,?,?)",
+                  {comp, name, tipo, esp, gross, retention, discount, prof, anest, pAnest});
+    }
+    static int addProduction(const QDate &data, double billed, double gross, const QString &proc = "X")
+    {
+        dbs->exec(dbs->clientDb(),
+                  "insert into zubernacolo (id_nome, nome, data, procedimento, v_menos_reten, vzub, loc_zub, "
+                  "id_prestador_pagador) values (4, ?, ?, ?, ?, ?, ?, '197')",
+                  {kProf, data, proc, billed, gross, kPlace});
+        return dbs->scalar(dbs->clientDb(), "select max(numero) from zubernacolo").toInt();
+    }
+    static int stored() { return count("select count(*) from zubernacolo"); }
+
+    template <typename T> T *named(const QString &name) const { return child<T>(qPrintable(name)); }
+    QString text(const char *label) const { return child<QLabel>(label)->text(); }
+    QLineEdit *quantity(int row) const { return named<QLineEdit>(QStringLiteral("quant_proc%1").arg(row)); }
+    QString rowText(const char *prefix, int row) const
+    {
+        return named<QLabel>(QString::fromLatin1(prefix) + QString::number(row))->text();
+    }
+
+    // Picks an entry of a box by typing its first letters, as the keyboard does.
+    void choose(const QString &box, const QString &typed, const QString &expected)
+    {
+        auto *b = named<QComboBox>(box);
+        b->setFocus();
+        QTest::keyClicks(b, typed);
+        EXPECT_EQ(b->currentText(), expected) << box.toStdString();
+    }
+    void type(QLineEdit *edit, const QString &text)
+    {
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(edit, text);
+    }
+    void click(const char *button) { QTest::mouseClick(child<QPushButton>(button), Qt::LeftButton); }
+    void setDate(const QDate &d) { child<QDateEdit>("c_dt_exec")->setDate(d); }
+
+    // Professional, place and payer, and the month's price lists.
+    void chooseRegisters(const QString &prof = kProf, const QString &place = kPlace)
+    {
+        choose("DBCB_PROF", prof.left(5), prof);
+        choose("dbl_loc", place.left(2), place);
+        choose("dbl_producao_pagador", kPayer.left(6), kPayer);
+        click("bt_busca_tab");
+    }
+    // Row 1: two cholecystectomies; row 2: three consultations.
+    void typeEntry()
+    {
+        choose("DBCB_PROC1", "COLE", "COLECISTECTOMIA TESTE");
+        type(quantity(1), "2");
+        choose("DBCB_PROC2", "CONS", "CONSULTA TESTE");
+        type(quantity(2), "3");
+        type(child<QLineEdit>("obs_zub"), "paciente A");
+    }
+
+    zub::DbGrid *grid() const { return child<zub::DbGrid>("DBGrid2"); }
+    void clickListRow(int numero)
+    {
+        zub::DbGrid *g = grid();
+        for (int r = 0; r < g->model()->rowCount(); ++r)
+            if (g->model()->index(r, 0).data().toInt() == numero) {
+                g->scrollTo(g->model()->index(r, 0));
+                QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(r, 0)).center());
+                return;
+            }
+        ADD_FAILURE() << "row " << numero << " not listed";
+    }
+};
+
+// Row 1: 2 × (1800 less 10%) = 3240 billed, 3600 gross, table amounts 2 × 986.58
+// and 2 × 422.82. Row 2: 3 × 150 = 450, discount 3 × 5, table amount 3 × 130.5.
+// Rows 3 to 11 stand on the first procedure of their lists (the arthroscopy,
+// 2400), whose unit value counts in U. Work date 17/11/2020, after 01/04/2020:
+// the parts are the table totals.
+fees::EntryInput expectedEntry()
+{
+    fees::EntryInput in = zubtest::demoEntry();
+    in.workDate = QDate(2020, 11, 17);
+    in.totals = {"3690", "23550", "4050", "15", "2364.66", "845.64"};
+    in.quantity1 = "2";
+    in.pAnest1 = 30.0;
+    in.retention1 = 10.0;
+    in.procedures = QStringList{"COLECISTECTOMIA TESTE", "CONSULTA TESTE"} + QStringList(9, QString());
+    in.place = kPlace;
+    in.observation = "paciente A";
+    return in;
+}
+
+TEST_F(SurgeonFormTest, AnEntryTypedAndSavedStoresWhatTheFeeFunctionsGive)
+{
+    // The first visit puts the picker 30 days back.
+    EXPECT_EQ(child<QDateEdit>("c_dt_exec")->date(), QDate(2020, 11, 17));
+    EXPECT_EQ(text("Label57"), "2020-11-17");
+    EXPECT_EQ(win->vars.mes_trab, "11");
+    chooseRegisters();
+    EXPECT_EQ(text("dbt_numero_medico"), "4");
+    EXPECT_EQ(text("dbt_empresa_medico"), "FERREIRA LIMA CIRURGIA LTDA");
+    typeEntry();
+
+    EXPECT_EQ(rowText("lb_vl_tot_zub", 1), "3240");
+    EXPECT_EQ(rowText("lb_tot_s_ret", 1), "3600");
+    EXPECT_EQ(rowText("v_prof", 1), "1973.16");
+    EXPECT_EQ(rowText("v_anest", 1), "845.64");
+    EXPECT_EQ(rowText("v_unit_zub", 1), "1620");
+    const fees::Totals t = expectedEntry().totals;
+    EXPECT_EQ(text("lb_vl_total_zub_final"), t.billed);
+    EXPECT_EQ(text("lb_vl_total"), t.unitGross);
+    EXPECT_EQ(text("lb_tot_s_ret_final"), t.gross);
+    EXPECT_EQ(text("lb_tot_desc"), t.discounts);
+    EXPECT_EQ(text("v_prof_total"), t.prof);
+    EXPECT_EQ(text("v_anest_total"), t.anest);
+
+    click("bt_grava_cir");
+
+    EXPECT_TRUE(prompts->shown.isEmpty()) << prompts->shown.join('\n').toStdString();
+    ASSERT_EQ(stored(), 1);
+    const fees::EntryRow expected = fees::entryRow(expectedEntry());
+    // By hand: fee 3690 × 14.7% = 542.43.
+    EXPECT_EQ(expected.text("v_ret_p_zelpa"), "542.43");
+    const QVariantMap values = expected.boundValues();
+    QStringList names;
+    for (const fees::Column &c : fees::entryColumns())
+        names << QString::fromLatin1(c.name);
+    const QVariantList row = dbs->rows(dbs->clientDb(), "select " + names.join(',') + " from zubernacolo").value(0);
+    ASSERT_EQ(row.size(), names.size());
+    for (int i = 0; i < names.size(); ++i) {
+        SCOPED_TRACE(names[i].toStdString());
+        const QVariant want = values[names[i]];
+        EXPECT_FALSE(row[i].isNull());
+        switch (fees::entryColumns()[i].kind) {
+        case fees::ColumnKind::Amount: EXPECT_DOUBLE_EQ(row[i].toDouble(), want.toDouble()); break;
+        case fees::ColumnKind::Integer: EXPECT_EQ(row[i].toInt(), want.toInt()); break;
+        case fees::ColumnKind::Date: EXPECT_EQ(row[i].toDate(), want.toDate()); break;
+        case fees::ColumnKind::DateTime: EXPECT_EQ(row[i].toDateTime(), want.toDateTime()); break;
+        case fees::ColumnKind::Text: EXPECT_EQ(row[i].toString(), want.toString()); break;
+        }
+    }
+    EXPECT_EQ(win->vars.tx_zelpa, "14.7");
+
+    // The form is ready for the next entry; the list shows the new row and its sums.
+    EXPECT_EQ(child<QLineEdit>("obs_zub")->text(), "obs");
+    EXPECT_EQ(quantity(1)->text(), "2");
+    EXPECT_EQ(grid()->model()->rowCount(), 1);
+    EXPECT_EQ(text("lb_menos_1"), "3690");
+    EXPECT_EQ(text("lb_menos_3"), "3928.5");
+    EXPECT_EQ(text("lb_prof_compl"), "4050");
+}
+
+TEST_F(SurgeonFormTest, TheMonthListSumsItsRowsAndNarrowsToTheExactDay)
+{
+    addProduction(QDate(2020, 11, 17), 1000.5, 1200);
+    addProduction(QDate(2020, 11, 30), 300, 400, "Y");
+    addProduction(QDate(2020, 12, 1), 7, 7); // another month
+    const int elsewhere = addProduction(QDate(2020, 11, 10), 5, 5, "W");
+    dbs->exec(dbs->clientDb(), "update zubernacolo set loc_zub = 'outro' where numero = ?", {elsewhere});
+    addProduction(QDate(2020, 11, 5), 0.25, 0.5, "Z");
+    chooseRegisters();
+    click("Button38");
+
+    EXPECT_EQ(grid()->model()->rowCount(), 3);
+    EXPECT_EQ(text("lb_menos_1"), "1300.75");
+    EXPECT_EQ(text("lb_menos_3"), "1552.49"); // 1600.5 × 0.97 = 1552.485
+    EXPECT_EQ(text("lb_prof_compl"), "1600.5");
+    // Copied without titles, one line per row, in the list's order.
+    click("bt_cop_grad_prod");
+    const QStringList lines = QApplication::clipboard()->text().split("\r\n", Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_TRUE(lines[0].startsWith("1\t" + kProf + "\t17/11/2020\tX\t")) << lines[0].toStdString();
+    EXPECT_EQ(lines[0].split('\t').size(), grid()->columns().size());
+
+    child<QCheckBox>("cb_dt_exata")->setChecked(true);
+    setDate(QDate(2020, 11, 30));
+    click("Button38");
+    EXPECT_EQ(win->vars.dia_trab, "30");
+    EXPECT_EQ(grid()->model()->rowCount(), 1);
+    EXPECT_EQ(text("lb_menos_1"), "300");
+    EXPECT_TRUE(prompts->shown.isEmpty()) << prompts->shown.join('\n').toStdString();
+}
+
+TEST_F(SurgeonFormTest, ARowIsDeletedOnlyInsideTheUsersWindow)
+{
+    // Now is 17/12/2020 09:30; the window is read again at each delete.
+    const struct {
+        int days;
+        QDate data;
+        bool deleted;
+    } cases[] = {
+        {10, QDate(2020, 12, 8), true},
+        {10, QDate(2020, 12, 7), false},
+        {0, QDate(2020, 12, 17), false},
+        {0, QDate(2020, 12, 18), true},
+    };
+    setDate(QDate(2020, 12, 10));
+    chooseRegisters();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.data.toString().toStdString() + " within " + std::to_string(c.days));
+        const int numero = addProduction(c.data, 10, 10);
+        dbs->exec(dbs->loginDb(), "update zub_user set tempo_alteracao = ? where login = 'admin'", {c.days});
+        click("Button38");
+        clickListRow(numero);
+        prompts->clear();
+        prompts->answers = {mrYes};
+        click("bt_del_reg");
+        EXPECT_EQ(prompts->shown.value(0), "question: Tem certeza de realizar a exclusão do procedimento " +
+                                               QString::number(numero) + " ?");
+        EXPECT_EQ(prompts->messages, c.deleted ? QStringList() : QStringList{"Deleção não permitida"});
+        EXPECT_EQ(count("select count(*) from zubernacolo where numero = ?", {numero}), c.deleted ? 0 : 1);
+        dbs->exec(dbs->clientDb(), "delete from zubernacolo");
+    }
+    // Cancel deletes nothing.
+    const int numero = addProduction(QDate(2020, 12, 18), 10, 10);
+    click("Button38");
+    clickListRow(numero);
+    prompts->clear();
+    prompts->answers = {mrCancel};
+    click("bt_del_reg");
+    EXPECT_EQ(stored(), 1);
+    EXPECT_TRUE(prompts->messages.isEmpty());
+}
+
+TEST_F(SurgeonFormTest, PricesFollowTheProcedureChosenAndTheMonthOfTheWorkDate)
+{
+    chooseRegisters();
+    choose("DBCB_PROC1", "COLE", "COLECISTECTOMIA TESTE");
+    type(quantity(1), "1");
+    // Row 7 with a quantity but no procedure stands on its list's first one...
+    type(quantity(7), "2");
+    EXPECT_EQ(rowText("lb_vl_tot_zub", 7), "4320");
+    // ...and is priced again as soon as one is chosen.
+    choose("DBCB_PROC7", "CONS", "CONSULTA TESTE");
+    EXPECT_EQ(rowText("lb_vl_tot_zub", 7), "300");
+    choose("DBCB_PROC3", "ART", "ARTROSCOPIA TESTE");
+    type(quantity(3), "1");
+    EXPECT_EQ(text("lb_vl_total_zub_final"), "4080"); // 1620 + 300 + 2160
+    ASSERT_TRUE(prompts->shown.isEmpty()) << prompts->shown.join('\n').toStdString();
+
+    // December has no arthroscopy: that row is cleared and the others repriced.
+    setDate(QDate(2020, 12, 3));
+    EXPECT_EQ(prompts->messages,
+              QStringList{"A tabela da competência 12/2020 não tem o procedimento destas linhas, que foram limpas:\n"
+                          "Linha 3: ARTROSCOPIA TESTE"});
+    EXPECT_EQ(named<QComboBox>("DBCB_PROC1")->currentText(), "COLECISTECTOMIA TESTE");
+    EXPECT_EQ(named<QComboBox>("DBCB_PROC3")->currentText(), "");
+    EXPECT_EQ(quantity(3)->text(), "0");
+    EXPECT_EQ(rowText("lb_vl_tot_zub", 1), "1710");
+    EXPECT_EQ(text("lb_vl_total_zub_final"), "2010");
+
+    // A month without a table says so.
+    prompts->clear();
+    setDate(QDate(2020, 10, 20));
+    ASSERT_EQ(prompts->messages.size(), 1);
+    EXPECT_TRUE(prompts->messages[0].startsWith("Não existe tabela de procedimentos para a competência 10/2020."));
+}
+
+TEST_F(SurgeonFormTest, RefusedInputStoresNothingAndKeepsTheForm)
+{
+    const struct {
+        const char *name;
+        std::function<void()> fill;
+        QString message;
+    } cases[] = {
+        {"no professional",
+         [this] {
+             choose("dbl_loc", "Hosp", kPlace);
+             choose("dbl_producao_pagador", "HOSP", kPayer);
+         },
+         "Selecione um Profissional !"},
+        {"today", [this] { chooseRegisters(); typeEntry(); setDate(QDate(2020, 12, 17)); },
+         "Selecione uma data que não seja hoje!"},
+        {"no payer",
+         [this] {
+             choose("DBCB_PROF", "JUL", kProf);
+             choose("dbl_loc", "Hosp", kPlace);
+         },
+         "Indique a empresa pagadora"},
+        {"no place",
+         [this] {
+             choose("DBCB_PROF", "JUL", kProf);
+             choose("dbl_producao_pagador", "HOSP", kPayer);
+         },
+         "Indique o local de execução do procedimento"},
+        {"price lists never read",
+         [this] {
+             choose("DBCB_PROF", "JUL", kProf);
+             choose("dbl_loc", "Hosp", kPlace);
+             choose("dbl_producao_pagador", "HOSP", kPayer);
+         },
+         "Busque a tabela de procedimentos da competência (\"Busca Tabela da competencia acima\") antes de gravar."},
+        {"a month without a table",
+         [this] {
+             setDate(QDate(2020, 9, 9));
+             chooseRegisters();
+         },
+         "Não existe tabela de procedimentos para a competência 09/2020."},
+        {"a quantity that is not whole",
+         [this] {
+             chooseRegisters();
+             typeEntry();
+             type(quantity(2), "2,5");
+         },
+         "A quantidade da linha 2 não é um número inteiro: \"2,5\"."},
+        {"a quantity without a procedure",
+         [this] {
+             chooseRegisters();
+             typeEntry();
+             type(quantity(5), "1");
+         },
+         "Escolha o procedimento da linha 5 ou deixe sua quantidade em 0."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        win.reset();
+        open();
+        c.fill();
+        type(child<QLineEdit>("obs_zub"), "anotado");
+        prompts->clear();
+
+        click("bt_grava_cir");
+
+        EXPECT_EQ(prompts->messages, QStringList{c.message});
+        EXPECT_EQ(stored(), 0);
+        EXPECT_EQ(child<QLineEdit>("obs_zub")->text(), "anotado");
+    }
+    // The bad quantity stays as typed, marked.
+    EXPECT_EQ(quantity(5)->text(), "1");
+    EXPECT_EQ(quantity(2)->text(), "3");
+    type(quantity(2), "2,5");
+    EXPECT_EQ(quantity(2)->text(), "2,5");
+    EXPECT_FALSE(quantity(2)->styleSheet().isEmpty());
+    EXPECT_EQ(rowText("lb_vl_tot_zub", 2), "0");
+    type(quantity(2), "2");
+    EXPECT_TRUE(quantity(2)->styleSheet().isEmpty());
+}
+
+TEST_F(SurgeonFormTest, NamesWithApostrophesSaveListAndDelete)
+{
+    dbs->exec(dbs->clientDb(),
+              "insert into medicos (numero, nome, especialidade, socio, desco, cnpj_assoc, id_emp_med_assoc) "
+              "values (9, 'JOANA D''ARC PEIXOTO', 'CIRURGIA GERAL', 's', 13, '09341725000118', 114)");
+    dbs->exec(dbs->clientDb(), "insert into local_zub (loc_local) values ('Clínica Sant''Ana')");
+    win.reset();
+    open();
+    chooseRegisters("JOANA D'ARC PEIXOTO", "Clínica Sant'Ana");
+    typeEntry();
+    click("bt_grava_cir");
+    EXPECT_TRUE(prompts->shown.isEmpty()) << prompts->shown.join('\n').toStdString();
+    const auto row = dbs->rows(dbs->clientDb(), "select numero, nome, loc_zub, desc_equipamento, tx_zelpa, socio_zub "
+                                                "from zubernacolo");
+    ASSERT_EQ(row.size(), 1);
+    EXPECT_EQ(row[0][1].toString(), "JOANA D'ARC PEIXOTO");
+    EXPECT_EQ(row[0][2].toString(), "Clínica Sant'Ana");
+    // A partner of a group company: the fixed fee, no equipment discount.
+    EXPECT_EQ(row[0][3].toDouble(), 0);
+    EXPECT_EQ(row[0][4].toDouble(), 13);
+    EXPECT_EQ(row[0][5].toString(), "s");
+    ASSERT_EQ(grid()->model()->rowCount(), 1);
+    EXPECT_EQ(grid()->model()->index(0, 1).data().toString(), "JOANA D'ARC PEIXOTO");
+
+    clickListRow(row[0][0].toInt());
+    prompts->answers = {mrYes};
+    click("bt_del_reg");
+    EXPECT_EQ(stored(), 0);
+    EXPECT_EQ(grid()->model()->rowCount(), 0);
+}
+
+TEST_F(SurgeonFormTest, ASaveSaysWhetherItsInsertFailed)
+{
+    chooseRegisters();
+    typeEntry();
+
+    // The insert is refused: nothing stored, the form kept for another try.
+    dbs->exec(dbs->clientDb(), "alter table zubernacolo modify obs_zub varchar(3)");
+    click("bt_grava_cir");
+    EXPECT_EQ(prompts->messages, QStringList{kNotSaved});
+    EXPECT_EQ(stored(), 0);
+    EXPECT_EQ(child<QLineEdit>("obs_zub")->text(), "paciente A");
+    dbs->exec(dbs->clientDb(), "alter table zubernacolo modify obs_zub varchar(100)");
+
+    // The insert succeeds but the list cannot be read afterwards: no failure of the save.
+    prompts->clear();
+    // A column the list reads and the insert does not write is gone.
+    dbs->exec(dbs->clientDb(), "alter table zubernacolo rename column dt_solic_nota to dt_solic");
+    click("bt_grava_cir");
+    EXPECT_EQ(stored(), 1);
+    ASSERT_EQ(prompts->messages.size(), 1) << prompts->shown.join('\n').toStdString();
+    EXPECT_TRUE(prompts->messages[0].startsWith("Produção gravada. A lista do mês não pôde ser atualizada: "));
+    EXPECT_FALSE(prompts->shown.join('\n').contains(kNotSaved));
+    EXPECT_EQ(child<QLineEdit>("obs_zub")->text(), "obs");
+}
+
+} // namespace
