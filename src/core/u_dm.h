@@ -117,6 +117,7 @@ private:
     void declareUserDataSets();         // src/core/datasets_users.cpp
     void declareCompanyDataSets();      // src/registry/datasets_companies.cpp
     void declareProfessionalDataSets(); // src/registry/datasets_professionals.cpp
+    void declarePayoutDataSets();       // src/payout/datasets_payout.cpp
 
     QHash<QString, ClientDataSet *> m_dataSets;
     QHash<QString, DataSource *> m_dataSources;
