@@ -12,6 +12,7 @@
 #include <QDate>
 #include <QString>
 #include <QVariant>
+#include <ostream>
 
 #include "support/testdb.h"
 
@@ -50,3 +51,6 @@ int insertProduction(zubtest::TestDatabases *dbs, const Production &p);
 void insertBoth(zubtest::TestDatabases *dbs, const QDate &date, int payer = kPayer);
 
 } // namespace depfix
+
+// Failure messages show texts as texts.
+void PrintTo(const QString &s, std::ostream *os);

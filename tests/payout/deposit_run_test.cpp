@@ -61,12 +61,14 @@ protected:
         return runDepositList(p);
     }
     // The fee lines as "kind:professional:v_prof", the amount as the server shows it.
-    static QStringList feeLines()
+    static QStringList feeLines(int payer = 0)
     {
         QStringList out;
         for (const QVariantList &r :
-             dbs->rows(dbs->clientDb(), "select procedimento, id_nome, cast(v_prof as char) from zubernacolo where "
-                                        "procedimento like 'doc%' order by procedimento, id_nome, numero"))
+             dbs->rows(dbs->clientDb(),
+                       "select procedimento, id_nome, cast(v_prof as char) from zubernacolo where procedimento like "
+                       "'doc%' and (? = 0 or id_prestador_pagador = ?) order by procedimento, id_nome, numero",
+                       {payer, QString::number(payer)}))
             out << QStringLiteral("%1:%2:%3").arg(r[0].toString(), r[1].toString(), r[2].toString());
         return out;
     }
@@ -384,6 +386,272 @@ TEST_F(DepositRunTest, EachListOnBothSidesOfItsEraBoundaries)
         EXPECT_EQ(o, outsideColumns);
         const int before2012 = prompts->messages.count(" anterior a 01-09-2012 ");
         EXPECT_EQ(before2012, c.date <= d(2012, 9, 1) ? 2 : 0);
+    }
+}
+
+TEST_F(DepositRunTest, ASecondRunAndARunAfterDatingLeaveOneFeeLine)
+{
+    const struct {
+        QDate date;
+        QStringList lines;
+    } cases[] = {
+        {d(2020, 11, 10), {"doc:601:" + kGrossFee}},          // A: deletes the unsettled line and writes it again
+        {d(2020, 3, 10), {"doc:601:" + kGrossFee}},           // B: the same
+        {d(2018, 5, 10), {"doc:601:-13", "doc:602:-13"}},     // D: finds its line and writes none
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.date.toString(Qt::ISODate).toStdString());
+        clearMonth();
+        insertBoth(dbs, c.date);
+        DepositParams p = params(c.date);
+        ASSERT_EQ(run(p), DepositOutcome::Ran);
+        EXPECT_EQ(feeLines(), c.lines);
+        ASSERT_EQ(run(p), DepositOutcome::Ran);
+        EXPECT_EQ(feeLines(), c.lines);
+        p.depositOption = DepositDateOption::Sim;
+        ASSERT_EQ(run(p), DepositOutcome::Ran);
+        p.depositOption = DepositDateOption::Nao;
+        ASSERT_EQ(run(p), DepositOutcome::Ran);
+        EXPECT_EQ(feeLines(), c.lines);
+        EXPECT_EQ(count("select count(*) from zubernacolo where procedimento='doc' and data_deposito='2020-12-10'"),
+                  c.lines.size());
+    }
+}
+
+TEST_F(DepositRunTest, RequestDateLimitsFeesWithholdingsAndRecentListsButNotTheDepositDate)
+{
+    Production partner;
+    partner.date = d(2020, 11, 10);
+    partner.dtSolicNota = d(2020, 12, 5);
+    insertProduction(dbs, partner);
+    Production other = partner;
+    other.professional = kOther;
+    other.dtSolicNota = d(2020, 12, 20);
+    insertProduction(dbs, other);
+
+    DepositParams p = params(d(2020, 11, 10));
+    p.requestDate = d(2020, 12, 5);
+    p.depositOption = DepositDateOption::Sim;
+    ASSERT_EQ(run(p), DepositOutcome::Ran) << prompts->shown.join('\n').toStdString();
+    EXPECT_EQ(feeLines(), QStringList{"doc:601:" + kGrossFee});
+    EXPECT_EQ(dbs->scalar(dbs->clientDb(), "select dt_solic_nota from zubernacolo where procedimento='doc'").toDate(),
+              d(2020, 12, 5));
+    EXPECT_EQ(withholdings(), QStringList{"610:2020-11-10:6.15"});
+    EXPECT_EQ(column(kPerProfessional, "nome"), QStringList{kPartnerName});
+    EXPECT_EQ(column(kGroupCompanies, "r_social_zub"), QStringList{kGroupName});
+    EXPECT_EQ(column(kOutsideCompanies, "r_social_zub"), QStringList{});
+    // The per-place list ignores the request date; the other company has no percentage.
+    EXPECT_EQ(column(kPerPlace, "total_bruto"), QStringList{"1500"});
+    // Every row of the month, payer and place is dated.
+    EXPECT_EQ(count("select count(*) from zubernacolo where id_nome in (601, 602) and data_deposito is null"), 0);
+}
+
+TEST_F(DepositRunTest, TheThreeDepositDateOptions)
+{
+    const QString db = dbs->clientDb();
+    const struct {
+        DepositDateOption option;
+        QStringList dates; // undated, zero-dated, dated 01/12, place B, payer 114, the fee line
+        QStringList messages;
+    } cases[] = {
+        {DepositDateOption::Sim,
+         {"2020-12-10", "2020-12-10", "2020-12-10", "", "", "2020-12-10"},
+         {}},
+        {DepositDateOption::SomenteSemData,
+         {"2020-12-10", "2020-12-10", "2020-12-01", "", "", "2020-12-10"},
+         {}},
+        {DepositDateOption::Nao, {"", "0000-00-00", "2020-12-01", "", "", ""}, {"Não foi gravada data de deposito"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(int(c.option));
+        clearMonth();
+        Production row;
+        row.date = d(2020, 11, 10);
+        QList<int> ids;
+        ids << insertProduction(dbs, row);
+        row.professional = kOther;
+        row.dataDeposito = QString("0000-00-00");
+        ids << insertProduction(dbs, row);
+        row.dataDeposito = d(2020, 12, 1);
+        ids << insertProduction(dbs, row);
+        row.dataDeposito = QVariant();
+        row.place = kPlaceB;
+        ids << insertProduction(dbs, row);
+        row.place = kPlaceA;
+        row.payer = 114;
+        ids << insertProduction(dbs, row);
+
+        DepositParams p = params(d(2020, 11, 10));
+        p.depositOption = c.option;
+        ASSERT_EQ(run(p), DepositOutcome::Ran) << prompts->shown.join('\n').toStdString();
+        ids << dbs->scalar(db, "select numero from zubernacolo where procedimento='doc'").toInt();
+        QStringList dates;
+        for (int id : ids)
+            dates << dbs->scalar(db, "select cast(data_deposito as char) from zubernacolo where numero=?", {id})
+                         .toString();
+        EXPECT_EQ(dates, c.dates);
+        EXPECT_EQ(prompts->messages, c.messages);
+        // The per-professional list shows the dates just written.
+        EXPECT_EQ(cell(kPerProfessional, "nome", kPartnerName, "data_deposito"),
+                  c.option == DepositDateOption::Nao ? QString() : QString("10/12/2020"));
+    }
+}
+
+TEST_F(DepositRunTest, WithholdingPerCompanyId)
+{
+    const QString db = dbs->clientDb();
+    // The outside company's rate by the Simples mark the rows carry.
+    const struct {
+        const char *mark;
+        QString rate;
+    } marks[] = {{"s", "0"}, {"n", "6.15"}, {"S", "6.15"}, {"", "6.15"}, {"t", "0"}};
+    for (const auto &m : marks) {
+        SCOPED_TRACE(m.mark);
+        clearMonth();
+        insertBoth(dbs, d(2020, 11, 10));
+        dbs->exec(db, "update zubernacolo set opta_simples=? where id_nome=602", {QString::fromLatin1(m.mark)});
+        ASSERT_EQ(run(params(d(2020, 11, 10))), DepositOutcome::Ran);
+        EXPECT_EQ(withholdings().value(1), "620:2020-11-10:" + m.rate);
+    }
+    // The group company: the payer's total tax up to 31/05/2016, the four rates after.
+    for (const QDate &date : {d(2016, 5, 31), d(2016, 6, 1)}) {
+        clearMonth();
+        insertBoth(dbs, date);
+        ASSERT_EQ(run(params(date)), DepositOutcome::Ran);
+        EXPECT_EQ(withholdings().value(0),
+                  QStringLiteral("610:%1:%2").arg(date.toString(Qt::ISODate), date < d(2016, 6, 1) ? "10" : "6.15"));
+    }
+
+    // Two companies with one CNPJ each get their own percentage, and a row whose
+    // company is not registered is named instead of dropped in silence.
+    clearMonth();
+    dbs->exec(db, "insert into prestador (id_prest, r_social, cnpj_prest, empresa_do_grupo, n_banco) "
+                  "values (611, 'GRUPO TESTE FILIAL LTDA', '11222333000181', 's', 1)");
+    insertBoth(dbs, d(2020, 11, 10));
+    Production moved;
+    moved.date = d(2020, 11, 11);
+    dbs->exec(db, "update zubernacolo set id_prest_zub=611 where numero=?", {insertProduction(dbs, moved)});
+    dbs->exec(db, "update zubernacolo set id_prest_zub=999 where id_nome=602");
+    ASSERT_EQ(run(params(d(2020, 11, 10))), DepositOutcome::Ran);
+    EXPECT_EQ(withholdings(), (QStringList{"610:2020-11-10:6.15", "611:2020-11-10:6.15"}));
+    // Twice 1044 net (870 each) less the one fee line: nothing counted twice.
+    EXPECT_EQ(cell(kPerProfessional, "nome", kPartnerName, "deposito"), "1,727.00");
+    EXPECT_EQ(column(kPerProfessional, "nome"), QStringList{kPartnerName});
+    EXPECT_EQ(prompts->messages.last(),
+              "Lançamentos sem empresa cadastrada ficaram fora da lista de depósitos: " + kOtherName);
+}
+
+TEST_F(DepositRunTest, GuardsRefuseBeforeTheAccessLogAndLeaveNoResult)
+{
+    insertBoth(dbs, d(2020, 11, 10));
+    DepositParams p = params(d(2020, 11, 10));
+    p.requestText = "2020-12-05  -  HOSPITAL TESTE A  -  HOSPITAL PAGADOR TESTE";
+    ASSERT_EQ(run(p), DepositOutcome::Ran);
+    ASSERT_NE(depositResult(), nullptr);
+    // One row per run, before any change: payer, request date and place 1.
+    EXPECT_EQ(accessRows(), 1);
+    EXPECT_EQ(dbs->scalar(dbs->clientDb(), "select extr from acesso_zub where evento='Gerar lista de depositos'")
+                  .toString(),
+              kPayerName + " " + p.requestText + " " + kPlaceA);
+
+    const struct {
+        const char *name;
+        std::function<void(DepositParams &)> spoil;
+        QString message;
+    } cases[] = {
+        {"no work date", [](DepositParams &q) { q.workDate = QDate(); }, "Selecione uma data !! "},
+        {"no payer", [](DepositParams &q) { q.payer = DepositPayer(); }, "Selecione a fonte pagadora !! "},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        DepositParams q = params(d(2020, 11, 10));
+        c.spoil(q);
+        EXPECT_EQ(run(q), DepositOutcome::Refused);
+        EXPECT_EQ(prompts->shown, QStringList{"message: " + c.message});
+        EXPECT_EQ(depositResult(), nullptr);
+        EXPECT_FALSE(DepositResult::list(kPerProfessional)->isActive());
+        EXPECT_EQ(accessRows(), 1);
+    }
+}
+
+TEST_F(DepositRunTest, AStatementRefusedMidRunLeavesTheMonthAsItWas)
+{
+    const QString db = dbs->clientDb();
+    const struct {
+        const char *trigger;
+        QString step;
+    } cases[] = {
+        {"create trigger falha before insert on prestador_ret for each row "
+         "signal sqlstate '45000' set message_text = 'recusado pelo teste'",
+         "gravação das retenções"},
+        {"create trigger falha before update on zubernacolo for each row "
+         "signal sqlstate '45000' set message_text = 'recusado pelo teste'",
+         "gravação da data de depósito"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.step.toStdString());
+        clearMonth();
+        insertBoth(dbs, d(2020, 11, 10));
+        // A first run leaves an unsettled fee line and the month's percentages.
+        DepositParams p = params(d(2020, 11, 10));
+        ASSERT_EQ(run(p), DepositOutcome::Ran);
+        const auto month = [&] {
+            return dbs->rows(db, "select * from zubernacolo order by numero") +
+                   dbs->rows(db, "select * from prestador_ret order by id_prest_ret");
+        };
+        const QList<QVariantList> before = month();
+        const int logs = accessRows();
+
+        dbs->exec(db, c.trigger);
+        p.depositOption = DepositDateOption::Sim;
+        EXPECT_EQ(run(p), DepositOutcome::Failed);
+        dbs->exec(db, "drop trigger falha");
+
+        EXPECT_EQ(month(), before);
+        ASSERT_EQ(prompts->errors.size(), 1);
+        EXPECT_TRUE(prompts->errors[0].startsWith("A lista de depósitos não foi gerada e nada foi gravado. Falhou a " +
+                                                  c.step))
+            << prompts->errors[0].toStdString();
+        EXPECT_TRUE(prompts->errors[0].contains("recusado pelo teste"));
+        EXPECT_TRUE(prompts->messages.isEmpty());
+        EXPECT_EQ(depositResult(), nullptr);
+        EXPECT_FALSE(DepositResult::list(kPerProfessional)->isActive());
+        EXPECT_EQ(accessRows(), logs + 1);
+        // The run can be made again at once.
+        p.depositOption = DepositDateOption::Nao;
+        EXPECT_EQ(run(p), DepositOutcome::Ran);
+    }
+}
+
+TEST_F(DepositRunTest, TheDemoMonthOfBothPayers)
+{
+    // The demo production lies in the month before the day the rows were loaded.
+    const QDate today = QDate::currentDate();
+    const QDate month = QDate(today.year(), today.month(), 1).addMonths(-1);
+    const struct {
+        int payer;
+        QString place;
+        QStringList fees;
+        QStringList names, deposits;
+        QString count, total;
+    } cases[] = {
+        {197, "Hospital Santa Helena", {"doc:1:" + kGrossFee},
+         {"MARCOS VINICIUS ALMEIDA COSTA", "JULIANA FERREIRA LIMA", "CARLOS EDUARDO MENDES PEREIRA"},
+         {"1,315.44", "925.91", "535.10"}, "3", "2776.45"},
+        {771, "Centro Cirúrgico Nossa Senhora", {},
+         {"JULIANA FERREIRA LIMA", "ANA PAULA RIBEIRO SANTOS", "RODRIGO TAVARES NUNES"},
+         {"694.42", "1,174.50", "881.81"}, "3", "2750.73"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.payer);
+        DepositParams p = params(month.addDays(9), c.payer);
+        p.places[0] = c.place;
+        ASSERT_EQ(run(p), DepositOutcome::Ran) << prompts->shown.join('\n').toStdString();
+        EXPECT_EQ(feeLines(c.payer), c.fees);
+        EXPECT_EQ(column(kPerProfessional, "nome"), c.names);
+        EXPECT_EQ(column(kPerProfessional, "deposito"), c.deposits);
+        EXPECT_EQ(depositResult()->depositCountText(), c.count);
+        EXPECT_EQ(depositResult()->depositTotalText(), c.total);
     }
 }
 
