@@ -45,18 +45,24 @@ void TGeraDepositos::bindControls()
 
     DbGrid *g = ui.dbg_gera_ret;
     g->setDataSource(dm->dataSource("ds_gera_ret"));
+    const struct {
+        const char *field;
+        const char *title;
+        int width;
+    } columns[] = {
+        {"nome", nullptr, 250},         {"agencia", nullptr, 60},       {"conta", nullptr, 90},
+        {"banco", nullptr, 50},         {"nom_banco", nullptr, 130},    {"deposito", "deposito_medico", 120},
+        {"data_deposito", nullptr, 105}, {"cpf", nullptr, 105},          {"r_social_zub", nullptr, 250},
+        {"cnpj_prest", nullptr, 115},   {"n_banco_emp", nullptr, 95},   {"ag_emp", nullptr, 60},
+        {"cc_emp", nullptr, 80},        {"nota", "nota_bruta_para_tomador", 150}, {"desc_almoco", nullptr, 85},
+        {"informa_liq", nullptr, 75},   {"administrador", nullptr, 200}, {"email_copia", nullptr, 200},
+        {"zub_dif", nullptr, 55},       {"dt_solic_nota", nullptr, 95}, {"loc_zub", nullptr, 200},
+        {"dt_solic_nota", nullptr, 95},
+    };
     QList<GridColumn> cols;
-    for (const char *field : {"nome", "agencia", "conta", "banco", "nom_banco", "deposito", "data_deposito", "cpf",
-                              "r_social_zub", "cnpj_prest", "n_banco_emp", "ag_emp", "cc_emp", "nota", "desc_almoco",
-                              "informa_liq", "administrador", "email_copia", "zub_dif", "dt_solic_nota", "loc_zub",
-                              "dt_solic_nota"}) {
-        GridColumn c{QString::fromLatin1(field), QString(), 0, false};
-        if (c.field == QLatin1String("deposito"))
-            c.title = QStringLiteral("deposito_medico");
-        else if (c.field == QLatin1String("nota"))
-            c.title = QStringLiteral("nota_bruta_para_tomador");
-        cols << c;
-    }
+    for (const auto &c : columns)
+        cols << GridColumn{QString::fromLatin1(c.field), c.title ? QString::fromLatin1(c.title) : QString(), c.width,
+                           true};
     g->setColumns(cols);
     g->setTitleSort(true);
     g->setReadOnly(true);
