@@ -6,6 +6,7 @@
 #include "core/u_sistema.h"
 #include "core/usuarios.h"
 #include "production/lancar_producao.h"
+#include "payout/gera_depositos.h"
 #include "registry/banco_cad.h"
 #include "registry/nova_tab.h"
 #include "registry/prof_cadastro.h"
@@ -29,7 +30,7 @@ void createScreens(Tf_sistema *w)
     add(new Screen("pn_consultar_rendimentos", "Consulta de Rendimentos"));
 
     // Payout
-    add(new Screen("pn_gera_depositos", "Gerar lista para depositos"));
+    add(new TGeraDepositos);
     add(new Screen("pn_falta_data_deposito", "Falta data de depósito"));
     add(new Screen("pn_mail", "Notas solicitadas por e-mail"));
     add(new Screen("pn_doc", "Tarifa de DOC"));

@@ -236,6 +236,7 @@ Tdm::Tdm(const AppSettings &settings, QObject *parent) : QObject(parent)
     declareCompanyDataSets();
     declareProfessionalDataSets();
     declareProductionDataSets();
+    declarePayoutDataSets();
 
     // The company cursor's data change runs the deposit screen's handler, whichever
     // screen moves it; the production query's company list runs it too.

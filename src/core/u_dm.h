@@ -118,6 +118,7 @@ private:
     void declareCompanyDataSets();      // src/registry/datasets_companies.cpp
     void declareProfessionalDataSets(); // src/registry/datasets_professionals.cpp
     void declareProductionDataSets();   // src/production/datasets_production.cpp
+    void declarePayoutDataSets();       // src/payout/datasets_payout.cpp
 
     QHash<QString, ClientDataSet *> m_dataSets;
     QHash<QString, DataSource *> m_dataSources;

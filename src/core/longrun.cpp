@@ -1,0 +1,89 @@
+#include "core/longrun.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QTimer>
+
+#include "core/dataset.h"
+#include "core/u_sistema.h"
+#include "core/updater.h"
+
+namespace zub {
+
+namespace {
+
+LongRunObserver &observer()
+{
+    static LongRunObserver o;
+    return o;
+}
+
+} // namespace
+
+void setLongRunObserver(LongRunObserver o) { observer() = std::move(o); }
+
+LongRunScope::LongRunScope(const LongRunView &view, const QList<ClientDataSet *> &dataSets)
+    : m_screen(view.screen), m_gauge(view.gauge), m_caption(view.caption), m_marker(std::make_unique<LongRun>())
+{
+    if (m_screen) {
+        m_screenWasEnabled = m_screen->isEnabled();
+        m_screen->setEnabled(false);
+    }
+    if (f_sistema) {
+        m_menu = f_sistema->menuBar();
+        m_menuWasEnabled = m_menu->isEnabled();
+        m_menu->setEnabled(false);
+        m_timerWasActive = f_sistema->timer_versao->isActive();
+        f_sistema->timer_versao->stop();
+    }
+    for (ClientDataSet *ds : dataSets) {
+        ds->disableControls();
+        m_dataSets << ds;
+    }
+}
+
+LongRunScope::~LongRunScope()
+{
+    for (const QPointer<ClientDataSet> &ds : m_dataSets)
+        if (ds)
+            ds->enableControls();
+    if (m_screen && m_screenWasEnabled)
+        m_screen->setEnabled(true);
+    if (m_menu && m_menuWasEnabled)
+        m_menu->setEnabled(true);
+    if (f_sistema && m_timerWasActive)
+        f_sistema->timer_versao->start();
+}
+
+void LongRunScope::step(const QString &caption, int maximum)
+{
+    m_step = caption;
+    m_position = 0;
+    m_maximum = maximum;
+    if (m_caption)
+        m_caption->setText(caption);
+    if (m_gauge) {
+        m_gauge->setRange(0, qMax(maximum, 0));
+        m_gauge->setValue(0);
+    }
+    report();
+}
+
+void LongRunScope::advance()
+{
+    ++m_position;
+    if (m_gauge)
+        m_gauge->setValue(qMin(m_position, m_gauge->maximum()));
+    report();
+    QCoreApplication::processEvents();
+}
+
+void LongRunScope::report() const
+{
+    if (observer())
+        observer()(m_step, m_position, m_maximum);
+}
+
+} // namespace zub

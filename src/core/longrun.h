@@ -1,0 +1,70 @@
+#pragma once
+// LongRunScope: the program's long runs (the deposit list, the mail loops, the
+// system invoices) hold the window still while they work and let the message
+// loop run between rows. While a scope lives:
+//  - the screen it was given and the main window's menu are disabled, so no run
+//    starts twice and no choice it depends on changes under it;
+//  - the main window's update timer is paused and the update check refuses to
+//    replace the program;
+//  - the datasets it was given send no scroll or data-change signals to their
+//    controls (they catch up when the scope ends);
+//  - it drives the progress gauge and the caption of the current step, and
+//    reports every step and advance to the observer, if one is installed.
+// Scopes nest: an inner one leaves everything as the outer one wants it.
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <functional>
+#include <memory>
+
+class QLabel;
+class QProgressBar;
+class QWidget;
+
+namespace zub {
+
+class ClientDataSet;
+class LongRun;
+
+// Where a long run shows itself; any of them may be missing.
+struct LongRunView {
+    QWidget *screen = nullptr;
+    QProgressBar *gauge = nullptr;
+    QLabel *caption = nullptr;
+};
+
+class LongRunScope {
+public:
+    explicit LongRunScope(const LongRunView &view, const QList<ClientDataSet *> &dataSets = {});
+    ~LongRunScope();
+    LongRunScope(const LongRunScope &) = delete;
+    LongRunScope &operator=(const LongRunScope &) = delete;
+
+    // A new step: its caption, and the gauge from 0 to maximum.
+    void step(const QString &caption, int maximum);
+    // One row of the step done: the gauge moves on and the message loop runs.
+    void advance();
+
+private:
+    void report() const;
+
+    QPointer<QWidget> m_screen;
+    QPointer<QProgressBar> m_gauge;
+    QPointer<QLabel> m_caption;
+    QPointer<QWidget> m_menu;
+    bool m_screenWasEnabled = false;
+    bool m_menuWasEnabled = false;
+    bool m_timerWasActive = false;
+    QList<QPointer<ClientDataSet>> m_dataSets;
+    std::unique_ptr<LongRun> m_marker;
+    QString m_step;
+    int m_position = 0;
+    int m_maximum = 0;
+};
+
+// Sees every step and advance of every long run (tests, a status line); an
+// empty function removes it.
+using LongRunObserver = std::function<void(const QString &caption, int position, int maximum)>;
+void setLongRunObserver(LongRunObserver observer);
+
+} // namespace zub

@@ -1,0 +1,254 @@
+#include "payout/deposit_run.h"
+
+#include "core/accesslog.h"
+#include "core/connection.h"
+#include "core/dberror.h"
+#include "core/numfmt.h"
+#include "core/prompts.h"
+#include "core/u_dm.h"
+#include "payout/deposit_eras.h"
+#include "payout/deposit_lists.h"
+#include "payout/deposit_sql.h"
+#include "payout/fee_lines.h"
+
+namespace zub {
+
+namespace {
+
+namespace sql = deposit_sql;
+
+std::unique_ptr<DepositResult> g_result;
+bool g_running = false;
+
+const char *const kResultLists[] = {kPerProfessional, kPerPlace, kGroupCompanies, kOutsideCompanies};
+const char *const kBefore2012 = " anterior a 01-09-2012 ";
+
+// Runs one step of the run; a database error names the step it interrupted and
+// keeps the database's own code.
+template <typename F> void inStep(const QString &step, F &&body)
+{
+    try {
+        body();
+    } catch (const DbError &e) {
+        throw DbError(step + QStringLiteral(": ") + e.text(), e.nativeCode());
+    }
+}
+
+void closeResultLists()
+{
+    for (const char *name : kResultLists)
+        if (ClientDataSet *ds = DepositResult::list(name))
+            ds->close();
+}
+
+// The month's companies with production of the payer in the places (and on the
+// request date, when asked), one row per company id.
+QString monthCompaniesSql(bool request)
+{
+    return QStringLiteral(
+               "select id_prest,r_social,cnpj_prest,empresa_do_grupo,data,r_social_zub,n_banco as n_banco_emp,ag as "
+               "ag_emp,cc as cc_emp, opta_simples, sum(v_prof)as s_dep_mais_impostos,(sum(v_prof)-(sum(v_prof)*"
+               "imposto_total/100))as soma_para_deposito from zubernacolo  USE INDEX (data) left join prestador on "
+               "prestador.id_prest=zubernacolo.id_prest_zub where ") +
+           sql::month(QStringLiteral("zubernacolo.data")) + sql::payer() + sql::request(request) +
+           sql::places(QStringLiteral(" and  (loc_zub= ")) +
+           QStringLiteral(" group by prestador.id_prest order by r_social_zub,data");
+}
+
+// Professionals of the month whose rows name no registered company.
+QString withoutCompanySql(bool request)
+{
+    return QStringLiteral("select distinct zubernacolo.nome from zubernacolo  USE INDEX (data) left join prestador on "
+                          "prestador.id_prest=zubernacolo.id_prest_zub where ") +
+           sql::month(QStringLiteral("zubernacolo.data")) + sql::payer() + sql::request(request) +
+           sql::places(QStringLiteral(" and  (loc_zub= ")) +
+           QStringLiteral(" and prestador.id_prest is null order by zubernacolo.nome");
+}
+
+// The withholding percentage of one company of the month.
+double withholding(const DepositParams &p, const ClientDataSet::RowRef &company)
+{
+    if (company.text("empresa_do_grupo") == QLatin1String("s"))
+        return groupWithholding(p.workDate) == DatedRule::GroupRatePayerTax ? p.payer.imposto_total : 6.15;
+    // Outside companies that opt for the Simples ('s', or a mark that sorts after
+    // it) have nothing withheld; 'n', 'S' and an empty mark sort before 's'.
+    return company.text("opta_simples").compare(QLatin1String("s")) >= 0 ? 0.0 : 6.15;
+}
+
+void writeWithholdings(const DepositParams &p, const QVariantMap &v, LongRunScope &progress)
+{
+    ClientDataSet *companies = dm->dataSet(QStringLiteral("cds_pre_gera"));
+    inStep(QStringLiteral("lista das empresas do mês"),
+           [&] { sql::open(companies, monthCompaniesSql(p.requestDate.has_value()), v); });
+    inStep(QStringLiteral("gravação das retenções"), [&] {
+        // Every company's percentages of the month go, whichever payer wrote them.
+        sql::exec(QStringLiteral("delete from prestador_ret where ") + sql::month(QStringLiteral("compet_ret")) +
+                      QStringLiteral(" or compet_ret = '0000-00-00'"),
+                  v);
+        progress.step(QStringLiteral("Gravando retencoes:"), companies->recordCount());
+        for (int r = 0; r < companies->recordCount(); ++r) {
+            const ClientDataSet::RowRef company(companies, r);
+            if (!company.value("id_prest").isNull())
+                sql::exec(QStringLiteral("insert into prestador_ret (id_prest,compet_ret,p_prest_ret)value(:id_prest,"
+                                         ":compet_ret,:p_prest_ret)"),
+                          {{"id_prest", company.value("id_prest")},
+                           {"compet_ret", p.workDate},
+                           {"p_prest_ret", withholding(p, company)}});
+            progress.advance();
+        }
+    });
+}
+
+void writeDepositDate(const DepositParams &p, QVariantMap v, QStringList &notices)
+{
+    const QString places = sql::places(QStringLiteral(" and  (loc_zub= "));
+    const QString head = QStringLiteral("update zubernacolo  set data_deposito=:data_deposito where ") +
+                         sql::month(QStringLiteral("data"));
+    v.insert("data_deposito", p.depositDate);
+    switch (p.depositOption) {
+    case DepositDateOption::Sim:
+        inStep(QStringLiteral("gravação da data de depósito"), [&] { sql::exec(head + sql::payer() + places, v); });
+        break;
+    case DepositDateOption::SomenteSemData:
+        inStep(QStringLiteral("gravação da data de depósito"), [&] {
+            sql::exec(head + QStringLiteral(" and (data_deposito IS NULL OR data_deposito = '0000-00-00')") +
+                          sql::payer() + places,
+                      v);
+        });
+        break;
+    case DepositDateOption::Nao:
+        notices << QStringLiteral("Não foi gravada data de deposito");
+        break;
+    }
+}
+
+void openLists(DepositResult &result, const QVariantMap &v, QStringList &notices)
+{
+    const DepositParams &p = result.params;
+    ClientDataSet *perProfessional = DepositResult::list(kPerProfessional);
+    inStep(QStringLiteral("lista por profissional"), [&] { sql::open(perProfessional, professionalListSql(p), v); });
+    // Deposits are the rows whose amount is not "0.00" (negative ones count too).
+    for (int r = 0; r < perProfessional->recordCount(); ++r) {
+        const QString deposito = perProfessional->textAt(r, "deposito");
+        if (!deposito.isEmpty() && deposito != QLatin1String("0.00")) {
+            ++result.depositCount;
+            result.depositTotal += parseMysqlFormat(deposito);
+        }
+        result.lunchTotal += perProfessional->valueAt(r, "desc_almoco").toDouble();
+    }
+    perProfessional->last();
+
+    inStep(QStringLiteral("lista por local"), [&] { sql::open(DepositResult::list(kPerPlace), placeListSql(), v); });
+    if (groupCompanyEra(p.workDate) == DatedRule::G6)
+        notices << QString::fromLatin1(kBefore2012);
+    inStep(QStringLiteral("lista das empresas do grupo"),
+           [&] { sql::open(DepositResult::list(kGroupCompanies), groupCompanyListSql(p), v); });
+    if (outsideCompanyEra(p.workDate) == DatedRule::E4)
+        notices << QString::fromLatin1(kBefore2012);
+    inStep(QStringLiteral("lista das empresas externas"),
+           [&] { sql::open(DepositResult::list(kOutsideCompanies), outsideCompanyListSql(p), v); });
+}
+
+// Clears the running mark however the run ends.
+struct RunningMark {
+    RunningMark() { g_running = true; }
+    ~RunningMark() { g_running = false; }
+};
+
+} // namespace
+
+DepositPayer DepositPayer::fromCurrentRow(const ClientDataSet *companies)
+{
+    DepositPayer p;
+    if (!companies || !companies->isActive() || companies->recNo() < 0)
+        return p;
+    p.id = companies->asInteger("id_prest");
+    p.r_social = companies->text("r_social");
+    p.exige_lanc_ind = companies->text("exige_lanc_ind");
+    p.imposto_total = companies->asFloat("imposto_total");
+    return p;
+}
+
+QString DepositResult::depositTotalText() const { return generalFormat(depositTotal); }
+QString DepositResult::lunchTotalText() const { return generalFormat(lunchTotal); }
+ClientDataSet *DepositResult::list(const char *name) { return dm ? dm->dataSet(QString::fromLatin1(name)) : nullptr; }
+
+DepositResult *depositResult() { return g_result.get(); }
+
+std::unique_ptr<DepositResult> depositTransaction(const DepositParams &params, LongRunScope &progress,
+                                                  QStringList &notices)
+{
+    notices.clear();
+    auto result = std::make_unique<DepositResult>();
+    result->params = params;
+    const QVariantMap v = sql::values(params);
+    Transaction tx(dm->my_conexao_med);
+
+    double fee = 0;
+    inStep(QStringLiteral("leitura da tarifa de DOC"), [&] {
+        dm->cds_doc->close();
+        dm->cds_doc->open();
+        fee = dm->cds_doc->isEmpty() ? 0.0 : dm->cds_doc->asFloat("valor_doc");
+    });
+    inStep(QStringLiteral("gravação das tarifas de DOC"),
+           [&] { result->transferFee = writeFeeLines(params, fee, progress); });
+    writeWithholdings(params, v, progress);
+    writeDepositDate(params, v, notices);
+    openLists(*result, v, notices);
+
+    QStringList missing;
+    inStep(QStringLiteral("busca de lançamentos sem empresa"),
+           [&] { missing = sql::texts(withoutCompanySql(params.requestDate.has_value()), v); });
+    if (!missing.isEmpty())
+        notices << QStringLiteral("Lançamentos sem empresa cadastrada ficaram fora da lista de depósitos: ") +
+                       missing.join(QStringLiteral(", "));
+
+    inStep(QStringLiteral("confirmação da gravação"), [&] { tx.commit(); });
+    return result;
+}
+
+DepositOutcome runDepositList(const DepositParams &params, const LongRunView &view)
+{
+    if (g_running)
+        return DepositOutcome::Refused;
+    g_result.reset();
+    if (!params.workDate.isValid()) {
+        closeResultLists();
+        prompts().message(QStringLiteral("Selecione uma data !! "));
+        return DepositOutcome::Refused;
+    }
+    if (!params.payer.chosen()) {
+        closeResultLists();
+        prompts().message(QStringLiteral("Selecione a fonte pagadora !! "));
+        return DepositOutcome::Refused;
+    }
+    grava_log(QStringLiteral("Gerar lista de depositos"),
+              params.payer.r_social + u' ' + params.requestText + u' ' + params.place(0));
+
+    RunningMark running;
+    QStringList notices;
+    std::unique_ptr<DepositResult> result;
+    QString failure;
+    {
+        QList<ClientDataSet *> detached;
+        for (const char *name : kResultLists)
+            detached << DepositResult::list(name);
+        LongRunScope scope(view, detached);
+        try {
+            result = depositTransaction(params, scope, notices);
+        } catch (const DbError &e) {
+            closeResultLists();
+            failure = e.text();
+        }
+    }
+    if (!result) {
+        prompts().error(QStringLiteral("A lista de depósitos não foi gerada e nada foi gravado. Falhou a ") + failure);
+        return DepositOutcome::Failed;
+    }
+    for (const QString &n : notices)
+        prompts().message(n);
+    g_result = std::move(result);
+    return DepositOutcome::Ran;
+}
+
+} // namespace zub

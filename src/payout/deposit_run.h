@@ -1,0 +1,104 @@
+#pragma once
+// The deposit list run: for one payer, one work month and up to seven billing
+// places it writes the month's bank-transfer fee lines, the withholding
+// percentage of every company and (on request) the deposit date, all in one
+// transaction, and opens the four result lists:
+//   cds_gera_ret        per professional (the screen's grid)
+//   cds_soma_dep_plant  per billing place
+//   cds_gera_ret2       invoices of the group's companies
+//   cds_gera_ret3       invoices of outside companies
+// The amounts of those lists are the database's own format() texts; the run
+// only adds up the deposits and the lunch deductions for the screen's labels.
+//
+// The run is one function without widgets, called by the run button and by the
+// two report buttons. Its result is one object that every later step (report,
+// CSV, deposit dates, invoice requests, statements, system invoices) reads
+// instead of the screen's controls; a new run replaces it whole, and a run that
+// was refused or failed leaves none.
+#include <QDate>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <optional>
+
+#include "core/dataset.h"
+#include "core/longrun.h"
+
+namespace zub {
+
+// The deposit-date options, in the order of the screen's radio group.
+enum class DepositDateOption { Sim = 0, SomenteSemData = 1, Nao = 2 };
+
+// The payer as the company list's current row holds it.
+struct DepositPayer {
+    int id = 0;
+    QString r_social;
+    QString exige_lanc_ind;
+    double imposto_total = 0;
+
+    bool chosen() const { return id > 0 && !r_social.isEmpty(); }
+    // The current row of a company list (none when it is closed or empty).
+    static DepositPayer fromCurrentRow(const ClientDataSet *companies);
+};
+
+// What one run works on.
+struct DepositParams {
+    DepositPayer payer;
+    QDate workDate;                   // its day chooses the dated rules, its month the rows
+    QStringList places;               // places 1 to 7; an empty text admits rows without a place
+    std::optional<QDate> requestDate; // the request-date filter, when it is on
+    QString requestText;              // the request date as the screen shows it (access log)
+    QString modo;                     // the contract's fee mode of the logged-in user
+    QString login;                    // the logged-in user
+    DepositDateOption depositOption = DepositDateOption::Nao;
+    QDate depositDate;
+
+    QString monthText() const { return workDate.toString(QStringLiteral("yyyy-MM")); }
+    QDate monthStart() const { return QDate(workDate.year(), workDate.month(), 1); }
+    QString place(int i) const { return i < places.size() ? places.at(i) : QString(); }
+};
+
+// The names of the four result lists of the data module.
+inline constexpr const char *kPerProfessional = "cds_gera_ret";
+inline constexpr const char *kPerPlace = "cds_soma_dep_plant";
+inline constexpr const char *kGroupCompanies = "cds_gera_ret2";
+inline constexpr const char *kOutsideCompanies = "cds_gera_ret3";
+
+// What a run left.
+struct DepositResult {
+    DepositParams params;
+    // The transfer fee charged, when a fee regime applied to the work date.
+    std::optional<double> transferFee;
+    int depositCount = 0;
+    double depositTotal = 0;
+    double lunchTotal = 0;
+    // Rows that a later step selected, by list name (a new run starts with none).
+    QHash<QString, QList<ClientDataSet::Bookmark>> selected;
+
+    QString depositCountText() const { return QString::number(depositCount); }
+    QString depositTotalText() const;
+    QString lunchTotalText() const;
+    // The lists of the data module that hold this result.
+    static ClientDataSet *list(const char *name);
+};
+
+enum class DepositOutcome { Ran, Refused, Failed };
+
+// Runs the deposit list. Refused: a guard said why (no work date, no payer) or
+// a run is already in progress; nothing written. Failed: every write of the
+// run was rolled back and the error box named the step and the database's
+// reason. The access-log row is written once, before the run's transaction.
+DepositOutcome runDepositList(const DepositParams &params, const LongRunView &view = {});
+
+// The run's transaction alone: writes and lists, or throws with everything
+// rolled back. It may be called again whole (a lost connection repeats it).
+std::unique_ptr<DepositResult> depositTransaction(const DepositParams &params, LongRunScope &progress,
+                                                  QStringList &notices);
+
+// The result of the last run, or null when there is none (no run yet, or the
+// last one was refused or failed).
+DepositResult *depositResult();
+
+} // namespace zub

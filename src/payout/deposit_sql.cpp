@@ -1,0 +1,79 @@
+#include "payout/deposit_sql.h"
+
+#include <QSqlQuery>
+
+#include "core/sqlparams.h"
+#include "core/u_dm.h"
+#include "payout/deposit_run.h"
+
+namespace zub::deposit_sql {
+
+namespace {
+
+// The values that a statement's placeholders name, no others.
+QVariantMap only(const QString &sql, const QVariantMap &all)
+{
+    QVariantMap used;
+    for (const QString &name : parseNamedParams(sql).names)
+        used.insert(name, all.value(name));
+    return used;
+}
+
+} // namespace
+
+QString month(const QString &column)
+{
+    return QStringLiteral("(%1 >= :mes_ini and %1 < :mes_fim)").arg(column);
+}
+
+QString payer() { return QStringLiteral(" and (id_prestador_pagador = :pagador) "); }
+
+QString places(const QString &open)
+{
+    QString s = open + QStringLiteral(":loc1");
+    for (int i = 2; i <= 7; ++i)
+        s += QStringLiteral(" or loc_zub= :loc%1").arg(i);
+    return s + u')';
+}
+
+QString request(bool on) { return on ? QStringLiteral(" and dt_solic_nota= :dt_solic ") : QStringLiteral(" "); }
+
+QVariantMap values(const DepositParams &p)
+{
+    QVariantMap v;
+    v.insert("mes_ini", p.monthStart());
+    v.insert("mes_fim", p.monthStart().addMonths(1));
+    v.insert("pagador", QString::number(p.payer.id));
+    for (int i = 0; i < 7; ++i)
+        v.insert(QStringLiteral("loc%1").arg(i + 1), p.place(i).isNull() ? QStringLiteral("") : p.place(i));
+    v.insert("dt_solic", p.requestDate.value_or(QDate()));
+    v.insert("exige_lanc_ind", p.payer.exige_lanc_ind.isNull() ? QStringLiteral("") : p.payer.exige_lanc_ind);
+    return v;
+}
+
+int exec(const QString &sql, const QVariantMap &values) { return dm->sqlq_zub->run(sql, only(sql, values)); }
+
+QStringList texts(const QString &sql, const QVariantMap &values)
+{
+    Query *q = dm->sqlq_zub;
+    q->setSql(sql);
+    q->setParams(only(sql, values));
+    QSqlQuery rows = q->select();
+    QStringList out;
+    while (rows.next())
+        out << rows.value(0).toString();
+    return out;
+}
+
+void open(ClientDataSet *ds, const QString &sql, const QVariantMap &values)
+{
+    ds->close();
+    ds->clearFilter();
+    ds->setSql(sql);
+    const QVariantMap used = only(sql, values);
+    for (auto it = used.begin(); it != used.end(); ++it)
+        ds->setParam(it.key(), it.value());
+    ds->open();
+}
+
+} // namespace zub::deposit_sql

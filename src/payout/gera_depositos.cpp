@@ -1,0 +1,283 @@
+#include "payout/gera_depositos.h"
+
+#include "core/binders.h"
+#include "core/clock.h"
+#include "core/dberror.h"
+#include "core/dbgrid.h"
+#include "core/prompts.h"
+#include "core/u_dm.h"
+#include "core/u_sistema.h"
+
+namespace zub {
+
+namespace {
+
+const char *const kNoPlaces = "Nao encontrou locais";
+const char *const kNoTotal = "...";
+
+} // namespace
+
+TGeraDepositos::TGeraDepositos(QWidget *parent)
+    : Screen(QStringLiteral("pn_gera_depositos"), QStringLiteral("Gerar lista para depositos"), parent)
+{
+    ui.setupUi(this);
+    connect(ui.dtp_trab, &QDateEdit::dateChanged, this, [this] { guard([&] { dtp_trabChange(); }); });
+    connect(ui.dtp_deposito, &QDateEdit::dateChanged, this, &TGeraDepositos::dtp_depositoChange);
+    connect(ui.chb_dt_sol, &QCheckBox::toggled, this, [this] { guard([&] { chb_dt_solClick(); }); });
+    connect(ui.bt_gera_lista_dep, &QPushButton::clicked, this, &TGeraDepositos::bt_gera_lista_depClick);
+    connect(ui.bt_gera_relat_dep_imp, &QPushButton::clicked, this, &TGeraDepositos::bt_gera_relat_dep_impClick);
+    connect(ui.bt_gera_relat_dep_pdf, &QPushButton::clicked, this, &TGeraDepositos::bt_gera_relat_dep_pdfClick);
+    connect(ui.Button46, &QPushButton::clicked, this, &TGeraDepositos::Button46Click);
+}
+
+void TGeraDepositos::bindControls()
+{
+    bindLabel(ui.db_total_bruto_plantonista, dm->dataSource("ds_soma_dep_plant"), "total_bruto");
+    bindLabel(ui.dbt_vl_m_ret, dm->dataSource("ds_soma_dep_plant"), "v_menos_ret");
+    // Choosers: picking an entry makes it the current row of its list.
+    bindLookupCombo(ui.dbl_pagador_gera_dep, nullptr, QString(), dm->cds_cad_emp, "id_prest", "r_social");
+    bindLookupCombo(ui.ddbl_loc_dep1, nullptr, QString(), dm->cds_gera_locais, "loc_zub", "loc_zub");
+    bindLookupCombo(ui.dbl_dt_sol, nullptr, QString(), dm->cds_dt_sol, "dt_solic_nota", "dt_sol_r");
+    connect(ui.dbl_pagador_gera_dep, QOverload<int>::of(&QComboBox::activated), this,
+            &TGeraDepositos::dbl_pagador_gera_depClick);
+    connect(ui.ddbl_loc_dep1, QOverload<int>::of(&QComboBox::activated), this, &TGeraDepositos::ddbl_loc_dep1Click);
+    connect(dm, &Tdm::ds_cad_empDataChange, this, &TGeraDepositos::ds_cad_empDataChange);
+
+    DbGrid *g = ui.dbg_gera_ret;
+    g->setDataSource(dm->dataSource("ds_gera_ret"));
+    const struct {
+        const char *field;
+        const char *title;
+        int width;
+    } columns[] = {
+        {"nome", nullptr, 250},         {"agencia", nullptr, 60},       {"conta", nullptr, 90},
+        {"banco", nullptr, 50},         {"nom_banco", nullptr, 130},    {"deposito", "deposito_medico", 120},
+        {"data_deposito", nullptr, 105}, {"cpf", nullptr, 105},          {"r_social_zub", nullptr, 250},
+        {"cnpj_prest", nullptr, 115},   {"n_banco_emp", nullptr, 95},   {"ag_emp", nullptr, 60},
+        {"cc_emp", nullptr, 80},        {"nota", "nota_bruta_para_tomador", 150}, {"desc_almoco", nullptr, 85},
+        {"informa_liq", nullptr, 75},   {"administrador", nullptr, 200}, {"email_copia", nullptr, 200},
+        {"zub_dif", nullptr, 55},       {"dt_solic_nota", nullptr, 95}, {"loc_zub", nullptr, 200},
+        {"dt_solic_nota", nullptr, 95},
+    };
+    QList<GridColumn> cols;
+    for (const auto &c : columns)
+        cols << GridColumn{QString::fromLatin1(c.field), c.title ? QString::fromLatin1(c.title) : QString(), c.width,
+                           true};
+    g->setColumns(cols);
+    g->setTitleSort(true);
+    g->setReadOnly(true);
+}
+
+void TGeraDepositos::activate()
+{
+    if (!dm)
+        return;
+    if (bindOnce())
+        bindControls();
+    for (QWidget *w : {static_cast<QWidget *>(ui.bt_sol_not_ger), static_cast<QWidget *>(ui.bt_lan_not_ger),
+                       static_cast<QWidget *>(ui.bt_relatorio), static_cast<QWidget *>(ui.bt_sol_not_ext),
+                       static_cast<QWidget *>(ui.chb_sms_ext), static_cast<QWidget *>(ui.lb_comp_notas)})
+        w->hide();
+    const QDate today = clock().today();
+    ui.dtp_comp_notas->setDate(today);
+    ui.dtp_comp_notas->hide();
+    guard([&] {
+        ClientDataSet *companies = dm->cds_cad_emp;
+        companies->clearFilter();
+        ui.dtp_trab->setFocus();
+        {
+            const QSignalBlocker b1(ui.dtp_trab), b2(ui.dtp_deposito);
+            ui.dtp_trab->setDate(today);
+            ui.dtp_deposito->setDate(today);
+        }
+        workMonthVariables();
+        // Every company again; the company that was current stays current, so
+        // the payer shown is the payer the run reads, with its places.
+        const QVariant current =
+            companies->isActive() && companies->recNo() >= 0 ? companies->value("id_prest") : QVariant();
+        companies->close();
+        companies->setSql(QStringLiteral("select * from prestador order by r_social"));
+        companies->open();
+        if (!current.isNull())
+            companies->locate("id_prest", current);
+        if (payerChosen())
+            reloadPlaces();
+    });
+}
+
+bool TGeraDepositos::payerChosen() const { return !ui.dbl_pagador_gera_dep->currentText().isEmpty(); }
+
+void TGeraDepositos::workMonthVariables()
+{
+    const QDate d = ui.dtp_trab->date();
+    const QString month = d.toString(QStringLiteral("yyyy-MM"));
+    if (f_sistema) {
+        f_sistema->vars.dt_trab = d;
+        f_sistema->vars.data_trab = d.toString(QStringLiteral("yyyy-MM-dd"));
+        f_sistema->vars.mes_trabalho = month;
+    }
+    ui.lb_mes_trab->setText(month);
+}
+
+void TGeraDepositos::dtp_trabChange()
+{
+    workMonthVariables();
+    if (ui.chb_dt_sol->isChecked()) {
+        // Unchecking and checking again reloads the request dates of the new month.
+        ui.chb_dt_sol->setChecked(false);
+        if (payerChosen())
+            ui.chb_dt_sol->setChecked(true);
+    }
+    if (payerChosen())
+        reloadPlaces();
+}
+
+void TGeraDepositos::dtp_depositoChange() { workMonthVariables(); }
+
+void TGeraDepositos::dbl_pagador_gera_depClick() { reloadPlaces(); }
+
+void TGeraDepositos::reloadPlaces()
+{
+    const QString chosen = ui.ddbl_loc_dep1->currentText();
+    try {
+        ClientDataSet *places = dm->cds_gera_locais;
+        places->close();
+        places->setParam("trab", ui.dtp_trab->date().toString(QStringLiteral("yyyy-MM")) + u'%');
+        places->setParam("pag", dm->cds_cad_emp->text("id_prest"));
+        places->open();
+        if (!chosen.isEmpty())
+            places->locate("loc_zub", chosen);
+    } catch (const DbError &) {
+        prompts().message(QString::fromLatin1(kNoPlaces));
+        return;
+    }
+    ddbl_loc_dep1Click();
+}
+
+void TGeraDepositos::ddbl_loc_dep1Click()
+{
+    try {
+        ClientDataSet *places = dm->cds_gera_locais;
+        ClientDataSet *place = dm->cds_loc_mail;
+        place->close();
+        place->setParam("loc", places->isActive() && places->recNo() >= 0 ? places->text("loc_zub") : QString(""));
+        place->open();
+    } catch (const DbError &) {
+        prompts().message(QString::fromLatin1(kNoPlaces));
+    }
+}
+
+void TGeraDepositos::chb_dt_solClick()
+{
+    const bool checked = ui.chb_dt_sol->isChecked();
+    if (checked && !payerChosen()) {
+        prompts().message(QStringLiteral("Selecione um pagador !"));
+        ui.chb_dt_sol->setChecked(false); // runs this handler again, unchecked
+        return;
+    }
+    ClientDataSet *dates = dm->cds_dt_sol;
+    dates->close();
+    ui.dbl_dt_sol->setVisible(checked);
+    if (!checked)
+        return;
+    dates->setParam("trab", ui.dtp_trab->date().toString(QStringLiteral("yyyy-MM")) + u'%');
+    dates->setParam("pag", dm->cds_cad_emp->text("id_prest"));
+    dates->open();
+}
+
+void TGeraDepositos::ds_cad_empDataChange()
+{
+    // The billing firm (19) and QK (114) are never listed by request date.
+    const ClientDataSet *c = dm->cds_cad_emp;
+    if (!c->isActive() || c->recNo() < 0)
+        return;
+    const QString id = c->text("id_prest");
+    if (id == QLatin1String("114") || id == QLatin1String("19"))
+        ui.chb_dt_sol->setChecked(false);
+}
+
+DepositDateOption TGeraDepositos::depositOption() const
+{
+    if (ui.rg_data_deposito_sim->isChecked())
+        return DepositDateOption::Sim;
+    if (ui.rg_data_deposito_sem_data->isChecked())
+        return DepositDateOption::SomenteSemData;
+    return DepositDateOption::Nao;
+}
+
+DepositParams TGeraDepositos::runParams() const
+{
+    DepositParams p;
+    if (payerChosen())
+        p.payer = DepositPayer::fromCurrentRow(dm->cds_cad_emp);
+    if (ui.lb_mes_trab->text() != QLatin1String("MES"))
+        p.workDate = ui.dtp_trab->date();
+    for (const QComboBox *box : {ui.ddbl_loc_dep1, ui.ddbl_loc_dep2, ui.ddbl_loc_dep3, ui.ddbl_loc_dep4,
+                                 ui.ddbl_loc_dep5, ui.ddbl_loc_dep6, ui.ddbl_loc_dep7})
+        p.places << box->currentText();
+    if (ui.chb_dt_sol->isChecked()) {
+        // The chosen request date; with none the zero date, as missing request
+        // dates are written.
+        const ClientDataSet *dates = dm->cds_dt_sol;
+        const QDate d = dates->isActive() && dates->recNo() >= 0 ? dates->asDate("dt_solic_nota") : QDate();
+        p.requestDate = d.isValid() ? d : QDate(1899, 12, 30);
+    }
+    p.requestText = ui.dbl_dt_sol->currentText();
+    const ClientDataSet *login = dm->cds_login;
+    if (login->isActive() && login->recNo() >= 0) {
+        p.modo = login->text("modo");
+        p.login = login->text("login");
+    }
+    p.depositOption = depositOption();
+    p.depositDate = ui.dtp_deposito->date();
+    return p;
+}
+
+void TGeraDepositos::bt_gera_lista_depClick()
+{
+    guard([&] {
+        ui.lb_gera_doc_alm->clear();
+        const DepositOutcome outcome = runDepositList(runParams(), {this, ui.pg1, ui.lb_pb1});
+        if (const DepositResult *r = outcome == DepositOutcome::Ran ? depositResult() : nullptr) {
+            ui.lb_num_dep_plant->setText(r->depositCountText());
+            ui.lb_valor_deposito->setText(r->depositTotalText());
+            ui.lb_valor_almoco->setText(r->lunchTotalText());
+            // A date is written by the run that asks for it, never by the next one.
+            ui.rg_data_deposito_nao->setChecked(true);
+            if (f_sistema) {
+                const QDate d = r->params.depositDate;
+                f_sistema->vars.dt_deposito = QStringLiteral("%1/%2/%3").arg(d.day()).arg(d.month()).arg(d.year());
+                f_sistema->vars.data_deposito = d.toString(QStringLiteral("yyyy-MM-dd"));
+                if (r->transferFee)
+                    f_sistema->vars.v_doc_liq = *r->transferFee;
+            }
+        } else {
+            for (QLabel *l : {ui.lb_num_dep_plant, ui.lb_valor_deposito, ui.lb_valor_almoco})
+                l->setText(QString::fromLatin1(kNoTotal));
+        }
+        if (outcome != DepositOutcome::Failed)
+            showOutputs();
+    });
+}
+
+void TGeraDepositos::showOutputs()
+{
+    for (QWidget *w : {static_cast<QWidget *>(ui.bt_sol_not_ger), static_cast<QWidget *>(ui.bt_relatorio),
+                       static_cast<QWidget *>(ui.bt_sol_not_ext), static_cast<QWidget *>(ui.chb_sms_ext),
+                       static_cast<QWidget *>(ui.lb_comp_notas), static_cast<QWidget *>(ui.dtp_comp_notas)})
+        w->show();
+    bool onePlace = true;
+    for (const QComboBox *box :
+         {ui.ddbl_loc_dep2, ui.ddbl_loc_dep3, ui.ddbl_loc_dep4, ui.ddbl_loc_dep5, ui.ddbl_loc_dep6, ui.ddbl_loc_dep7})
+        onePlace = onePlace && box->currentText().isEmpty();
+    ui.bt_lan_not_ger->setVisible(onePlace);
+}
+
+// The reports are drawn from what the run leaves; until the report is built the
+// buttons run the list.
+void TGeraDepositos::bt_gera_relat_dep_impClick() { bt_gera_lista_depClick(); }
+void TGeraDepositos::bt_gera_relat_dep_pdfClick() { bt_gera_lista_depClick(); }
+
+void TGeraDepositos::Button46Click() { FullDBGridToClipBoard(ui.dbg_gera_ret, true); }
+
+} // namespace zub

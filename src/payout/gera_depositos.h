@@ -1,0 +1,50 @@
+#pragma once
+// TGeraDepositos: the deposit list screen (panel pn_gera_depositos). The user
+// picks the work date, the payer, the billing place and, optionally, a request
+// date, then runs the list (deposit_run.h): the grid shows the deposit per
+// professional and the labels the number and total of the deposits and the
+// lunch deductions. The report buttons run the list again before their report.
+#include "core/screen.h"
+#include "payout/deposit_run.h"
+#include "ui_gera_depositos.h"
+
+namespace zub {
+
+class TGeraDepositos : public Screen {
+    Q_OBJECT
+public:
+    explicit TGeraDepositos(QWidget *parent = nullptr);
+
+    // The menu command: today's dates, every company, the controls bound.
+    void activate() override;
+
+    // What a run started now would work on, as the controls stand.
+    DepositParams runParams() const;
+
+public slots:
+    void dtp_trabChange();
+    void dtp_depositoChange();
+    void dbl_pagador_gera_depClick();
+    void ddbl_loc_dep1Click();
+    void chb_dt_solClick();
+    void bt_gera_lista_depClick();
+    void bt_gera_relat_dep_impClick();
+    void bt_gera_relat_dep_pdfClick();
+    void Button46Click();
+
+private:
+    void bindControls();
+    // Step 1 of the work-date handler: the work-month variables and lb_mes_trab.
+    void workMonthVariables();
+    // The places of the payer's rows in the work month; the chosen place stays
+    // chosen when the new list has it.
+    void reloadPlaces();
+    bool payerChosen() const;
+    DepositDateOption depositOption() const;
+    void showOutputs();
+    void ds_cad_empDataChange();
+
+    Ui::TGeraDepositos ui;
+};
+
+} // namespace zub

@@ -1,0 +1,214 @@
+// The deposit list screen through the real main window: the menu, the pickers
+// and choosers driven by key and mouse events, the run button, the grid and the
+// labels; the window held still while the run works; the payer hook of 114 and 19.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+
+#include "core/dbgrid.h"
+#include "core/longrun.h"
+#include "core/u_dm.h"
+#include "payout/deposit_fixture.h"
+#include "payout/deposit_run.h"
+#include "support/shellfixture.h"
+
+using namespace zub;
+using namespace depfix;
+
+namespace {
+
+class DepositScreenTest : public zubtest::ShellTest {
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        serveWeb();
+        insertRegisters(dbs);
+        insertBoth(dbs, QDate(2020, 11, 10));
+        show();
+        login("admin", zubtest::demoAdminPassword());
+        prompts->clear();
+    }
+    void TearDown() override
+    {
+        setLongRunObserver({});
+        ShellTest::TearDown();
+    }
+
+    void openScreen()
+    {
+        win->findChild<QAction *>("Gerarpagamento1")->trigger();
+        ASSERT_EQ(win->currentPanel(), "pn_gera_depositos");
+    }
+    // Types a work date into the picker from its day on, as a user does.
+    void typeWorkDate(const QString &ddmmyyyy)
+    {
+        auto *dtp = child<QDateEdit>("dtp_trab");
+        dtp->setFocus();
+        dtp->setSelectedSection(QDateTimeEdit::DaySection);
+        QTest::keyClicks(dtp, ddmmyyyy);
+    }
+    // Chooses an entry of a chooser by typing the start of its text (after a
+    // pause, so that the typing starts a new search).
+    void choose(const char *box, const QString &start)
+    {
+        auto *c = child<QComboBox>(box);
+        c->setFocus();
+        QTest::qWait(QApplication::keyboardInputInterval() + 50);
+        QTest::keyClicks(c, start);
+    }
+    void clickRun() { QTest::mouseClick(child<QPushButton>("bt_gera_lista_dep"), Qt::LeftButton); }
+    QString label(const char *name) { return child<QLabel>(name)->text(); }
+    QString gridCell(int row, const QString &field)
+    {
+        auto *g = child<DbGrid>("dbg_gera_ret");
+        return g->model()->index(row, g->columnOfField(field)).data().toString();
+    }
+};
+
+TEST_F(DepositScreenTest, ARunChosenWithKeysAndClickedWithTheMouse)
+{
+    openScreen();
+    // Today's month until another date is chosen.
+    EXPECT_EQ(label("lb_mes_trab"), "2020-12");
+    EXPECT_FALSE(child<QPushButton>("bt_sol_not_ger")->isVisible());
+    typeWorkDate("10112020");
+    EXPECT_EQ(child<QDateEdit>("dtp_trab")->date(), QDate(2020, 11, 10));
+    EXPECT_EQ(label("lb_mes_trab"), "2020-11");
+    EXPECT_EQ(win->vars.mes_trabalho, "2020-11");
+
+    choose("dbl_pagador_gera_dep", "HOSPITAL PAG");
+    EXPECT_EQ(child<QComboBox>("dbl_pagador_gera_dep")->currentText(), kPayerName);
+    EXPECT_EQ(dm->cds_cad_emp->asInteger("id_prest"), kPayer);
+    // The payer's places of the month.
+    EXPECT_EQ(child<QComboBox>("ddbl_loc_dep1")->currentText(), kPlaceA);
+    EXPECT_EQ(dm->cds_loc_mail->text("cidade_local"), "Campinas");
+
+    // The window is held still while the run works.
+    QStringList steps;
+    bool heldStill = true, secondStart = false;
+    setLongRunObserver([&](const QString &caption, int position, int maximum) {
+        steps << QStringLiteral("%1 %2/%3").arg(caption).arg(position).arg(maximum);
+        heldStill = heldStill && !win->menuBar()->isEnabled() && !win->screen("pn_gera_depositos")->isEnabled() &&
+                    !win->timer_versao->isActive();
+        // A click on the run button does nothing, and a call of the run is refused.
+        QTest::mouseClick(child<QPushButton>("bt_gera_lista_dep"), Qt::LeftButton);
+        DepositParams again;
+        again.workDate = QDate(2020, 11, 10);
+        again.payer = DepositPayer::fromCurrentRow(dm->cds_cad_emp);
+        again.places = QStringList{kPlaceA};
+        secondStart = secondStart || runDepositList(again) != DepositOutcome::Refused;
+    });
+    QTest::mouseClick(child<QRadioButton>("rg_data_deposito_sim"), Qt::LeftButton);
+    clickRun();
+    setLongRunObserver({});
+
+    EXPECT_EQ(prompts->shown, QStringList{}) << prompts->shown.join('\n').toStdString();
+    EXPECT_TRUE(heldStill);
+    EXPECT_FALSE(secondStart);
+    EXPECT_EQ(steps, (QStringList{"Gravando docs: 0/1", "Gravando docs: 1/1", "Gravando retencoes: 0/2",
+                                  "Gravando retencoes: 1/2", "Gravando retencoes: 2/2"}));
+    EXPECT_TRUE(win->menuBar()->isEnabled());
+    EXPECT_TRUE(win->timer_versao->isActive());
+    EXPECT_EQ(child<QProgressBar>("pg1")->value(), 2);
+
+    // The labels, the place's sums and the grid.
+    EXPECT_EQ(label("lb_num_dep_plant"), "2");
+    EXPECT_EQ(label("lb_valor_deposito"), "1232.4");
+    EXPECT_EQ(label("lb_valor_almoco"), "50");
+    EXPECT_EQ(label("db_total_bruto_plantonista"), "2125");
+    EXPECT_EQ(label("dbt_vl_m_ret"), "1700");
+    auto *g = child<DbGrid>("dbg_gera_ret");
+    ASSERT_EQ(g->model()->rowCount(), 2);
+    EXPECT_EQ(g->model()->headerData(g->columnOfField("deposito"), Qt::Horizontal).toString(), "deposito_medico");
+    EXPECT_EQ(gridCell(0, "nome"), kOtherName);
+    EXPECT_EQ(gridCell(0, "deposito"), "375.40");
+    EXPECT_EQ(gridCell(1, "nome"), kPartnerName);
+    EXPECT_EQ(gridCell(1, "deposito"), "857.00");
+    EXPECT_EQ(gridCell(1, "data_deposito"), "17/12/2020");
+    EXPECT_EQ(g->currentIndex().row(), 1);
+
+    // The date was written once: the option is back on "NÃO".
+    EXPECT_EQ(count("select count(*) from zubernacolo where data_deposito='2020-12-17'"), 3);
+    EXPECT_TRUE(child<QRadioButton>("rg_data_deposito_nao")->isChecked());
+    EXPECT_EQ(win->vars.data_deposito, "2020-12-17");
+    EXPECT_EQ(win->vars.dt_deposito, "17/12/2020");
+    EXPECT_EQ(win->vars.v_doc_liq, 13.0);
+    // The outputs are offered; one place chosen, so the system invoices too.
+    EXPECT_TRUE(child<QPushButton>("bt_sol_not_ger")->isVisible());
+    EXPECT_TRUE(child<QPushButton>("bt_lan_not_ger")->isVisible());
+    EXPECT_EQ(accessLog(dbs->clientDb()).last(),
+              (QStringList{"admin", "Gerar lista de depositos", kPayerName + "  " + kPlaceA}));
+
+    // Sorting by a title and copying the grid.
+    g->sortByColumn(g->columnOfField("nome"));
+    g->sortByColumn(g->columnOfField("nome"));
+    EXPECT_EQ(gridCell(0, "nome"), kPartnerName);
+    QTest::mouseClick(child<QPushButton>("Button46"), Qt::LeftButton);
+    EXPECT_TRUE(QGuiApplication::clipboard()->text().startsWith("nome\tagencia\tconta"));
+}
+
+TEST_F(DepositScreenTest, PayersOneOneFourAndNineteenUncheckTheRequestDate)
+{
+    dbs->exec(dbs->clientDb(), "update zubernacolo set dt_solic_nota='2020-12-05'");
+    openScreen();
+    typeWorkDate("10112020");
+    choose("dbl_pagador_gera_dep", "HOSPITAL PAG");
+    auto *box = child<QCheckBox>("chb_dt_sol");
+    QTest::mouseClick(box, Qt::LeftButton);
+    ASSERT_TRUE(box->isChecked());
+    auto *dates = child<QComboBox>("dbl_dt_sol");
+    EXPECT_TRUE(dates->isVisible());
+    EXPECT_EQ(dates->currentText(), "2020-12-05  -  HOSPITAL TESTE A  -  " + kPayerName);
+    clickRun();
+    ASSERT_NE(depositResult(), nullptr);
+    EXPECT_EQ(depositResult()->params.requestDate, QDate(2020, 12, 5));
+
+    for (const QString &payer : {QStringLiteral("QK SERV"), QStringLiteral("ZELPA")}) {
+        SCOPED_TRACE(payer.toStdString());
+        choose("dbl_pagador_gera_dep", payer);
+        EXPECT_FALSE(box->isChecked());
+        EXPECT_FALSE(dates->isVisible());
+        clickRun();
+        ASSERT_NE(depositResult(), nullptr);
+        EXPECT_FALSE(depositResult()->params.requestDate.has_value());
+        // Checking it again by hand is allowed.
+        QTest::mouseClick(box, Qt::LeftButton);
+        EXPECT_TRUE(box->isChecked());
+        choose("dbl_pagador_gera_dep", "HOSPITAL PAG");
+        EXPECT_TRUE(box->isChecked());
+    }
+}
+
+TEST_F(DepositScreenTest, AFailedRunSaysSoAndShowsNoTotals)
+{
+    openScreen();
+    typeWorkDate("10112020");
+    choose("dbl_pagador_gera_dep", "HOSPITAL PAG");
+    clickRun();
+    ASSERT_EQ(label("lb_num_dep_plant"), "2");
+    dbs->exec(dbs->clientDb(), "create trigger falha before insert on prestador_ret for each row "
+                               "signal sqlstate '45000' set message_text = 'recusado pelo teste'");
+    prompts->clear();
+    clickRun();
+    ASSERT_EQ(prompts->errors.size(), 1);
+    EXPECT_TRUE(prompts->errors[0].contains("nada foi gravado")) << prompts->errors[0].toStdString();
+    EXPECT_EQ(label("lb_num_dep_plant"), "...");
+    EXPECT_EQ(child<DbGrid>("dbg_gera_ret")->model()->rowCount(), 0);
+    EXPECT_EQ(depositResult(), nullptr);
+    EXPECT_TRUE(win->menuBar()->isEnabled());
+    EXPECT_TRUE(win->screen("pn_gera_depositos")->isEnabled());
+}
+
+} // namespace
