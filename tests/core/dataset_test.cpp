@@ -461,12 +461,11 @@ TEST_F(BinderTest, TypedTextReachesTheTableEvenWhenTheEditIsNotLeft)
 TEST_F(BinderTest, ARefusedValueStaysAsTypedMarkedAndStopsEveryStore)
 {
     dm->cds_doc->open();
-    QLabel caption("Valor do DOC:");
-    QLineEdit fee;
-    caption.setBuddy(&fee);
     QWidget form;
-    caption.setParent(&form);
-    fee.setParent(&form);
+    auto *caption = new QLabel("Valor do DOC:", &form);
+    auto *edit = new QLineEdit(&form);
+    caption->setBuddy(edit);
+    QLineEdit &fee = *edit;
     FieldBinder *b = bindLineEdit(&fee, dm->dataSource("ds_doc"), "valor_doc");
     fee.setText("13,x");
     emit fee.editingFinished();

@@ -46,7 +46,7 @@ protected:
         zub::dm->my_conexao_med->disconnect();
         zub::dm->my_conexao_med->setSettings(zub::settings().loginDb);
         prompts->clear();
-        win = std::make_unique<zub::Tf_sistema>();
+        newWindow();
         show();
     }
     QString contractDatabase() const { return zub::dm->my_conexao_med->settings().database; }

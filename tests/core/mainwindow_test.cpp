@@ -45,7 +45,7 @@ TEST_F(MainWindowTest, GreetingFollowsTheHourOfTheClock)
     for (const Case &c : cases) {
         win.reset();
         fixedClock->set(QDateTime(QDate(2020, 12, 17), QTime(c.h, c.m)));
-        win = std::make_unique<zub::Tf_sistema>();
+        newWindow();
         show();
         EXPECT_EQ(child<QLabel>("lb_login")->text(), c.greeting) << c.h << ":" << c.m;
     }

@@ -92,4 +92,3 @@ void insertBoth(zubtest::TestDatabases *dbs, const QDate &date, int payer)
 
 } // namespace depfix
 
-void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }

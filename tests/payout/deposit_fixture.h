@@ -52,5 +52,3 @@ void insertBoth(zubtest::TestDatabases *dbs, const QDate &date, int payer = kPay
 
 } // namespace depfix
 
-// Failure messages show texts as texts.
-void PrintTo(const QString &s, std::ostream *os);

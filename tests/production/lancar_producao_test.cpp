@@ -36,6 +36,8 @@ protected:
     void SetUp() override
     {
         ShellTest::SetUp();
+        // The production of the demo months is not this fixture's.
+        dbs->exec(dbs->clientDb(), "truncate table zubernacolo");
         // November 2020 (where the picker opens: the fixed today 17/12/2020 less
         // 30 days) and December, which lacks the arthroscopy and prices higher.
         addProcedure("2020-11-01", "COLECISTECTOMIA TESTE", "ch", "CIRURGIA GERAL", 1800, 10, 0, 986.58, 422.82, 30);
@@ -49,7 +51,7 @@ protected:
     // A fresh main window, logged in, on the form.
     void open()
     {
-        win = std::make_unique<zub::Tf_sistema>();
+        newWindow();
         show();
         login("admin", zubtest::demoAdminPassword());
         child<QAction>("Lanarproduo1")->trigger();
@@ -270,7 +272,7 @@ TEST_F(SurgeonFormTest, ARowIsDeletedOnlyInsideTheUsersWindow)
                                                QString::number(numero) + " ?");
         EXPECT_EQ(prompts->messages, c.deleted ? QStringList() : QStringList{"Deleção não permitida"});
         EXPECT_EQ(count("select count(*) from zubernacolo where numero = ?", {numero}), c.deleted ? 0 : 1);
-        dbs->exec(dbs->clientDb(), "delete from zubernacolo");
+        dbs->exec(dbs->clientDb(), "truncate table zubernacolo");
     }
     // Cancel deletes nothing.
     const int numero = addProduction(QDate(2020, 12, 18), 10, 10);

@@ -21,6 +21,12 @@ void ShellTest::SetUp()
     // Until a login the contract connection points at the login database.
     zub::dm->my_conexao_med->disconnect();
     zub::dm->my_conexao_med->setSettings(zub::settings().loginDb);
+    newWindow();
+}
+
+void ShellTest::newWindow()
+{
+    win.reset();
     win = std::make_unique<zub::Tf_sistema>();
     zub::createScreens(win.get());
 }

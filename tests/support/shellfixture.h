@@ -24,6 +24,8 @@ protected:
     // Starts a local web site whose public-address page answers ipPage, and makes
     // it the firm's web address.
     HttpServer &serveWeb(const QByteArray &ipPage = "IP publico atual:200.1.2.3");
+    // A new main window with its pages, as start-up makes it (the old one goes first).
+    void newWindow();
     // Shows the window (its show sequence runs).
     void show();
     // Types a login and a password and clicks "Acessar...".
