@@ -353,6 +353,24 @@ int runListing(QSqlDatabase db, const QString &sql, const MonthValues &mv, const
     return rows;
 }
 
+// How a statement selects its month: each form found in its text.
+QStringList monthForms(const QString &sql)
+{
+    static const QString dateCol = QStringLiteral("\\b(data|dt_trabalhos|compet_cont|emissao_cont|comp|compet_ret)");
+    static const QList<QPair<QRegularExpression, QString>> forms = {
+        {QRegularExpression(dateCol + "\\s+like\\b", QRegularExpression::CaseInsensitiveOption), "LIKE"},
+        {QRegularExpression("\\byear\\s*\\(", QRegularExpression::CaseInsensitiveOption), "year()"},
+        {QRegularExpression("\\bmonth\\s*\\(", QRegularExpression::CaseInsensitiveOption), "month()"},
+        {QRegularExpression("\\byear_month\\b", QRegularExpression::CaseInsensitiveOption), "extract(year_month)"},
+        {QRegularExpression(dateCol + "\\s*(>=|between)", QRegularExpression::CaseInsensitiveOption), "date range"},
+    };
+    QStringList out;
+    for (const auto &[re, form] : forms)
+        if (re.match(sql).hasMatch())
+            out << form;
+    return out;
+}
+
 // The month listings that the data module stores (and the price tables' month
 // listings): statements over production, invoices or price tables with a
 // month condition.
@@ -360,10 +378,6 @@ QList<QPair<QString, QString>> monthListings(zub::Tdm &dm)
 {
     static const QRegularExpression tableRe(QStringLiteral("\\b(zubernacolo|contnotas|procedimentos)\\b"),
                                             QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression monthRe(
-        QStringLiteral("(\\blike\\s*:\\w+|\\byear\\s*\\(|\\bmonth\\s*\\(|year_month|"
-                       "\\b(data|dt_trabalhos|compet_cont|emissao_cont|comp|compet_ret)\\s*(>=|between))"),
-        QRegularExpression::CaseInsensitiveOption);
     QList<QPair<QString, QString>> out;
     QSet<zub::Query *> seen;
     QStringList names = dm.dataSetNames();
@@ -374,7 +388,7 @@ QList<QPair<QString, QString>> monthListings(zub::Tdm &dm)
             continue;
         seen.insert(ds->query());
         const QString sql = ds->query()->sql();
-        if (tableRe.match(sql).hasMatch() && monthRe.match(sql).hasMatch())
+        if (tableRe.match(sql).hasMatch() && !monthForms(sql).isEmpty())
             out << qMakePair(name + " (" + ds->query()->objectName() + ")", sql);
     }
     out << qMakePair(QStringLiteral("price table listing"), zub::price_table::kListSql);
@@ -437,8 +451,11 @@ void explainListings(QSqlDatabase db, zub::Tdm &dm, const MonthValues &mv)
 {
     std::printf("\nEXPLAIN of the month listings (month %s, payer %s):\n",
                 qPrintable(mv.first.toString("yyyy-MM")), qPrintable(mv.payer));
-    int fullScans = 0;
+    int fullScans = 0, notRange = 0;
     for (const auto &[name, sql] : monthListings(dm)) {
+        const QStringList forms = monthForms(sql);
+        if (forms != QStringList{QStringLiteral("date range")})
+            ++notRange;
         const zub::ParsedSql p = zub::parseNamedParams(sql);
         QSqlQuery q(db);
         QStringList parts;
@@ -470,11 +487,14 @@ void explainListings(QSqlDatabase db, zub::Tdm &dm, const MonthValues &mv)
         }
         if (scans)
             ++fullScans;
-        std::printf("  %s%s\n", qPrintable(name), scans ? "  <- reads a whole table" : "");
+        std::printf("  %s, month by %s%s\n", qPrintable(name), qPrintable(forms.join(", ")),
+                    scans ? "  <- reads a whole table" : "");
         for (const QString &part : parts)
             std::printf("      %s\n", qPrintable(part));
     }
-    std::printf("%d month listing(s) read all of zubernacolo or contnotas.\n", fullScans);
+    std::printf("%d month listing(s) read all of zubernacolo or contnotas; %d select the month otherwise than "
+                "by a date range alone.\n",
+                fullScans, notRange);
 }
 
 } // namespace

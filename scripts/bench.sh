@@ -75,7 +75,9 @@ CNF="$DIR/client.cnf"
 
 # The data set is made again when the schema, the generator or the seed changed.
 STAMP="$(cat db/client.sql scripts/gen_data.py scripts/gen-data.sh | sha256sum | cut -c1-16)-seed$SEED"
-if [ $REGEN -eq 1 ] || [ "$(cat "$DIR/dataset.stamp" 2>/dev/null)" != "$STAMP" ]; then
+have="$(mariadb --defaults-file="$CNF" -N -e "SELECT COUNT(*) FROM information_schema.TABLES
+  WHERE TABLE_SCHEMA='zub_bench' AND TABLE_NAME='zubernacolo'")"
+if [ $REGEN -eq 1 ] || [ "$have" != "1" ] || [ "$(cat "$DIR/dataset.stamp" 2>/dev/null)" != "$STAMP" ]; then
   rm -f "$DIR/dataset.stamp"
   echo "generating the data set (database zub_bench in $SERVER)..."
   ./scripts/gen-data.sh --defaults-file "$CNF" --database zub_bench --replace --seed "$SEED"

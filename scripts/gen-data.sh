@@ -10,13 +10,13 @@
 #                       [--seed N] [--last-month YYYY-MM] [--months N]
 #                       [--rows-per-month N] [--invoices N]
 #
-# The password comes from ZUB_GEN_PASSWORD (never from the command line) or
-# from the client option file given by --defaults-file. Host, port, socket,
-# user and database may also come from ZUB_GEN_HOST, ZUB_GEN_PORT,
-# ZUB_GEN_SOCKET, ZUB_GEN_USER and ZUB_GEN_DATABASE. The database (default
-# zub_bench) is created from db/client.sql; an existing one is dropped and made
-# again only with --replace. The login database and the demo database are
-# never filled.
+# The server must be named (--host, --socket or --defaults-file). The password
+# comes from ZUB_GEN_PASSWORD (never from the command line) or from the client
+# option file given by --defaults-file. Host, port, socket, user and database
+# may also come from ZUB_GEN_HOST, ZUB_GEN_PORT, ZUB_GEN_SOCKET, ZUB_GEN_USER
+# and ZUB_GEN_DATABASE. The database (default zub_bench) is created from
+# db/client.sql; an existing one is dropped and made again only with --replace.
+# The login database and the demo database are never filled.
 set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -57,6 +57,11 @@ case "$DB" in
     exit 2 ;;
 esac
 
+if [ -z "$HOST$SOCKET$DEFAULTS_FILE" ]; then
+  echo "name the server: --host (and --port), --socket or --defaults-file" >&2
+  exit 2
+fi
+
 WORK="$(mktemp -d "${TMPDIR:-/tmp}/zub-gen.XXXXXX")"
 trap 'rm -rf "$WORK"' EXIT
 
@@ -65,7 +70,8 @@ trap 'rm -rf "$WORK"' EXIT
 CNF="$WORK/client.cnf"
 (
   umask 077
-  if [ -n "$DEFAULTS_FILE" ]; then cat "$DEFAULTS_FILE"; else echo "[client]"; fi
+  if [ -n "$DEFAULTS_FILE" ]; then cat "$DEFAULTS_FILE"; echo; fi
+  echo "[client]"
   [ -n "$HOST" ] && echo "host=$HOST"
   [ -n "$PORT" ] && echo "port=$PORT"
   [ -n "$SOCKET" ] && echo "socket=$SOCKET"
