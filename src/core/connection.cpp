@@ -204,7 +204,13 @@ QSqlQuery DbConnection::execOnce(const QString &sql, const QVariantList &values,
         throw e;
     }
     fault(sql, true);
+    if (!cache)
+        return fresh;
+    // The caller reads this execution's answer; the statement stays prepared here.
+    QT_WARNING_PUSH
+    QT_WARNING_DISABLE_DEPRECATED
     return *q;
+    QT_WARNING_POP
 }
 
 QSqlQuery DbConnection::exec(const QString &sql, const QVariantList &values, SqlKind kind)

@@ -10,6 +10,8 @@
 #include <QSqlRecord>
 #include <algorithm>
 #include <climits>
+#include <cstring>
+#include <limits>
 
 #include "core/connection.h"
 #include "core/dberror.h"
@@ -97,6 +99,19 @@ int compareValues(const QVariant &a, const QVariant &b, FieldType type)
     }
     default:
         return collator().compare(a.toString(), b.toString());
+    }
+}
+
+// A number, or a date as its day number, read where the value is kept.
+double sortNumber(const QVariant &v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Double: return *static_cast<const double *>(v.constData());
+    case QMetaType::Int: return *static_cast<const int *>(v.constData());
+    case QMetaType::LongLong: return double(*static_cast<const qlonglong *>(v.constData()));
+    case QMetaType::QDate: return double(static_cast<const QDate *>(v.constData())->toJulianDay());
+    case QMetaType::QDateTime: return double(static_cast<const QDateTime *>(v.constData())->toMSecsSinceEpoch());
+    default: return v.toDouble();
     }
 }
 
@@ -225,6 +240,7 @@ ClientDataSet &ClientDataSet::addField(const FieldDef &def)
     else
         m_fields.push_back(f);
     m_declared = true;
+    rebuildFieldNames();
     return *this;
 }
 
@@ -244,12 +260,50 @@ ClientDataSet &ClientDataSet::addLookup(const QString &name, const QString &keyF
     return addField(f);
 }
 
+void ClientDataSet::rebuildFieldNames()
+{
+    m_fieldByName.clear();
+    m_fieldByLower.clear();
+    m_fieldByLiteral.clear();
+    for (LiteralName &slot : m_literalSlots)
+        slot = LiteralName();
+    for (size_t i = 0; i < m_fields.size(); ++i) {
+        m_fieldByName.insert(m_fields[i].name, int(i));
+        const QString lower = m_fields[i].name.toLower();
+        if (!m_fieldByLower.contains(lower))
+            m_fieldByLower.insert(lower, int(i));
+    }
+}
+
 int ClientDataSet::fieldIndex(const QString &name) const
 {
-    for (size_t i = 0; i < m_fields.size(); ++i)
-        if (m_fields[i].name.compare(name, Qt::CaseInsensitive) == 0)
-            return int(i);
-    return -1;
+    const auto exact = m_fieldByName.constFind(name);
+    if (exact != m_fieldByName.constEnd())
+        return *exact;
+    const auto lower = m_fieldByLower.constFind(name.toLower());
+    return lower == m_fieldByLower.constEnd() ? -1 : *lower;
+}
+
+int ClientDataSet::fieldIndex(const char *name) const
+{
+    // Remembered by the text's address, and checked against the bytes seen
+    // then, so a reused buffer holding another name is looked up again. A
+    // filter asks for the same few names for every row: those sit in slots.
+    LiteralName &slot = m_literalSlots[(quintptr(name) >> 3) & 7];
+    if (slot.text == name && std::strcmp(slot.bytes.constData(), name) == 0)
+        return slot.index;
+    int i;
+    const auto it = m_fieldByLiteral.constFind(name);
+    if (it != m_fieldByLiteral.constEnd() && qstrcmp(it->second.constData(), name) == 0) {
+        i = it->first;
+    } else {
+        i = fieldIndex(QString::fromUtf8(name));
+        m_fieldByLiteral.insert(name, {i, QByteArray(name)});
+    }
+    slot.text = name;
+    slot.index = i;
+    slot.bytes = QByteArray(name);
+    return i;
 }
 
 FieldDef *ClientDataSet::fieldDef(const QString &name)
@@ -436,13 +490,15 @@ QString ClientDataSet::fieldDisplay(const FieldDef &f, const QVariant &v) const
 
 QVariant ClientDataSet::rowValue(const Row &r, int fieldIdx) const
 {
+    if (fieldIdx < 0 || fieldIdx >= int(m_fields.size()))
+        return QVariant();
     const FieldDef &f = m_fields[size_t(fieldIdx)];
     if (!f.lookup)
-        return r.cur.value(fieldIdx);
+        return r.cur.at(fieldIdx);
     const int keyIdx = fieldIndex(f.keyField);
     if (keyIdx < 0 || !f.lookupDataSet || !f.lookupDataSet->isActive())
         return QVariant();
-    const QVariant key = r.cur.value(keyIdx);
+    const QVariant &key = r.cur.at(keyIdx);
     if (key.isNull())
         return QVariant();
     ClientDataSet *ld = f.lookupDataSet;
@@ -453,6 +509,11 @@ QVariant ClientDataSet::rowValue(const Row &r, int fieldIdx) const
     if (const Row *row = ld->lookupRow(lk, key))
         return ld->rowValue(*row, lr);
     return QVariant();
+}
+
+QString ClientDataSet::rowText(const Row &r, int fieldIdx) const
+{
+    return fieldIdx < 0 ? QString() : fieldText(m_fields[size_t(fieldIdx)], rowValue(r, fieldIdx));
 }
 
 // ---------------------------------------------------------------- open / close
@@ -473,6 +534,7 @@ void ClientDataSet::open()
             f.size = f.type == FieldType::String && rec.field(i).length() > 0 ? rec.field(i).length() : 0;
             m_fields.push_back(f);
         }
+        rebuildFieldNames();
     }
     // Map each declared field to its column of the result.
     std::vector<int> colOf(m_fields.size(), -1);
@@ -491,8 +553,12 @@ void ClientDataSet::open()
     m_deleted.clear();
     m_insertRow.reset();
     const int n = int(m_fields.size());
+    if (q.size() > 0)
+        m_rows.reserve(size_t(q.size()));
     while (q.next()) {
         auto r = std::make_shared<Row>();
+        // Exactly the fields' room: a row is the largest part of a month in memory.
+        r->cur.reserve(n);
         r->cur.resize(n);
         for (int i = 0; i < n; ++i)
             if (colOf[size_t(i)] >= 0)
@@ -506,6 +572,7 @@ void ClientDataSet::open()
     rebuildView(0);
     emit stateChanged();
     emit afterOpen();
+    emit viewReset();
     emit rowsReset();
     setPos(m_view.empty() ? -1 : 0, true);
 }
@@ -521,8 +588,10 @@ void ClientDataSet::close()
     m_pos = -1;
     m_eof = m_bof = true;
     m_state = DataSetState::Inactive;
+    dropLocateIndex();
     emit stateChanged();
     emit afterClose();
+    emit viewReset();
     emit rowsReset();
 }
 
@@ -671,6 +740,20 @@ void ClientDataSet::moveTo(int viewRow)
     m_eof = m_view.empty();
 }
 
+void ClientDataSet::dropLocateIndex() const
+{
+    m_locate.clear();
+    m_locateFolded.clear();
+}
+
+namespace {
+// The key a value is located by: texts as texts (a null text matches an empty
+// one), other values as numbers (dates as day numbers).
+bool isTextField(const FieldDef &f) { return f.lookup || f.type == FieldType::String || f.type == FieldType::Memo; }
+
+double numberKey(const QVariant &v, FieldType) { return sortNumber(v); }
+} // namespace
+
 bool ClientDataSet::locate(const QString &field, const QVariant &value, bool caseInsensitive)
 {
     checkActive();
@@ -678,20 +761,48 @@ bool ClientDataSet::locate(const QString &field, const QVariant &value, bool cas
     if (fi < 0)
         throw DbError(QStringLiteral("%1: campo '%2' não existe").arg(objectName(), field));
     const FieldDef &f = m_fields[size_t(fi)];
-    for (size_t i = 0; i < m_view.size(); ++i) {
-        const QVariant v = rowValue(*m_view[i], fi);
-        bool eq;
-        if (f.type == FieldType::String || f.type == FieldType::Memo || f.lookup)
-            eq = v.toString().compare(value.toString(), caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive) == 0 &&
-                 !(v.isNull() && !value.isNull() && !value.toString().isEmpty());
+    const bool text = isTextField(f);
+    if (f.type == FieldType::Blob)
+        return false;
+    // The first visible row of every value of the field, built on first use.
+    auto &cache = text && caseInsensitive ? m_locateFolded : m_locate;
+    auto it = cache.find(fi);
+    if (it == cache.end()) {
+        LocateIndex idx;
+        const int n = int(m_view.size());
+        if (text)
+            idx.texts.reserve(n);
         else
-            eq = compareValues(v, convert(f, value, false), f.type) == 0 && v.isNull() == value.isNull();
-        if (eq) {
-            moveTo(int(i));
-            return true;
+            idx.numbers.reserve(n);
+        // From the last row up, so that a value seen again keeps its first row.
+        for (int i = n - 1; i >= 0; --i) {
+            const Row *row = m_view[size_t(i)];
+            const QVariant v = f.lookup ? rowValue(*row, fi) : row->cur.at(fi);
+            if (text) {
+                const QString t = v.isNull() ? QString() : v.toString();
+                idx.texts.insert(caseInsensitive ? t.toCaseFolded() : t, i);
+            } else if (v.isNull()) {
+                idx.firstNull = i;
+            } else {
+                idx.numbers.insert(numberKey(v, f.type), i);
+            }
         }
+        it = cache.insert(fi, std::move(idx));
     }
-    return false;
+    int found = -1;
+    if (text) {
+        const QString t = value.isNull() ? QString() : value.toString();
+        found = it->texts.value(caseInsensitive ? t.toCaseFolded() : t, -1);
+    } else if (value.isNull()) {
+        found = it->firstNull;
+    } else {
+        const QVariant v = convert(f, value, false);
+        found = v.isNull() ? -1 : it->numbers.value(numberKey(v, f.type), -1);
+    }
+    if (found < 0)
+        return false;
+    moveTo(found);
+    return true;
 }
 
 ClientDataSet::Bookmark ClientDataSet::bookmark() const
@@ -718,6 +829,7 @@ bool ClientDataSet::gotoBookmark(Bookmark b)
 void ClientDataSet::enableControls()
 {
     if (m_controlsDisabled > 0 && --m_controlsDisabled == 0) {
+        emit viewReset();
         emit rowsReset();
         emitScroll();
     }
@@ -757,24 +869,30 @@ QDate ClientDataSet::asDate(const QString &field) const
     return v.metaType().id() == QMetaType::QDateTime ? v.toDateTime().date() : v.toDate();
 }
 
-QVariant ClientDataSet::valueAt(int viewRow, const QString &field) const
+QVariant ClientDataSet::valueAt(int viewRow, const QString &field) const { return valueAt(viewRow, fieldIndex(field)); }
+
+QVariant ClientDataSet::valueAt(int viewRow, int fieldIdx) const
 {
-    const int fi = fieldIndex(field);
-    if (fi < 0 || viewRow < 0 || viewRow >= int(m_view.size()))
+    if (fieldIdx < 0 || viewRow < 0 || viewRow >= int(m_view.size()))
         return QVariant();
-    return rowValue(*m_view[size_t(viewRow)], fi);
+    return rowValue(*m_view[size_t(viewRow)], fieldIdx);
 }
 
-QString ClientDataSet::textAt(int viewRow, const QString &field) const
+QString ClientDataSet::textAt(int viewRow, int fieldIdx) const
 {
-    const int fi = fieldIndex(field);
-    return fi < 0 ? QString() : fieldText(m_fields[size_t(fi)], valueAt(viewRow, field));
+    return fieldIdx < 0 ? QString() : fieldText(m_fields[size_t(fieldIdx)], valueAt(viewRow, fieldIdx));
 }
+
+QString ClientDataSet::displayTextAt(int viewRow, int fieldIdx) const
+{
+    return fieldIdx < 0 ? QString() : fieldDisplay(m_fields[size_t(fieldIdx)], valueAt(viewRow, fieldIdx));
+}
+
+QString ClientDataSet::textAt(int viewRow, const QString &field) const { return textAt(viewRow, fieldIndex(field)); }
 
 QString ClientDataSet::displayTextAt(int viewRow, const QString &field) const
 {
-    const int fi = fieldIndex(field);
-    return fi < 0 ? QString() : fieldDisplay(m_fields[size_t(fi)], valueAt(viewRow, field));
+    return displayTextAt(viewRow, fieldIndex(field));
 }
 
 void ClientDataSet::setValue(const QString &field, const QVariant &value)
@@ -795,6 +913,7 @@ void ClientDataSet::setValue(const QString &field, const QVariant &value)
     r->cur[fi] = v;
     m_modified = true;
     m_lookupIndex.clear();
+    dropLocateIndex();
     if (!m_controlsDisabled) {
         emit rowChanged(m_pos);
         emit dataChange(f.name);
@@ -825,16 +944,22 @@ void ClientDataSet::insert()
         throw DbError(QStringLiteral("%1: somente leitura").arg(objectName()));
     checkBrowseMode();
     m_insertRow = std::make_shared<Row>();
+    m_insertRow->cur.reserve(int(m_fields.size()));
     m_insertRow->cur.resize(int(m_fields.size()));
     m_insertRow->orig = m_insertRow->cur;
     m_insertRow->status = Row::Inserted;
     m_insertRow->id = m_nextId++;
+    // A new row waits at the end of the list until it is posted.
+    const int at = int(m_view.size());
+    emit rowsAboutToBeInserted(at, at);
     m_view.push_back(m_insertRow.get());
+    dropLocateIndex();
+    emit rowsInserted(at, at);
     m_state = DataSetState::Insert;
     m_modified = false;
     emit stateChanged();
     emit rowsReset();
-    m_pos = int(m_view.size()) - 1;
+    m_pos = at;
     m_eof = m_bof = false;
     emitScroll();
 }
@@ -847,9 +972,8 @@ void ClientDataSet::post()
         m_insertRow.reset();
         m_state = DataSetState::Browse;
         m_rows.push_back(r);
-        rebuildView(r->id);
         emit stateChanged();
-        emit rowsReset();
+        settleRow(r.get());
         emitScroll();
         return;
     }
@@ -868,20 +992,87 @@ void ClientDataSet::post()
             }
         }
         emit stateChanged();
-        if (m_filter || !m_indexName.isEmpty() || !m_adhocIndex.fields.isEmpty()) {
-            const Bookmark b = r ? r->id : 0;
-            rebuildView(b);
-            emit rowsReset();
-        }
+        if (r && (m_filter || activeIndex()))
+            settleRow(r);
     }
+}
+
+bool ClientDataSet::passesFilter(const Row *r) const { return !m_filter || m_filter(RowRef(this, r)); }
+
+int ClientDataSet::viewPosOf(const Row *r) const
+{
+    if (m_pos >= 0 && m_pos < int(m_view.size()) && m_view[size_t(m_pos)] == r)
+        return m_pos;
+    const auto it = std::find(m_view.begin(), m_view.end(), r);
+    return it == m_view.end() ? -1 : int(it - m_view.begin());
+}
+
+void ClientDataSet::settleRow(Row *r)
+{
+    // Only the posted row moves: it leaves the view when the filter no longer
+    // keeps it, or goes where the index puts it; every other row stays.
+    const int from = viewPosOf(r);
+    if (from < 0)
+        return;
+    if (!passesFilter(r)) {
+        emit rowsAboutToBeRemoved(from, from);
+        m_view.erase(m_view.begin() + from);
+        dropLocateIndex();
+        emit rowsRemoved(from, from);
+        emit rowsReset();
+        m_pos = -1;
+        setPos(std::min(from, int(m_view.size()) - 1), true);
+        return;
+    }
+    if (!activeIndex()) {
+        emit rowChanged(from);
+        return;
+    }
+    computeKeys(r);
+    // Binary search among the other rows (the view without position from).
+    const int n = int(m_view.size()) - 1;
+    int lo = 0, hi = n;
+    while (lo < hi) {
+        const int mid = (lo + hi) / 2;
+        const Row *other = m_view[size_t(mid < from ? mid : mid + 1)];
+        if (compareRows(other, r) < 0)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    const int to = lo;
+    if (to == from) {
+        emit rowChanged(from);
+        return;
+    }
+    emit rowAboutToBeMoved(from, to);
+    if (to < from)
+        std::rotate(m_view.begin() + to, m_view.begin() + from, m_view.begin() + from + 1);
+    else
+        std::rotate(m_view.begin() + from, m_view.begin() + from + 1, m_view.begin() + to + 1);
+    if (m_pos == from)
+        m_pos = to;
+    else if (from < m_pos && m_pos <= to)
+        --m_pos;
+    else if (to <= m_pos && m_pos < from)
+        ++m_pos;
+    dropLocateIndex();
+    emit rowMoved(from, to);
+    emit rowsReset();
 }
 
 void ClientDataSet::cancel()
 {
     if (m_state == DataSetState::Insert) {
-        m_view.erase(std::remove(m_view.begin(), m_view.end(), m_insertRow.get()), m_view.end());
-        m_insertRow.reset();
+        const int at = viewPosOf(m_insertRow.get());
         m_state = DataSetState::Browse;
+        if (at >= 0) {
+            emit rowsAboutToBeRemoved(at, at);
+            m_view.erase(m_view.begin() + at);
+            dropLocateIndex();
+            emit rowsRemoved(at, at);
+        }
+        m_insertRow.reset();
         emit stateChanged();
         emit rowsReset();
         m_pos = -1;
@@ -892,6 +1083,7 @@ void ClientDataSet::cancel()
         if (Row *r = currentRow())
             r->cur = m_editBackup;
         m_state = DataSetState::Browse;
+        dropLocateIndex();
         emit stateChanged();
         emit rowChanged(m_pos);
         emit dataChange(QString());
@@ -918,7 +1110,11 @@ void ClientDataSet::remove()
         if (keep->status != Row::Inserted)
             m_deleted.push_back(keep);
     }
-    rebuildView(0);
+    emit rowsAboutToBeRemoved(pos, pos);
+    m_view.erase(m_view.begin() + pos);
+    m_lookupIndex.clear();
+    dropLocateIndex();
+    emit rowsRemoved(pos, pos);
     emit rowsReset();
     m_pos = -1;
     setPos(std::min(pos, int(m_view.size()) - 1), true);
@@ -940,6 +1136,7 @@ void ClientDataSet::cancelUpdates()
     if (m_state == DataSetState::Edit || m_state == DataSetState::Insert)
         cancel();
     std::vector<RowPtr> kept;
+    kept.reserve(m_rows.size() + m_deleted.size());
     for (const RowPtr &r : m_rows) {
         if (r->status == Row::Inserted)
             continue;
@@ -953,6 +1150,7 @@ void ClientDataSet::cancelUpdates()
     m_rows = kept;
     m_deleted.clear();
     rebuildView(bookmark());
+    emit viewReset();
     emit rowsReset();
     setPos(m_pos, true);
 }
@@ -960,7 +1158,10 @@ void ClientDataSet::cancelUpdates()
 bool ClientDataSet::applyOne(Row *r, bool isDelete, QString *error)
 {
     const QString table = updateTable();
-    const bool byKey = m_updateMode == UpdateMode::ByKey;
+    // A dataset whose fields carry the table's key writes by it (with the
+    // changed columns' old values as the check against another user's change).
+    const bool byKey = m_updateMode == UpdateMode::ByKey ||
+                       std::any_of(m_fields.begin(), m_fields.end(), [](const FieldDef &f) { return f.key; });
     QStringList cols;
     QVariantList values;
     QString sql;
@@ -1089,6 +1290,7 @@ void ClientDataSet::dropEmptyInserts()
     const Bookmark keep = bookmark();
     m_rows.erase(std::remove_if(m_rows.begin(), m_rows.end(), empty), m_rows.end());
     rebuildView(keep);
+    emit viewReset();
     emit rowsReset();
     emitScroll();
 }
@@ -1224,7 +1426,8 @@ void ClientDataSet::settleStore(std::vector<StoreChange> &changes, bool stored)
         }
     }
     m_lookupIndex.clear();
-    emit rowsReset();
+    dropLocateIndex();
+    emit valuesChanged();
     emitScroll();
 }
 
@@ -1233,39 +1436,13 @@ void ClientDataSet::settleStore(std::vector<StoreChange> &changes, bool stored)
 void ClientDataSet::rebuildView(Bookmark keep)
 {
     m_lookupIndex.clear();
+    dropLocateIndex();
     m_view.clear();
-    for (const RowPtr &r : m_rows) {
-        if (m_filter) {
-            // The filter reads the row through a temporary one-row view.
+    m_view.reserve(m_rows.size() + 1);
+    for (const RowPtr &r : m_rows)
+        if (!m_filter || passesFilter(r.get()))
             m_view.push_back(r.get());
-            const RowRef ref(this, int(m_view.size()) - 1);
-            if (!m_filter(ref))
-                m_view.pop_back();
-        } else {
-            m_view.push_back(r.get());
-        }
-    }
-    const IndexDef *idx = nullptr;
-    if (!m_indexName.isEmpty() && m_indexes.contains(m_indexName))
-        idx = &m_indexes[m_indexName];
-    else if (!m_adhocIndex.fields.isEmpty())
-        idx = &m_adhocIndex;
-    if (idx) {
-        std::vector<int> fis;
-        for (const QString &f : idx->fields)
-            fis.push_back(fieldIndex(f));
-        const bool desc = idx->descending;
-        std::stable_sort(m_view.begin(), m_view.end(), [&](const Row *a, const Row *b) {
-            for (int fi : fis) {
-                if (fi < 0)
-                    continue;
-                const int c = compareValues(rowValue(*a, fi), rowValue(*b, fi), m_fields[size_t(fi)].type);
-                if (c != 0)
-                    return desc ? c > 0 : c < 0;
-            }
-            return false;
-        });
-    }
+    sortView();
     if (m_insertRow)
         m_view.push_back(m_insertRow.get());
     m_pos = -1;
@@ -1279,6 +1456,127 @@ void ClientDataSet::rebuildView(Bookmark keep)
     m_eof = m_view.empty();
 }
 
+void ClientDataSet::setActiveIndex(const QStringList &fields, bool descending)
+{
+    // Rows keep the room of their keys for the next index.
+    m_active = ActiveIndex();
+    for (const QString &f : fields) {
+        const int fi = fieldIndex(f);
+        if (fi >= 0)
+            m_active.fields.push_back(fi);
+    }
+    m_active.descending = descending;
+}
+
+
+ClientDataSet::SortKey ClientDataSet::keyOfValue(const QVariant &v, FieldType type)
+{
+    SortKey k;
+    if (v.isNull())
+        return k;
+    switch (type) {
+    case FieldType::Integer:
+    case FieldType::LargeInt:
+    case FieldType::Float:
+    case FieldType::Date:
+    case FieldType::DateTime:
+        k.kind = 1;
+        k.num = sortNumber(v);
+        break;
+    case FieldType::Blob:
+        k.kind = 2;
+        k.text = collator().sortKey(QString::fromLatin1(v.toByteArray().toHex()));
+        break;
+    default:
+        k.kind = 2;
+        k.text = collator().sortKey(v.toString());
+        break;
+    }
+    return k;
+}
+
+void ClientDataSet::computeKeys(Row *r) const
+{
+    if (m_active.fields.size() > 1)
+        r->moreKeys.reset(new SortKey[m_active.fields.size() - 1]);
+    for (size_t j = 0; j < m_active.fields.size(); ++j) {
+        const int fi = m_active.fields[j];
+        const FieldType type = m_fields[size_t(fi)].lookup ? FieldType::String : m_fields[size_t(fi)].type;
+        r->keyAt(j) = keyOfValue(rowValue(*r, fi), type);
+    }
+}
+
+int ClientDataSet::compareRows(const Row *a, const Row *b) const
+{
+    for (size_t j = 0; j < m_active.fields.size(); ++j) {
+        const SortKey &x = a->keyAt(j);
+        const SortKey &y = b->keyAt(j);
+        int c;
+        if (x.kind != y.kind)
+            c = x.kind < y.kind ? -1 : 1;
+        else if (x.kind == 1)
+            c = x.num < y.num ? -1 : (x.num > y.num ? 1 : 0);
+        else if (x.kind == 2)
+            c = x.text->compare(*y.text);
+        else
+            c = 0;
+        if (c != 0)
+            return m_active.descending ? -c : c;
+    }
+    // Rows that sort alike keep the order they were read in.
+    return a->id < b->id ? -1 : (a->id > b->id ? 1 : 0);
+}
+
+
+void ClientDataSet::sortView()
+{
+    if (!activeIndex())
+        return;
+    const int fi = m_active.fields[0];
+    const FieldDef &f = m_fields[size_t(fi)];
+    const bool numeric = !f.lookup && (f.type == FieldType::Integer || f.type == FieldType::LargeInt ||
+                                      f.type == FieldType::Float || f.type == FieldType::Date ||
+                                      f.type == FieldType::DateTime);
+    if (m_active.fields.size() == 1 && numeric) {
+        // One number or date: the keys are read in place into a flat array of
+        // (key, place in the list as read), which sorts faster than the rows.
+        // Nulls go first; rows that sort alike keep the order they were read in.
+        struct Entry {
+            double num;
+            quint32 pos;
+        };
+        const double nullKey = -std::numeric_limits<double>::infinity();
+        std::vector<Entry> e;
+        e.reserve(m_view.size());
+        for (size_t i = 0; i < m_view.size(); ++i) {
+            Row *r = m_view[i];
+            const QVariant &v = r->cur.at(fi);
+            const bool null = v.isNull();
+            const double num = null ? 0 : sortNumber(v);
+            SortKey &k = r->key;
+            k.kind = null ? 0 : 1;
+            k.num = num;
+            if (k.text)
+                k.text.reset();
+            e.push_back({null ? nullKey : num, quint32(i)});
+        }
+        // The entries are in the order read: a stable sort keeps it for equal keys.
+        if (m_active.descending)
+            std::stable_sort(e.begin(), e.end(), [](const Entry &a, const Entry &b) { return a.num > b.num; });
+        else
+            std::stable_sort(e.begin(), e.end(), [](const Entry &a, const Entry &b) { return a.num < b.num; });
+        std::vector<Row *> sorted;
+        sorted.reserve(m_view.size());
+        for (const Entry &x : e)
+            sorted.push_back(m_view[x.pos]);
+        m_view.swap(sorted);
+        return;
+    }
+    for (Row *r : m_view)
+        computeKeys(r);
+    std::sort(m_view.begin(), m_view.end(), [this](const Row *a, const Row *b) { return compareRows(a, b) < 0; });
+}
+
 void ClientDataSet::setFilter(Filter f)
 {
     const Bookmark b = bookmark();
@@ -1286,6 +1584,7 @@ void ClientDataSet::setFilter(Filter f)
     if (!isActive())
         return;
     rebuildView(b);
+    emit viewReset();
     emit rowsReset();
     emitScroll();
 }
@@ -1322,9 +1621,15 @@ void ClientDataSet::setIndexName(const QString &name)
     const Bookmark b = bookmark();
     m_indexName = name;
     m_adhocIndex = IndexDef();
+    const auto it = m_indexes.constFind(name);
+    if (!name.isEmpty() && it != m_indexes.constEnd())
+        setActiveIndex(it->fields, it->descending);
+    else
+        setActiveIndex({}, false);
     if (!isActive())
         return;
     rebuildView(b);
+    emit viewReset();
     emit rowsReset();
     emitScroll();
 }
@@ -1335,9 +1640,11 @@ void ClientDataSet::setIndexFieldNames(const QString &fields)
     m_indexName.clear();
     m_adhocIndex = IndexDef();
     m_adhocIndex.fields = fields.split(u';', Qt::SkipEmptyParts);
+    setActiveIndex(m_adhocIndex.fields, false);
     if (!isActive())
         return;
     rebuildView(b);
+    emit viewReset();
     emit rowsReset();
     emitScroll();
 }
@@ -1351,6 +1658,34 @@ QVariant ClientDataSet::aggregate(AggregateKind kind, const QString &field) cons
         return int(m_view.size());
     if (fi < 0)
         return QVariant();
+    const FieldDef &f = m_fields[size_t(fi)];
+    const bool numeric = !f.lookup && (f.type == FieldType::Integer || f.type == FieldType::LargeInt ||
+                                      f.type == FieldType::Float || f.type == FieldType::Date ||
+                                      f.type == FieldType::DateTime);
+    if (numeric) {
+        // Numbers and dates are read where they are kept; an empty value is not
+        // a value (the rows hold nothing but valid values and empty ones).
+        double total = 0, bestNum = 0;
+        int n = 0;
+        const Row *best = nullptr;
+        for (const Row *r : m_view) {
+            const QVariant &v = r->cur.at(fi);
+            if (!v.isValid())
+                continue;
+            const double x = sortNumber(v);
+            ++n;
+            total += x;
+            if (!best || (kind == AggregateKind::Min ? x < bestNum : x > bestNum)) {
+                best = r;
+                bestNum = x;
+            }
+        }
+        switch (kind) {
+        case AggregateKind::Sum: return total;
+        case AggregateKind::Avg: return n ? QVariant(total / n) : QVariant();
+        default: return best ? best->cur.at(fi) : QVariant();
+        }
+    }
     double total = 0;
     int n = 0;
     QVariant best;
@@ -1361,7 +1696,7 @@ QVariant ClientDataSet::aggregate(AggregateKind kind, const QString &field) cons
         ++n;
         total += v.toDouble();
         if (kind == AggregateKind::Min || kind == AggregateKind::Max) {
-            const int c = best.isNull() ? 0 : compareValues(v, best, m_fields[size_t(fi)].type);
+            const int c = best.isNull() ? 0 : compareValues(v, best, f.type);
             if (best.isNull() || (kind == AggregateKind::Min ? c < 0 : c > 0))
                 best = v;
         }

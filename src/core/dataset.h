@@ -20,8 +20,10 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QCollatorSortKey>
 #include <QVariant>
 #include <functional>
+#include <optional>
 #include <memory>
 #include <vector>
 
@@ -74,16 +76,55 @@ class ClientDataSet : public QObject {
 public:
     using Bookmark = quint64;
 
-    // A read-only view of one cached row, for filters and for reading rows
-    // without moving the cursor.
+private:
+    // One field's sort key of one row under the active index: nulls first, then
+    // numbers (dates as day numbers), then texts by their collation key.
+    struct SortKey {
+        int kind = 0; // 0 null, 1 number, 2 text
+        double num = 0;
+        std::optional<QCollatorSortKey> text;
+    };
+    struct Row {
+        QVector<QVariant> cur;
+        QVector<QVariant> orig;
+        enum Status { Unchanged, Modified, Inserted } status = Unchanged;
+        quint64 id = 0;
+        // Under an active index: the first field's key, and the others' for an
+        // index of several fields.
+        SortKey key;
+        std::unique_ptr<SortKey[]> moreKeys;
+        SortKey &keyAt(size_t j) { return j == 0 ? key : moreKeys[j - 1]; }
+        const SortKey &keyAt(size_t j) const { return j == 0 ? key : moreKeys[j - 1]; }
+    };
+
+public:
+    // A read-only view of one cached row, for filters. Field names may be given
+    // as literals: they are looked up once and remembered.
     class RowRef {
     public:
-        RowRef(const ClientDataSet *ds, int viewRow) : m_ds(ds), m_row(viewRow) {}
-        QVariant value(const QString &field) const { return m_ds->valueAt(m_row, field); }
-        QString text(const QString &field) const { return m_ds->textAt(m_row, field); }
+        RowRef(const ClientDataSet *ds, const Row *row) : m_ds(ds), m_row(row) {}
+        // The value as the row keeps it (a lookup field's value is resolved).
+        const QVariant &value(const QString &field) const { return valueOf(m_ds->fieldIndex(field)); }
+        const QVariant &value(const char *field) const { return valueOf(m_ds->fieldIndex(field)); }
+        QString text(const QString &field) const { return m_ds->rowText(*m_row, m_ds->fieldIndex(field)); }
+        QString text(const char *field) const { return m_ds->rowText(*m_row, m_ds->fieldIndex(field)); }
+
     private:
+        const QVariant &valueOf(int fi) const
+        {
+            if (fi >= 0 && !m_ds->m_fields[size_t(fi)].lookup)
+                return m_row->cur.at(fi);
+            // Resolved values are kept here; several may be in use at once.
+            if (!m_resolved)
+                m_resolved.reset(new QVariant[4]);
+            QVariant &slot = m_resolved[m_next++ % 4];
+            slot = m_ds->rowValue(*m_row, fi);
+            return slot;
+        }
         const ClientDataSet *m_ds;
-        int m_row;
+        const Row *m_row;
+        mutable std::unique_ptr<QVariant[]> m_resolved;
+        mutable unsigned m_next = 0;
     };
     using Filter = std::function<bool(const RowRef &)>;
 
@@ -112,6 +153,8 @@ public:
     FieldDef *fieldDef(const QString &name);
     const FieldDef *fieldDef(const QString &name) const;
     int fieldIndex(const QString &name) const;
+    // The same for a name written in the code (a literal): looked up once by address.
+    int fieldIndex(const char *name) const;
     int fieldCount() const { return int(m_fields.size()); }
     const FieldDef &field(int i) const { return m_fields[size_t(i)]; }
     QStringList fieldNames() const;
@@ -174,9 +217,15 @@ public:
     void setText(const QString &field, const QString &text);
 
     // --- reading any visible row without moving the cursor ---
+    // A visible row, for reading its values without moving the cursor.
+    RowRef rowAt(int viewRow) const { return RowRef(this, m_view.at(size_t(viewRow))); }
     QVariant valueAt(int viewRow, const QString &field) const;
     QString textAt(int viewRow, const QString &field) const;
     QString displayTextAt(int viewRow, const QString &field) const;
+    // The same by field number (for grids, which read every cell).
+    QVariant valueAt(int viewRow, int fieldIdx) const;
+    QString textAt(int viewRow, int fieldIdx) const;
+    QString displayTextAt(int viewRow, int fieldIdx) const;
 
     // --- editing ---
     void edit();
@@ -245,22 +294,29 @@ signals:
     void afterScroll();
     // A value of the current row changed (field name), or the row itself changed (empty name).
     void dataChange(const QString &field);
-    // The set or order of visible rows changed.
+    // The set or order of visible rows changed (after any of the finer signals
+    // below, and after a whole new view: viewReset).
     void rowsReset();
+    // The visible rows were rebuilt as a whole (open, close, filter, index).
+    void viewReset();
+    // Visible rows come, go or move one at a time (a post under an index or a
+    // filter moves only its own row): about-to signals before, the others after.
+    void rowsAboutToBeInserted(int first, int last);
+    void rowsInserted(int first, int last);
+    void rowsAboutToBeRemoved(int first, int last);
+    void rowsRemoved(int first, int last);
+    void rowAboutToBeMoved(int from, int to);
+    void rowMoved(int from, int to);
     // One visible row's values changed.
     void rowChanged(int viewRow);
+    // Values of many rows may have changed (new keys after a store).
+    void valuesChanged();
     void stateChanged();
     // Sent before a post, an apply or a move: data-aware controls write what the
     // user typed but has not yet confirmed.
     void updateRecord();
 
 private:
-    struct Row {
-        QVector<QVariant> cur;
-        QVector<QVariant> orig;
-        enum Status { Unchanged, Modified, Inserted } status = Unchanged;
-        Bookmark id = 0;
-    };
     using RowPtr = std::shared_ptr<Row>;
     // One change of a store, with the row's values before it (an insert's new
     // key is taken back when the unit is rolled back).
@@ -275,9 +331,28 @@ private:
 
     QVariant convert(const FieldDef &f, const QVariant &v, bool fromDb) const;
     QVariant rowValue(const Row &r, int fieldIdx) const;
+    QString rowText(const Row &r, int fieldIdx) const;
+    void rebuildFieldNames();
     QString fieldText(const FieldDef &f, const QVariant &v) const;
     QString fieldDisplay(const FieldDef &f, const QVariant &v) const;
     void rebuildView(Bookmark keep);
+    // --- the active index ---
+    struct ActiveIndex {
+        std::vector<int> fields;
+        bool descending = false;
+    };
+    const ActiveIndex *activeIndex() const { return m_active.fields.empty() ? nullptr : &m_active; }
+    void setActiveIndex(const QStringList &fields, bool descending);
+    void sortView();
+    static SortKey keyOfValue(const QVariant &v, FieldType type);
+    void computeKeys(Row *r) const;
+    // Negative, zero or positive: the order of row a against row b under the active index.
+    int compareRows(const Row *a, const Row *b) const;
+    bool passesFilter(const Row *r) const;
+    // Puts a posted row where the index and the filter want it, telling the views.
+    void settleRow(Row *r);
+    int viewPosOf(const Row *r) const;
+    void dropLocateIndex() const;
     void setPos(int pos, bool force = false);
     void emitScroll();
     void checkActive() const;
@@ -294,6 +369,16 @@ private:
 
     Query *m_query;
     std::vector<FieldDef> m_fields;
+    QHash<QString, int> m_fieldByName;  // exact names
+    QHash<QString, int> m_fieldByLower; // names in lower case
+    // Names written in the code, by address: a few slots checked first, then a table.
+    struct LiteralName {
+        const char *text = nullptr;
+        int index = -1;
+        QByteArray bytes;
+    };
+    mutable LiteralName m_literalSlots[8];
+    mutable QHash<const void *, std::pair<int, QByteArray>> m_fieldByLiteral;
     bool m_declared = false;
     bool m_keepTrailing = false;
     QString m_updateTable;
@@ -328,6 +413,17 @@ private:
     QHash<QString, IndexDef> m_indexes;
     QString m_indexName;
     IndexDef m_adhocIndex;
+    ActiveIndex m_active;
+
+    // Locating: per field, the first visible row of each value; built on first
+    // use and dropped when the view or a value changes.
+    struct LocateIndex {
+        QHash<double, int> numbers;
+        QHash<QString, int> texts;
+        int firstNull = -1;
+    };
+    mutable QHash<int, LocateIndex> m_locate;       // exact
+    mutable QHash<int, LocateIndex> m_locateFolded; // texts compared without case
 };
 
 } // namespace zub

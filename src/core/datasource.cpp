@@ -2,6 +2,7 @@
 
 #include <QBrush>
 #include <QDate>
+#include <algorithm>
 
 #include "core/dberror.h"
 #include "core/prompts.h"
@@ -29,9 +30,29 @@ void DataSource::connectDataSet()
 {
     if (!m_ds)
         return;
-    m_conns << connect(m_ds, &ClientDataSet::rowsReset, this, [this] {
+    m_conns << connect(m_ds, &ClientDataSet::viewReset, this, [this] {
         beginResetModel();
         endResetModel();
+    });
+    // One row at a time: views keep their place and their selection.
+    m_conns << connect(m_ds, &ClientDataSet::rowsAboutToBeInserted, this,
+                       [this](int first, int last) { beginInsertRows(QModelIndex(), first, last); });
+    m_conns << connect(m_ds, &ClientDataSet::rowsInserted, this, [this] { endInsertRows(); });
+    m_conns << connect(m_ds, &ClientDataSet::rowsAboutToBeRemoved, this,
+                       [this](int first, int last) { beginRemoveRows(QModelIndex(), first, last); });
+    m_conns << connect(m_ds, &ClientDataSet::rowsRemoved, this, [this] { endRemoveRows(); });
+    // A row that moved changes what the rows between its old and its new place
+    // show; views repaint those (a move of the model's rows would make the
+    // grid's row header renumber every row of the list, each time).
+    m_conns << connect(m_ds, &ClientDataSet::rowMoved, this, [this](int from, int to) {
+        const int first = std::min(from, to), last = std::max(from, to);
+        if (columnCount() > 0)
+            emit dataChanged(index(first, 0), index(last, columnCount() - 1));
+        emit currentRowChanged(m_ds->recNo());
+    });
+    m_conns << connect(m_ds, &ClientDataSet::valuesChanged, this, [this] {
+        if (rowCount() > 0 && columnCount() > 0)
+            emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
     });
     m_conns << connect(m_ds, &ClientDataSet::rowChanged, this, [this](int row) {
         if (row >= 0 && row < rowCount())
@@ -59,15 +80,16 @@ QVariant DataSource::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || !m_ds)
         return QVariant();
-    const FieldDef &f = m_ds->field(index.column());
+    // Columns are the dataset's fields in order, read by number.
+    const int col = index.column();
+    const FieldDef &f = m_ds->field(col);
     switch (role) {
     case Qt::DisplayRole:
-        return m_ds->displayTextAt(index.row(), f.name);
+        return m_ds->displayTextAt(index.row(), col);
     case Qt::EditRole: {
-        const QVariant v = m_ds->valueAt(index.row(), f.name);
         if (f.type == FieldType::Float || f.type == FieldType::Integer || f.type == FieldType::LargeInt)
-            return m_ds->textAt(index.row(), f.name);
-        return v;
+            return m_ds->textAt(index.row(), col);
+        return m_ds->valueAt(index.row(), col);
     }
     case Qt::TextAlignmentRole:
         if (f.type == FieldType::Float || f.type == FieldType::Integer || f.type == FieldType::LargeInt)

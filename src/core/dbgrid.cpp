@@ -29,13 +29,28 @@ public:
         m_src = src;
         if (m_src) {
             m_conns << connect(m_src, &QAbstractItemModel::modelAboutToBeReset, this, [this] { beginResetModel(); });
-            m_conns << connect(m_src, &QAbstractItemModel::modelReset, this, [this] { endResetModel(); });
+            m_conns << connect(m_src, &QAbstractItemModel::modelReset, this, [this] {
+                remap();
+                endResetModel();
+            });
             m_conns << connect(m_src, &QAbstractItemModel::dataChanged, this,
                                [this](const QModelIndex &a, const QModelIndex &b) {
                                    if (columnCount() > 0)
                                        emit dataChanged(index(a.row(), 0), index(b.row(), columnCount() - 1));
                                });
+            m_conns << connect(m_src, &QAbstractItemModel::rowsAboutToBeInserted, this,
+                               [this](const QModelIndex &, int f, int l) { beginInsertRows(QModelIndex(), f, l); });
+            m_conns << connect(m_src, &QAbstractItemModel::rowsInserted, this, [this] { endInsertRows(); });
+            m_conns << connect(m_src, &QAbstractItemModel::rowsAboutToBeRemoved, this,
+                               [this](const QModelIndex &, int f, int l) { beginRemoveRows(QModelIndex(), f, l); });
+            m_conns << connect(m_src, &QAbstractItemModel::rowsRemoved, this, [this] { endRemoveRows(); });
+            m_conns << connect(m_src, &QAbstractItemModel::rowsAboutToBeMoved, this,
+                               [this](const QModelIndex &, int f, int l, const QModelIndex &, int d) {
+                                   beginMoveRows(QModelIndex(), f, l, QModelIndex(), d);
+                               });
+            m_conns << connect(m_src, &QAbstractItemModel::rowsMoved, this, [this] { endMoveRows(); });
         }
+        remap();
         endResetModel();
     }
 
@@ -43,25 +58,28 @@ public:
     {
         beginResetModel();
         m_cols = cols;
+        remap();
         endResetModel();
     }
 
-    QList<GridColumn> effectiveColumns() const
+    // The grid's columns and each one's field number, worked out once per
+    // change of columns or fields rather than for every cell.
+    void remap()
     {
-        if (!m_cols.isEmpty() || !m_src || !m_src->dataSet())
-            return m_cols;
-        QList<GridColumn> all;
-        const ClientDataSet *ds = m_src->dataSet();
-        for (int i = 0; i < ds->fieldCount(); ++i)
-            all << GridColumn{ds->field(i).name, QString(), 0, false};
-        return all;
+        m_effective = m_cols;
+        if (m_cols.isEmpty() && m_src && m_src->dataSet()) {
+            const ClientDataSet *ds = m_src->dataSet();
+            for (int i = 0; i < ds->fieldCount(); ++i)
+                m_effective << GridColumn{ds->field(i).name, QString(), 0, false};
+        }
+        m_fieldOf.clear();
+        for (const GridColumn &c : std::as_const(m_effective))
+            m_fieldOf.push_back(m_src ? m_src->columnOf(c.field) : -1);
     }
 
-    int sourceColumn(int col) const
-    {
-        const auto cols = effectiveColumns();
-        return m_src && col >= 0 && col < cols.size() ? m_src->columnOf(cols[col].field) : -1;
-    }
+    const QList<GridColumn> &effectiveColumns() const { return m_effective; }
+
+    int sourceColumn(int col) const { return col >= 0 && col < int(m_fieldOf.size()) ? m_fieldOf[size_t(col)] : -1; }
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override
     {
@@ -69,7 +87,7 @@ public:
     }
     int columnCount(const QModelIndex &parent = QModelIndex()) const override
     {
-        return parent.isValid() ? 0 : int(effectiveColumns().size());
+        return parent.isValid() ? 0 : int(m_effective.size());
     }
     QVariant data(const QModelIndex &idx, int role) const override
     {
@@ -136,6 +154,8 @@ public:
 private:
     DataSource *m_src = nullptr;
     QList<GridColumn> m_cols;
+    QList<GridColumn> m_effective;
+    std::vector<int> m_fieldOf;
     QList<QMetaObject::Connection> m_conns;
 };
 
@@ -237,8 +257,24 @@ void DbGrid::setDataSource(DataSource *ds)
     m_source = ds;
     m_model->setSource(ds);
     if (m_source)
-        connect(m_source, &DataSource::currentRowChanged, this, [this] { followDataSet(); });
+        connect(m_source, &DataSource::currentRowChanged, this, [this] { scheduleFollow(); });
     followDataSet();
+}
+
+void DbGrid::scheduleFollow()
+{
+    // The grid shows the dataset's current row once the program is idle again:
+    // a loop that moves the cursor thousands of times moves the grid once.
+    if (m_followPending)
+        return;
+    m_followPending = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_followPending = false;
+            followDataSet();
+        },
+        Qt::QueuedConnection);
 }
 
 void DbGrid::followDataSet()

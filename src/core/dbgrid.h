@@ -51,6 +51,8 @@ signals:
 
 private:
     void followDataSet();
+    void scheduleFollow();
+    bool m_followPending = false;
     GridModel *m_model;
     DataSource *m_source = nullptr;
     bool m_titleSort = false;

@@ -1,5 +1,7 @@
 #include "core/numfmt.h"
 
+#include <algorithm>
+
 #include <QLocale>
 
 #include <charconv>
@@ -145,26 +147,57 @@ QString generalFormat(double v)
         return v > 0 ? QStringLiteral("INF") : QStringLiteral("-INF");
     if (v == 0)
         return QStringLiteral("0");
+    // Whole numbers of up to 15 digits are their own text.
+    if (std::fabs(v) < 1e15 && v == std::trunc(v))
+        return QString::number(qint64(v));
 
-    Decimal15 d = decimal15(std::fabs(v));
-    d.digits.erase(d.digits.find_last_not_of('0') + 1);
-    std::string text = v < 0 ? "-" : "";
-    if (d.exponent >= 15 || d.exponent < -5) {
-        text += d.digits.substr(0, 1);
-        if (d.digits.size() > 1)
-            text += '.' + d.digits.substr(1);
-        text += 'E' + std::to_string(d.exponent);
-    } else if (d.exponent >= 0) {
-        const size_t intLen = size_t(d.exponent) + 1;
-        std::string integer = d.digits.substr(0, intLen);
-        integer.resize(intLen, '0');
-        text += integer;
-        if (d.digits.size() > intLen)
-            text += '.' + d.digits.substr(intLen);
+    // Scientific text with 14 digits after the point: "2.67500000000000e+00";
+    // to_chars never depends on the process locale. Built in one buffer: this
+    // runs for every amount a grid shows.
+    char sci[40];
+    const auto res = std::to_chars(sci, sci + sizeof sci, std::fabs(v), std::chars_format::scientific, 14);
+    const char *e = std::find(sci, res.ptr, 'e');
+    int exponent = 0;
+    std::from_chars(e + 1 + (e[1] == '+' ? 1 : 0), res.ptr, exponent);
+    char digits[16];
+    int nd = 0;
+    digits[nd++] = sci[0];
+    for (const char *p = sci + 2; p < e; ++p)
+        digits[nd++] = *p;
+    while (nd > 1 && digits[nd - 1] == '0')
+        --nd;
+    char out[48];
+    int n = 0;
+    if (v < 0)
+        out[n++] = '-';
+    if (exponent >= 15 || exponent < -5) {
+        out[n++] = digits[0];
+        if (nd > 1) {
+            out[n++] = '.';
+            for (int i = 1; i < nd; ++i)
+                out[n++] = digits[i];
+        }
+        out[n++] = 'E';
+        const auto r = std::to_chars(out + n, out + sizeof out, exponent);
+        n = int(r.ptr - out);
+    } else if (exponent >= 0) {
+        const int intLen = exponent + 1;
+        for (int i = 0; i < intLen; ++i)
+            out[n++] = i < nd ? digits[i] : '0';
+        if (nd > intLen) {
+            out[n++] = '.';
+            for (int i = intLen; i < nd; ++i)
+                out[n++] = digits[i];
+        }
     } else {
-        text += "0." + std::string(size_t(-d.exponent - 1), '0') + d.digits;
+        out[n++] = '0';
+        out[n++] = '.';
+        for (int i = 0; i < -exponent - 1; ++i)
+            out[n++] = '0';
+        for (int i = 0; i < nd; ++i)
+            out[n++] = digits[i];
     }
-    return QString::fromLatin1(text);
+    return QString::fromLatin1(out, n);
 }
 
 double parseNumber(const QString &text, bool *ok)

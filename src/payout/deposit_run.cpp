@@ -87,7 +87,7 @@ void writeWithholdings(const DepositParams &p, const QVariantMap &v, LongRunScop
                   v);
         progress.step(QStringLiteral("Gravando retencoes:"), companies->recordCount());
         for (int r = 0; r < companies->recordCount(); ++r) {
-            const ClientDataSet::RowRef company(companies, r);
+            const ClientDataSet::RowRef company = companies->rowAt(r);
             if (!company.value("id_prest").isNull())
                 sql::exec(QStringLiteral("insert into prestador_ret (id_prest,compet_ret,p_prest_ret)value(:id_prest,"
                                          ":compet_ret,:p_prest_ret)"),

@@ -208,7 +208,7 @@ public:
         m_progress.step(QString::fromLatin1(loop.caption), sel->recordCount());
         const QString insert = insertSql(loop.form);
         for (int r = 0; r < sel->recordCount(); ++r) {
-            const ClientDataSet::RowRef row(sel, r);
+            const ClientDataSet::RowRef row = sel->rowAt(r);
             if (wanted(loop, row))
                 sql::exec(insert, lineValues(loop, row));
             m_progress.advance();

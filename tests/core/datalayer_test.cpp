@@ -5,6 +5,7 @@
 
 #include <QElapsedTimer>
 #include <QSqlError>
+#include <QSignalSpy>
 #include <QSqlQuery>
 #include <QThread>
 #include <atomic>
@@ -438,6 +439,50 @@ TEST_F(LayerTest, CancelUpdatesRestoresRowsValuesAndOrder)
     EXPECT_EQ(ds->changeCount(), 0);
     EXPECT_TRUE(ds->store(StoreMode::RowByRow).ok());
     EXPECT_EQ(count("select count(*) from local_zub"), 3);
+}
+
+// A sorted and filtered view kept up to date one row at a time equals a fresh
+// sort, and the grid's model is never reset for it.
+TEST_F(LayerTest, ASortedViewAfterEditsInsertsAndDeletesEqualsAFreshSort)
+{
+    for (int i = 0; i < 40; ++i)
+        dbs->exec(dbs->clientDb(), "insert into local_zub (loc_local, cidade_local) values (?, ?)",
+                  {QString("P%1").arg(i), QString("Cidade %1").arg((i * 7) % 13)});
+    ds->open();
+    ds->addIndex("cidade_local_DESC", "cidade_local", true);
+    ds->setFilter([](const ClientDataSet::RowRef &r) { return !r.text("loc_local").startsWith("X"); });
+    ds->setIndexName("cidade_local_DESC");
+    QSignalSpy resets(dm->dataSource("ds_loc_zub"), &QAbstractItemModel::modelReset);
+    QSignalSpy moves(ds, &ClientDataSet::rowMoved);
+    auto order = [&] {
+        QStringList out;
+        for (int i = 0; i < ds->recordCount(); ++i)
+            out << ds->textAt(i, "loc_local");
+        return out;
+    };
+    for (int k = 0; k < 15; ++k) {
+        ds->moveTo((k * 11) % ds->recordCount());
+        const QString name = ds->text("loc_local");
+        ds->setValue("cidade_local", QString("Cidade %1").arg((k * 5) % 17));
+        ds->post();
+        EXPECT_EQ(ds->text("loc_local"), name) << "the cursor stays on the posted row";
+    }
+    ds->moveTo(3);
+    ds->setValue("loc_local", "X leaves the filter");
+    ds->post();
+    ds->insert();
+    ds->setValue("loc_local", "New");
+    ds->setValue("cidade_local", "Cidade 5");
+    ds->post();
+    ds->moveTo(0);
+    ds->remove();
+    EXPECT_EQ(resets.count(), 0);
+    EXPECT_GT(moves.count(), 0);
+    const QStringList kept = order();
+    ds->setIndexName("cidade_local_DESC"); // a fresh sort of the same rows
+    EXPECT_EQ(kept, order());
+    EXPECT_FALSE(kept.contains("X leaves the filter"));
+    EXPECT_TRUE(kept.contains("New"));
 }
 
 // ---------------------------------------------------------------- reading

@@ -316,9 +316,10 @@ TEST_F(DataModuleTest, LeavingAnUntouchedNewRowDropsItAndAFilledOneIsKept)
     EXPECT_EQ(ds->changeCount(), 1);
 }
 
-TEST_F(DataModuleTest, AllColumnsModeFindsTheRowByItsOldValues)
+TEST_F(DataModuleTest, ADataSetWithAKeyWritesByItAndKeepsAnotherUsersChange)
 {
-    // cod_banco through cds_banco compares every column, floats included.
+    // cod_banco through cds_banco: written by its key; a changed column must still
+    // hold what was read (floats included).
     dbs->exec(dbs->clientDb(), "insert into cod_banco (num_banco, nom_banco, valor_doc) values ('777', 'Teste', ?)",
               {0.1 + 0.2});
     dm->cds_banco->open();
@@ -326,11 +327,19 @@ TEST_F(DataModuleTest, AllColumnsModeFindsTheRowByItsOldValues)
     dm->cds_banco->setValue("nom_banco", "Teste 2");
     EXPECT_EQ(dm->cds_banco->applyUpdates(0).errors, 0);
     EXPECT_EQ(count("select count(*) from cod_banco where nom_banco='Teste 2'"), 1);
-    // Changed by someone else meanwhile: refused, not overwritten.
-    dbs->exec(dbs->clientDb(), "update cod_banco set valor_doc=5 where num_banco='777'");
+    // The same column changed by someone else meanwhile: refused, not overwritten;
+    // another column changed meanwhile stays as the other user left it.
+    dbs->exec(dbs->clientDb(), "update cod_banco set valor_doc=5, nom_banco='Outro' where num_banco='777'");
     dm->cds_banco->setValue("nom_banco", "Teste 3");
     EXPECT_EQ(dm->cds_banco->applyUpdates(0).errors, 1);
     EXPECT_EQ(count("select count(*) from cod_banco where nom_banco='Teste 3'"), 0);
+    dm->cds_banco->cancelUpdates();
+    dm->cds_banco->refresh();
+    ASSERT_TRUE(dm->cds_banco->locate("num_banco", "777"));
+    dbs->exec(dbs->clientDb(), "update cod_banco set valor_doc=6 where num_banco='777'");
+    dm->cds_banco->setValue("nom_banco", "Teste 4");
+    EXPECT_EQ(dm->cds_banco->applyUpdates(0).errors, 0);
+    EXPECT_EQ(count("select count(*) from cod_banco where nom_banco='Teste 4' and valor_doc=6"), 1);
 }
 
 TEST_F(DataModuleTest, AServerThatStaysDownGivesTheErrorAfterBoundedTries)
@@ -428,6 +437,7 @@ TEST_F(GridTest, FilterEditMatchesUpperCaseTextAndEmptyShowsAll)
 TEST_F(GridTest, GridAndDataSetFollowEachOther)
 {
     dm->cds_loc_zub->moveTo(2);
+    QApplication::processEvents(); // the grid follows once the program is idle
     EXPECT_EQ(grid.currentIndex().row(), 2);
     grid.setCurrentIndex(grid.model()->index(0, 0));
     EXPECT_EQ(dm->cds_loc_zub->recNo(), 0);
