@@ -272,15 +272,16 @@ Screen *Tf_sistema::buildLoginPanel()
 {
     auto *page = new Screen("pn_login", QStringLiteral("Login"));
     m_loginUi->setupUi(page);
-    Ui::LoginPanel &ui = *m_loginUi;
+    QLineEdit *senha = m_loginUi->senha;
+    QPushButton *bt_acessar = m_loginUi->bt_acessar;
     // Enter in the user name moves on to the password; Enter in the password logs in.
-    connect(ui.usuario, &QLineEdit::returnPressed, ui.senha, [&ui] { ui.senha->setFocus(); });
-    connect(ui.senha, &QLineEdit::returnPressed, ui.bt_acessar, [&ui] {
+    connect(m_loginUi->usuario, &QLineEdit::returnPressed, senha, [senha] { senha->setFocus(); });
+    connect(senha, &QLineEdit::returnPressed, bt_acessar, [bt_acessar] {
         // Once logged in the login controls are gone; a stray Enter must not log in again.
-        if (!ui.bt_acessar->isHidden())
-            ui.bt_acessar->click();
+        if (!bt_acessar->isHidden())
+            bt_acessar->click();
     });
-    connect(ui.bt_acessar, &QPushButton::clicked, this, &Tf_sistema::bt_acessarClick);
+    connect(bt_acessar, &QPushButton::clicked, this, &Tf_sistema::bt_acessarClick);
     return page;
 }
 

@@ -216,7 +216,7 @@ TEST_F(UpdaterTest, DownloadKeepsTheWindowResponsiveAndShowsItsProgress)
 {
     const QByteArray big = QByteArray(3 * 1024 * 1024, 'z') + kNew;
     publish("21.1.1.1", big);
-    slowSite(0.5);
+    slowSite(1.0);
     // Events queued before the check run during its download; a timer tick
     // meanwhile finds the check under way and starts no second one.
     bool ranDuringTheDownload = false;
