@@ -5,6 +5,7 @@
 
 #include "core/u_sistema.h"
 #include "core/usuarios.h"
+#include "core/version_history.h"
 #include "production/lancar_producao.h"
 #include "payout/gera_depositos.h"
 #include "registry/banco_cad.h"

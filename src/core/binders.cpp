@@ -60,6 +60,15 @@ void markRefused(QWidget *control, const QString &message)
 
 bool isMarkedRefused(const QWidget *control) { return control && control->property(kRefusedProperty).toBool(); }
 
+bool acceptTypedText(QLineEdit *edit, const FieldDef &field)
+{
+    const TypedInput in = checkTyped(field, edit->text(), buddyCaption(edit));
+    markRefused(edit, in.ok ? QString() : in.problem);
+    if (!in.ok)
+        prompts().error(in.problem);
+    return in.ok;
+}
+
 // ---------------------------------------------------------------- base
 
 FieldBinder::FieldBinder(QWidget *control, DataSource *ds, const QString &field)

@@ -81,6 +81,13 @@ protected:
 void markRefused(QWidget *control, const QString &message);
 bool isMarkedRefused(const QWidget *control);
 
+// For an edit that no binder owns (its text goes into a statement): checks the
+// text against the field it is written to, naming the field by the edit's
+// caption on the screen. A refused text stays in the edit, marked, and its
+// message is shown in the error box; an accepted one clears the mark. Returns
+// whether it was accepted.
+bool acceptTypedText(QLineEdit *edit, const FieldDef &field);
+
 // A line edit on a field.
 FieldBinder *bindLineEdit(QLineEdit *edit, DataSource *ds, const QString &field);
 FieldBinder *bindPlainText(QPlainTextEdit *edit, DataSource *ds, const QString &field);

@@ -1,7 +1,12 @@
 #include "core/http.h"
 
+#include <QEventLoop>
 #include <QFile>
+#include <QThread>
+#include <QTimer>
+#include <atomic>
 #include <curl/curl.h>
+#include <memory>
 #include <mutex>
 #include <openssl/pem.h>
 #include <openssl/ssl.h>
@@ -55,9 +60,43 @@ void globalInit()
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-} // namespace
+// What a transfer needs, gathered on the calling thread so that a worker thread
+// reads nothing shared.
+struct Request {
+    QByteArray url;
+    QByteArray agent;
+    QByteArray extraCas;
+    HttpOptions options;
+};
 
-HttpResponse httpGet(const QString &url, const HttpOptions &options)
+Request prepare(const QString &url, const HttpOptions &options)
+{
+    Request req{url.toUtf8(), "Zubernacolo/" + pegaversao().toLatin1(), QByteArray(), options};
+    const QString caFile = settings().mailCaFile;
+    if (!caFile.isEmpty()) {
+        QFile f(caFile);
+        if (f.open(QIODevice::ReadOnly))
+            req.extraCas = f.readAll();
+    }
+    return req;
+}
+
+// The state of a download as its worker thread sees it.
+struct Live {
+    std::atomic<qint64> received{0};
+    std::atomic<qint64> total{0};
+    std::atomic<bool> stop{false};
+};
+
+int onProgress(void *user, curl_off_t dltotal, curl_off_t dlnow, curl_off_t, curl_off_t)
+{
+    auto *live = static_cast<Live *>(user);
+    live->received = qint64(dlnow);
+    live->total = qint64(dltotal);
+    return live->stop ? 1 : 0; // non-zero makes libcurl end the transfer
+}
+
+HttpResponse transfer(const Request &req, Live *live)
 {
     HttpResponse r;
     globalInit();
@@ -66,20 +105,18 @@ HttpResponse httpGet(const QString &url, const HttpOptions &options)
         r.error = QStringLiteral("libcurl não iniciou");
         return r;
     }
-    const QByteArray urlBytes = url.toUtf8();
-    const QByteArray agent = "Zubernacolo/" + pegaversao().toLatin1();
+    const HttpOptions &options = req.options;
     Sink sink{&r.body, options.maxBytes};
     char errbuf[CURL_ERROR_SIZE] = {0};
-    QByteArray extraCas;
 
-    curl_easy_setopt(curl, CURLOPT_URL, urlBytes.constData());
+    curl_easy_setopt(curl, CURLOPT_URL, req.url.constData());
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
     curl_easy_setopt(curl, CURLOPT_PROXY, ""); // never through a proxy of the environment
-    curl_easy_setopt(curl, CURLOPT_USERAGENT, agent.constData());
+    curl_easy_setopt(curl, CURLOPT_USERAGENT, req.agent.constData());
     curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, long(options.timeoutMs));
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, long(qMin(options.timeoutMs, kHttpTimeoutMs)));
     if (options.stallSeconds > 0) {
@@ -91,16 +128,14 @@ HttpResponse httpGet(const QString &url, const HttpOptions &options)
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, writeBody);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errbuf);
-
-    const QString caFile = settings().mailCaFile;
-    if (!caFile.isEmpty()) {
-        QFile f(caFile);
-        if (f.open(QIODevice::ReadOnly))
-            extraCas = f.readAll();
-        if (!extraCas.isEmpty()) {
-            curl_easy_setopt(curl, CURLOPT_SSL_CTX_FUNCTION, addExtraCas);
-            curl_easy_setopt(curl, CURLOPT_SSL_CTX_DATA, &extraCas);
-        }
+    if (!req.extraCas.isEmpty()) {
+        curl_easy_setopt(curl, CURLOPT_SSL_CTX_FUNCTION, addExtraCas);
+        curl_easy_setopt(curl, CURLOPT_SSL_CTX_DATA, &req.extraCas);
+    }
+    if (live) {
+        curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+        curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, onProgress);
+        curl_easy_setopt(curl, CURLOPT_XFERINFODATA, live);
     }
 
     const CURLcode rc = curl_easy_perform(curl);
@@ -108,6 +143,7 @@ HttpResponse httpGet(const QString &url, const HttpOptions &options)
     curl_easy_cleanup(curl);
 
     if (rc != CURLE_OK) {
+        r.cancelled = rc == CURLE_ABORTED_BY_CALLBACK;
         r.error = sink.tooLarge ? QStringLiteral("resposta maior que o limite")
                                 : QString::fromUtf8(errbuf[0] ? errbuf : curl_easy_strerror(rc));
         r.body.clear();
@@ -118,6 +154,60 @@ HttpResponse httpGet(const QString &url, const HttpOptions &options)
         return r;
     }
     r.ok = true;
+    return r;
+}
+
+constexpr int kProgressIntervalMs = 100;
+
+} // namespace
+
+HttpResponse httpGet(const QString &url, const HttpOptions &options) { return transfer(prepare(url, options), nullptr); }
+
+HttpResponse httpDownload(const QString &url, const HttpOptions &options, const HttpProgress &progress)
+{
+    // libcurl blocks the thread it runs on, so the transfer gets a thread of its
+    // own while this one keeps handling the window's events in a local loop. The
+    // easy handle stays on the worker; only the counters and the stop flag are
+    // shared, and the progress is read here on a timer, so the caller's display
+    // is only ever touched from its own thread.
+    const Request req = prepare(url, options);
+    Live live;
+    HttpResponse r;
+    QEventLoop loop;
+    bool finished = false;
+    bool stopped = false; // the caller answered "stop"
+    const auto report = [&](qint64 received, qint64 total) {
+        if (!stopped && progress && !progress(received, total)) {
+            stopped = true;
+            live.stop = true;
+        }
+    };
+    std::unique_ptr<QThread> worker(QThread::create([&] { r = transfer(req, &live); }));
+    QObject::connect(worker.get(), &QThread::finished, &loop, [&] {
+        finished = true;
+        loop.quit();
+    });
+    QTimer poll;
+    poll.setInterval(kProgressIntervalMs);
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] { report(live.received, live.total); });
+    worker->start();
+    poll.start();
+    loop.exec();
+    poll.stop();
+    // The loop ends early only when the application quits: the transfer stops.
+    const bool interrupted = !finished;
+    if (interrupted)
+        live.stop = true;
+    worker->wait();
+    if (r.ok && !interrupted)
+        report(r.body.size(), qMax(qint64(live.total), qint64(r.body.size())));
+    if (stopped || interrupted) {
+        r.ok = false;
+        r.cancelled = true;
+        r.body.clear();
+        r.error = stopped ? QStringLiteral("transferência cancelada")
+                          : QStringLiteral("transferência interrompida: o programa está sendo fechado");
+    }
     return r;
 }
 

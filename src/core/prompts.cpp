@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QPushButton>
 
 namespace zub {
@@ -91,6 +92,57 @@ QStringList QtPrompts::openFileNames(const QString &title, const QString &dir, c
 QString QtPrompts::saveFileName(const QString &title, const QString &dir, const QString &filter)
 {
     return QFileDialog::getSaveFileName(parentWindow(), title, dir, filter);
+}
+
+void QtPrompts::progressStart(const QString &title, bool cancellable)
+{
+    if (!m_progress) {
+        m_progress = new QProgressDialog(parentWindow());
+        m_progress->setObjectName(QStringLiteral("dlg_progresso"));
+        m_progress->setWindowModality(Qt::NonModal);
+        m_progress->setAutoClose(false);
+        m_progress->setAutoReset(false);
+        m_progress->setMinimumDuration(500);
+    }
+    m_cancellable = cancellable;
+    m_progress->setWindowTitle(title);
+    m_progress->setLabelText(title);
+    // An empty caption removes the button.
+    m_progress->setCancelButtonText(cancellable ? QStringLiteral("Cancelar") : QString());
+    m_progress->setRange(0, 0);
+    m_progress->setValue(0); // starts the half second after which it shows
+}
+
+bool QtPrompts::progress(const QString &text, qint64 position, qint64 maximum)
+{
+    if (!m_progress)
+        return true;
+    if (m_cancellable && m_progress->wasCanceled())
+        return false; // hidden by its button; further values would show it again
+    if (!text.isEmpty())
+        m_progress->setLabelText(text);
+    // The bar counts in thousandths, so that sizes beyond an int fit; without a
+    // maximum it shows that the work is going on.
+    const int top = maximum > 0 ? 1000 : 0;
+    const int value = maximum > 0 ? int(qBound(qint64(0), position, maximum) * 1000 / maximum) : 0;
+    if (m_progress->maximum() != top)
+        m_progress->setRange(0, top);
+    m_progress->setValue(value);
+    return true;
+}
+
+void QtPrompts::progressEnd() { delete m_progress.data(); }
+
+ProgressDisplay::ProgressDisplay(const QString &title, bool cancellable) : m_prompts(prompts())
+{
+    m_prompts.progressStart(title, cancellable);
+}
+
+ProgressDisplay::~ProgressDisplay() { m_prompts.progressEnd(); }
+
+bool ProgressDisplay::at(const QString &text, qint64 position, qint64 maximum)
+{
+    return m_prompts.progress(text, position, maximum);
 }
 
 int dlg2bt(const QString &Mensagem, const QString &Titulo, const QString &Sim, const QString &Cancelar)

@@ -1,9 +1,12 @@
 #pragma once
-// Every message box, confirmation, input box and file dialog of the program goes
-// through one Prompts object, so that tests can answer from a script and see
-// every text that would have been shown.
+// Every message box, confirmation, input box, file dialog and progress display
+// of the program goes through one Prompts object, so that tests can answer from
+// a script and see every text that would have been shown.
+#include <QPointer>
 #include <QString>
 #include <QStringList>
+
+class QProgressDialog;
 
 namespace zub {
 
@@ -29,6 +32,19 @@ public:
     virtual QString openFileName(const QString &title, const QString &dir, const QString &filter) = 0;
     virtual QStringList openFileNames(const QString &title, const QString &dir, const QString &filter) = 0;
     virtual QString saveFileName(const QString &title, const QString &dir, const QString &filter) = 0;
+
+    // The progress of a long piece of work (a download, a long run), one at a
+    // time; ProgressDisplay below opens and closes it.
+    // Opens the display under a title; with cancellable it offers a button that
+    // asks the work to stop. A second start while one is open retitles it.
+    virtual void progressStart(const QString &title, bool cancellable) = 0;
+    // How far the work got: a line that says so, and position out of maximum
+    // (maximum 0: not known yet). Returns false once the user asked the work to
+    // stop (never for a display opened without the button). The work calls it
+    // often, also while nothing moves, so that a stop is seen soon.
+    virtual bool progress(const QString &text, qint64 position, qint64 maximum) = 0;
+    // Closes the display.
+    virtual void progressEnd() = 0;
 };
 
 // The prompts in force (the Qt dialogs unless a test installed its own).
@@ -49,6 +65,29 @@ public:
     QString openFileName(const QString &title, const QString &dir, const QString &filter) override;
     QStringList openFileNames(const QString &title, const QString &dir, const QString &filter) override;
     QString saveFileName(const QString &title, const QString &dir, const QString &filter) override;
+    // A window of its own, not modal (the program stays usable while it shows),
+    // that appears once the work has taken half a second.
+    void progressStart(const QString &title, bool cancellable) override;
+    bool progress(const QString &text, qint64 position, qint64 maximum) override;
+    void progressEnd() override;
+
+private:
+    QPointer<QProgressDialog> m_progress;
+    bool m_cancellable = false;
+};
+
+// The progress display of the prompts in force, open for as long as this lives.
+class ProgressDisplay {
+public:
+    ProgressDisplay(const QString &title, bool cancellable);
+    ~ProgressDisplay();
+    ProgressDisplay(const ProgressDisplay &) = delete;
+    ProgressDisplay &operator=(const ProgressDisplay &) = delete;
+    // Prompts::progress: false once the user asked the work to stop.
+    bool at(const QString &text, qint64 position, qint64 maximum);
+
+private:
+    Prompts &m_prompts;
 };
 
 // Confirmation dialogs with the program's own button captions.

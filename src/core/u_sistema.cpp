@@ -3,32 +3,26 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QDir>
-#include <QGridLayout>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QLineEdit>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPushButton>
-#include <QGuiApplication>
 #include <QScreen>
 #include <QScrollArea>
-#include <algorithm>
 #include <QStackedWidget>
 #include <QTimer>
-#include <QVBoxLayout>
+#include <algorithm>
 #include <vector>
 
 #include "core/accesslog.h"
 #include "core/appversion.h"
 #include "core/clock.h"
 #include "core/dberror.h"
-#include "core/dbgrid.h"
 #include "core/prompts.h"
 #include "core/session.h"
 #include "core/settings.h"
 #include "core/u_dm.h"
 #include "core/updater.h"
+#include "ui_login_panel.h"
 
 namespace zub {
 
@@ -141,7 +135,7 @@ QString saudacao(int hour)
     return QStringLiteral("Boa noite !");
 }
 
-Tf_sistema::Tf_sistema(QWidget *parent) : QMainWindow(parent)
+Tf_sistema::Tf_sistema(QWidget *parent) : QMainWindow(parent), m_loginUi(std::make_unique<Ui::LoginPanel>())
 {
     // Screens created below may look for the window while it is being built.
     f_sistema = this;
@@ -277,62 +271,12 @@ void Tf_sistema::showPanel(const QString &panelName)
 Screen *Tf_sistema::buildLoginPanel()
 {
     auto *page = new Screen("pn_login", QStringLiteral("Login"));
-    auto *outer = new QVBoxLayout(page);
-
-    Label457 = new QLabel(QStringLiteral("SISTEMA DE ZUBERNACOLO"), page);
-    Label457->setObjectName("Label457");
-    QFont big = Label457->font();
-    big.setPixelSize(64);
-    big.setBold(true);
-    Label457->setFont(big);
-    Label457->setAlignment(Qt::AlignCenter);
-
-    lb_login = new QLabel(page);
-    lb_login->setObjectName("lb_login");
-    QFont greet = lb_login->font();
-    greet.setPointSize(14);
-    greet.setBold(true);
-    lb_login->setFont(greet);
-    lb_login->setStyleSheet("color: red;");
-    lb_login->setAlignment(Qt::AlignCenter);
-
-    Label455 = new QLabel(QStringLiteral("Usuário :"), page);
-    Label455->setObjectName("Label455");
-    usuario = new QLineEdit(page);
-    usuario->setObjectName("usuario");
-    Label456 = new QLabel(QStringLiteral("Senha :"), page);
-    Label456->setObjectName("Label456");
-    senha = new QLineEdit(page);
-    senha->setObjectName("senha");
-    senha->setEchoMode(QLineEdit::Password);
-    bt_acessar = new QPushButton(QStringLiteral("Acessar..."), page);
-    bt_acessar->setObjectName("bt_acessar");
-    bt_acessar->setAutoDefault(false);
-
-    auto *form = new QGridLayout;
-    form->addWidget(Label455, 0, 0, Qt::AlignRight);
-    form->addWidget(usuario, 0, 1);
-    form->addWidget(Label456, 1, 0, Qt::AlignRight);
-    form->addWidget(senha, 1, 1);
-    form->addWidget(bt_acessar, 2, 1, Qt::AlignLeft);
-    usuario->setMinimumWidth(220);
-
-    auto *formRow = new QHBoxLayout;
-    formRow->addStretch();
-    formRow->addLayout(form);
-    formRow->addStretch();
-
-    outer->addStretch(2);
-    outer->addWidget(Label457);
-    outer->addSpacing(12);
-    outer->addWidget(lb_login);
-    outer->addSpacing(24);
-    outer->addLayout(formRow);
-    outer->addStretch(3);
-
+    m_loginUi->setupUi(page);
+    QLineEdit *senha = m_loginUi->senha;
+    QPushButton *bt_acessar = m_loginUi->bt_acessar;
     // Enter in the user name moves on to the password; Enter in the password logs in.
-    connect(usuario, &QLineEdit::returnPressed, senha, [this] { senha->setFocus(); });
-    connect(senha, &QLineEdit::returnPressed, bt_acessar, [this] {
+    connect(m_loginUi->usuario, &QLineEdit::returnPressed, senha, [senha] { senha->setFocus(); });
+    connect(senha, &QLineEdit::returnPressed, bt_acessar, [bt_acessar] {
         // Once logged in the login controls are gone; a stray Enter must not log in again.
         if (!bt_acessar->isHidden())
             bt_acessar->click();
@@ -372,7 +316,7 @@ void Tf_sistema::FormShow()
 {
     QDir().mkpath(QDir(settings().workPath()).filePath("notas")); // a failure is of no consequence here
     setWindowTitle(QStringLiteral("Zubernacolo ") + pegaversao());
-    lb_login->setText(saudacao(clock().now().time().hour()));
+    m_loginUi->lb_login->setText(saudacao(clock().now().time().hour()));
     fitToScreen();
     bringToFront(screen("pn_login"));
     for (const TopMenuDef &top : kMenu)
@@ -382,7 +326,7 @@ void Tf_sistema::FormShow()
     vars.dt_anest = 0;
     updateCheck();
     bringToFront(screen("pn_login"));
-    usuario->setFocus();
+    m_loginUi->usuario->setFocus();
 }
 
 void Tf_sistema::closeEvent(QCloseEvent *event)
@@ -409,27 +353,29 @@ void Tf_sistema::updateCheck()
 
 void Tf_sistema::hideLoginControls()
 {
-    usuario->clear();
-    senha->clear();
-    usuario->hide();
-    senha->hide();
-    Label455->hide();
-    Label456->hide();
-    Label457->setText(QStringLiteral("Acesso ao menu liberado !"));
-    bt_acessar->hide();
+    Ui::LoginPanel &ui = *m_loginUi;
+    ui.usuario->clear();
+    ui.senha->clear();
+    ui.usuario->hide();
+    ui.senha->hide();
+    ui.Label455->hide();
+    ui.Label456->hide();
+    ui.Label457->setText(QStringLiteral("Acesso ao menu liberado !"));
+    ui.bt_acessar->hide();
     // The hidden edits must not keep the keyboard.
-    Label457->window()->setFocus();
+    setFocus();
 }
 
 void Tf_sistema::bt_acessarClick()
 {
     if (!dm)
         return;
+    Ui::LoginPanel &ui = *m_loginUi;
     try {
         // 1. The user's row with its contract; the typed texts travel as bound values.
         ClientDataSet *login = dm->cds_login;
-        const QString typedUser = usuario->text();
-        const QString typedPass = senha->text();
+        const QString typedUser = ui.usuario->text();
+        const QString typedPass = ui.senha->text();
         const bool read = dm->guardedOn(dm->my_log, [&] {
             login->close();
             login->setParam("login", typedUser);
@@ -463,9 +409,9 @@ void Tf_sistema::bt_acessarClick()
         // 5. Exact comparison: case and blanks count, whatever the database's collation matched.
         if (typedUser != s.user || typedPass != s.cod) {
             prompts().message(QStringLiteral("Usúario ou senha incorreto , ou inexistente"));
-            usuario->clear();
-            senha->clear();
-            usuario->setFocus();
+            ui.usuario->clear();
+            ui.senha->clear();
+            ui.usuario->setFocus();
             return;
         }
 
@@ -491,8 +437,8 @@ void Tf_sistema::bt_acessarClick()
             setTampaConsulta(false);
         } else if (s.Acesso == 0) {
             // 8. The restricted menu: "Produção" offers only its first item.
-            usuario->clear();
-            senha->clear();
+            ui.usuario->clear();
+            ui.senha->clear();
             for (const char *name : kLoginMenus)
                 setActionVisible(name, true);
             setWindowTitle(windowTitle() + QStringLiteral(" - usuário : ") + s.user);
@@ -506,46 +452,12 @@ void Tf_sistema::bt_acessarClick()
             return;
         }
         hideLoginControls();
-        grava_log(bt_acessar->text(), QStringLiteral("login"));
+        grava_log(ui.bt_acessar->text(), QStringLiteral("login"));
     } catch (const DbError &e) {
         prompts().error(e.text());
     } catch (const std::exception &e) {
         prompts().error(QString::fromUtf8(e.what()));
     }
-}
-
-VersionHistoryScreen::VersionHistoryScreen(QWidget *parent)
-    : Screen("pn_versao", QStringLiteral("Histórico de versões do programa de zubernacolo"), parent)
-{
-    auto *lay = new QVBoxLayout(this);
-    auto *title = new QLabel(this->title(), this);
-    QFont f = title->font();
-    f.setPointSize(14);
-    f.setBold(true);
-    title->setFont(f);
-    lay->addWidget(title);
-    dbg_versoes = new DbGrid(this);
-    dbg_versoes->setObjectName("dbg_versoes");
-    dbg_versoes->setReadOnly(true);
-    lay->addWidget(dbg_versoes);
-}
-
-void VersionHistoryScreen::activate()
-{
-    if (!dm)
-        return;
-    if (!dbg_versoes->dataSource()) {
-        dbg_versoes->setDataSource(dm->dataSource("ds_versao"));
-        dbg_versoes->setColumns({{"nome_prog", {}, 0, true},
-                                 {"codigo_versao", {}, 95, true},
-                                 {"novidade", {}, 783, true},
-                                 {"dt_ocorrencia", {}, 0, true},
-                                 {"acao", {}, 99, true}});
-    }
-    guard([] {
-        dm->cds_versao->close();
-        dm->cds_versao->open();
-    });
 }
 
 } // namespace zub

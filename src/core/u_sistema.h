@@ -9,20 +9,21 @@
 #include <QHash>
 #include <QMainWindow>
 #include <QString>
+#include <memory>
 
 #include "core/screen.h"
 
 class QAction;
-class QLabel;
-class QLineEdit;
 class QMenu;
-class QPushButton;
 class QStackedWidget;
 class QTimer;
 
+namespace Ui {
+class LoginPanel;
+} // namespace Ui
+
 namespace zub {
 
-class DbGrid;
 class Updater;
 
 // Work variables shared by several screens (text unless stated).
@@ -70,7 +71,7 @@ public:
     // Brings a page to the front and lets it bind its controls and open its datasets.
     void showPanel(const QString &panelName);
 
-    // The login panel (pn_login); created by createScreens.
+    // The login panel (pn_login, its form in login_panel.ui); created by createScreens.
     Screen *buildLoginPanel();
 
     // --- state shared with the screens ---
@@ -117,30 +118,13 @@ private:
     QHash<QString, Screen *> m_pages;
     QHash<QString, QAction *> m_actions; // top menus and items by name
 
-    // Login panel.
-    QLabel *Label457 = nullptr;
-    QLabel *lb_login = nullptr;
-    QLabel *Label455 = nullptr;
-    QLabel *Label456 = nullptr;
-    QLineEdit *usuario = nullptr;
-    QLineEdit *senha = nullptr;
-    QPushButton *bt_acessar = nullptr;
+    // The controls of the login panel, a panel of this window.
+    std::unique_ptr<Ui::LoginPanel> m_loginUi;
 
     bool m_contrMultPagador = false;
     bool m_tampaConsulta = true;
     bool m_shown = false;
     bool m_closed = false;
-};
-
-// The version-history screen: the rows of acesso_prog_hist of this program.
-class VersionHistoryScreen : public Screen {
-    Q_OBJECT
-public:
-    explicit VersionHistoryScreen(QWidget *parent = nullptr);
-    void activate() override;
-
-private:
-    DbGrid *dbg_versoes;
 };
 
 // The program's main window (created first at start-up).

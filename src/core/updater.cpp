@@ -3,7 +3,9 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QSaveFile>
+#include <QScopedValueRollback>
 #include <QUrl>
 #include <QtDebug>
 #include <memory>
@@ -40,6 +42,15 @@ std::optional<QList<int>> versionParts(const QString &text)
     while (out.size() < 4)
         out << 0;
     return out;
+}
+
+// The line under the progress bar: how much of the package has arrived.
+QString downloadText(const QString &version, qint64 received, qint64 total)
+{
+    const QLocale br(QLocale::Portuguese, QLocale::Brazil);
+    const auto size = [&](qint64 n) { return br.formattedDataSize(n, 1, QLocale::DataSizeTraditionalFormat); };
+    return total > 0 ? QStringLiteral("Baixando a versão %1: %2 de %3").arg(version, size(received), size(total))
+                     : QStringLiteral("Baixando a versão %1: %2").arg(version, size(received));
 }
 
 QString webAddress()
@@ -189,13 +200,32 @@ Updater::Outcome Updater::perform(const UpdateControl &control)
                               .arg(control.version));
         return Outcome::Refused;
     }
+    if (m_cancelled.contains(control.version))
+        return Outcome::Cancelled;
     // A program file takes longer than a page: the connection still has to open
     // within the usual timeout, and a transfer that stalls is abandoned.
     HttpOptions download;
     download.timeoutMs = 300000;
     download.maxBytes = qint64(512) * 1024 * 1024;
     download.stallSeconds = 5;
-    const HttpResponse pkg = httpGet(packageUrl.toString(), download);
+    bool userStopped = false;
+    HttpResponse pkg;
+    {
+        ProgressDisplay shown(QStringLiteral("Atualização do programa"), true);
+        pkg = httpDownload(packageUrl.toString(), download, [&](qint64 received, qint64 total) {
+            userStopped = !shown.at(downloadText(control.version, received, total), received, total);
+            return !userStopped;
+        });
+    }
+    if (pkg.cancelled) {
+        // Closing the program stops the download too; that needs no message.
+        if (userStopped) {
+            m_cancelled.insert(control.version);
+            prompts().message(QStringLiteral("A atualização para a versão %1 foi cancelada: nada foi instalado.")
+                                  .arg(control.version));
+        }
+        return Outcome::Cancelled;
+    }
     if (!pkg.ok) {
         reportOnce("download|" + control.version,
                    QStringLiteral("Não foi possível baixar a versão %1 do programa: %2")
@@ -236,8 +266,11 @@ Updater::Outcome Updater::perform(const UpdateControl &control)
 
 Updater::Outcome Updater::check()
 {
-    if (webAddress().isEmpty() || longRunInProgress())
+    // The download and the messages let events run, the timer's among them: a
+    // tick meanwhile finds this check under way and leaves it alone.
+    if (m_busy || webAddress().isEmpty() || longRunInProgress())
         return Outcome::NotChecked;
+    const QScopedValueRollback<bool> busy(m_busy, true);
     const auto control = newerVersion();
     if (!control)
         return m_lastAnswer;

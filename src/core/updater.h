@@ -13,8 +13,12 @@
 // bytes, so a package cannot be passed off under another version number. It is
 // checked against the public key of the settings before anything is written; a
 // missing key or a signature that does not verify refuses the update with a
-// message. The check does nothing when no web address is set and while a long
-// run is in progress.
+// message. The check does nothing when no web address is set, while a long run
+// is in progress and while a check of its own is still downloading.
+//
+// The package downloads while the window stays usable, with its progress shown
+// through the prompts and a button to cancel it; a cancelled download installs
+// nothing, says so once, and that version is not fetched again in this run.
 #include <QByteArray>
 #include <QObject>
 #include <QSet>
@@ -59,11 +63,12 @@ class Updater : public QObject {
     Q_OBJECT
 public:
     enum class Outcome {
-        NotChecked,  // no web address, or a long run in progress
+        NotChecked,  // no web address, a long run or another check in progress
         NoControl,   // control file missing, unreachable or malformed
         UpToDate,
         Installed,
         Refused,     // no valid key, or the signature does not verify
+        Cancelled,   // the user stopped the download (or the program closed meanwhile)
         Failed,      // download or installation failed
     };
 
@@ -76,8 +81,8 @@ public:
     // The yes/no question: the control file's entry when it names a version newer
     // than this program (and newer than one installed during this run).
     std::optional<UpdateControl> newerVersion();
-    // Downloads, verifies and installs the package of a newer version, and says
-    // what it did.
+    // Downloads (keeping the window responsive), verifies and installs the
+    // package of a newer version, and says what it did.
     Outcome perform(const UpdateControl &control);
     // Both, as the main window runs them at show and on every timer tick.
     Outcome check();
@@ -92,8 +97,10 @@ private:
     QString m_target;
     QString m_installedVersion;
     QSet<QString> m_refused;  // version + signature pairs already refused
+    QSet<QString> m_cancelled; // versions whose download the user cancelled
     QSet<QString> m_reported; // failures already shown in this run
     int m_checks = 0;
+    bool m_busy = false; // a check is under way (its download lets events run)
     Outcome m_lastAnswer = Outcome::NoControl;
 };
 

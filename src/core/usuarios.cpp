@@ -1,13 +1,5 @@
 #include "core/usuarios.h"
 
-#include <QFormLayout>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QTabWidget>
-#include <QVBoxLayout>
-
 #include "core/connection.h"
 #include "core/dberror.h"
 #include "core/dbmessages.h"
@@ -43,66 +35,13 @@ ClientDataSet *operador()
     return lg && lg->isActive() && lg->recNo() >= 0 ? lg : nullptr;
 }
 
-QLineEdit *passwordEdit(const char *name, QWidget *parent)
-{
-    auto *e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    e->setEchoMode(QLineEdit::Password);
-    e->setMaximumWidth(220);
-    return e;
-}
-
 } // namespace
 
 TUsuarios::TUsuarios(QWidget *parent) : Screen(QStringLiteral("pn_usuarios"), QStringLiteral("Usuários"), parent)
 {
-    auto *lay = titledLayout();
-
-    pgc_usuarios = new QTabWidget(this);
-    pgc_usuarios->setObjectName("pgc_usuarios");
-    pgc_usuarios->setMaximumWidth(620);
-    lay->addWidget(pgc_usuarios);
-    lay->addStretch(1);
-
-    // "Incluir usuário"
-    auto *pgInclui = new QWidget(pgc_usuarios);
-    pgInclui->setObjectName("ts_inclui_user");
-    auto *fi = new QVBoxLayout(pgInclui);
-    fi->addWidget(new QLabel(QStringLiteral("Nome do usuário:"), pgInclui));
-    ed_nome_user = new QLineEdit(pgInclui);
-    ed_nome_user->setObjectName("ed_nome_user");
-    fi->addWidget(ed_nome_user);
-    bt_inclui_user = new QPushButton(QStringLiteral("Incluir usuário"), pgInclui);
-    bt_inclui_user->setObjectName("bt_inclui_user");
-    auto *rowInclui = new QHBoxLayout;
-    rowInclui->addWidget(bt_inclui_user);
-    rowInclui->addStretch(1);
-    fi->addLayout(rowInclui);
-    fi->addStretch(1);
-    pgc_usuarios->addTab(pgInclui, QStringLiteral("Incluir usuário"));
-
-    // "Trocar dados/senha"
-    auto *pgSenha = new QWidget(pgc_usuarios);
-    pgSenha->setObjectName("ts_troca_senha");
-    auto *fs = new QFormLayout(pgSenha);
-    ed_senha_atual = passwordEdit("ed_senha_atual", pgSenha);
-    ed_nova_senha = passwordEdit("ed_nova_senha", pgSenha);
-    ed_confirma_senha = passwordEdit("ed_confirma_senha", pgSenha);
-    fs->addRow(QStringLiteral("Senha Atual: "), ed_senha_atual);
-    fs->addRow(QStringLiteral("Nova Senha :"), ed_nova_senha);
-    fs->addRow(QStringLiteral("Confirmação  :"), ed_confirma_senha);
-    bt_troca_senha = new QPushButton(QStringLiteral("Trocar senha"), pgSenha);
-    bt_troca_senha->setObjectName("bt_troca_senha");
-    auto *rowTroca = new QHBoxLayout;
-    rowTroca->addWidget(bt_troca_senha);
-    rowTroca->addStretch(1);
-    fs->addRow(QString(), rowTroca);
-    pgc_usuarios->addTab(pgSenha, QStringLiteral("Trocar dados/senha"));
-
-    pgc_usuarios->setCurrentIndex(0);
-
-    connect(bt_inclui_user, &QPushButton::clicked, this, &TUsuarios::bt_inclui_userClick);
-    connect(bt_troca_senha, &QPushButton::clicked, this, &TUsuarios::bt_troca_senhaClick);
+    ui.setupUi(this);
+    connect(ui.bt_inclui_user, &QPushButton::clicked, this, &TUsuarios::bt_inclui_userClick);
+    connect(ui.bt_troca_senha, &QPushButton::clicked, this, &TUsuarios::bt_troca_senhaClick);
 }
 
 void TUsuarios::activate()
@@ -110,10 +49,10 @@ void TUsuarios::activate()
     ClientDataSet *lg = operador();
     const int nivel = lg ? lg->asInteger("nivel") : 0;
     if (nivel < 2) {
-        bt_inclui_user->hide();
+        ui.bt_inclui_user->hide();
         prompts().message(QStringLiteral("Sem permissao para inclusao de usuarios..."));
     } else {
-        bt_inclui_user->show();
+        ui.bt_inclui_user->show();
     }
 }
 
@@ -121,12 +60,15 @@ void TUsuarios::bt_inclui_userClick()
 {
     guard([&] {
         ClientDataSet *lg = operador();
+        const QString nome = ui.ed_nome_user->text();
         // Only level 2 exactly; a name of blanks alone has no initials to log in with.
-        if (!lg || lg->text("nivel") != QLatin1String("2") || ed_nome_user->text().trimmed().isEmpty()) {
+        if (!lg || lg->text("nivel") != QLatin1String("2") || nome.trimmed().isEmpty()) {
             prompts().message(QString::fromUtf8(kSemPermissao));
             return;
         }
-        const QString nome = ed_nome_user->text();
+        // A name longer than the column is refused and stays to be corrected, never cut.
+        if (!acceptTypedText(ui.ed_nome_user, *lg->fieldDef("nome")))
+            return;
         const QString login = PegarInicias(nome);
         const QString senha = settings().initialPassword;
         int gravadas = 0;
@@ -158,18 +100,14 @@ void TUsuarios::bt_troca_senhaClick()
         }
         const QString login = lg->text("login");
         const QString atual = lg->text("senha");
-        const QString nova = ed_nova_senha->text();
-        if (ed_senha_atual->text() != atual || nova != ed_confirma_senha->text() || nova.isEmpty()) {
+        const QString nova = ui.ed_nova_senha->text();
+        if (ui.ed_senha_atual->text() != atual || nova != ui.ed_confirma_senha->text() || nova.isEmpty()) {
             prompts().message(QString::fromUtf8(kSenhaNaoConfere));
             return;
         }
-        // The column's width: a longer password is refused, never cut.
-        const FieldDef *campo = lg->fieldDef("senha");
-        const int maximo = campo ? campo->size : 0;
-        if (maximo > 0 && nova.size() > maximo) {
-            prompts().message(QStringLiteral("A nova senha deve ter no máximo %1 caracteres.").arg(maximo));
+        // The column's width: a longer password is refused and kept, never cut.
+        if (!acceptTypedText(ui.ed_nova_senha, *lg->fieldDef("senha")))
             return;
-        }
         // Exactly the acting user's row, or nothing at all.
         int gravadas = 0;
         try {

@@ -3,10 +3,7 @@
 // to the own contract; every user changes the own password. Both are written to
 // the login database, which is where the login reads them.
 #include "core/screen.h"
-
-class QLineEdit;
-class QPushButton;
-class QTabWidget;
+#include "ui_usuarios.h"
 
 namespace zub {
 
@@ -24,13 +21,7 @@ public slots:
     void bt_troca_senhaClick();
 
 private:
-    QTabWidget *pgc_usuarios;
-    QLineEdit *ed_nome_user;
-    QPushButton *bt_inclui_user;
-    QLineEdit *ed_senha_atual;
-    QLineEdit *ed_nova_senha;
-    QLineEdit *ed_confirma_senha;
-    QPushButton *bt_troca_senha;
+    Ui::TUsuarios ui;
 };
 
 } // namespace zub

@@ -4,11 +4,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QKeyEvent>
+#include <QTest>
 
 #include "core/accesslog.h"
 #include "core/session.h"
+#include "support/hostile.h"
 #include "support/shellfixture.h"
+#include "support/ui.h"
 
 using namespace zubtest;
 
@@ -36,18 +38,6 @@ protected:
                   "insert into zub_user (login, nome, senha, nivel, id_zub_contr, tempo_alteracao) "
                   "values (?, ?, ?, ?, ?, 30)",
                   {login, "Nome de " + login, senha, nivel, contract});
-    }
-    // A fresh window, as after a new start of the program.
-    void restart()
-    {
-        win.reset();
-        zub::session() = zub::Session();
-        zub::dm->cds_login->close();
-        zub::dm->my_conexao_med->disconnect();
-        zub::dm->my_conexao_med->setSettings(zub::settings().loginDb);
-        prompts->clear();
-        newWindow();
-        show();
     }
     QString contractDatabase() const { return zub::dm->my_conexao_med->settings().database; }
     QStringList offeredMenus() const
@@ -147,30 +137,43 @@ TEST_F(LoginTest, RefusedInputChangesNothingAndCanBeRetried)
     show();
     const QString empty = "Por favor , preencha os campos usúario e senha";
     const QString wrong = "Usúario ou senha incorreto , ou inexistente";
-    struct Case { const char *user, *pass; QString message; };
-    const std::string upper = QString::fromLatin1(zubtest::demoAdminPassword()).toUpper().toStdString();
-    const std::string blank = std::string(zubtest::demoAdminPassword()) + " ";
-    const Case cases[] = {
+    const QString admin = "admin";
+    const QString adminPass = QString::fromLatin1(zubtest::demoAdminPassword());
+    struct Case {
+        QString user, pass, message;
+        bool pasted = false;
+    };
+    QList<Case> cases = {
         {"", "", empty},
-        {"ADMIN", zubtest::demoAdminPassword(), wrong},
-        {"Admin", zubtest::demoAdminPassword(), wrong},
-        {"admin ", zubtest::demoAdminPassword(), wrong},
-        {" admin", zubtest::demoAdminPassword(), wrong},
-        {"admin", upper.c_str(), wrong},
-        {"admin", blank.c_str(), wrong},
-        {"admin", "", wrong},
-        {"", zubtest::demoAdminPassword(), wrong},
+        {"ADMIN", adminPass, wrong},
+        {"Admin", adminPass, wrong},
+        {"admin ", adminPass, wrong},
+        {" admin", adminPass, wrong},
+        {admin, adminPass.toUpper(), wrong},
+        {admin, adminPass + " ", wrong},
+        {admin, "", wrong},
+        {"", adminPass, wrong},
         {"admin' -- ", "x", wrong},
         {"admin' #", "", wrong},
         {"' or '1'='1", "' or '1'='1", wrong},
-        {"admin", "' or ''='", wrong},
+        {admin, "' or ''='", wrong},
         {"d'avila", "x'y", wrong},
     };
+    // Whatever is pasted into either edit is only compared, never matched loosely.
+    for (const HostileText &h : hostileTexts())
+        cases += {{h.text, adminPass, wrong, true}, {admin, h.text, wrong, true}};
+    auto *usuario = ui::find<QLineEdit>(win.get(), "usuario");
+    auto *senha = ui::find<QLineEdit>(win.get(), "senha");
     for (const Case &c : cases) {
-        SCOPED_TRACE(std::string(c.user) + "/" + c.pass);
+        SCOPED_TRACE((c.user + "/" + c.pass).left(60).toStdString());
         prompts->clear();
-        child<QLineEdit>("usuario")->setFocus();
-        login(QString::fromUtf8(c.user), QString::fromUtf8(c.pass));
+        if (c.pasted) {
+            ui::paste(usuario, c.user);
+            ui::paste(senha, c.pass);
+            ui::click(ui::find<QPushButton>(win.get(), "bt_acessar"));
+        } else {
+            login(c.user, c.pass);
+        }
         EXPECT_EQ(prompts->messages, QStringList{c.message});
         EXPECT_TRUE(prompts->errors.isEmpty()) << prompts->errors.join('\n').toStdString();
         for (const char *name : kTopMenus)
@@ -178,9 +181,9 @@ TEST_F(LoginTest, RefusedInputChangesNothingAndCanBeRetried)
         EXPECT_EQ(contractDatabase(), dbs->loginDb());
         EXPECT_EQ(win->windowTitle(), "Zubernacolo 20.12.17.1");
         if (c.message == wrong) {
-            EXPECT_TRUE(child<QLineEdit>("usuario")->text().isEmpty());
-            EXPECT_TRUE(child<QLineEdit>("senha")->text().isEmpty());
-            EXPECT_EQ(win->focusWidget(), child<QLineEdit>("usuario"));
+            EXPECT_TRUE(usuario->text().isEmpty());
+            EXPECT_TRUE(senha->text().isEmpty());
+            EXPECT_EQ(win->focusWidget(), usuario);
         }
     }
     // Apostrophes and comment marks are plain characters of a login and a password.
@@ -195,27 +198,26 @@ TEST_F(LoginTest, RefusedInputChangesNothingAndCanBeRetried)
 TEST_F(LoginTest, EnterMovesFromUserToPasswordAndThenLogsIn)
 {
     show();
-    auto *usuario = child<QLineEdit>("usuario");
-    auto *senha = child<QLineEdit>("senha");
-    const auto enter = [](QWidget *w) {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-        QApplication::sendEvent(w, &press);
-    };
-    usuario->setText("admin");
-    enter(usuario);
-    EXPECT_EQ(win->focusWidget(), senha);
+    ui::showActive(win.get());
+    auto *usuario = ui::find<QLineEdit>(win.get(), "usuario");
+    auto *senha = ui::find<QLineEdit>(win.get(), "senha");
+    ui::type(usuario, "admin");
+    QTest::keyClick(usuario, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), senha);
     EXPECT_FALSE(offered("Opes1"));
-    senha->setText(zubtest::demoAdminPassword());
-    enter(senha);
+    // The keys now go to the password edit, Enter included.
+    QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(zubtest::demoAdminPassword()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_TRUE(prompts->shown.isEmpty()) << prompts->shown.join('\n').toStdString();
     EXPECT_TRUE(offered("Opes1"));
-    EXPECT_EQ(child<QLabel>("Label457")->text(), "Acesso ao menu liberado !");
+    EXPECT_EQ(ui::find<QLabel>(win.get(), "Label457")->text(), "Acesso ao menu liberado !");
     // The login controls are gone: a stray Enter neither keeps them focused nor logs in again.
-    EXPECT_NE(win->focusWidget(), senha);
+    EXPECT_NE(QApplication::focusWidget(), senha);
     prompts->clear();
     senha->setText("x");
-    enter(senha);
+    QTest::keyClick(senha, Qt::Key_Return);
     EXPECT_TRUE(prompts->messages.isEmpty());
-    EXPECT_EQ(child<QLabel>("Label457")->text(), "Acesso ao menu liberado !");
+    EXPECT_EQ(ui::find<QLabel>(win.get(), "Label457")->text(), "Acesso ao menu liberado !");
 }
 
 TEST_F(LoginTest, UnreachableContractDatabaseClosesTheWindow)

@@ -11,6 +11,7 @@
 #include "core/dbgrid.h"
 #include "core/updater.h"
 #include "support/shellfixture.h"
+#include "support/ui.h"
 
 using namespace zubtest;
 
@@ -115,11 +116,9 @@ TEST_F(MainWindowTest, EveryMenuCommandBringsItsPageToTheFront)
 TEST_F(MainWindowTest, VersionHistoryListsThisProgramsRowsAndRereadsThem)
 {
     dbs->exec(dbs->clientDb(), "insert into acesso_prog_hist (nome_prog, codigo_versao) values ('outro', '1.0')");
-    show();
-    login("admin", zubtest::demoAdminPassword());
-    child<QAction>("Historicodeverses1")->trigger();
-    auto *grid = child<zub::DbGrid>("dbg_versoes");
-    ASSERT_NE(grid, nullptr);
+    loginAsAdmin();
+    openScreen("Historicodeverses1", "pn_versao");
+    auto *grid = zubtest::ui::find<zub::DbGrid>(win.get(), "dbg_versoes");
     const int ours = count("select count(*) from acesso_prog_hist where nome_prog='zubernacolo'");
     ASSERT_GT(ours, 0);
     EXPECT_EQ(grid->model()->rowCount(), ours);
@@ -134,9 +133,11 @@ TEST_F(MainWindowTest, VersionHistoryListsThisProgramsRowsAndRereadsThem)
 
     // The command reopens the list: a row added meanwhile shows up.
     dbs->exec(dbs->clientDb(), "insert into acesso_prog_hist (nome_prog, codigo_versao) values ('zubernacolo', '9')");
-    child<QAction>("Lanarproduo1")->trigger();
-    child<QAction>("Historicodeverses1")->trigger();
+    openScreen("Lanarproduo1", "pn_lancar_producao");
+    openScreen("Historicodeverses1", "pn_versao");
     EXPECT_EQ(grid->model()->rowCount(), ours + 1);
+    // The history is only read.
+    EXPECT_FALSE(grid->model()->flags(grid->model()->index(0, 2)) & Qt::ItemIsEditable);
 }
 
 TEST_F(MainWindowTest, ClosingBeforeLoginWritesOneLogoffRowInTheLoginDatabase)

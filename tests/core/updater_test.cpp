@@ -1,8 +1,14 @@
 // The self-update against a local web site: nothing newer, a newer version
 // signed with the right key (installed where the test says), and every way an
-// update must be refused or skipped without touching the installed program.
+// update must be refused or skipped without touching the installed program; the
+// download keeps the window responsive, shows its progress and can be cancelled.
+#include <QApplication>
 #include <QFile>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <memory>
 #include <openssl/evp.h>
@@ -80,11 +86,22 @@ protected:
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
     int packageRequests() const { return site.requests().filter("/pacotes/").size(); }
+    // A second server of the same files whose every answer waits a while: the
+    // download then lasts long enough to be watched and cancelled.
+    HttpServer &slowSite(double seconds)
+    {
+        HttpServer::Options waiting;
+        waiting.delaySeconds = seconds;
+        slow = std::make_unique<HttpServer>(site.root(), waiting);
+        zub::settings().webAddress = slow->url();
+        return *slow;
+    }
 
     static constexpr const char *kOld = "old program";
     const QByteArray kNew = QByteArray("new program \x00\x01\x02", 15);
     ScriptedPrompts prompts;
     HttpServer site;
+    std::unique_ptr<HttpServer> slow;
     QTemporaryDir dir;
     QString target;
     Ed25519Key key;
@@ -193,6 +210,99 @@ TEST_F(UpdaterTest, FailedDownloadIsReportedOnceAndRetried)
     publish("21.1.1.1", kNew);
     EXPECT_EQ(updater.check(), Outcome::Installed);
     EXPECT_EQ(installed(), kNew);
+}
+
+TEST_F(UpdaterTest, DownloadKeepsTheWindowResponsiveAndShowsItsProgress)
+{
+    const QByteArray big = QByteArray(3 * 1024 * 1024, 'z') + kNew;
+    publish("21.1.1.1", big);
+    slowSite(1.0);
+    // Events queued before the check run during its download; a timer tick
+    // meanwhile finds the check under way and starts no second one.
+    bool ranDuringTheDownload = false;
+    Outcome nested = Outcome::Installed;
+    QTimer::singleShot(50, [&] {
+        ranDuringTheDownload = true;
+        nested = updater.check();
+    });
+    EXPECT_EQ(updater.check(), Outcome::Installed);
+    EXPECT_TRUE(ranDuringTheDownload);
+    EXPECT_EQ(nested, Outcome::NotChecked);
+    EXPECT_EQ(installed(), big);
+    EXPECT_EQ(slow->requests().filter("/pacotes/").size(), 1);
+
+    // Reported while the server kept it waiting, and at the end with the whole size.
+    EXPECT_TRUE(prompts.shown.contains("progress: Atualização do programa"));
+    EXPECT_FALSE(prompts.progressOpen);
+    const auto &reports = prompts.progressReports;
+    ASSERT_GE(reports.size(), 2);
+    EXPECT_EQ(reports.front().position, 0);
+    EXPECT_EQ(reports.back().position, big.size());
+    EXPECT_EQ(reports.back().maximum, big.size());
+    EXPECT_TRUE(reports.back().text.contains("21.1.1.1")) << reports.back().text.toStdString();
+    for (int i = 1; i < reports.size(); ++i)
+        EXPECT_LE(reports[i - 1].position, reports[i].position);
+    ASSERT_EQ(prompts.messages.size(), 1);
+    EXPECT_TRUE(prompts.messages[0].contains("instalada"));
+}
+
+TEST_F(UpdaterTest, CancelledDownloadInstallsNothingAndSaysSoOnce)
+{
+    publish("21.1.1.1", kNew);
+    slowSite(0.5);
+    prompts.progressAnswers = {false};
+    EXPECT_EQ(updater.check(), Outcome::Cancelled);
+    EXPECT_EQ(installed(), kOld);
+    EXPECT_FALSE(prompts.progressOpen);
+    EXPECT_EQ(prompts.messages,
+              QStringList{"A atualização para a versão 21.1.1.1 foi cancelada: nada foi instalado."});
+    // The next tick does not fetch the cancelled version again...
+    EXPECT_EQ(updater.check(), Outcome::Cancelled);
+    EXPECT_EQ(slow->requests().filter("/pacotes/").size(), 1);
+    EXPECT_EQ(prompts.messages.size(), 1);
+    // ...but a newer one is offered as usual.
+    publish("21.1.1.2", kNew);
+    EXPECT_EQ(updater.check(), Outcome::Installed);
+    EXPECT_EQ(installed(), kNew);
+}
+
+// The program's own progress window: shown, moved in thousandths, and its
+// button stops the work; without a button nothing can stop it.
+TEST(UpdateProgressWindow, ShowsTheProgressAndItsButtonCancels)
+{
+    zub::QtPrompts qt;
+    qt.progressStart("Atualização do programa", true);
+    EXPECT_TRUE(qt.progress("Baixando a versão 21.1.1.1: 1 MB de 4 MB", 1, 4));
+    QPointer<QProgressDialog> dialog;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == "dlg_progresso")
+            dialog = qobject_cast<QProgressDialog *>(w);
+    ASSERT_TRUE(dialog);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dialog->isVisible(); }, 3000));
+    EXPECT_EQ(dialog->value(), 250);
+    EXPECT_EQ(dialog->maximum(), 1000);
+    EXPECT_EQ(dialog->labelText(), "Baixando a versão 21.1.1.1: 1 MB de 4 MB");
+    EXPECT_TRUE(qt.progress("", 0, 0)); // size not known: a busy bar
+    EXPECT_EQ(dialog->maximum(), 0);
+
+    auto *cancel = dialog->findChild<QPushButton *>();
+    ASSERT_NE(cancel, nullptr);
+    EXPECT_EQ(cancel->text(), "Cancelar");
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    EXPECT_FALSE(qt.progress("", 2, 4));
+    EXPECT_FALSE(dialog->isVisible());
+    qt.progressEnd();
+    EXPECT_FALSE(dialog);
+
+    qt.progressStart("Sem cancelar", false);
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == "dlg_progresso")
+            dialog = qobject_cast<QProgressDialog *>(w);
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->findChild<QPushButton *>(), nullptr);
+    dialog->close();
+    EXPECT_TRUE(qt.progress("", 1, 2));
+    qt.progressEnd();
 }
 
 TEST_F(UpdaterTest, NoCheckWithoutWebAddressOrDuringALongRun)

@@ -9,9 +9,11 @@ ScriptedPrompts::~ScriptedPrompts()
 {
     zub::setPrompts(nullptr);
     // An answer nobody asked for means the program did not ask what the test expected.
-    if (!answers.empty() || !inputs.empty() || !files.empty())
+    if (!answers.empty() || !inputs.empty() || !files.empty() || !progressAnswers.empty())
         ADD_FAILURE() << "scripted answers left unused: " << answers.size() << " answers, " << inputs.size()
-                      << " inputs, " << files.size() << " files";
+                      << " inputs, " << files.size() << " files, " << progressAnswers.size() << " progress answers";
+    if (progressOpen)
+        ADD_FAILURE() << "a progress display was left open";
 }
 
 void ScriptedPrompts::clear()
@@ -22,6 +24,8 @@ void ScriptedPrompts::clear()
     answers.clear();
     inputs.clear();
     files.clear();
+    progressReports.clear();
+    progressAnswers.clear();
 }
 
 void ScriptedPrompts::message(const QString &text)
@@ -96,6 +100,26 @@ QString ScriptedPrompts::saveFileName(const QString &title, const QString &dir, 
     shown << "save: " + title;
     return openFileName(title, dir, filter);
 }
+
+void ScriptedPrompts::progressStart(const QString &title, bool)
+{
+    shown << "progress: " + title;
+    progressOpen = true;
+}
+
+bool ScriptedPrompts::progress(const QString &text, qint64 position, qint64 maximum)
+{
+    if (!progressOpen)
+        ADD_FAILURE() << "progress reported with no display open: " << text.toStdString();
+    progressReports << ProgressReport{text, position, maximum};
+    if (progressAnswers.empty())
+        return true;
+    const bool goOn = progressAnswers.front();
+    progressAnswers.pop_front();
+    return goOn;
+}
+
+void ScriptedPrompts::progressEnd() { progressOpen = false; }
 
 FixedClock::FixedClock(const QDateTime &t) : m_now(t) { zub::setClock(this); }
 FixedClock::~FixedClock() { zub::setClock(nullptr); }

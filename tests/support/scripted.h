@@ -1,7 +1,9 @@
 #pragma once
 // Scripted prompts and a fixed clock for tests. The prompts record every text
 // shown and answer questions from a queue; a question with no answer queued is
-// a test failure (and is answered with Cancel/No so the program goes on).
+// a test failure (and is answered with Cancel/No so the program goes on). They
+// record every progress report too, and answer "go on" to it unless a "stop"
+// (false) is queued for it.
 #include <QDateTime>
 #include <QStringList>
 #include <deque>
@@ -27,6 +29,18 @@ public:
     std::deque<QString> inputs;
     std::deque<QString> files;
 
+    // Progress displays: every report while one is open, in order, and answers
+    // to the reports (true: go on, false: the user asked to stop), consumed one
+    // per report; with none queued the work goes on.
+    struct ProgressReport {
+        QString text;
+        qint64 position = 0;
+        qint64 maximum = 0;
+    };
+    QList<ProgressReport> progressReports;
+    std::deque<bool> progressAnswers;
+    bool progressOpen = false;
+
     void clear();
 
     void message(const QString &text) override;
@@ -39,6 +53,9 @@ public:
     QString openFileName(const QString &title, const QString &dir, const QString &filter) override;
     QStringList openFileNames(const QString &title, const QString &dir, const QString &filter) override;
     QString saveFileName(const QString &title, const QString &dir, const QString &filter) override;
+    void progressStart(const QString &title, bool cancellable) override;
+    bool progress(const QString &text, qint64 position, qint64 maximum) override;
+    void progressEnd() override;
 
 private:
     int nextAnswer(const QString &text, int fallback);

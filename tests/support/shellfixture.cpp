@@ -50,22 +50,34 @@ HttpServer &ShellTest::serveWeb(const QByteArray &ipPage)
 
 void ShellTest::show() { win->show(); }
 
+void ShellTest::restart()
+{
+    win.reset();
+    zub::session() = zub::Session();
+    zub::dm->cds_login->close();
+    zub::dm->my_conexao_med->disconnect();
+    zub::dm->my_conexao_med->setSettings(zub::settings().loginDb);
+    prompts->clear();
+    newWindow();
+    show();
+}
+
 void ShellTest::login(const QString &user, const QString &password)
 {
-    child<QLineEdit>("usuario")->setText(user);
-    child<QLineEdit>("senha")->setText(password);
-    child<QPushButton>("bt_acessar")->click();
+    ui::showActive(win.get());
+    ui::type(ui::find<QLineEdit>(win.get(), "usuario"), user);
+    ui::type(ui::find<QLineEdit>(win.get(), "senha"), password);
+    ui::click(ui::find<QPushButton>(win.get(), "bt_acessar"));
 }
 
 void ShellTest::loginAsAdmin()
 {
-    zubtest::ui::showActive(win.get());
     login("admin", QString::fromLatin1(demoAdminPassword()));
     ASSERT_TRUE(zub::session().loggedIn);
     prompts->clear();
 }
 
-void ShellTest::openMenuItem(const char *actionName) { zubtest::ui::openMenu(win.get(), QString::fromLatin1(actionName)); }
+void ShellTest::openMenuItem(const char *actionName) { ui::openMenu(win.get(), QString::fromLatin1(actionName)); }
 
 bool ShellTest::offered(const char *actionName) const
 {

@@ -28,7 +28,11 @@ protected:
     void newWindow();
     // Shows the window (its show sequence runs).
     void show();
-    // Types a login and a password and clicks "Acessar...".
+    // A new start of the program over the same databases: nobody logged in, the
+    // contract connection back on the login database, a new window shown.
+    void restart();
+    // Types a login and a password on the login panel and clicks "Acessar...",
+    // as a user does (the window is made active first).
     void login(const QString &user, const QString &password);
     // Shows the window, makes it active and logs in as the demo administrator.
     void loginAsAdmin();
