@@ -38,4 +38,8 @@ QString mensagemCelular(CelularFalho falho)
     return QString();
 }
 
+bool temRazaoSocial(const QString &r_social) { return !r_social.trimmed().isEmpty(); }
+
+QString mensagemSemRazaoSocial() { return QStringLiteral("Informe a razão social da empresa antes de gravar."); }
+
 } // namespace zub

@@ -1,6 +1,7 @@
 #pragma once
 // Rules of the company register that need no widgets: the check of the two
-// mobile numbers of a company's administrator before its data is stored.
+// mobile numbers of a company's administrator and of the company's name before
+// its data is stored.
 #include <QString>
 
 namespace zub {
@@ -17,5 +18,10 @@ CelularFalho verificaCelulares(const QString &cel1, const QString &cel2);
 
 // The message shown for a failing number (empty for Nenhum).
 QString mensagemCelular(CelularFalho falho);
+
+// A company is stored only with a name: every screen and list finds it by its
+// legal name, and production rows join it by that name. Blanks alone are none.
+bool temRazaoSocial(const QString &r_social);
+QString mensagemSemRazaoSocial();
 
 } // namespace zub

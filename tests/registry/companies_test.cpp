@@ -1,59 +1,71 @@
-// The company register over the shared company cursor: the form and grid, the
-// store button with its access-log row and mobile-number check, the payer flag,
-// the name filter and what the screen never shows.
+// The company register over the shared company cursor, through the main window
+// as a user works: the form and grid, the store button with its access-log row,
+// its mobile-number and name checks, the payer flag, the name filter, what the
+// screen never shows, and every pasted text stored exactly or refused and kept.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <memory>
+#include <QTest>
+#include <functional>
 
+#include "core/binders.h"
 #include "core/dbgrid.h"
+#include "core/fieldinput.h"
 #include "core/session.h"
-#include "core/settings.h"
 #include "registry/empresas_cad.h"
-#include "support/dmfixture.h"
-#include "support/httpserver.h"
+#include "support/pastetable.h"
+#include "support/shellfixture.h"
+#include "support/ui.h"
 
 using namespace zub;
-using zubtest::DmTest;
+namespace ui = zubtest::ui;
 
 namespace {
 
 const QString kOk = "Inserido / Atualizado com sucesso !";
 const QString kFalhou = "Não inserido/atualizado...";
+const QString kSemNome = "Informe a razão social da empresa antes de gravar.";
 const QString kCaption = "Validar / Atualizar dados incluidos ou alterados";
+const QByteArray kIpPage = "Seu IP publico : 203.0.113.9";
 
-class EmpresasTest : public DmTest {
+class EmpresasTest : public zubtest::ShellTest {
 protected:
     void SetUp() override
     {
-        DmTest::SetUp();
-        // The access log needs the firm's public-address page.
-        web = std::make_unique<zubtest::HttpServer>();
-        web->put("/ip.php", "Seu IP publico : 203.0.113.9");
-        settings().webAddress = web->url();
-        ASSERT_TRUE(loginAs("admin", zubtest::demoAdminPassword()));
-        tela = std::make_unique<TEmpresasCad>();
-        tela->activate();
-        ASSERT_TRUE(prompts->shown.isEmpty()) << prompts->shown.join('\n').toStdString();
+        ShellTest::SetUp();
+        loginAsAdmin();
+        abre();
     }
+    // The menu item, as the user chooses it (again).
+    void abre()
+    {
+        openScreen<TEmpresasCad>("deempresas1", "pn_empresas_cad");
+        prompts->clear();
+    }
+    template <typename T> T *w(const char *name) { return ui::find<T>(win.get(), name); }
+    QLineEdit *edit(const char *name) { return w<QLineEdit>(name); }
+    DbGrid *grade() { return w<DbGrid>("dbg_cad_emp_n"); }
 
-    template <typename T> T *w(const char *name) { return tela->findChild<T *>(QString::fromLatin1(name)); }
-    DbGrid *grid() { return w<DbGrid>("dbg_cad_emp_n"); }
-    QModelIndex cell(int row, const QString &field) { return grid()->model()->index(row, grid()->columnOfField(field)); }
-
+    static int linha(int id)
+    {
+        for (int r = 0; r < dm->cds_cad_emp->recordCount(); ++r)
+            if (dm->cds_cad_emp->valueAt(r, "id_prest").toInt() == id)
+                return r;
+        return -1;
+    }
+    // Moves to a company by clicking its name in the grid.
     void vaiPara(int id)
     {
-        ASSERT_TRUE(dm->cds_cad_emp->locate("id_prest", id));
+        ASSERT_GE(linha(id), 0) << id;
+        ui::clickCell(grade(), linha(id), "r_social");
+        ASSERT_EQ(dm->cds_cad_emp->asInteger("id_prest"), id);
     }
-    void valida()
-    {
-        prompts->clear();
-        w<QPushButton>("bt_valida_cad_emp")->click();
-    }
+    void valida() { ui::click(w<QPushButton>("bt_valida_cad_emp")); }
     static int logs(const QString &extr)
     {
         return count("select count(*) from acesso_zub where evento=? and extr=?", {kCaption, extr});
@@ -62,39 +74,39 @@ protected:
     {
         return dbs->scalar(dbs->clientDb(), "select " + sql + " from prestador where id_prest=?", {id});
     }
-
-    std::unique_ptr<zubtest::HttpServer> web;
-    std::unique_ptr<TEmpresasCad> tela;
 };
 
 TEST_F(EmpresasTest, MobileNumbersAreCheckedAfterTheClickIsLogged)
 {
+    serveWeb(kIpPage);
     const QString msg1 = "O numero do celular do administrador parece estar faltando digito ou fora do padrão. "
                          "Deve conter o DDD+numero.";
     const QString msg2 = "O numero do celular do amdministrador COPIA parece estar faltando digito ou fora do "
                          "padrão. Deve conter o DDD+numero.";
     const QString razao = "HOSPITAL SANTA HELENA DE VALINHOS LTDA";
     const struct {
-        QString cel1, cel2, mensagem;
+        QString cel1, cel2, mensagem, recusa;
     } casos[] = {
-        {"1198765432", "", msg1},           // 10 digits
-        {"119876543210", "", msg1},         // 12 digits
-        {"11a87654321", "", msg1},          // a letter typed
-        {"11987654321", "1998765", msg2},   // the copy is short
-        {"11987654321", "19987654321", kOk},
-        {"", "", kOk},                      // no number at all
+        {"1198765432", "", msg1, {}},           // 10 digits
+        {"119876543210", "", msg1, {}},         // 12 digits
+        {"11a87654321", "", msg1, "Valor inválido em Celular: 11a87654321"}, // a letter typed
+        {"11987654321", "1998765", msg2, {}},   // the copy is short
+        {"11987654321", "19987654321", kOk, {}},
+        {"", "", kOk, {}},                      // no number at all
     };
     for (const auto &c : casos) {
         SCOPED_TRACE((c.cel1 + " / " + c.cel2).toStdString());
-        tela->activate(); // the menu again: pending changes from the case before are gone
+        abre(); // pending changes from the case before are gone
         vaiPara(197);
         const QVariant antes1 = coluna(197, "cel_adm_1"), antes2 = coluna(197, "cel_adm_2");
         const int logsAntes = logs(razao);
-        w<QLineEdit>("dbe_municipio")->setText("Valinhos - SP");
-        w<QLineEdit>("dbe_cel_adm_1")->setText(c.cel1);
-        w<QLineEdit>("dbe_cel_adm_2")->setText(c.cel2);
+        prompts->clear();
+        ui::type(edit("dbe_municipio"), "Valinhos - SP");
+        ui::type(edit("dbe_cel_adm_1"), c.cel1);
+        ui::type(edit("dbe_cel_adm_2"), c.cel2);
         valida();
-        EXPECT_EQ(prompts->shown, QStringList{"message: " + c.mensagem});
+        EXPECT_EQ(prompts->messages, QStringList{c.mensagem});
+        EXPECT_EQ(prompts->errors, c.recusa.isEmpty() ? QStringList{} : QStringList{c.recusa});
         EXPECT_EQ(logs(razao), logsAntes + 1);
         if (c.mensagem == kOk) {
             // An empty number is stored as 0, as the column always held it.
@@ -105,126 +117,202 @@ TEST_F(EmpresasTest, MobileNumbersAreCheckedAfterTheClickIsLogged)
         } else {
             EXPECT_EQ(coluna(197, "cel_adm_1"), antes1);
             EXPECT_EQ(coluna(197, "cel_adm_2"), antes2);
-            EXPECT_EQ(w<QLineEdit>("dbe_cel_adm_1")->text(), c.cel1); // kept for correction
+            EXPECT_EQ(coluna(197, "mun_prest").toString(), "Valinhos");
+            EXPECT_EQ(edit("dbe_cel_adm_1")->text(), c.cel1); // kept for correction
         }
     }
     // The demo companies have 0 stored for "no number"; they store like any other.
+    abre();
     vaiPara(114);
-    w<QLineEdit>("dbe_ag")->setText("3413");
+    ui::type(edit("dbe_ag"), "3413");
     valida();
-    EXPECT_EQ(prompts->messages, QStringList{kOk});
+    EXPECT_EQ(prompts->shown, QStringList{"message: " + kOk});
     EXPECT_EQ(coluna(114, "ag").toString(), "3413");
 }
 
-TEST_F(EmpresasTest, TextThatIsNoNumberIsRefusedInNumberColumns)
+// A value its field refuses stays where it was typed, named by the field's
+// caption, and nothing is stored while it is there; a decimal comma is a number.
+TEST_F(EmpresasTest, TextThatIsNoNumberIsRefusedInNumberColumnsAndKept)
 {
     vaiPara(771);
-    // Through the grid and through the form.
-    const struct {
-        QString field, texto;
-        bool pelaGrade;
-    } casos[] = {
-        {"cel_adm_1", "onze", true},
-        {"tx_ate_medico", "27,5", true},
-        {"quant_de_prof", "dez", false},
-    };
-    for (const auto &c : casos) {
-        SCOPED_TRACE(c.field.toStdString());
-        prompts->clear();
-        const QString antes = dm->cds_cad_emp->text(c.field);
-        if (c.pelaGrade) {
-            grid()->model()->setData(cell(dm->cds_cad_emp->recNo(), c.field), c.texto, Qt::EditRole);
-        } else {
-            auto *e = w<QLineEdit>("dbe_quant_prof");
-            e->setText(c.texto);
-            emit e->editingFinished();
-            EXPECT_EQ(e->text(), antes);
-        }
-        ASSERT_EQ(prompts->errors.size(), 1);
-        EXPECT_TRUE(prompts->errors[0].contains("'" + c.texto + "' não é um valor válido")) << prompts->errors[0].toStdString();
-        EXPECT_EQ(dm->cds_cad_emp->text(c.field), antes);
-    }
-    EXPECT_FALSE(dm->cds_cad_emp->hasChanges());
+    const int r = linha(771);
+    // In the grid: the cell's editor opens again with the text, named by the column.
+    ui::pasteIntoCell(grade(), r, "cel_adm_1", "onze");
+    EXPECT_EQ(prompts->errors, QStringList{"Valor inválido em cel_adm_1: onze"});
+    QWidget *editor = ui::cellEditor(grade());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(qobject_cast<QLineEdit *>(editor)->text(), "onze");
+    QTest::keyClick(editor, Qt::Key_Escape);
+    ui::pasteIntoCell(grade(), r, "tx_ate_medico", "30,5");
+    ui::type(edit("dbe_imp_total"), "16,33");
+    // In the form: kept and marked, named by its label.
+    prompts->clear();
+    QLineEdit *quant = edit("dbe_quant_prof");
+    ui::type(quant, "dez");
+    ui::tab(quant);
+    EXPECT_EQ(prompts->errors, QStringList{"Valor inválido em Quant de profissionais: dez"});
+    EXPECT_EQ(quant->text(), "dez");
+    EXPECT_TRUE(isMarkedRefused(quant));
+
+    prompts->clear();
+    valida();
+    EXPECT_TRUE(prompts->messages.isEmpty()) << prompts->shown.join('|').toStdString();
+    EXPECT_EQ(prompts->errors.last(), "Nada foi gravado. Corrija o que está marcado:\n"
+                                      "Valor inválido em Quant de profissionais: dez");
+    EXPECT_DOUBLE_EQ(coluna(771, "tx_ate_medico").toDouble(), 27.5);
+    EXPECT_EQ(quant->text(), "dez");
+
+    prompts->clear();
+    ui::type(quant, "12");
+    valida();
+    EXPECT_EQ(prompts->shown, QStringList{"message: " + kOk});
+    EXPECT_FALSE(isMarkedRefused(quant));
+    EXPECT_DOUBLE_EQ(coluna(771, "tx_ate_medico").toDouble(), 30.5);
+    EXPECT_DOUBLE_EQ(coluna(771, "imposto_total").toDouble(), 16.33);
+    EXPECT_EQ(coluna(771, "quant_de_prof").toInt(), 12);
+    EXPECT_EQ(edit("dbe_tx_ate_med")->text(), "30.5");
 }
 
 TEST_F(EmpresasTest, NewCompanyProposesTheFeeAndItsNameRoundTripsExactly)
 {
-    w<QPushButton>("bt_inclui_emp")->click();
+    ui::click(w<QPushButton>("bt_inclui_emp"));
     EXPECT_EQ(dm->cds_cad_emp->state(), DataSetState::Insert);
-    EXPECT_EQ(w<QLineEdit>("dbe_tx_ate_med")->text(), "27.50");
-    QString nome = "Clínica D'Ávila \\ São João – Ação & Cia \"Médica\" ";
-    nome += QString(60 - nome.size(), u'Ç');
-    ASSERT_EQ(nome.size(), 60);
-    w<QLineEdit>("dbe_r_social")->setText(nome);
+    EXPECT_EQ(QApplication::focusWidget(), edit("dbe_r_social"));
+    EXPECT_EQ(edit("dbe_tx_ate_med")->text(), "27.50");
+    // Sixty characters as the server counts them, an emoji being one.
+    QString nome = QString::fromUtf8("Clínica D'Ávila \\ São João – Ação & Cia \"Médica\" \xF0\x9F\x8F\xA5 ");
+    nome += QString(60 - characterCount(nome), u'Ç');
+    ui::paste(edit("dbe_r_social"), nome);
     valida();
-    EXPECT_EQ(prompts->messages, QStringList{kOk});
+    EXPECT_EQ(prompts->shown, QStringList{"message: " + kOk});
     const auto rows = dbs->rows(dbs->clientDb(), "select id_prest,tx_ate_medico from prestador where r_social=?",
                                 {nome});
     ASSERT_EQ(rows.size(), 1);
     EXPECT_DOUBLE_EQ(rows[0][1].toDouble(), 27.5);
-    EXPECT_EQ(coluna(rows[0][0].toInt(), "r_social").toString(), nome);
     // The new row knows its key, so a further change updates it instead of adding one.
     EXPECT_EQ(dm->cds_cad_emp->asInteger("id_prest"), rows[0][0].toInt());
-    w<QLineEdit>("dbe_estado")->setText("MG");
+    ui::type(edit("dbe_estado"), "MG");
     valida();
     EXPECT_EQ(count("select count(*) from prestador where r_social=? and est_prest='MG'", {nome}), 1);
+}
+
+TEST_F(EmpresasTest, ACompanyIsStoredOnlyWithAName)
+{
+    const int antes = count("select count(*) from prestador");
+    const QString razao197 = coluna(197, "r_social").toString();
+    auto nova = [&] { ui::click(w<QPushButton>("bt_inclui_emp")); };
+    const struct {
+        const char *caso;
+        std::function<void()> faz;
+    } casos[] = {
+        {"new company stored at once", nova},
+        {"new company named with blanks", [&] {
+             nova();
+             ui::type(edit("dbe_r_social"), "   ");
+         }},
+        {"stored company's name erased", [&] {
+             vaiPara(197);
+             ui::type(edit("dbe_r_social"), "");
+         }},
+        {"new company left, then hidden by the name filter", [&] {
+             nova();
+             vaiPara(197);
+             ui::type(edit("ed_busca_emp"), "sa");
+         }},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        abre();
+        c.faz();
+        prompts->clear();
+        valida();
+        EXPECT_EQ(prompts->shown, QStringList{"message: " + kSemNome});
+        EXPECT_EQ(count("select count(*) from prestador"), antes);
+        EXPECT_EQ(coluna(197, "r_social").toString(), razao197);
+        // The company without a name is shown, ready for its name.
+        EXPECT_TRUE(edit("ed_busca_emp")->text().isEmpty());
+        EXPECT_TRUE(dm->cds_cad_emp->text("r_social").trimmed().isEmpty());
+        EXPECT_EQ(QApplication::focusWidget(), edit("dbe_r_social"));
+    }
+    // Named, it is stored, with the fee proposed for a new company.
+    ui::type(edit("dbe_r_social"), "CLÍNICA NOVA LTDA");
+    prompts->clear();
+    valida();
+    EXPECT_EQ(prompts->shown, QStringList{"message: " + kOk});
+    EXPECT_EQ(count("select count(*) from prestador"), antes + 1);
+    EXPECT_DOUBLE_EQ(dbs->scalar(dbs->clientDb(), "select tx_ate_medico from prestador where r_social=?",
+                                 {"CLÍNICA NOVA LTDA"})
+                         .toDouble(),
+                     27.5);
+
+    // A company stored without a name elsewhere is still changed like any other.
+    dbs->exec(dbs->clientDb(), "update prestador set r_social='' where id_prest=201");
+    abre();
+    vaiPara(201);
+    ui::type(edit("dbe_municipio"), "Indaiatuba");
+    valida();
+    EXPECT_EQ(prompts->shown, QStringList{"message: " + kOk});
+    EXPECT_EQ(coluna(201, "mun_prest").toString(), "Indaiatuba");
 }
 
 TEST_F(EmpresasTest, ChoiceBoxesStoreTheTextPickedAndShowAnyOtherStoredText)
 {
     dbs->exec(dbs->clientDb(), "update prestador set simples='S' where id_prest=771");
-    tela->activate();
+    abre();
     vaiPara(771);
     auto *simples = w<QComboBox>("dbc_simples");
     EXPECT_EQ(simples->currentIndex(), -1);
     EXPECT_EQ(simples->placeholderText(), "S");
+    EXPECT_EQ(w<QComboBox>("dbl_cad_emp_banco")->currentText(), "Bradesco");
 
-    auto escolhe = [](QComboBox *box, const QString &texto) {
-        const int i = box->findText(texto);
-        ASSERT_GE(i, 0);
-        box->setCurrentIndex(i);
-        emit box->activated(i);
-    };
-    escolhe(simples, "s");
-    escolhe(w<QComboBox>("dbc_iss"), "prof");
-    escolhe(w<QComboBox>("db_exige_nota_por_lanc"), "n");
+    ui::pick(simples, "s");
+    ui::pick(w<QComboBox>("dbc_iss"), "prof");
+    ui::pick(w<QComboBox>("db_exige_nota_por_lanc"), "n");
+    ui::pick(w<QComboBox>("dbl_cad_emp_banco"), "Itaú Unibanco");
+    ui::click(w<QCheckBox>("dbch_pis_cof"));
     valida();
-    EXPECT_EQ(prompts->messages, QStringList{kOk});
-    EXPECT_EQ(coluna(771, "concat(simples,tipo_iss,exige_lanc_ind)").toString(), "sprofn");
+    EXPECT_EQ(prompts->shown, QStringList{"message: " + kOk});
+    EXPECT_EQ(coluna(771, "concat(simples,tipo_iss,exige_lanc_ind,abate_pis_cof)").toString(), "sprofns");
+    EXPECT_EQ(coluna(771, "n_banco").toInt(), 341);
 }
 
-TEST_F(EmpresasTest, ARefusedStoreIsReportedAndNothingIsLost)
+TEST_F(EmpresasTest, ARefusedValueStopsTheStoreAndNothingIsLost)
 {
-    // Two pending changes; the second cannot be stored, so neither is.
+    // Two pending changes; the second is refused where it is typed, so neither is stored.
     vaiPara(197);
-    grid()->model()->setData(cell(dm->cds_cad_emp->recNo(), "mun_prest"), "Vinhedo", Qt::EditRole);
+    ui::pasteIntoCell(grade(), linha(197), "mun_prest", "Vinhedo");
     vaiPara(114);
     const QString longo = QString(61, u'Q');
-    w<QLineEdit>("dbe_r_social")->setText(longo);
+    const QString recusa = "Texto longo demais em Razão social: no máximo 60 caracteres";
+    ui::paste(edit("dbe_r_social"), longo);
+    prompts->clear();
     valida();
-    EXPECT_EQ(prompts->messages, QStringList{kFalhou});
-    ASSERT_EQ(prompts->errors.size(), 1);
-    EXPECT_TRUE(prompts->errors[0].contains("r_social")) << prompts->errors[0].toStdString();
-    EXPECT_EQ(w<QLineEdit>("dbe_r_social")->text(), longo);
+    EXPECT_TRUE(prompts->messages.isEmpty()) << prompts->shown.join('|').toStdString();
+    EXPECT_EQ(prompts->errors,
+              (QStringList{recusa, "Nada foi gravado. Corrija o que está marcado:\n" + recusa}));
+    EXPECT_EQ(edit("dbe_r_social")->text(), longo);
     EXPECT_EQ(coluna(114, "r_social").toString(), "QK SERVIÇOS MÉDICOS LTDA");
     EXPECT_EQ(coluna(197, "mun_prest").toString(), "Valinhos");
 
     // Corrected, both are stored.
-    w<QLineEdit>("dbe_r_social")->setText(longo.left(60));
+    ui::paste(edit("dbe_r_social"), longo.left(60));
+    prompts->clear();
     valida();
-    EXPECT_EQ(prompts->messages, QStringList{kOk});
+    EXPECT_EQ(prompts->shown, QStringList{"message: " + kOk});
     EXPECT_EQ(coluna(114, "r_social").toString(), longo.left(60));
     EXPECT_EQ(coluna(197, "mun_prest").toString(), "Vinhedo");
 
     // The server out of reach: the store is reported as not done and the change stays.
     dm->my_conexao_med->disconnect();
     dm->my_conexao_med->setServer("127.0.0.1:1");
-    w<QLineEdit>("dbe_municipio")->setText("Louveira");
+    ui::type(edit("dbe_municipio"), "Louveira");
+    prompts->clear();
     valida();
     EXPECT_EQ(prompts->messages, QStringList{kFalhou});
     EXPECT_EQ(prompts->errors.size(), 1);
     EXPECT_TRUE(dm->cds_cad_emp->hasChanges());
     EXPECT_EQ(dm->cds_cad_emp->text("mun_prest"), "Louveira");
+    EXPECT_EQ(edit("dbe_municipio")->text(), "Louveira");
 }
 
 TEST_F(EmpresasTest, NameFilterKeepsItsRowsAcrossReopening)
@@ -233,29 +321,29 @@ TEST_F(EmpresasTest, NameFilterKeepsItsRowsAcrossReopening)
     const int comSa = count("select count(*) from prestador where upper(r_social) like '%SA%'");
     ASSERT_GT(comSa, 0);
     ASSERT_LT(comSa, todas);
-    auto *busca = w<QLineEdit>("ed_busca_emp");
-    busca->setText("sa");
+    QLineEdit *busca = edit("ed_busca_emp");
+    ui::type(busca, "sa");
     ClientDataSet *ds = dm->cds_cad_emp;
     EXPECT_EQ(ds->recordCount(), comSa);
-    EXPECT_EQ(grid()->model()->rowCount(), comSa);
+    EXPECT_EQ(grade()->model()->rowCount(), comSa);
     for (int r = 0; r < ds->recordCount(); ++r)
         EXPECT_TRUE(ds->textAt(r, "r_social").toUpper().contains("SA"));
-    tela->activate();
+    abre();
     EXPECT_EQ(ds->recordCount(), comSa);
-    busca->setText("'");
+    ui::type(busca, "'");
     EXPECT_EQ(ds->recordCount(), 0);
     EXPECT_TRUE(prompts->shown.isEmpty());
-    busca->clear();
+    ui::type(busca, "");
     EXPECT_EQ(ds->recordCount(), todas);
 }
 
 TEST_F(EmpresasTest, MovingTheCompanyCursorFiresTheSharedDataChange)
 {
     QSignalSpy mudou(dm, &Tdm::ds_cad_empDataChange);
-    grid()->setCurrentIndex(cell(2, "r_social"));
+    ui::clickCell(grade(), 2, "r_social");
     EXPECT_EQ(dm->cds_cad_emp->recNo(), 2);
     EXPECT_GE(mudou.count(), 1);
-    EXPECT_EQ(w<QLineEdit>("dbe_r_social")->text(), dm->cds_cad_emp->textAt(2, "r_social"));
+    EXPECT_EQ(edit("dbe_r_social")->text(), dm->cds_cad_emp->textAt(2, "r_social"));
 }
 
 TEST_F(EmpresasTest, PayerFlagFollowsTheContractAndKeysAreNeverEdited)
@@ -270,11 +358,13 @@ TEST_F(EmpresasTest, PayerFlagFollowsTheContractAndKeysAreNeverEdited)
     } casos[] = {{"umpag", "um12345", false}, {"admin", zubtest::demoAdminPassword(), true}};
     for (const auto &c : casos) {
         SCOPED_TRACE(c.login.toStdString());
+        // The contract's row as its login reads it.
         ASSERT_TRUE(loginAs(c.login, c.senha));
-        tela->activate();
+        abre();
         EXPECT_EQ(w<QCheckBox>("dbch_emp_pagador")->isEnabled(), c.varios);
         const auto editavel = [&](const QString &f) {
-            return bool(grid()->model()->flags(cell(0, f)) & Qt::ItemIsEditable);
+            return bool(grade()->model()->flags(grade()->model()->index(0, grade()->columnOfField(f))) &
+                        Qt::ItemIsEditable);
         };
         EXPECT_EQ(editavel("pagador"), c.varios);
         EXPECT_FALSE(editavel("id_prest"));
@@ -284,21 +374,63 @@ TEST_F(EmpresasTest, PayerFlagFollowsTheContractAndKeysAreNeverEdited)
 
 TEST_F(EmpresasTest, MailAndCertificatePasswordsAreNeverShownOrCopied)
 {
+    serveWeb(kIpPage);
     dbs->exec(dbs->clientDb(),
               "update prestador set mail_remet='pag@example.com', mail_remet_pass='Segr3do#mail', "
               "passwd_certif='Cert#77' where id_prest=197");
-    tela->activate();
+    abre();
     vaiPara(197);
-    const QString copia = gridAsText(grid(), true);
+    const QString copia = gridAsText(grade(), true);
     for (const QString segredo : {"Segr3do#mail", "Cert#77"}) {
         EXPECT_FALSE(copia.contains(segredo));
-        for (const QLineEdit *e : tela->findChildren<QLineEdit *>())
+        for (const QLineEdit *e : win->findChildren<QLineEdit *>())
             EXPECT_NE(e->text(), segredo) << e->objectName().toStdString();
     }
+    ui::type(edit("dbe_municipio"), "Valinhos - SP");
     valida();
+    EXPECT_EQ(prompts->shown, QStringList{"message: " + kOk});
     EXPECT_EQ(count("select count(*) from acesso_zub where extr like '%Segr3do%' or extr like '%Cert#77%'"), 0);
     // Stored exactly as they were.
     EXPECT_EQ(coluna(197, "mail_remet_pass").toString(), "Segr3do#mail");
+    EXPECT_EQ(coluna(197, "passwd_certif").toString(), "Cert#77");
+}
+
+// Every hostile text, pasted into every edit of the form and every editable
+// cell of a company's row, then stored with "Validar": stored exactly, or
+// refused with its message and kept for correction.
+TEST_F(EmpresasTest, PastedTextsAreStoredExactlyOrRefusedAndKept)
+{
+    vaiPara(771);
+    zubtest::PasteTable t;
+    t.ds = dm->cds_cad_emp;
+    const struct {
+        const char *edit, *field, *caption;
+    } edits[] = {
+        {"dbe_r_social", "r_social", "Razão social"},
+        {"dbe_endereco", "end_prest", "Endereço ( rua, n, bairro )"},
+        {"dbe_municipio", "mun_prest", "Município"},
+        {"dbe_estado", "est_prest", "Estado"},
+        {"dbe_ag", "ag", "Agência"},
+        {"dbe_cc", "cc", "Conta"},
+        {"dbe_cnpj", "cnpj_prest", "CNPJ"},
+        {"dbe_val_iss_percentual", "valor_iss_perc", "Valor do iss (%)"},
+        {"dbe_val_iss_prof", "valor_iss_prof", "Valor do iss profissional"},
+        {"dbe_quant_prof", "quant_de_prof", "Quant de profissionais"},
+        {"dbe_imp_total", "imposto_total", "imposto_total"},
+        {"dbe_tx_ate_med", "tx_ate_medico", "Taxa até Médico"},
+        {"dbe_mail_adm", "administrador", "E-mail do Administrador"},
+        {"dbe_mail_copia", "email_copia", "E-mail para cópia"},
+        {"dbe_cel_adm_1", "cel_adm_1", "Celular"},
+        {"dbe_cel_adm_2", "cel_adm_2", "Celular cópia"},
+    };
+    for (const auto &e : edits)
+        t.edits << zubtest::PastedEdit{edit(e.edit), e.field, e.caption};
+    t.grid = grade();
+    t.gridRow = linha(771);
+    t.store = w<QPushButton>("bt_valida_cad_emp");
+    t.doneMessage = kOk;
+    t.stored = [](const QString &field) { return coluna(771, field); };
+    zubtest::runPasteTable(t, *prompts);
 }
 
 } // namespace

@@ -10,6 +10,8 @@
 #include <QMainWindow>
 #include <QTest>
 
+#include "core/dbgrid.h"
+
 namespace zubtest::ui {
 
 namespace {
@@ -81,6 +83,57 @@ void click(QAbstractButton *b)
     if (!b->isVisible() || !b->isEnabled())
         ADD_FAILURE() << "button cannot be clicked: " << b->objectName().toStdString();
     QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center());
+}
+
+void clickCell(zub::DbGrid *grid, int row, const QString &field)
+{
+    const int column = grid->columnOfField(field);
+    const QModelIndex cell = grid->model()->index(row, column);
+    if (!cell.isValid()) {
+        ADD_FAILURE() << grid->objectName().toStdString() << " has no cell " << row << "/" << field.toStdString();
+        return;
+    }
+    // A click that leaves a new row nobody typed into drops it, and the grid
+    // starts again without a current cell: the user clicks once more.
+    for (int click = 0; click < 2 && grid->currentIndex() != cell; ++click) {
+        grid->scrollTo(cell);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
+        QApplication::processEvents();
+    }
+    if (grid->currentIndex() != cell)
+        ADD_FAILURE() << "the click did not reach " << row << "/" << field.toStdString();
+}
+
+void pasteIntoCell(zub::DbGrid *grid, int row, const QString &field, const QString &text)
+{
+    clickCell(grid, row, field);
+    QTest::keyClick(grid, Qt::Key_F2);
+    QWidget *editor = cellEditor(grid);
+    if (!editor) {
+        ADD_FAILURE() << "no editor opened on " << row << "/" << field.toStdString();
+        return;
+    }
+    QApplication::clipboard()->setText(text);
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
+}
+
+QWidget *cellEditor(const zub::DbGrid *grid)
+{
+    // A closed editor may linger hidden until it is deleted; one opened again
+    // after a refusal comes once the events queued meanwhile are handled.
+    QWidget *open = nullptr;
+    QTest::qWaitFor(
+        [&] {
+            for (QLineEdit *e : grid->viewport()->findChildren<QLineEdit *>())
+                if (e->isVisible())
+                    open = e;
+            return open != nullptr;
+        },
+        500);
+    return open;
 }
 
 void pick(QComboBox *box, const QString &text)

@@ -17,6 +17,10 @@ class QComboBox;
 class QMainWindow;
 class QWidget;
 
+namespace zub {
+class DbGrid;
+}
+
 namespace zubtest::ui {
 
 // The child of root named name; fails the test and throws when there is none.
@@ -42,6 +46,15 @@ void paste(QWidget *w, const QString &text);
 void tab(QWidget *w);
 // Clicks a button with the mouse: the focus moves to it first, as on screen.
 void click(QAbstractButton *b);
+// Clicks a grid's cell (row of the grid, column of the field) with the mouse,
+// scrolling it into view first: the dataset's cursor follows.
+void clickCell(zub::DbGrid *grid, int row, const QString &field);
+// Edits a cell as a user does: clicks it, opens its editor with F2, pastes the
+// text over what it holds and confirms with Enter.
+void pasteIntoCell(zub::DbGrid *grid, int row, const QString &field, const QString &text);
+// The editor open on a grid's cell, waiting briefly for one that opens again
+// after a refusal (null when none opens).
+QWidget *cellEditor(const zub::DbGrid *grid);
 // Picks the entry of a combo box with this text, as the mouse does.
 void pick(QComboBox *box, const QString &text);
 // Triggers a main-window menu item (or top menu command) by its name.
