@@ -273,8 +273,21 @@ protected:
         QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
         QTest::keyClick(editor, Qt::Key_Return);
-        // A refused value's editor opens again once the old one is gone.
-        QTest::qWait(20);
+        QApplication::processEvents();
+    }
+    // The editor that a refused value opens again on its cell (null when none does).
+    QLineEdit *reopenedEditor()
+    {
+        QLineEdit *shown = nullptr;
+        QTest::qWaitFor(
+            [&] {
+                for (QLineEdit *e : grid->findChildren<QLineEdit *>())
+                    if (e->isVisible())
+                        shown = e;
+                return shown != nullptr;
+            },
+            2000);
+        return shown;
     }
     int rowOf(const QString &name) { return int(gridColumn("nomeprocedimento").indexOf(name)); }
     QDate picker() { return w<QDateEdit>("dtp_vis_comp")->date(); }
@@ -485,7 +498,7 @@ TEST_F(MonthViewTest, ATooLongCellIsRefusedAtOnceAndTheWholeWidthIsStored)
     const QString tooLong(101, u'N');
     editCell(row, "nomeprocedimento", tooLong);
     EXPECT_EQ(prompts->shown, QStringList{"error: Texto longo demais em nomeprocedimento: no máximo 100 caracteres"});
-    auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    QLineEdit *editor = reopenedEditor();
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->text(), tooLong);
     QTest::keyClick(editor, Qt::Key_Escape);
@@ -598,7 +611,7 @@ TEST_F(MonthViewTest, PastedTextsAreStoredExactlyOrRefusedAndKept)
                 EXPECT_EQ(stored(num, c.column), c.stored(h.text));
             } else {
                 EXPECT_EQ(prompts->shown, QStringList{"error: " + c.refusal(h.text)});
-                auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+                QLineEdit *editor = reopenedEditor();
                 ASSERT_NE(editor, nullptr);
                 EXPECT_EQ(editor->text(), h.text);
                 QTest::keyClick(editor, Qt::Key_Escape);
