@@ -387,6 +387,13 @@ public:
     {
         connect(list, &ClientDataSet::rowsReset, this, [this] { fill(); });
         connect(list, &ClientDataSet::afterOpen, this, [this] { fill(); });
+        // A listed row changed in place (a name being corrected) shows its new text.
+        connect(list, &ClientDataSet::rowChanged, this, [this](int row) {
+            if (m_box && row >= 0 && row < m_box->count() && row < m_list->recordCount()) {
+                m_box->setItemText(row, m_list->textAt(row, m_text));
+                m_box->setItemData(row, m_list->valueAt(row, m_key));
+            }
+        });
         if (m_ds) {
             connect(m_ds, &DataSource::dataChange, this, [this](const QString &f) {
                 if (f.isEmpty() || f.compare(m_field, Qt::CaseInsensitive) == 0)

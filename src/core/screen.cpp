@@ -110,17 +110,23 @@ QObject *Screen::bindingScope() { return own(new QObject(this)); }
 bool Screen::store(ClientDataSet *ds, StoreMode mode, const QString &doneMessage, const QString &failMessage)
 {
     // What is typed but not yet written goes in first; a refused value stops the store.
-    ds->flushControls();
-    const QStringList refused = refusedInputs();
-    if (!refused.isEmpty()) {
-        prompts().error(QStringLiteral("Nada foi gravado. Corrija o que está marcado:\n") + refused.join(u'\n'));
+    if (!typedInputAccepted(ds))
         return false;
-    }
     const ApplyResult r = ds->store(mode);
     const QString &text = r.ok() ? doneMessage : failMessage;
     if (!text.isEmpty())
         prompts().message(text);
     return r.ok();
+}
+
+bool Screen::typedInputAccepted(ClientDataSet *ds)
+{
+    ds->flushControls();
+    const QStringList refused = refusedInputs();
+    if (refused.isEmpty())
+        return true;
+    prompts().error(QStringLiteral("Nada foi gravado. Corrija o que está marcado:\n") + refused.join(u'\n'));
+    return false;
 }
 
 void Screen::showError(const std::exception &e)

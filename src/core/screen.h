@@ -54,6 +54,10 @@ public:
     // reasons), then doneMessage when everything was stored, else failMessage
     // (empty texts show nothing). Returns whether everything was stored.
     bool store(ClientDataSet *ds, StoreMode mode, const QString &doneMessage, const QString &failMessage);
+    // Writes what is typed into the controls bound to ds; when a value typed into
+    // this screen is refused, says so (what store says) and returns false. For
+    // screens that check before they ask or store.
+    bool typedInputAccepted(ClientDataSet *ds);
 
 protected:
     // Binds the screen's controls to the data module in force (dm). Use the bind

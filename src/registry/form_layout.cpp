@@ -1,5 +1,7 @@
 #include "registry/form_layout.h"
 
+#include "core/widgethelpers.h"
+
 #include <QComboBox>
 #include <QDateEdit>
 #include <QPushButton>
@@ -23,17 +25,7 @@ QWidget *captioned(const QString &caption, QWidget *control)
     return box;
 }
 
-void forceUpperCase(QLineEdit *edit)
-{
-    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString &text) {
-        const QString upper = text.toUpper();
-        if (upper == text)
-            return;
-        const int pos = edit->cursorPosition();
-        edit->setText(upper);
-        edit->setCursorPosition(pos);
-    });
-}
+void forceUpperCase(QLineEdit *edit) { zub::forceUpperCase(edit); }
 
 QLineEdit *namedEdit(const QString &name, QWidget *parent)
 {

@@ -1,17 +1,9 @@
 #include "registry/nova_tab.h"
 
-#include <QDateEdit>
-#include <QFormLayout>
-#include <QLabel>
-#include <QPushButton>
-#include <QSqlQuery>
-#include <QVBoxLayout>
-
 #include "core/dberror.h"
 #include "core/prompts.h"
 #include "core/session.h"
 #include "core/u_dm.h"
-#include "registry/form_layout.h"
 #include "registry/price_table.h"
 
 namespace zub {
@@ -29,64 +21,29 @@ QString actingLogin()
     return session().user;
 }
 
-// How many rows of a month a copy would take.
-int sourceRows(const QDate &source)
-{
-    Query *q = dm->m_alt_proc;
-    q->setSql(pt::countSourceSql());
-    q->setParam(QStringLiteral("origem"), pt::monthPattern(source));
-    QSqlQuery r = q->select();
-    return r.next() ? r.value(0).toInt() : 0;
-}
-
 } // namespace
 
 TNovaTab::TNovaTab(QWidget *parent)
     : Screen(QStringLiteral("pn_nova_tab"), QStringLiteral("Criar tabela com nova competencia"), parent)
 {
-    QVBoxLayout *root = titledLayout();
-    root->addSpacing(40);
-
-    auto *form = new QFormLayout;
-    form->setLabelAlignment(Qt::AlignRight);
-    form->setHorizontalSpacing(16);
-    form->setVerticalSpacing(12);
-    m_velha = form::namedDateEdit("dtp_comp_velha");
-    m_nova = form::namedDateEdit("dtp_comp_nova");
-    form->addRow(QStringLiteral("Competencia para ser copiada"), m_velha);
-    form->addRow(QStringLiteral("Nova competencia a ser criada"), m_nova);
-    auto *center = new QHBoxLayout;
-    center->addStretch(1);
-    center->addLayout(form);
-    center->addStretch(1);
-    root->addLayout(center);
-
-    m_cria = new QPushButton(
-        QStringLiteral("Criar nova competencia acima importando os procedimentos e valores da competencia base"));
-    m_cria->setObjectName("bt_cria_comp");
-    m_cria->setMinimumHeight(36);
-    root->addWidget(m_cria, 0, Qt::AlignHCenter);
-    root->addStretch(1);
-
-    connect(m_cria, &QPushButton::clicked, this, [this] { guard([&] { bt_cria_compClick(); }); });
+    ui.setupUi(this);
+    connect(ui.bt_cria_comp, &QPushButton::clicked, this, [this] { guard([&] { bt_cria_compClick(); }); });
 }
 
 void TNovaTab::activate()
 {
-    guard([&] {
-        const QDate newest = pt::newestCompetence();
-        if (newest.isValid())
-            m_velha->setDate(newest);
-        else
-            prompts().message(pt::kNoNewestCompetence);
-        m_nova->setDate(pt::firstOfNextMonth(m_velha->date()));
-    });
+    const QDate newest = pt::newestCompetence();
+    if (newest.isValid())
+        ui.dtp_comp_velha->setDate(newest);
+    else
+        prompts().message(pt::kNoNewestCompetence);
+    ui.dtp_comp_nova->setDate(pt::firstOfNextMonth(ui.dtp_comp_velha->date()));
 }
 
 void TNovaTab::bt_cria_compClick()
 {
-    const QDate source = m_velha->date();
-    const QDate target = m_nova->date();
+    const QDate source = ui.dtp_comp_velha->date();
+    const QDate target = ui.dtp_comp_nova->date();
     const QString O = pt::monthText(source);
     const QString N = pt::monthText(target);
 
@@ -95,7 +52,7 @@ void TNovaTab::bt_cria_compClick()
     try {
         existing->close();
         existing->setSql(pt::kListSql);
-        existing->setParam(QStringLiteral("comp"), pt::monthPattern(target));
+        pt::selectMonth(existing, target);
         existing->open();
         existing->last();
     } catch (const DbError &) {
@@ -109,7 +66,7 @@ void TNovaTab::bt_cria_compClick()
     }
     // Copying an empty month would report a table that was never made, and a
     // replacement would leave the new month empty.
-    if (sourceRows(source) == 0) {
+    if (pt::sourceRows(dm->m_alt_proc, source) == 0) {
         prompts().message(QStringLiteral("Não existem procedimentos para copiar na competencia ") + O);
         return;
     }

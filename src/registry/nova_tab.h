@@ -3,9 +3,7 @@
 // (pn_nova_tab): the month to copy, the new month, and the button that creates,
 // replaces or adds to the new month's table.
 #include "core/screen.h"
-
-class QDateEdit;
-class QPushButton;
+#include "ui_nova_tab.h"
 
 namespace zub {
 
@@ -18,12 +16,11 @@ public:
     // month after it as the new one.
     void activate() override;
 
+public slots:
     void bt_cria_compClick();
 
 private:
-    QDateEdit *m_velha;
-    QDateEdit *m_nova;
-    QPushButton *m_cria;
+    Ui::TNovaTab ui;
 };
 
 } // namespace zub

@@ -3,6 +3,7 @@
 #include "core/dberror.h"
 #include "core/u_dm.h"
 
+#include <QSqlQuery>
 #include <QStringList>
 
 #include "core/connection.h"
@@ -25,7 +26,7 @@ const QStringList &copiedColumns()
     return cols;
 }
 
-const QString kSourceRows = QStringLiteral(" from procedimentos where comp like :origem"
+const QString kSourceRows = QStringLiteral(" from procedimentos where comp >= :origem_inicio and comp < :origem_fim"
                                            " and especialidade <> ''"
                                            " and nomeprocedimento not like 'dif%'"
                                            " and nomeprocedimento not like 'complemento%'");
@@ -44,16 +45,32 @@ private:
 
 } // namespace
 
-const QString kListSql = QStringLiteral(" select * from procedimentos where comp like :comp"
+const QString kListSql = QStringLiteral(" select * from procedimentos where comp >= :inicio and comp < :fim"
                                         " and especialidade <> '' order by especialidade,nomeprocedimento");
 
-const QString kDeleteMonthSql = QStringLiteral("delete from procedimentos where comp like :mes");
+const QString kDeleteMonthSql = QStringLiteral("delete from procedimentos where comp >= :inicio and comp < :fim");
 
 QString monthText(const QDate &d) { return d.toString(QStringLiteral("yyyy-MM")); }
 
-QString monthPattern(const QDate &d) { return monthText(d) + QStringLiteral("-%"); }
+QDate firstOfMonth(const QDate &d) { return QDate(d.year(), d.month(), 1); }
 
-QDate firstOfNextMonth(const QDate &d) { return QDate(d.year(), d.month(), 1).addMonths(1); }
+QDate firstOfNextMonth(const QDate &d) { return firstOfMonth(d).addMonths(1); }
+
+void selectMonth(ClientDataSet *ds, const QDate &day)
+{
+    ds->setParam(QStringLiteral("inicio"), firstOfMonth(day));
+    ds->setParam(QStringLiteral("fim"), firstOfNextMonth(day));
+}
+
+int sourceRows(Query *q, const QDate &source)
+{
+    SqlRestorer restore(q);
+    q->setSql(countSourceSql());
+    q->setParam(QStringLiteral("origem_inicio"), firstOfMonth(source));
+    q->setParam(QStringLiteral("origem_fim"), firstOfNextMonth(source));
+    QSqlQuery r = q->select();
+    return r.next() ? r.value(0).toInt() : 0;
+}
 
 QString countSourceSql() { return QStringLiteral("select count(*)") + kSourceRows; }
 
@@ -74,7 +91,8 @@ QString copySql(bool withCreator)
 int copyMonth(Query *q, CopyMode mode, const QDate &source, const QDate &target, const QString &creator)
 {
     SqlRestorer restore(q);
-    QVariantMap params = {{"origem", monthPattern(source)}, {"comp_nova", target}};
+    QVariantMap params = {
+        {"origem_inicio", firstOfMonth(source)}, {"origem_fim", firstOfNextMonth(source)}, {"comp_nova", target}};
     if (mode == CopyMode::Create)
         return q->run(copySql(false), params);
     params.insert("criador", creator);
@@ -83,7 +101,7 @@ int copyMonth(Query *q, CopyMode mode, const QDate &source, const QDate &target,
     // The month is replaced whole or not at all.
     int copied = 0;
     runUnit(q->connection(), [&] {
-        q->run(kDeleteMonthSql, {{"mes", monthPattern(target)}});
+        q->run(kDeleteMonthSql, {{"inicio", firstOfMonth(target)}, {"fim", firstOfNextMonth(target)}});
         copied = q->run(copySql(true), params);
     });
     return copied;

@@ -6,6 +6,7 @@
 #include <QString>
 
 namespace zub {
+class ClientDataSet;
 class Query;
 }
 
@@ -13,27 +14,29 @@ namespace zub::price_table {
 
 // "yyyy-MM" of a date: the competence month it belongs to.
 QString monthText(const QDate &d);
-// "yyyy-MM-%": the pattern that selects every row of that month with `comp like`.
-QString monthPattern(const QDate &d);
-// The first day of the month after the month of d (December → January of the next year).
+// The first day of the month of d, and of the month after it (December →
+// January of the next year).
+QDate firstOfMonth(const QDate &d);
 QDate firstOfNextMonth(const QDate &d);
 
-// A month's table as the screens list it: rows of the month (parameter :comp, a
-// monthPattern) with a specialty, ordered by specialty and name.
+// A month's table as the screens list it: rows of the month (parameters :inicio
+// and :fim, see selectMonth) with a specialty, ordered by specialty and name.
 extern const QString kListSql;
+// Points a dataset over kListSql at the month of day (any day of it).
+void selectMonth(ClientDataSet *ds, const QDate &day);
 
-// The rows of a month (:origem, a monthPattern) that a copy takes: those with a
-// specialty whose name begins neither with "dif" nor with "complemento".
+// The rows of a month (:origem_inicio, :origem_fim) that a copy takes: those
+// with a specialty whose name begins neither with "dif" nor with "complemento".
 QString countSourceSql();
 
-// The insert-select that copies the source rows of :origem into new rows dated
+// The insert-select that copies the source rows of a month into new rows dated
 // :comp_nova. The first creation of a month leaves criador, conteudo and
 // valor_sus at the table's defaults; replacing or adding to a month that already
 // has rows also writes the acting user's login (:criador) and the source rows'
 // conteudo and valor_sus.
 QString copySql(bool withCreator);
 
-// Deletes every row of a month (:mes, a monthPattern).
+// Deletes every row of a month (:inicio, :fim).
 extern const QString kDeleteMonthSql;
 
 enum class CopyMode {
@@ -45,6 +48,8 @@ enum class CopyMode {
 // The newest competence month that has a table (cds_lista_comp reopened and read
 // at its last row); an invalid date when there is none or it cannot be read.
 QDate newestCompetence();
+// How many rows of the month of source a copy would take.
+int sourceRows(Query *q, const QDate &source);
 // The message shown when newestCompetence finds nothing.
 extern const QString kNoNewestCompetence;
 

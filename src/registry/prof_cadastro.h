@@ -4,40 +4,33 @@
 // to a professional, the company, bank and specialty boxes choose from their
 // lists, "Verificar CPF" looks the CPF up, "Gerar Senha Aleatória" proposes a
 // password, and "Incluir/alterar dados do profissional" logs, checks and stores.
-#include <QList>
-#include <QPointer>
 #include <QSet>
 
 #include "core/dataset.h"
 #include "core/screen.h"
-
-class QCheckBox;
-class QComboBox;
-class QLineEdit;
-class QPushButton;
+#include "ui_prof_cadastro.h"
 
 namespace zub {
-
-class Tdm;
 
 class TProfCadastro : public Screen {
     Q_OBJECT
 public:
     explicit TProfCadastro(QWidget *parent = nullptr);
 
-    // The menu command: binds the form, reopens the register with an empty new
-    // record and reopens the specialty, company and bank lists.
+    // The menu command: reopens the register with an empty new record and
+    // reopens the specialty, company and bank lists.
     void activate() override;
 
+public slots:
     void bt_novo_profClick();
     void BT_GERA_SENHA_CADClick();
     void BT_VER_CPF_CADClick();
     void bt_inclui_profClick();
 
-private:
-    void bindControls();
-    QLineEdit *addEdit(const QString &name, const QString &field);
+protected:
+    void bindControls() override;
 
+private:
     // The checks every stored record passes, on the record the form shows.
     bool checkShownRecord();
     // Runs those checks on every other record with pending changes, showing the
@@ -50,32 +43,13 @@ private:
     // Looks the typed CPF up among the stored professionals; the name of the
     // first one found, or a null text.
     QString registeredName(const QString &typedCpf);
-    void store(const QString &doneMessage, const QString &failMessage);
-
-    void fillNames();
-    void showCurrentName();
-    void namePicked(int row);
+    void storeRecord(const QString &doneMessage, const QString &failMessage);
 
     ClientDataSet *prof() const;
 
-    QComboBox *m_nomeMed;
-    QPushButton *m_novo;
-    QLineEdit *m_cpf;
-    QLineEdit *m_senha;
-    QComboBox *m_nivel;
-    QComboBox *m_esp[3];
-    QComboBox *m_empresa;
-    QComboBox *m_banco;
-    QList<QPair<QLineEdit *, QString>> m_edits;
-    QList<QPair<QCheckBox *, QString>> m_checks;
-    QPushButton *m_geraSenha;
-    QPushButton *m_verCpf;
-    QPushButton *m_inclui;
-
-    QList<QPointer<QObject>> m_bindings;
+    Ui::TProfCadastro ui;
     // Records given a value since the last store, checked by the next save.
     QSet<ClientDataSet::Bookmark> m_touched;
-    bool m_fillingNames = false;
 };
 
 } // namespace zub

@@ -1,23 +1,28 @@
-// The professionals register: storing a professional with the chosen company and
-// a generated password, the checks every stored record passes, the CPF lookup,
-// and the access-log row written by every click of the save button.
+// The professionals register, through the main window as a user works: storing
+// a professional with the chosen company and a generated password, the checks
+// every stored record passes, the CPF lookup, the access-log row written by
+// every click of the save button, and what the form does with what is typed or
+// pasted into it.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSet>
-#include <QTest>
 
-#include "core/settings.h"
+#include "core/binders.h"
 #include "registry/prof_cadastro.h"
 #include "registry/prof_rules.h"
-#include "support/dmfixture.h"
-#include "support/httpserver.h"
+#include "support/hostile.h"
+#include "support/pastefields.h"
+#include "support/shellfixture.h"
+#include "support/ui.h"
 
 using namespace zub;
+namespace ui = zubtest::ui;
 
 namespace {
 
@@ -27,59 +32,42 @@ const QString kInvalid = QStringLiteral("CPF  -  I N V Á L I D O ");
 // Not in the demo register; check digits right.
 const QString kNewCpf = QStringLiteral("529.982.247-25");
 
-class ProfessionalsTest : public zubtest::DmTest {
+class ProfessionalsTest : public zubtest::ShellTest {
 protected:
     void SetUp() override
     {
-        DmTest::SetUp();
+        ShellTest::SetUp();
         // The access log writes no row without the public-address page.
-        web = std::make_unique<zubtest::HttpServer>();
-        web->put("/ip.php", "seu endereco ip: 203.0.113.7");
-        settings().webAddress = web->url();
-        screen = std::make_unique<TProfCadastro>();
-        screen->resize(1400, 740);
-        screen->activate();
+        serveWeb();
+        loginAsAdmin();
+        open();
     }
-    void TearDown() override
+    // Brings the register to the front through its menu item: an empty new record.
+    void open()
     {
-        screen.reset();
-        web.reset();
-        DmTest::TearDown();
+        openScreen<TProfCadastro>("Cadastro", "pn_prof_cadastro");
+        prompts->clear();
     }
-
-    template <typename T> T *w(const char *name)
+    template <typename T = QLineEdit> T *w(const char *name) { return ui::find<T>(win.get(), name); }
+    // Types into an edit and leaves it with Tab.
+    void enter(const char *name, const QString &text)
     {
-        T *found = screen->findChild<T *>(QString::fromLatin1(name));
-        EXPECT_NE(found, nullptr) << name;
-        return found;
+        ui::type(w(name), text);
+        ui::tab(w(name));
     }
-    QLineEdit *edit(const char *name) { return w<QLineEdit>(name); }
-    void type(const char *name, const QString &text)
-    {
-        QLineEdit *e = edit(name);
-        e->setText(text);
-        emit e->editingFinished();
-    }
-    void click(const char *name) { w<QPushButton>(name)->click(); }
-    // Picks the entry whose data (or, without data, whose text) matches.
-    void pick(const char *name, const QVariant &value)
-    {
-        QComboBox *box = w<QComboBox>(name);
-        int i = box->findData(value);
-        if (i < 0)
-            i = box->findText(value.toString());
-        ASSERT_GE(i, 0) << name << " has no " << value.toString().toStdString();
-        box->setCurrentIndex(i);
-        emit box->activated(i);
-    }
+    void click(const char *name) { ui::click(w<QPushButton>(name)); }
+    void pick(const char *name, const QString &text) { ui::pick(w<QComboBox>(name), text); }
+    void save() { click("bt_inclui_prof"); }
     static int medicos() { return count("select count(*) from medicos"); }
-    static QList<QVariantList> logRows()
+    // The access-log rows of the save button, as "extr" texts.
+    static QStringList saveLog()
     {
-        return dbs->rows(dbs->clientDb(), "select evento, extr from acesso_zub order by id_acesso");
+        QStringList out;
+        for (const auto &r : dbs->rows(dbs->clientDb(), "select extr from acesso_zub where evento = ? order by id_acesso",
+                                       {kSave}))
+            out << r[0].toString();
+        return out;
     }
-
-    std::unique_ptr<zubtest::HttpServer> web;
-    std::unique_ptr<TProfCadastro> screen;
 };
 
 TEST(ProfessionalRules, GeneratedPasswordsHaveSixCharactersDrawnFromTheWholeAlphabet)
@@ -106,60 +94,83 @@ TEST(ProfessionalRules, TheRegisterComparesCpfsWithoutDotsAndDashes)
 
 TEST_F(ProfessionalsTest, ANewProfessionalKeepsTheCompanyChosenOnTheScreenAndAGeneratedPassword)
 {
-    // Accents, an apostrophe and the column's whole width (70).
-    const QString nome = QStringLiteral("JOÃO D'ÁVILA CONCEIÇÃO ").leftJustified(70, u'X');
-    type("dbe_nome_prof", nome);
-    type("dbe_cpf_prof", kNewCpf);
-    pick("dblc_empresa_prof", 201);
-    pick("dblc_banco_prof", "237");
-    w<QCheckBox>("dbch_prof_ativ_cad")->setChecked(true);
+    // Accents, an apostrophe and the column's whole width (70), typed in lower
+    // case into an edit that keeps capitals.
+    const QString nome = QStringLiteral("joão d'ávila conceição ").leftJustified(70, u'x');
+    enter("dbe_nome_prof", nome);
+    EXPECT_EQ(w("dbe_nome_prof")->text(), nome.toUpper());
+    enter("dbe_cpf_prof", kNewCpf);
+    pick("dblc_empresa_prof", "ALMEIDA COSTA ORTOPEDIA LTDA");
+    pick("dblc_banco_prof", "Bradesco");
+    ui::click(w<QCheckBox>("dbch_prof_ativ_cad"));
     click("BT_GERA_SENHA_CAD");
-    const QString senha = edit("dbe_senha")->text();
+    const QString senha = w("dbe_senha")->text();
     EXPECT_TRUE(QRegularExpression("^[0-9A-Z]{6}$").match(senha).hasMatch()) << senha.toStdString();
     // Another screen moves the shared company cursor after the choice.
     ASSERT_TRUE(dm->cds_cad_emp->locate("id_prest", 19));
 
-    click("bt_inclui_prof");
+    save();
 
     EXPECT_EQ(prompts->messages, QStringList{"Cadastro realizado com sucesso !"});
     const auto rows = dbs->rows(dbs->clientDb(),
                                 "select nome, senha, id_emp_med_assoc, cnpj_assoc, nome_emp_assoc, banco, "
-                                "em_atividade_med from medicos where cpf = ?",
+                                "em_atividade_med, prop_cir from medicos where cpf = ?",
                                 {kNewCpf});
     ASSERT_EQ(rows.size(), 1);
-    EXPECT_EQ(rows[0][0].toString(), nome);
+    EXPECT_EQ(rows[0][0].toString(), nome.toUpper());
     EXPECT_EQ(rows[0][1].toString(), senha);
     EXPECT_EQ(rows[0][2].toInt(), 201);
     EXPECT_EQ(rows[0][3].toString(), "41827395000188");
     EXPECT_EQ(rows[0][4].toString(), "ALMEIDA COSTA ORTOPEDIA LTDA");
     EXPECT_EQ(rows[0][5].toString(), "237");
     EXPECT_EQ(rows[0][6].toString(), "s");
-    const auto log = logRows();
-    ASSERT_EQ(log.size(), 1);
-    EXPECT_EQ(log[0][0].toString(), kSave);
-    EXPECT_EQ(log[0][1].toString(), nome + " " + kNewCpf);
-    // The form is ready for the next professional.
+    EXPECT_TRUE(rows[0][7].isNull()); // a box never touched stores nothing
+    EXPECT_EQ(saveLog(), QStringList{nome.toUpper() + " " + kNewCpf});
+    // The form is ready for the next professional, who is in the name box now.
     EXPECT_EQ(dm->dataSet("cds_cad_prof")->state(), DataSetState::Insert);
-    EXPECT_TRUE(edit("dbe_nome_prof")->text().isEmpty());
+    EXPECT_TRUE(w("dbe_nome_prof")->text().isEmpty());
+    EXPECT_GE(w<QComboBox>("dbl_nome_med")->findText(nome.toUpper()), 0);
 }
 
-TEST_F(ProfessionalsTest, NumberEditsStoreWhatTheyShow)
+// A number or a date the column cannot hold stays in its edit, marked and named
+// by its caption; nothing is stored until it is corrected.
+TEST_F(ProfessionalsTest, ARefusedNumberOrDateIsKeptUntilCorrected)
 {
-    type("dbe_nome_prof", "NUMEROS LONGOS");
-    type("dbe_cpf_prof", kNewCpf);
-    type("dbe_senha", "AB12CD");
-    for (const char *name : {"dbe_cep_prof", "dbe_crm"}) {
-        QLineEdit *e = edit(name);
-        e->setFocus();
-        QTest::keyClicks(e, "123456789012");
-        emit e->editingFinished();
-        EXPECT_EQ(e->text(), "123456789") << name;
+    const struct {
+        const char *edit, *column;
+        QString typed, message, corrected;
+        QVariant stored;
+    } cases[] = {
+        {"dbe_cep_prof", "cep", "123456789012", "Valor inválido em cep: 123456789012", "13010210", 13010210},
+        {"dbe_crm", "crm", "12 345", "Valor inválido em crm: 12 345", "2147483647", 2147483647},
+        {"dbe_dt_nasc_prof", "nasc_data", "31/02/1982", "Valor inválido em Data de nascimento: 31/02/1982",
+         "28/02/1982", QDate(1982, 2, 28)},
+        {"dbe_dt_crm", "crm_dt_exp", "2020-01-01xyz", "Valor inválido em Data de inscrição no CRM: 2020-01-01xyz",
+         "2020-01-01", QDate(2020, 1, 1)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.edit);
+        open();
+        enter("dbe_nome_prof", "NUMEROS E DATAS");
+        enter("dbe_cpf_prof", kNewCpf);
+        enter("dbe_senha", "AB12CD");
+        ui::type(w(c.edit), c.typed);
+        save(); // the click leaves the edit
+        EXPECT_EQ(prompts->errors, (QStringList{c.message, zubtest::storeRefused(c.message)}));
+        EXPECT_TRUE(prompts->messages.isEmpty()) << prompts->messages.join('|').toStdString();
+        EXPECT_EQ(w(c.edit)->text(), c.typed);
+        EXPECT_TRUE(isMarkedRefused(w(c.edit)));
+        EXPECT_EQ(count("select count(*) from medicos where cpf = ?", {kNewCpf}), 0);
+
+        prompts->clear();
+        enter(c.edit, c.corrected);
+        EXPECT_FALSE(isMarkedRefused(w(c.edit)));
+        save();
+        EXPECT_EQ(prompts->shown, QStringList{"message: Cadastro realizado com sucesso !"});
+        EXPECT_EQ(dbs->scalar(dbs->clientDb(), QString("select %1 from medicos where cpf = ?").arg(c.column), {kNewCpf}),
+                  c.stored);
+        dbs->exec(dbs->clientDb(), "delete from medicos where cpf = ?", {kNewCpf});
     }
-    click("bt_inclui_prof");
-    ASSERT_EQ(prompts->messages, QStringList{"Cadastro realizado com sucesso !"});
-    const auto row = dbs->rows(dbs->clientDb(), "select cep, crm from medicos where cpf = ?", {kNewCpf})[0];
-    EXPECT_EQ(row[0].toLongLong(), 123456789);
-    EXPECT_EQ(row[1].toLongLong(), 123456789);
 }
 
 TEST_F(ProfessionalsTest, ARefusedSaveStoresNothingButIsLoggedFirst)
@@ -178,42 +189,53 @@ TEST_F(ProfessionalsTest, ARefusedSaveStoresNothingButIsLoggedFirst)
         {"5299822472", "AB12CD", kInvalid},
     };
     const int before = medicos();
-    int logged = 0;
+    QStringList logged;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.cpf.toStdString() + " / " + c.senha.toStdString());
-        prompts->clear();
-        screen->activate();
-        type("dbe_nome_prof", "PEDRO TESTE");
-        type("dbe_cpf_prof", c.cpf);
-        type("dbe_senha", c.senha);
-        click("bt_inclui_prof");
-        EXPECT_EQ(prompts->messages, QStringList{c.message});
+        open();
+        enter("dbe_nome_prof", "PEDRO TESTE");
+        enter("dbe_cpf_prof", c.cpf);
+        enter("dbe_senha", c.senha);
+        save();
+        EXPECT_EQ(prompts->shown, QStringList{"message: " + c.message});
         EXPECT_EQ(medicos(), before);
-        const auto log = logRows();
-        ASSERT_EQ(log.size(), ++logged);
-        EXPECT_EQ(log.last()[1].toString(), "PEDRO TESTE " + c.cpf);
+        logged << "PEDRO TESTE " + c.cpf;
+        EXPECT_EQ(saveLog(), logged);
     }
+    // The edit that was empty has the focus.
+    EXPECT_EQ(QApplication::focusWidget(), w("dbe_cpf_prof"));
 }
 
 TEST_F(ProfessionalsTest, ChangingAProfessionalAsksAboutItsOwnCpfAndRealignsItsCompany)
 {
     // Carlos's stored company name drifted from the company's own.
     dbs->exec(dbs->clientDb(), "update medicos set nome_emp_assoc = 'NOME ANTIGO', cnpj_assoc = '1' where numero = 1");
-    screen->activate();
+    open();
     const int before = medicos();
     pick("dbl_nome_med", "CARLOS EDUARDO MENDES PEREIRA");
-    EXPECT_EQ(edit("dbe_cpf_prof")->text(), "284.615.379-55");
-    type("dbe_email", "carlos@clinica.example");
+    EXPECT_EQ(w("dbe_cpf_prof")->text(), "284.615.379-55");
+    EXPECT_EQ(w<QComboBox>("dblc_empresa_prof")->currentText(), "QK SERVIÇOS MÉDICOS LTDA");
 
+    // Only looked at: confirming stores nothing and says so.
+    prompts->answers = {mrYes};
+    save();
+    EXPECT_EQ(prompts->shown,
+              (QStringList{"question: " + kRegistered + "CARLOS EDUARDO MENDES PEREIRA",
+                           "message: Não foi executar. Tente novamente"}));
+    EXPECT_EQ(dbs->scalar(dbs->clientDb(), "select nome_emp_assoc from medicos where numero = 1").toString(),
+              "NOME ANTIGO");
+
+    enter("dbe_email", "carlos@clinica.example");
+    prompts->clear();
     prompts->answers = {mrCancel};
-    click("bt_inclui_prof");
-    EXPECT_EQ(prompts->shown.last(), "question: " + kRegistered + "CARLOS EDUARDO MENDES PEREIRA");
+    save();
+    EXPECT_EQ(prompts->shown, QStringList{"question: " + kRegistered + "CARLOS EDUARDO MENDES PEREIRA"});
     EXPECT_EQ(dbs->scalar(dbs->clientDb(), "select email from medicos where numero = 1").toString(),
               "carlos.mendes@example.com");
-    EXPECT_EQ(edit("dbe_email")->text(), "carlos@clinica.example"); // kept as typed
+    EXPECT_EQ(w("dbe_email")->text(), "carlos@clinica.example"); // kept as typed
 
     prompts->answers = {mrYes};
-    click("bt_inclui_prof");
+    save();
     EXPECT_EQ(prompts->messages.last(), "Cadastro realizado/alterado com sucesso !");
     const auto row = dbs->rows(dbs->clientDb(),
                                "select email, id_emp_med_assoc, cnpj_assoc, nome_emp_assoc from medicos "
@@ -228,12 +250,14 @@ TEST_F(ProfessionalsTest, ChangingAProfessionalAsksAboutItsOwnCpfAndRealignsItsC
 
 TEST_F(ProfessionalsTest, ASecondRegistrationOfACpfIsStoredOnlyAfterConfirmation)
 {
-    type("dbe_nome_prof", "CARLOS HOMONIMO");
-    type("dbe_cpf_prof", "28461537955"); // Carlos's CPF without punctuation
-    type("dbe_senha", "ZX9Y8W");
+    enter("dbe_nome_prof", "CARLOS HOMONIMO");
+    enter("dbe_cpf_prof", "28461537955"); // Carlos's CPF without punctuation
+    enter("dbe_senha", "ZX9Y8W");
     prompts->answers = {mrYes};
-    click("bt_inclui_prof");
-    EXPECT_EQ(prompts->shown.first(), "question: " + kRegistered + "CARLOS EDUARDO MENDES PEREIRA");
+    save();
+    EXPECT_EQ(prompts->shown,
+              (QStringList{"question: " + kRegistered + "CARLOS EDUARDO MENDES PEREIRA",
+                           "message: Cadastro realizado/alterado com sucesso !"}));
     EXPECT_EQ(count("select count(*) from medicos where replace(replace(cpf,'.',''),'-','') = '28461537955'"), 2);
 }
 
@@ -241,51 +265,129 @@ TEST_F(ProfessionalsTest, EveryPendingRecordPassesTheChecksWhicheverWayTheUserMo
 {
     const int before = medicos();
     // A new professional without a password, left for another record.
-    type("dbe_nome_prof", "SEM SENHA");
-    type("dbe_cpf_prof", kNewCpf);
+    enter("dbe_nome_prof", "SEM SENHA");
+    enter("dbe_cpf_prof", kNewCpf);
     pick("dbl_nome_med", "ANA PAULA RIBEIRO SANTOS");
-    type("dbe_cel_prof", "19990000000");
+    enter("dbe_cel_prof", "19990000000");
 
-    click("bt_inclui_prof");
+    save();
     // The save stops on the record that fails, shown on the form.
-    EXPECT_EQ(prompts->messages, QStringList{"Insira uma senha"});
-    EXPECT_EQ(edit("dbe_nome_prof")->text(), "SEM SENHA");
+    EXPECT_EQ(prompts->shown, QStringList{"message: Insira uma senha"});
+    EXPECT_EQ(w("dbe_nome_prof")->text(), "SEM SENHA");
     EXPECT_EQ(medicos(), before);
     EXPECT_EQ(dbs->scalar(dbs->clientDb(), "select tel2 from medicos where numero = 2").toString(), "19992345678");
 
-    type("dbe_senha", "QW12ER");
+    enter("dbe_senha", "QW12ER");
     prompts->clear();
-    click("bt_inclui_prof");
-    EXPECT_EQ(prompts->messages, QStringList{"Cadastro realizado com sucesso !"});
+    save();
+    EXPECT_EQ(prompts->shown, QStringList{"message: Cadastro realizado com sucesso !"});
     EXPECT_EQ(medicos(), before + 1);
     EXPECT_EQ(dbs->scalar(dbs->clientDb(), "select tel2 from medicos where numero = 2").toString(), "19990000000");
 }
 
 TEST_F(ProfessionalsTest, VerifyingACpfReportsARegisteredOneBeforeItsValidity)
 {
+    // A registered CPF is reported as registered even when its digits are wrong.
+    dbs->exec(dbs->clientDb(), "update medicos set cpf = '123.456.789-00' where numero = 5");
     const struct {
         QString cpf, message;
     } cases[] = {
         {"284.615.379-55", kRegistered + "CARLOS EDUARDO MENDES PEREIRA"},
         {"28461537955", kRegistered + "CARLOS EDUARDO MENDES PEREIRA"},
+        {"12345678900", kRegistered + "RODRIGO TAVARES NUNES"},
         {kNewCpf, "CPF VÁLIDO"},
         {"52998224725", "CPF VÁLIDO"},
         {"00000000000", kInvalid},
         {"529.982.247-26", kInvalid},
+        {"1' or '1'='1", kInvalid},
     };
-    // A registered CPF is reported as registered even when its digits are wrong.
-    dbs->exec(dbs->clientDb(), "update medicos set cpf = '123.456.789-00' where numero = 5");
     for (const auto &c : cases) {
         SCOPED_TRACE(c.cpf.toStdString());
         prompts->clear();
-        type("dbe_cpf_prof", c.cpf);
+        enter("dbe_cpf_prof", c.cpf);
         click("BT_VER_CPF_CAD");
-        EXPECT_EQ(prompts->messages, QStringList{c.message});
+        EXPECT_EQ(prompts->shown, QStringList{"message: " + c.message});
     }
-    prompts->clear();
-    type("dbe_cpf_prof", "12345678900");
-    click("BT_VER_CPF_CAD");
-    EXPECT_EQ(prompts->messages, QStringList{kRegistered + "RODRIGO TAVARES NUNES"});
+}
+
+// Every hostile text pasted into every edit of the form, then saved with the
+// mouse: stored exactly as the edit shows it, or refused with a message that
+// names the edit, kept and marked for correction; never cut, never "sucesso"
+// after a refusal.
+TEST_F(ProfessionalsTest, PastedTextsAreStoredExactlyOrRefusedAndKept)
+{
+    using F = zubtest::PastedField;
+    const F fields[] = {
+        {"dbe_nome_prof", "nome", "Nome", F::Text, 70, true},
+        {"dbe_mae_prof", "nome_mae", "Nome da mãe", F::Text, 100, true},
+        {"dbe_dt_nasc_prof", "nasc_data", "Data de nascimento", F::Date},
+        {"dbe_crm", "crm", "crm", F::Whole},
+        {"dbe_uf_crm", "crm_uf", "UF do CRM", F::Text, 2, true},
+        {"dbe_dt_crm", "crm_dt_exp", "Data de inscrição no CRM", F::Date},
+        {"dbe_cns_prof", "cns_prof", "cns_prof", F::Text, 30},
+        {"dbe_rg_prof", "rg", "Documento RG", F::Text, 20, true},
+        {"dbe_dt_rg_prof", "rg_data", "Data do RG", F::Date},
+        {"dbe_senha", "senha", "senha", F::Text, 6},
+        {"dbe_natural_prof", "nat_med", "Naturalidade (cidade)", F::Text, 50, true},
+        {"dbe_uf_nat_prof", "uf_nat_med", "Estado (naturalalidade)", F::Text, 2, true},
+        {"dbe_email", "email", "email", F::Text, 50},
+        {"dbe_endereco_prof", "endereco", "endereco", F::Text, 50, true},
+        {"dbe_cidade_prof", "cidade", "cidade", F::Text, 50, true},
+        {"dbe_estado_prof", "estado", "estado", F::Text, 2, true},
+        {"dbe_cep_prof", "cep", "cep", F::Whole},
+        {"dbe_fixo_prof", "tel1", "Tel fixo (com ddd)", F::Text, 12},
+        {"dbe_cel_prof", "tel2", "Celular (com ddd)", F::Text, 12},
+        {"dbe_agenca_prof", "agencia", "agencia", F::Text, 10},
+        {"dbe_conta_prof", "conta", "conta", F::Text, 20},
+    };
+    for (const F &f : fields) {
+        for (const zubtest::HostileText &h : zubtest::hostileTexts()) {
+            SCOPED_TRACE(std::string(f.control) + " / " + h.what);
+            open();
+            if (QByteArray(f.control) != "dbe_nome_prof")
+                ui::type(w("dbe_nome_prof"), "COLAGEM");
+            if (QByteArray(f.control) != "dbe_senha")
+                ui::type(w("dbe_senha"), "AB12CD");
+            ui::type(w("dbe_cpf_prof"), kNewCpf);
+            ui::paste(w(f.control), h.text);
+            save();
+            if (f.takes(h.text)) {
+                EXPECT_EQ(prompts->shown, QStringList{"message: Cadastro realizado com sucesso !"});
+                EXPECT_EQ(dbs->scalar(dbs->clientDb(), QString("select %1 from medicos where cpf = ?").arg(f.column),
+                                      {kNewCpf}),
+                          f.stored(h.text));
+                dbs->exec(dbs->clientDb(), "delete from medicos where cpf = ?", {kNewCpf});
+            } else {
+                const QString problem = f.refusal(h.text);
+                EXPECT_EQ(prompts->errors, (QStringList{problem, zubtest::storeRefused(problem)}));
+                EXPECT_TRUE(prompts->messages.isEmpty()) << prompts->messages.join('|').toStdString();
+                EXPECT_EQ(w(f.control)->text(), f.shown(h.text));
+                EXPECT_TRUE(isMarkedRefused(w(f.control)));
+                EXPECT_EQ(count("select count(*) from medicos where cpf = ?", {kNewCpf}), 0);
+            }
+        }
+    }
+    // The CPF is checked before anything is looked up: a text too long for it
+    // is refused as such, any other is not a valid CPF.
+    const F cpf = {"dbe_cpf_prof", "cpf", "cpf (xxx.yyy.zzz-cc)", F::Text, 14};
+    const int before = medicos();
+    for (const zubtest::HostileText &h : zubtest::hostileTexts()) {
+        SCOPED_TRACE(std::string("dbe_cpf_prof / ") + h.what);
+        open();
+        ui::type(w("dbe_nome_prof"), "COLAGEM");
+        ui::type(w("dbe_senha"), "AB12CD");
+        ui::paste(w(cpf.control), h.text);
+        save();
+        if (cpf.takes(h.text)) {
+            EXPECT_EQ(prompts->shown, QStringList{"message: " + kInvalid});
+        } else {
+            const QString problem = cpf.refusal(h.text);
+            EXPECT_EQ(prompts->errors, (QStringList{problem, zubtest::storeRefused(problem)}));
+            EXPECT_TRUE(prompts->messages.isEmpty());
+        }
+        EXPECT_EQ(w(cpf.control)->text(), h.text);
+        EXPECT_EQ(medicos(), before);
+    }
 }
 
 } // namespace

@@ -41,7 +41,9 @@ void focus(QWidget *w)
         ADD_FAILURE() << "control not enabled: " << t->objectName().toStdString();
     t->setFocus(Qt::MouseFocusReason);
     QApplication::processEvents();
-    if (QApplication::focusWidget() != t && !t->isAncestorOf(QApplication::focusWidget()))
+    // The line edit of an editable box gives its focus to the box (its proxy).
+    QWidget *has = QApplication::focusWidget();
+    if (has != t && !t->isAncestorOf(has) && (!t->focusProxy() || has != t->focusProxy()))
         ADD_FAILURE() << "control did not take the focus: " << t->objectName().toStdString();
 }
 
