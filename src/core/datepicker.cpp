@@ -2,7 +2,9 @@
 
 #include <QAction>
 #include <QCalendarWidget>
+#include <QPainter>
 #include <QStyle>
+#include <QStyleOption>
 
 #include "core/binders.h"
 #include "core/clock.h"
@@ -11,9 +13,24 @@
 
 namespace zub {
 
+namespace {
+// The arrow the style draws on a drop-down box.
+QIcon dropArrow(const QWidget *w)
+{
+    QPixmap pm(12, 12);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    QStyleOption opt;
+    opt.initFrom(w);
+    opt.rect = pm.rect();
+    w->style()->drawPrimitive(QStyle::PE_IndicatorArrowDown, &opt, &p, w);
+    return QIcon(pm);
+}
+} // namespace
+
 DatePicker::DatePicker(QWidget *parent) : QLineEdit(parent)
 {
-    QAction *drop = addAction(style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
+    QAction *drop = addAction(dropArrow(this), QLineEdit::TrailingPosition);
     drop->setObjectName(QStringLiteral("abre_calendario"));
     drop->setToolTip(QStringLiteral("Calendário"));
     connect(drop, &QAction::triggered, this, &DatePicker::dropCalendar);
@@ -62,6 +79,7 @@ void DatePicker::dropCalendar()
         m_calendar = new QCalendarWidget(this);
         m_calendar->setObjectName(QStringLiteral("calendario"));
         m_calendar->setWindowFlags(Qt::Popup);
+        m_calendar->setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
         connect(m_calendar, &QCalendarWidget::clicked, this, [this](const QDate &d) {
             m_calendar->hide();
             setDate(d);
