@@ -11,6 +11,7 @@
 #include "core/datasource.h"
 #include "core/dberror.h"
 #include "core/fieldinput.h"
+#include "core/listchooser.h"
 #include "core/prompts.h"
 
 namespace zub {
@@ -18,9 +19,9 @@ namespace zub {
 namespace {
 const char *kRefusedProperty = "refused";
 const char *kPaletteProperty = "refusedSavedPalette";
+const char *kMessageProperty = "refusedMessage";
+} // namespace
 
-// The caption of a control: the label that names it as its buddy, without the
-// accelerator marks and the closing colon.
 QString buddyCaption(const QWidget *control)
 {
     if (!control)
@@ -35,13 +36,19 @@ QString buddyCaption(const QWidget *control)
     }
     return QString();
 }
-} // namespace
+
+QString controlCaption(const QWidget *control, const QString &fallback)
+{
+    const QString c = buddyCaption(control);
+    return c.isEmpty() ? fallback : c;
+}
 
 void markRefused(QWidget *control, const QString &message)
 {
     if (!control)
         return;
     const bool refused = !message.isEmpty();
+    control->setProperty(kMessageProperty, message);
     if (refused == control->property(kRefusedProperty).toBool()) {
         control->setToolTip(message);
         return;
@@ -60,13 +67,24 @@ void markRefused(QWidget *control, const QString &message)
 
 bool isMarkedRefused(const QWidget *control) { return control && control->property(kRefusedProperty).toBool(); }
 
+QString refusalOf(const QWidget *control)
+{
+    return isMarkedRefused(control) ? control->property(kMessageProperty).toString() : QString();
+}
+
+bool markInput(QWidget *control, const TypedInput &in, bool announce)
+{
+    const QString message = in.ok ? QString() : in.problem;
+    const bool again = message == refusalOf(control);
+    markRefused(control, message);
+    if (announce && !in.ok && !again)
+        prompts().error(message);
+    return in.ok;
+}
+
 bool acceptTypedText(QLineEdit *edit, const FieldDef &field)
 {
-    const TypedInput in = checkTyped(field, edit->text(), buddyCaption(edit));
-    markRefused(edit, in.ok ? QString() : in.problem);
-    if (!in.ok)
-        prompts().error(in.problem);
-    return in.ok;
+    return markInput(edit, checkTyped(field, edit->text(), buddyCaption(edit)), true);
 }
 
 // ---------------------------------------------------------------- base
@@ -365,20 +383,7 @@ private:
     QPointer<QComboBox> m_box;
 };
 
-// Keys of a lookup match as numbers when both read as numbers (a bank number 1
-// stored in a number column finds the bank written '001'), else as texts.
-bool sameKey(const QVariant &a, const QVariant &b)
-{
-    bool okA = false, okB = false;
-    const double x = a.toString().trimmed().toDouble(&okA);
-    const double y = b.toString().trimmed().toDouble(&okB);
-    if (okA && okB)
-        return x == y;
-    return a.toString() == b.toString();
-}
-
-// The lookup box fills itself from the list dataset and follows either the bound
-// field (with a data source) or the list's cursor (as a chooser).
+// The lookup box fills itself from the list dataset and follows the bound field.
 class LookupBinder : public QObject {
 public:
     LookupBinder(QComboBox *box, DataSource *ds, const QString &field, ClientDataSet *list, const QString &keyField,
@@ -394,15 +399,11 @@ public:
                 m_box->setItemData(row, m_list->valueAt(row, m_key));
             }
         });
-        if (m_ds) {
-            connect(m_ds, &DataSource::dataChange, this, [this](const QString &f) {
-                if (f.isEmpty() || f.compare(m_field, Qt::CaseInsensitive) == 0)
-                    show();
-            });
-            connect(m_ds, &QAbstractItemModel::modelReset, this, [this] { show(); });
-        } else {
-            connect(list, &ClientDataSet::afterScroll, this, [this] { show(); });
-        }
+        connect(m_ds, &DataSource::dataChange, this, [this](const QString &f) {
+            if (f.isEmpty() || f.compare(m_field, Qt::CaseInsensitive) == 0)
+                show();
+        });
+        connect(m_ds, &QAbstractItemModel::modelReset, this, [this] { show(); });
         connect(box, QOverload<int>::of(&QComboBox::activated), this, [this](int i) { picked(i); });
         fill();
     }
@@ -426,37 +427,29 @@ public:
         if (m_filling || !m_box)
             return;
         m_filling = true;
-        if (m_ds) {
-            ClientDataSet *d = m_ds->dataSet();
-            const QVariant v = d && d->isActive() && d->recNo() >= 0 ? d->value(m_field) : QVariant();
-            int idx = -1;
-            for (int i = 0; i < m_box->count() && !v.isNull(); ++i)
-                if (sameKey(m_box->itemData(i), v)) {
-                    idx = i;
-                    break;
-                }
-            m_box->setCurrentIndex(idx);
-        } else {
-            m_box->setCurrentIndex(m_list->isActive() ? m_list->recNo() : -1);
-        }
+        ClientDataSet *d = m_ds ? m_ds->dataSet() : nullptr;
+        const QVariant v = d && d->isActive() && d->recNo() >= 0 ? d->value(m_field) : QVariant();
+        int idx = -1;
+        for (int i = 0; i < m_box->count() && !v.isNull(); ++i)
+            if (sameKey(m_box->itemData(i), v)) {
+                idx = i;
+                break;
+            }
+        m_box->setCurrentIndex(idx);
         m_filling = false;
     }
 
     void picked(int i)
     {
-        if (m_filling || i < 0)
+        if (m_filling || i < 0 || !m_ds)
             return;
-        if (m_ds) {
-            ClientDataSet *d = m_ds->dataSet();
-            if (!d || !d->isActive() || d->recNo() < 0)
-                return;
-            try {
-                d->setValue(m_field, m_box->itemData(i));
-            } catch (const DbError &e) {
-                prompts().error(e.text());
-            }
-        } else if (m_list->isActive() && i < m_list->recordCount()) {
-            m_list->moveTo(i);
+        ClientDataSet *d = m_ds->dataSet();
+        if (!d || !d->isActive() || d->recNo() < 0)
+            return;
+        try {
+            d->setValue(m_field, m_box->itemData(i));
+        } catch (const DbError &e) {
+            prompts().error(e.text());
         }
     }
 
@@ -499,6 +492,8 @@ FieldBinder *bindDateEdit(QDateEdit *edit, DataSource *ds, const QString &field)
 QObject *bindLookupCombo(QComboBox *box, DataSource *ds, const QString &field, ClientDataSet *list,
                          const QString &keyField, const QString &listField)
 {
+    if (!ds)
+        return new ListChooser(box, list, keyField, listField);
     return new LookupBinder(box, ds, field, list, keyField, listField);
 }
 

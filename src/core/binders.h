@@ -80,6 +80,20 @@ protected:
 // clears the mark (empty message). Also for controls that no binder owns.
 void markRefused(QWidget *control, const QString &message);
 bool isMarkedRefused(const QWidget *control);
+// The message a control is marked with (empty when it is not marked).
+QString refusalOf(const QWidget *control);
+
+// The caption of a control as messages name it: the text of the label whose
+// buddy it is, without accelerator marks and the closing colon (empty when no
+// label names it).
+QString buddyCaption(const QWidget *control);
+// The same, with a caption of the code's own for a control no label names.
+QString controlCaption(const QWidget *control, const QString &fallback);
+// For a control that no binder owns: marks it with the outcome of checking what
+// it holds (checkTyped). A refused value stays as typed, marked, and its message
+// is shown when announce is set and the control was not marked with it
+// already; an accepted value clears the mark. Returns whether it was accepted.
+bool markInput(QWidget *control, const TypedInput &in, bool announce);
 
 // For an edit that no binder owns (its text goes into a statement): checks the
 // text against the field it is written to, naming the field by the edit's
@@ -105,7 +119,7 @@ FieldBinder *bindFixedCombo(QComboBox *box, DataSource *ds, const QString &field
 
 // A lookup box listing listField of the rows of list. With a data source and a
 // field it shows and stores the chosen row's keyField there; without one it is a
-// chooser: picking an entry moves the list's cursor to that row.
+// chooser of the list's rows (a ListChooser, core/listchooser.h).
 QObject *bindLookupCombo(QComboBox *box, DataSource *ds, const QString &field, ClientDataSet *list,
                          const QString &keyField, const QString &listField);
 

@@ -4,6 +4,7 @@
 #include <QVBoxLayout>
 
 #include "core/dberror.h"
+#include "core/listchooser.h"
 #include "core/prompts.h"
 #include "core/u_dm.h"
 
@@ -74,6 +75,18 @@ QStringList Screen::refusedInputs() const
     return out;
 }
 
+bool Screen::inputsAccepted(const QList<QWidget *> &unbound)
+{
+    QStringList refused = refusedInputs();
+    for (const QWidget *w : unbound)
+        if (const QString r = refusalOf(w); !r.isEmpty())
+            refused << r;
+    if (refused.isEmpty())
+        return true;
+    prompts().error(QStringLiteral("Nada foi gravado. Corrija o que está marcado:\n") + refused.join(u'\n'));
+    return false;
+}
+
 FieldBinder *Screen::bind(QLineEdit *edit, DataSource *ds, const QString &field)
 {
     return own(bindLineEdit(edit, ds, field));
@@ -105,6 +118,12 @@ void Screen::bindLookup(QComboBox *box, DataSource *ds, const QString &field, Cl
     own(bindLookupCombo(box, ds, field, list, keyField, listField));
 }
 
+ListChooser *Screen::bindChooser(QComboBox *box, ClientDataSet *list, const QString &keyField,
+                                 const QString &listField)
+{
+    return own(new ListChooser(box, list, keyField, listField));
+}
+
 QObject *Screen::bindingScope() { return own(new QObject(this)); }
 
 bool Screen::store(ClientDataSet *ds, StoreMode mode, const QString &doneMessage, const QString &failMessage)
@@ -122,11 +141,7 @@ bool Screen::store(ClientDataSet *ds, StoreMode mode, const QString &doneMessage
 bool Screen::typedInputAccepted(ClientDataSet *ds)
 {
     ds->flushControls();
-    const QStringList refused = refusedInputs();
-    if (refused.isEmpty())
-        return true;
-    prompts().error(QStringLiteral("Nada foi gravado. Corrija o que está marcado:\n") + refused.join(u'\n'));
-    return false;
+    return inputsAccepted();
 }
 
 void Screen::showError(const std::exception &e)

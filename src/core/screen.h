@@ -27,6 +27,7 @@ class QLabel;
 namespace zub {
 
 class DataSource;
+class ListChooser;
 
 class Screen : public QWidget {
     Q_OBJECT
@@ -58,6 +59,11 @@ public:
     // this screen is refused, says so (what store says) and returns false. For
     // screens that check before they ask or store.
     bool typedInputAccepted(ClientDataSet *ds);
+    // True when neither a bound control nor one of the given controls that no
+    // binder owns (see markInput) holds a refused value; otherwise says that
+    // nothing was stored and what to correct. store() asks it; work that stores
+    // without a dataset (a statement, a run) asks it with the controls it reads.
+    bool inputsAccepted(const QList<QWidget *> &unbound = {});
 
 protected:
     // Binds the screen's controls to the data module in force (dm). Use the bind
@@ -80,6 +86,9 @@ protected:
     // A lookup box (see bindLookupCombo); without ds it is a chooser of list's rows.
     void bindLookup(QComboBox *box, DataSource *ds, const QString &field, ClientDataSet *list,
                     const QString &keyField, const QString &listField);
+    // A chooser of list's rows (core/listchooser.h).
+    ListChooser *bindChooser(QComboBox *box, ClientDataSet *list, const QString &keyField,
+                             const QString &listField);
     // An object whose connections belong to the bindings (dropped with them).
     QObject *bindingScope();
 

@@ -4,6 +4,7 @@
 #include "core/clock.h"
 #include "core/dberror.h"
 #include "core/dbgrid.h"
+#include "core/listchooser.h"
 #include "core/prompts.h"
 #include "core/u_dm.h"
 #include "core/u_sistema.h"
@@ -21,8 +22,8 @@ TGeraDepositos::TGeraDepositos(QWidget *parent)
     : Screen(QStringLiteral("pn_gera_depositos"), QStringLiteral("Gerar lista para depositos"), parent)
 {
     ui.setupUi(this);
-    connect(ui.dtp_trab, &QDateEdit::dateChanged, this, [this] { guard([&] { dtp_trabChange(); }); });
-    connect(ui.dtp_deposito, &QDateEdit::dateChanged, this, &TGeraDepositos::dtp_depositoChange);
+    connect(ui.dtp_trab, &DatePicker::dateChanged, this, [this] { guard([&] { dtp_trabChange(); }); });
+    connect(ui.dtp_deposito, &DatePicker::dateChanged, this, &TGeraDepositos::dtp_depositoChange);
     connect(ui.chb_dt_sol, &QCheckBox::toggled, this, [this] { guard([&] { chb_dt_solClick(); }); });
     connect(ui.bt_gera_lista_dep, &QPushButton::clicked, this, &TGeraDepositos::bt_gera_lista_depClick);
     connect(ui.bt_gera_relat_dep_imp, &QPushButton::clicked, this, &TGeraDepositos::bt_gera_relat_dep_impClick);
@@ -32,16 +33,15 @@ TGeraDepositos::TGeraDepositos(QWidget *parent)
 
 void TGeraDepositos::bindControls()
 {
-    bindLabel(ui.db_total_bruto_plantonista, dm->dataSource("ds_soma_dep_plant"), "total_bruto");
-    bindLabel(ui.dbt_vl_m_ret, dm->dataSource("ds_soma_dep_plant"), "v_menos_ret");
+    bind(ui.db_total_bruto_plantonista, dm->dataSource("ds_soma_dep_plant"), "total_bruto");
+    bind(ui.dbt_vl_m_ret, dm->dataSource("ds_soma_dep_plant"), "v_menos_ret");
     // Choosers: picking an entry makes it the current row of its list.
-    bindLookupCombo(ui.dbl_pagador_gera_dep, nullptr, QString(), dm->cds_cad_emp, "id_prest", "r_social");
-    bindLookupCombo(ui.ddbl_loc_dep1, nullptr, QString(), dm->cds_gera_locais, "loc_zub", "loc_zub");
-    bindLookupCombo(ui.dbl_dt_sol, nullptr, QString(), dm->cds_dt_sol, "dt_solic_nota", "dt_sol_r");
-    connect(ui.dbl_pagador_gera_dep, QOverload<int>::of(&QComboBox::activated), this,
-            &TGeraDepositos::dbl_pagador_gera_depClick);
-    connect(ui.ddbl_loc_dep1, QOverload<int>::of(&QComboBox::activated), this, &TGeraDepositos::ddbl_loc_dep1Click);
-    connect(dm, &Tdm::ds_cad_empDataChange, this, &TGeraDepositos::ds_cad_empDataChange);
+    m_payer = bindChooser(ui.dbl_pagador_gera_dep, dm->cds_cad_emp, "id_prest", "r_social");
+    m_place = bindChooser(ui.ddbl_loc_dep1, dm->cds_gera_locais, "loc_zub", "loc_zub");
+    m_requestDate = bindChooser(ui.dbl_dt_sol, dm->cds_dt_sol, "dt_solic_nota", "dt_sol_r");
+    connect(m_payer, &ListChooser::chosen, this, [this] { guard([&] { dbl_pagador_gera_depClick(); }); });
+    connect(m_place, &ListChooser::chosen, this, [this] { guard([&] { ddbl_loc_dep1Click(); }); });
+    connect(dm, &Tdm::ds_cad_empDataChange, bindingScope(), [this] { ds_cad_empDataChange(); });
 
     DbGrid *g = ui.dbg_gera_ret;
     g->setDataSource(dm->dataSource("ds_gera_ret"));
@@ -70,10 +70,6 @@ void TGeraDepositos::bindControls()
 
 void TGeraDepositos::activate()
 {
-    if (!dm)
-        return;
-    if (bindOnce())
-        bindControls();
     for (QWidget *w : {static_cast<QWidget *>(ui.bt_sol_not_ger), static_cast<QWidget *>(ui.bt_lan_not_ger),
                        static_cast<QWidget *>(ui.bt_relatorio), static_cast<QWidget *>(ui.bt_sol_not_ext),
                        static_cast<QWidget *>(ui.chb_sms_ext), static_cast<QWidget *>(ui.lb_comp_notas)})
@@ -91,21 +87,16 @@ void TGeraDepositos::activate()
             ui.dtp_deposito->setDate(today);
         }
         workMonthVariables();
-        // Every company again; the company that was current stays current, so
-        // the payer shown is the payer the run reads, with its places.
-        const QVariant current =
-            companies->isActive() && companies->recNo() >= 0 ? companies->value("id_prest") : QVariant();
+        // Every company again; the payer chosen stays chosen, with its places.
         companies->close();
         companies->setSql(QStringLiteral("select * from prestador order by r_social"));
         companies->open();
-        if (!current.isNull())
-            companies->locate("id_prest", current);
         if (payerChosen())
             reloadPlaces();
     });
 }
 
-bool TGeraDepositos::payerChosen() const { return !ui.dbl_pagador_gera_dep->currentText().isEmpty(); }
+bool TGeraDepositos::payerChosen() const { return m_payer && m_payer->hasChoice(); }
 
 void TGeraDepositos::workMonthVariables()
 {
@@ -136,17 +127,20 @@ void TGeraDepositos::dtp_depositoChange() { workMonthVariables(); }
 
 void TGeraDepositos::dbl_pagador_gera_depClick() { reloadPlaces(); }
 
+QString TGeraDepositos::payerId()
+{
+    return m_payer && m_payer->sync() ? dm->cds_cad_emp->text("id_prest") : QString();
+}
+
 void TGeraDepositos::reloadPlaces()
 {
-    const QString chosen = ui.ddbl_loc_dep1->currentText();
     try {
+        // The place chosen stays chosen where the new list has it.
         ClientDataSet *places = dm->cds_gera_locais;
         places->close();
         places->setParam("trab", ui.dtp_trab->date().toString(QStringLiteral("yyyy-MM")) + u'%');
-        places->setParam("pag", dm->cds_cad_emp->text("id_prest"));
+        places->setParam("pag", payerId());
         places->open();
-        if (!chosen.isEmpty())
-            places->locate("loc_zub", chosen);
     } catch (const DbError &) {
         prompts().message(QString::fromLatin1(kNoPlaces));
         return;
@@ -157,10 +151,9 @@ void TGeraDepositos::reloadPlaces()
 void TGeraDepositos::ddbl_loc_dep1Click()
 {
     try {
-        ClientDataSet *places = dm->cds_gera_locais;
         ClientDataSet *place = dm->cds_loc_mail;
         place->close();
-        place->setParam("loc", places->isActive() && places->recNo() >= 0 ? places->text("loc_zub") : QString(""));
+        place->setParam("loc", m_place->sync() ? m_place->text() : QString(""));
         place->open();
     } catch (const DbError &) {
         prompts().message(QString::fromLatin1(kNoPlaces));
@@ -181,7 +174,7 @@ void TGeraDepositos::chb_dt_solClick()
     if (!checked)
         return;
     dates->setParam("trab", ui.dtp_trab->date().toString(QStringLiteral("yyyy-MM")) + u'%');
-    dates->setParam("pag", dm->cds_cad_emp->text("id_prest"));
+    dates->setParam("pag", payerId());
     dates->open();
 }
 
@@ -205,10 +198,10 @@ DepositDateOption TGeraDepositos::depositOption() const
     return DepositDateOption::Nao;
 }
 
-DepositParams TGeraDepositos::runParams() const
+DepositParams TGeraDepositos::runParams()
 {
     DepositParams p;
-    if (payerChosen())
+    if (m_payer && m_payer->sync())
         p.payer = DepositPayer::fromCurrentRow(dm->cds_cad_emp);
     if (ui.lb_mes_trab->text() != QLatin1String("MES"))
         p.workDate = ui.dtp_trab->date();
@@ -218,8 +211,7 @@ DepositParams TGeraDepositos::runParams() const
     if (ui.chb_dt_sol->isChecked()) {
         // The chosen request date; with none the zero date, as missing request
         // dates are written.
-        const ClientDataSet *dates = dm->cds_dt_sol;
-        const QDate d = dates->isActive() && dates->recNo() >= 0 ? dates->asDate("dt_solic_nota") : QDate();
+        const QDate d = m_requestDate && m_requestDate->sync() ? dm->cds_dt_sol->asDate("dt_solic_nota") : QDate();
         p.requestDate = d.isValid() ? d : QDate(1899, 12, 30);
     }
     p.requestText = ui.dbl_dt_sol->currentText();
@@ -236,6 +228,11 @@ DepositParams TGeraDepositos::runParams() const
 void TGeraDepositos::bt_gera_lista_depClick()
 {
     guard([&] {
+        // Nothing runs while a typed date is refused.
+        for (DatePicker *d : {ui.dtp_trab, ui.dtp_deposito})
+            d->check(false);
+        if (!inputsAccepted({ui.dtp_trab, ui.dtp_deposito}))
+            return;
         ui.lb_gera_doc_alm->clear();
         const DepositOutcome outcome = runDepositList(runParams(), {this, ui.pg1, ui.lb_pb1});
         if (const DepositResult *r = outcome == DepositOutcome::Ran ? depositResult() : nullptr) {

@@ -10,6 +10,8 @@
 
 namespace zub {
 
+class ListChooser;
+
 class TGeraDepositos : public Screen {
     Q_OBJECT
 public:
@@ -18,8 +20,9 @@ public:
     // The menu command: today's dates, every company, the controls bound.
     void activate() override;
 
-    // What a run started now would work on, as the controls stand.
-    DepositParams runParams() const;
+    // What a run started now would work on, as the controls stand (the
+    // choosers' lists are put on the entries their boxes show).
+    DepositParams runParams();
 
 public slots:
     void dtp_trabChange();
@@ -32,19 +35,26 @@ public slots:
     void bt_gera_relat_dep_pdfClick();
     void Button46Click();
 
+protected:
+    void bindControls() override;
+
 private:
-    void bindControls();
     // Step 1 of the work-date handler: the work-month variables and lb_mes_trab.
     void workMonthVariables();
     // The places of the payer's rows in the work month; the chosen place stays
     // chosen when the new list has it.
     void reloadPlaces();
     bool payerChosen() const;
+    // The chosen payer's id (its row made current); empty when none is chosen.
+    QString payerId();
     DepositDateOption depositOption() const;
     void showOutputs();
     void ds_cad_empDataChange();
 
     Ui::TGeraDepositos ui;
+    ListChooser *m_payer = nullptr;
+    ListChooser *m_place = nullptr;
+    ListChooser *m_requestDate = nullptr;
 };
 
 } // namespace zub

@@ -2,22 +2,21 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "core/binders.h"
 #include "core/clock.h"
 #include "core/dberror.h"
 #include "core/dbgrid.h"
-#include "core/binders.h"
+#include "core/fieldinput.h"
+#include "core/listchooser.h"
 #include "core/numfmt.h"
 #include "core/prompts.h"
 #include "core/session.h"
 #include "core/u_dm.h"
 #include "core/u_sistema.h"
-#include "production/list_chooser.h"
-#include "ui_lancar_producao.h"
 
 namespace zub {
 
@@ -69,13 +68,12 @@ bool hasRow(const ClientDataSet *ds) { return ds && ds->isActive() && ds->recNo(
 } // namespace
 
 TLancarProducao::TLancarProducao(QWidget *parent)
-    : Screen(QStringLiteral("pn_lancar_producao"), QStringLiteral("Lançar produção"), parent),
-      ui(std::make_unique<Ui::TLancarProducao>())
+    : Screen(QStringLiteral("pn_lancar_producao"), QStringLiteral("Lançar produção"), parent)
 {
-    ui->setupUi(this);
+    ui.setupUi(this);
     // Rows typed into the month list would stay pending and be written later by
     // another screen: the list only shows.
-    ui->DBGrid2->setReadOnly(true);
+    ui.DBGrid2->setReadOnly(true);
     buildRows();
 
     // The buttons work on the data module's lists, which the menu command binds.
@@ -85,23 +83,20 @@ TLancarProducao::TLancarProducao(QWidget *parent)
                 guard([&] { (this->*handler)(); });
         });
     };
-    on(ui->bt_busca_tab, &TLancarProducao::bt_busca_tabClick);
-    on(ui->bt_limpatudo, &TLancarProducao::bt_limpatudoClick);
-    on(ui->atual_tudo, &TLancarProducao::atual_tudoClick);
-    on(ui->Button49, &TLancarProducao::Button49Click);
-    on(ui->Button38, &TLancarProducao::Button38Click);
-    on(ui->bt_grava_cir, &TLancarProducao::bt_grava_cirClick);
-    on(ui->Button2, &TLancarProducao::Button2Click);
-    on(ui->bt_del_reg, &TLancarProducao::bt_del_regClick);
-    on(ui->bt_cop_grad_prod, &TLancarProducao::bt_cop_grad_prodClick);
-    on(ui->soma, &TLancarProducao::somaClick);
-    connect(ui->c_dt_exec, &QDateEdit::dateChanged, this, [this] { guard([&] { c_dt_execChange(); }); });
-    // A date typed in the picker counts once the picker is left, not at every
-    // keystroke that passes through another month.
-    connect(ui->c_dt_exec, &QDateEdit::editingFinished, this, [this] { guard([&] { followPickerMonth(); }); });
+    on(ui.bt_busca_tab, &TLancarProducao::bt_busca_tabClick);
+    on(ui.bt_limpatudo, &TLancarProducao::bt_limpatudoClick);
+    on(ui.atual_tudo, &TLancarProducao::atual_tudoClick);
+    on(ui.Button49, &TLancarProducao::Button49Click);
+    on(ui.Button38, &TLancarProducao::Button38Click);
+    on(ui.bt_grava_cir, &TLancarProducao::bt_grava_cirClick);
+    on(ui.Button2, &TLancarProducao::Button2Click);
+    on(ui.bt_del_reg, &TLancarProducao::bt_del_regClick);
+    on(ui.bt_cop_grad_prod, &TLancarProducao::bt_cop_grad_prodClick);
+    on(ui.soma, &TLancarProducao::somaClick);
+    // The picker tells a date once it is whole: typed and left, or chosen.
+    connect(ui.c_dt_exec, &DatePicker::dateChanged, this, [this] { guard([&] { c_dt_execChange(); }); });
+    connect(ui.obs_zub, &QLineEdit::editingFinished, this, [this] { checkObservation(true); });
 }
-
-TLancarProducao::~TLancarProducao() = default;
 
 void TLancarProducao::buildRows()
 {
@@ -109,62 +104,60 @@ void TLancarProducao::buildRows()
     for (int n = 1; n <= kRowCount; ++n) {
         ProcRow &r = m_rows[size_t(n - 1)];
         r.n = n;
-        r.DBCB_PROC = new QComboBox(ui->conteudo);
+        r.DBCB_PROC = new QComboBox(ui.conteudo);
         r.DBCB_PROC->setObjectName(QStringLiteral("DBCB_PROC%1").arg(n));
         r.DBCB_PROC->setMinimumWidth(320);
-        ui->grid_proc->addWidget(r.DBCB_PROC, n, kBoxColumn);
+        ui.grid_proc->addWidget(r.DBCB_PROC, n, kBoxColumn);
 
-        r.quant_proc = new QLineEdit(QStringLiteral("0"), ui->conteudo);
+        r.quant_proc = new QLineEdit(QStringLiteral("0"), ui.conteudo);
         r.quant_proc->setObjectName(QStringLiteral("quant_proc%1").arg(n));
         r.quant_proc->setFixedWidth(50);
         r.quant_proc->setAlignment(Qt::AlignRight);
-        ui->grid_proc->addWidget(r.quant_proc, n, kQuantityColumn);
+        ui.grid_proc->addWidget(r.quant_proc, n, kQuantityColumn);
 
         for (const RowLabel &c : kRowLabels) {
-            auto *l = new QLabel(QString::fromLatin1(c.initial), ui->conteudo);
+            auto *l = new QLabel(QString::fromLatin1(c.initial), ui.conteudo);
             l->setObjectName(QString::fromLatin1(c.prefix) + QString::number(n));
             l->setFixedWidth(c.width);
             l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             l->setFrameShape(QFrame::StyledPanel);
             r.*(c.member) = l;
-            ui->grid_proc->addWidget(l, n, c.column);
+            ui.grid_proc->addWidget(l, n, c.column);
         }
         connect(r.quant_proc, &QLineEdit::textChanged, this,
                 [this, n] { guard([&] { quant_procChange(m_rows[size_t(n - 1)]); }); });
+        connect(r.quant_proc, &QLineEdit::editingFinished, this,
+                [this, n] { checkQuantity(m_rows[size_t(n - 1)], true); });
     }
 }
 
 void TLancarProducao::bindControls()
 {
-    if (!bindOnce())
-        return;
-    for (const QPointer<QObject> &b : std::as_const(m_bindings))
-        delete b.data();
-    m_bindings.clear();
     m_listsMonth = QDate();
-
-    m_prof = new ListChooser(ui->DBCB_PROF, med(), QStringLiteral("nome"));
-    m_loc = new ListChooser(ui->dbl_loc, dm->cds_loc, QStringLiteral("loc_local"));
-    m_pag = new ListChooser(ui->dbl_producao_pagador, dm->cds_pagador, QStringLiteral("r_social"));
-    m_bindings << m_prof << m_loc << m_pag;
+    // The professional and the payer are chosen by their ids; places and
+    // procedures by name, so a row keeps its procedure in another month's table.
+    m_prof = bindChooser(ui.DBCB_PROF, med(), QStringLiteral("numero"), QStringLiteral("nome"));
+    m_loc = bindChooser(ui.dbl_loc, dm->cds_loc, QStringLiteral("loc_local"), QStringLiteral("loc_local"));
+    m_pag = bindChooser(ui.dbl_producao_pagador, dm->cds_pagador, QStringLiteral("id_prest"),
+                        QStringLiteral("r_social"));
     connect(m_prof, &ListChooser::chosen, this, [this] { showProfessional(); });
 
     for (ProcRow &r : m_rows) {
         const QString n = QString::number(r.n);
         r.list = dm->dataSet(QStringLiteral("cds_proc_cir") + n);
-        r.chooser = new ListChooser(r.DBCB_PROC, r.list, QStringLiteral("nomeprocedimento"));
-        m_bindings << r.chooser;
+        r.chooser = bindChooser(r.DBCB_PROC, r.list, QStringLiteral("nomeprocedimento"),
+                                QStringLiteral("nomeprocedimento"));
         // A procedure chosen in any row prices that row at once.
         ProcRow *row = &r;
         connect(r.chooser, &ListChooser::chosen, this, [this, row] { guard([&] { quant_procChange(*row); }); });
         DataSource *src = dm->dataSource(QStringLiteral("ds_proc_") + n);
         for (const RowLabel &c : kRowLabels)
             if (c.field)
-                m_bindings << bindLabel(r.*(c.member), src, QString::fromLatin1(c.field));
+                bind(r.*(c.member), src, QString::fromLatin1(c.field));
     }
 
-    ui->DBGrid2->setDataSource(dm->dataSource(QStringLiteral("ds_zub")));
-    ui->DBGrid2->setColumns({
+    ui.DBGrid2->setDataSource(dm->dataSource(QStringLiteral("ds_zub")));
+    ui.DBGrid2->setColumns({
         {"numero", QStringLiteral("ID"), 50},
         {"nome", QStringLiteral("Nome do profissional"), 200},
         {"data", QStringLiteral("Mês trabalhado"), 105},
@@ -196,9 +189,9 @@ void TLancarProducao::bindControls()
 
 void TLancarProducao::showProfessional()
 {
-    const bool chosen = m_prof && m_prof->hasChoice() && hasRow(med());
-    ui->dbt_numero_medico->setText(chosen ? med()->text(QStringLiteral("numero")) : QString());
-    ui->dbt_empresa_medico->setText(chosen ? med()->text(QStringLiteral("r_social")) : QString());
+    const bool chosen = m_prof && m_prof->sync();
+    ui.dbt_numero_medico->setText(chosen ? med()->text(QStringLiteral("numero")) : QString());
+    ui.dbt_empresa_medico->setText(chosen ? med()->text(QStringLiteral("r_social")) : QString());
 }
 
 bool TLancarProducao::reopen(ClientDataSet *ds)
@@ -212,18 +205,16 @@ bool TLancarProducao::reopen(ClientDataSet *ds)
 void TLancarProducao::activate()
 {
     guard([&] {
-        bindControls();
         SharedVars *v = sharedVars();
         if (v && v->dt_prod < 1) {
             // Only the first visit after the main window was shown moves the picker.
-            ui->c_dt_exec->setDate(clock().now().addDays(-30).date());
+            ui.c_dt_exec->setDate(clock().now().addDays(-30).date());
             ++v->dt_prod;
         }
         c_dt_execChange();
-        // Each list returns to the entry its box shows.
+        // Read again; each list returns to the entry its box shows.
         for (ListChooser *c : {m_pag, m_loc, m_prof})
-            if (reopen(c->list()))
-                c->resync();
+            reopen(c->list());
         showProfessional();
         listMonth();
     });
@@ -233,23 +224,22 @@ void TLancarProducao::activate()
 
 void TLancarProducao::c_dt_execChange()
 {
-    const QDate d = ui->c_dt_exec->date();
+    const QDate d = ui.c_dt_exec->date();
     const QString dtExec = fees::workDateText(d);
     if (SharedVars *v = sharedVars()) {
         v->dt_exec = dtExec;
         v->mes_trab = QString::number(d.month());
         v->ano_trab = QString::number(d.year());
     }
-    ui->Label57->setText(dtExec);
-    if (!ui->c_dt_exec->hasFocus())
-        followPickerMonth();
+    ui.Label57->setText(dtExec);
+    followPickerMonth();
 }
 
 void TLancarProducao::Button38Click()
 {
     c_dt_execChange();
     if (SharedVars *v = sharedVars())
-        v->dia_trab = QString::number(ui->c_dt_exec->date().day());
+        v->dia_trab = QString::number(ui.c_dt_exec->date().day());
     listMonth();
 }
 
@@ -259,7 +249,7 @@ bool TLancarProducao::followPickerMonth()
 {
     if (!isBound() || !listsLoaded())
         return false;
-    const QDate d = ui->c_dt_exec->date();
+    const QDate d = ui.c_dt_exec->date();
     if (QDate(d.year(), d.month(), 1) == m_listsMonth)
         return false;
     proced_cir(d);
@@ -282,15 +272,17 @@ void TLancarProducao::bt_busca_tabClick()
         say(QStringLiteral("Selecione um profissional"));
         return;
     }
-    proced_cir(ui->c_dt_exec->date());
+    proced_cir(ui.c_dt_exec->date());
 }
 
 bool TLancarProducao::proced_cir(const QDate &month)
 {
     const QDate first(month.year(), month.month(), 1);
     // Row 1 lists the specialty of the professional the box shows.
-    const QVariant especialidade =
-        m_prof->hasChoice() && m_prof->sync() ? med()->value(QStringLiteral("especialidade")) : QVariant();
+    const QVariant especialidade = m_prof->sync() ? med()->value(QStringLiteral("especialidade")) : QVariant();
+    QStringList had;
+    for (const ProcRow &r : m_rows)
+        had << r.chooser->text();
     const bool read = dm->guarded([&] {
         for (ProcRow &r : m_rows) {
             r.list->close();
@@ -303,12 +295,13 @@ bool TLancarProducao::proced_cir(const QDate &month)
     });
     m_listsMonth = read ? first : QDate();
 
-    // Each row keeps its procedure where the new lists hold it and is priced again.
+    // Each row kept its procedure where the new lists hold it (its chooser saw
+    // to that) and is priced again; a row whose procedure is gone is cleared.
     QStringList cleared;
     for (ProcRow &r : m_rows) {
-        const QString had = r.chooser->text();
-        if (read && !r.chooser->resync()) {
-            cleared << QStringLiteral("Linha %1: %2").arg(r.n).arg(had);
+        const QString &before = had[r.n - 1];
+        if (read && !before.isEmpty() && !r.chooser->hasChoice()) {
+            cleared << QStringLiteral("Linha %1: %2").arg(r.n).arg(before);
             r.quant_proc->setText(QStringLiteral("0"));
         }
         quant_procChange(r);
@@ -341,8 +334,6 @@ void TLancarProducao::Button49Click()
     for (const char *name : {"cds_loc", "cds_loc2", "cds_c_med", "cds_med", "cds_cad_emp"})
         if (ClientDataSet *ds = dm->dataSet(QString::fromLatin1(name)))
             reopen(ds);
-    m_loc->resync();
-    m_prof->resync();
     showProfessional();
 }
 
@@ -373,10 +364,14 @@ void TLancarProducao::quant_procChange(ProcRow &row)
         row.quant_proc->selectAll();
         return;
     }
-    // A quantity that is not a whole number stays as typed, marked; the save refuses it.
-    const bool whole = fees::isWholeQuantity(q);
-    row.quant_proc->setStyleSheet(whole ? QString() : QStringLiteral("background-color: #ffd6d6;"));
-    row.quant_proc->setToolTip(whole ? QString() : QStringLiteral("Digite um número inteiro"));
+    // A quantity that is not a whole number stays as typed and prices the row
+    // at zero; it is marked and named when the edit is left, and the save
+    // refuses it. A corrected one loses its mark at once.
+    if (isMarkedRefused(row.quant_proc) && quantityInput(row).ok)
+        markRefused(row.quant_proc, QString());
+    // The row is priced from the procedure its box shows.
+    if (isBound())
+        row.chooser->sync();
 
     const fees::RowFigures f = fees::rowFigures(rowInput(row));
     row.lb_vl_tot_zub->setText(f.billedTotal);
@@ -396,12 +391,12 @@ void TLancarProducao::soma_val_zub()
                                     r.v_anest->text()};
     }
     const fees::Totals t = fees::totals(inputs, figures);
-    ui->lb_vl_total_zub_final->setText(t.billed);
-    ui->lb_vl_total->setText(t.unitGross);
-    ui->lb_tot_s_ret_final->setText(t.gross);
-    ui->lb_tot_desc->setText(t.discounts);
-    ui->v_prof_total->setText(t.prof);
-    ui->v_anest_total->setText(t.anest);
+    ui.lb_vl_total_zub_final->setText(t.billed);
+    ui.lb_vl_total->setText(t.unitGross);
+    ui.lb_tot_s_ret_final->setText(t.gross);
+    ui.lb_tot_desc->setText(t.discounts);
+    ui.v_prof_total->setText(t.prof);
+    ui.v_anest_total->setText(t.anest);
 }
 
 void TLancarProducao::somaClick()
@@ -409,18 +404,18 @@ void TLancarProducao::somaClick()
     double billed = 0;
     for (const ProcRow &r : m_rows)
         billed += fees::figure(r.lb_vl_tot_zub->text());
-    ui->lb_vl_total_zub_final->setText(generalFormat(billed));
+    ui.lb_vl_total_zub_final->setText(generalFormat(billed));
 }
 
 fees::Totals TLancarProducao::shownTotals() const
 {
     fees::Totals t;
-    t.billed = ui->lb_vl_total_zub_final->text();
-    t.unitGross = ui->lb_vl_total->text();
-    t.gross = ui->lb_tot_s_ret_final->text();
-    t.discounts = ui->lb_tot_desc->text();
-    t.prof = ui->v_prof_total->text();
-    t.anest = ui->v_anest_total->text();
+    t.billed = ui.lb_vl_total_zub_final->text();
+    t.unitGross = ui.lb_vl_total->text();
+    t.gross = ui.lb_tot_s_ret_final->text();
+    t.discounts = ui.lb_tot_desc->text();
+    t.prof = ui.v_prof_total->text();
+    t.anest = ui.v_anest_total->text();
     return t;
 }
 
@@ -433,9 +428,55 @@ void TLancarProducao::bt_limpatudoClick()
     for (ProcRow &r : m_rows)
         if (!r.chooser->hasChoice() && r.list->isActive() && !r.list->isEmpty())
             r.list->first();
-    ui->lb_vl_total_zub_final->setText(QStringLiteral("0"));
-    ui->obs_zub->setText(QStringLiteral("obs"));
-    ui->soma->click();
+    ui.lb_vl_total_zub_final->setText(QStringLiteral("0"));
+    ui.obs_zub->setText(QStringLiteral("obs"));
+    checkObservation(false);
+    ui.soma->click();
+}
+
+// ---------------------------------------------------------------- typed input
+
+TypedInput TLancarProducao::quantityInput(const ProcRow &row) const
+{
+    static const FieldDef whole = [] {
+        FieldDef f;
+        f.name = QStringLiteral("quant_proc");
+        f.type = FieldType::Integer;
+        return f;
+    }();
+    const QString caption = controlCaption(row.quant_proc, QStringLiteral("Quantidade da linha %1").arg(row.n));
+    return checkTyped(whole, row.quant_proc->text(), caption);
+}
+
+bool TLancarProducao::checkQuantity(ProcRow &row, bool announce)
+{
+    return markInput(row.quant_proc, quantityInput(row), announce);
+}
+
+bool TLancarProducao::checkObservation(bool announce)
+{
+    // The observation is stored in the production row: its column's width.
+    const FieldDef *f = dm ? zubList()->fieldDef(QStringLiteral("obs_zub")) : nullptr;
+    if (!f)
+        return true;
+    const QString caption = controlCaption(ui.obs_zub, QStringLiteral("Obs"));
+    return markInput(ui.obs_zub, checkTyped(*f, ui.obs_zub->text(), caption), announce);
+}
+
+void TLancarProducao::checkTypedInputs()
+{
+    checkObservation(false);
+    for (ProcRow &r : m_rows)
+        checkQuantity(r, false);
+    ui.c_dt_exec->check(false);
+}
+
+QList<QWidget *> TLancarProducao::typedInputs() const
+{
+    QList<QWidget *> out{ui.c_dt_exec, ui.obs_zub};
+    for (const ProcRow &r : m_rows)
+        out << r.quant_proc;
+    return out;
 }
 
 // ---------------------------------------------------------------- the save
@@ -447,7 +488,7 @@ bool TLancarProducao::rowsReady()
                            "antes de gravar."));
         return false;
     }
-    const QDate d = ui->c_dt_exec->date();
+    const QDate d = ui.c_dt_exec->date();
     // Lists of another month are read again first; when rows lost their
     // procedure or the month has no table the save stops, and the reload has
     // told the user what changed.
@@ -457,14 +498,6 @@ bool TLancarProducao::rowsReady()
         say(QStringLiteral("Não existe tabela de procedimentos para a competência %1.").arg(monthLabel(d)));
         return false;
     }
-    for (ProcRow &r : m_rows)
-        if (!fees::isWholeQuantity(r.quant_proc->text())) {
-            say(QStringLiteral("A quantidade da linha %1 não é um número inteiro: \"%2\".")
-                    .arg(r.n)
-                    .arg(r.quant_proc->text()));
-            r.quant_proc->setFocus();
-            return false;
-        }
     for (ProcRow &r : m_rows)
         if (fees::quantityValue(r.quant_proc->text()) != 0 && !r.chooser->hasChoice()) {
             say(QStringLiteral("Escolha o procedimento da linha %1 ou deixe sua quantidade em 0.").arg(r.n));
@@ -477,7 +510,7 @@ bool TLancarProducao::rowsReady()
 fees::EntryInput TLancarProducao::entryInput() const
 {
     fees::EntryInput in;
-    in.workDate = ui->c_dt_exec->date();
+    in.workDate = ui.c_dt_exec->date();
     in.totals = shownTotals();
     const ProcRow &first = m_rows.front();
     in.quantity1 = first.quant_proc->text();
@@ -488,8 +521,8 @@ fees::EntryInput TLancarProducao::entryInput() const
     for (const ProcRow &r : m_rows)
         in.procedures << r.chooser->text();
     in.place = m_loc->text();
-    in.observation = ui->obs_zub->text();
-    in.notBilled = ui->chb_n_zub->isChecked();
+    in.observation = ui.obs_zub->text();
+    in.notBilled = ui.chb_n_zub->isChecked();
 
     const ClientDataSet *m = med();
     in.profNumber = m->value(QStringLiteral("numero"));
@@ -515,24 +548,31 @@ fees::EntryInput TLancarProducao::entryInput() const
 
 void TLancarProducao::bt_grava_cirClick()
 {
-    if (!m_prof->hasChoice() || !m_prof->sync()) {
+    // Nothing is written while a typed value is refused.
+    checkTypedInputs();
+    if (!inputsAccepted(typedInputs()))
+        return;
+    if (!m_prof->sync()) {
         say(QStringLiteral("Selecione um Profissional !"));
         return;
     }
-    if (ui->c_dt_exec->date() == clock().today()) {
+    if (ui.c_dt_exec->date() == clock().today()) {
         say(QStringLiteral("Selecione uma data que não seja hoje!"));
         return;
     }
-    if (!m_pag->hasChoice() || !m_pag->sync()) {
+    if (!m_pag->sync()) {
         say(QStringLiteral("Indique a empresa pagadora"));
         return;
     }
-    if (!m_loc->hasChoice() || !m_loc->sync()) {
+    if (!m_loc->sync()) {
         say(QStringLiteral("Indique o local de execução do procedimento"));
         return;
     }
     if (!rowsReady())
         return;
+    // The save reads each row's list where its box stands.
+    for (ProcRow &r : m_rows)
+        r.chooser->sync();
 
     try {
         const fees::EntryRow row = fees::entryRow(entryInput());
@@ -552,19 +592,20 @@ void TLancarProducao::bt_grava_cirClick()
     } catch (const DbError &e) {
         say(QStringLiteral("Produção gravada. A lista do mês não pôde ser atualizada: ") + e.text());
     }
-    ui->obs_zub->setText(QStringLiteral("obs"));
+    ui.obs_zub->setText(QStringLiteral("obs"));
+    checkObservation(false);
 }
 
 // ---------------------------------------------------------------- the month list
 
 void TLancarProducao::atualgrid()
 {
-    const QDate d = ui->c_dt_exec->date();
-    const bool exactDay = ui->cb_dt_exata->isChecked();
+    const QDate d = ui.c_dt_exec->date();
+    const bool exactDay = ui.cb_dt_exata->isChecked();
     const QDate from = exactDay ? d : QDate(d.year(), d.month(), 1);
     const QDate to = exactDay ? d.addDays(1) : from.addMonths(1);
-    const bool prof = m_prof->hasChoice() && m_prof->sync();
-    const bool pag = m_pag->hasChoice() && m_pag->sync();
+    const bool prof = m_prof->sync();
+    const bool pag = m_pag->sync();
 
     ClientDataSet *z = zubList();
     z->close();
@@ -589,9 +630,9 @@ void TLancarProducao::atualsoma()
             gross += z->valueAt(r, QStringLiteral("vzub")).toDouble();
         }
     const QString mask = QStringLiteral("#.##");
-    ui->lb_menos_1->setText(formatMask(billed, mask));
-    ui->lb_menos_3->setText(formatMask(gross * 0.97, mask));
-    ui->lb_prof_compl->setText(formatMask(gross, mask));
+    ui.lb_menos_1->setText(formatMask(billed, mask));
+    ui.lb_menos_3->setText(formatMask(gross * 0.97, mask));
+    ui.lb_prof_compl->setText(formatMask(gross, mask));
 }
 
 void TLancarProducao::listMonth()
@@ -636,6 +677,6 @@ void TLancarProducao::bt_del_regClick()
     }
 }
 
-void TLancarProducao::bt_cop_grad_prodClick() { FullDBGridToClipBoard(ui->DBGrid2, false); }
+void TLancarProducao::bt_cop_grad_prodClick() { FullDBGridToClipBoard(ui.DBGrid2, false); }
 
 } // namespace zub

@@ -8,20 +8,15 @@
 // user's change window and the copy of the list.
 #include <QDate>
 #include <QList>
-#include <QPointer>
-#include <memory>
 #include <vector>
 
 #include "core/screen.h"
 #include "production/surgeon_fees.h"
+#include "ui_lancar_producao.h"
 
 class QComboBox;
 class QLabel;
 class QLineEdit;
-
-namespace Ui {
-class TLancarProducao;
-}
 
 namespace zub {
 
@@ -32,11 +27,9 @@ class TLancarProducao : public Screen {
     Q_OBJECT
 public:
     explicit TLancarProducao(QWidget *parent = nullptr);
-    ~TLancarProducao() override;
 
-    // The menu command: binds the controls, moves the picker 30 days back on
-    // the first visit after the main window was shown, reopens the choosers'
-    // lists and lists the month.
+    // The menu command: moves the picker 30 days back on the first visit after
+    // the main window was shown, reopens the choosers' lists and lists the month.
     void activate() override;
 
     void bt_busca_tabClick();
@@ -70,9 +63,11 @@ public:
         ClientDataSet *list = nullptr;
     };
 
+protected:
+    void bindControls() override;
+
 private:
     void buildRows();
-    void bindControls();
     // The chosen professional's number and company beside the box.
     void showProfessional();
 
@@ -103,20 +98,30 @@ private:
     // Reopens a dataset through the reconnect rule.
     static bool reopen(ClientDataSet *ds);
 
+    // What is typed into the edits that no binder owns: a quantity must be a
+    // whole number, the observation fit its column. A refused value is marked
+    // and kept; announce shows its message.
+    TypedInput quantityInput(const ProcRow &row) const;
+    bool checkQuantity(ProcRow &row, bool announce);
+    bool checkObservation(bool announce);
+    // Reads them all again, with the typed work date, before the save asks
+    // whether one is refused.
+    void checkTypedInputs();
+    QList<QWidget *> typedInputs() const;
+
     // The guards of the save after the professional, date, payer and place:
     // the price lists and the quantities. Shows the message and returns false
     // when the save must stop.
     bool rowsReady();
     surgeon_fees::EntryInput entryInput() const;
 
-    std::unique_ptr<Ui::TLancarProducao> ui;
+    Ui::TLancarProducao ui;
     std::vector<ProcRow> m_rows;
     ListChooser *m_prof = nullptr;
     ListChooser *m_loc = nullptr;
     ListChooser *m_pag = nullptr;
     // First day of the competence month the procedure lists hold (null: not loaded).
     QDate m_listsMonth;
-    QList<QPointer<QObject>> m_bindings;
 };
 
 } // namespace zub

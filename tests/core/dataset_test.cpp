@@ -18,6 +18,7 @@
 #include "core/query.h"
 
 #include "core/binders.h"
+#include "core/listchooser.h"
 #include "core/dbgrid.h"
 #include "core/prompts.h"
 #include "core/dberror.h"
@@ -499,25 +500,60 @@ TEST_F(BinderTest, ARefusedValueStaysAsTypedMarkedAndStopsEveryStore)
                      13.75);
 }
 
-TEST_F(BinderTest, CheckBoxAndChooserFollowTheCursor)
+TEST_F(BinderTest, CheckBoxFollowsTheCursorAndAChooserKeepsItsChoice)
 {
-    dm->cds_cad_emp->open();
+    ClientDataSet *companies = dm->cds_cad_emp;
+    companies->open();
     QCheckBox group;
     bindCheckBox(&group, dm->dataSource("ds_cad_emp"), "empresa_do_grupo");
-    QComboBox chooser;
-    bindLookupCombo(&chooser, nullptr, QString(), dm->cds_cad_emp, "id_prest", "r_social");
-    ASSERT_TRUE(dm->cds_cad_emp->locate("id_prest", 114));
+    QComboBox box;
+    auto *chooser = qobject_cast<ListChooser *>(
+        bindLookupCombo(&box, nullptr, QString(), companies, "id_prest", "r_social"));
+    ASSERT_NE(chooser, nullptr);
+    const auto rowOf = [&](int id) {
+        for (int r = 0; r < companies->recordCount(); ++r)
+            if (companies->valueAt(r, "id_prest").toInt() == id)
+                return r;
+        return -1;
+    };
+    // Nothing is chosen until the user picks, wherever the cursor stands.
+    ASSERT_TRUE(companies->locate("id_prest", 114));
     EXPECT_TRUE(group.isChecked());
-    EXPECT_EQ(chooser.currentText(), dm->cds_cad_emp->text("r_social"));
-    // Picking another entry moves the shared cursor.
-    ASSERT_TRUE(dm->cds_cad_emp->locate("id_prest", 197));
-    const int idx197 = chooser.currentIndex();
-    chooser.setCurrentIndex(0);
-    emit chooser.activated(idx197);
-    EXPECT_EQ(dm->cds_cad_emp->value("id_prest").toInt(), 197);
+    EXPECT_EQ(box.currentIndex(), -1);
+    EXPECT_FALSE(chooser->sync());
+
+    // Picking an entry moves the shared cursor.
+    const int row197 = rowOf(197);
+    box.setCurrentIndex(row197);
+    emit box.activated(row197);
+    EXPECT_EQ(companies->value("id_prest").toInt(), 197);
     EXPECT_FALSE(group.isChecked());
+    EXPECT_EQ(chooser->text(), companies->text("r_social"));
+
+    // Other code moves the cursor: the box keeps the choice, and sync() puts the
+    // cursor back on it for whoever reads the row.
+    ASSERT_TRUE(companies->locate("id_prest", 114));
+    EXPECT_EQ(box.currentText(), chooser->text());
+    EXPECT_TRUE(chooser->sync());
+    EXPECT_EQ(companies->value("id_prest").toInt(), 197);
+
+    // Read again (the cursor goes to the first row): the cursor returns to the choice.
+    companies->close();
+    EXPECT_TRUE(chooser->hasChoice()) << "a closed list keeps the choice";
+    companies->open();
+    EXPECT_EQ(companies->value("id_prest").toInt(), 197);
+    EXPECT_EQ(box.currentIndex(), row197);
+    companies->refresh();
+    EXPECT_EQ(companies->value("id_prest").toInt(), 197);
     group.setChecked(true);
-    EXPECT_EQ(dm->cds_cad_emp->text("empresa_do_grupo"), "s");
+    EXPECT_EQ(companies->text("empresa_do_grupo"), "s");
+
+    // Rows that no longer hold the choice drop it: the box shows nothing.
+    companies->setFilter([](const ClientDataSet::RowRef &r) { return r.value("id_prest").toInt() != 197; });
+    EXPECT_FALSE(chooser->hasChoice());
+    EXPECT_EQ(box.currentIndex(), -1);
+    companies->clearFilter();
+    EXPECT_FALSE(chooser->hasChoice());
 }
 
 // ---------------------------------------------------------------- confirmation dialogs

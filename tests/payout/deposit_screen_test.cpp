@@ -1,6 +1,7 @@
 // The deposit list screen through the real main window: the menu, the pickers
 // and choosers driven by key and mouse events, the run button, the grid and the
-// labels; the window held still while the run works; the payer hook of 114 and 19.
+// labels; the window held still while the run works; the payer hook of 114 and
+// 19; typed dates that are refused and kept (the paste table).
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -9,22 +10,28 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
 
+#include "core/binders.h"
+#include "core/datepicker.h"
 #include "core/dbgrid.h"
+#include "core/fieldinput.h"
 #include "core/longrun.h"
 #include "core/u_dm.h"
 #include "payout/deposit_fixture.h"
 #include "payout/deposit_run.h"
+#include "payout/gera_depositos.h"
+#include "support/hostile.h"
 #include "support/shellfixture.h"
+#include "support/ui.h"
 
 using namespace zub;
 using namespace depfix;
+namespace ui = zubtest::ui;
 
 namespace {
 
@@ -36,9 +43,7 @@ protected:
         serveWeb();
         insertRegisters(dbs);
         insertBoth(dbs, QDate(2020, 11, 10));
-        show();
-        login("admin", zubtest::demoAdminPassword());
-        prompts->clear();
+        loginAsAdmin();
     }
     void TearDown() override
     {
@@ -46,29 +51,25 @@ protected:
         ShellTest::TearDown();
     }
 
-    void openScreen()
+    void openScreen() { ShellTest::openScreen<TGeraDepositos>("Gerarpagamento1", "pn_gera_depositos"); }
+    // Types a date into a picker and leaves it, as a user does.
+    void typeDate(const char *pickerName, const QString &ddmmyyyy)
     {
-        win->findChild<QAction *>("Gerarpagamento1")->trigger();
-        ASSERT_EQ(win->currentPanel(), "pn_gera_depositos");
+        auto *dtp = child<DatePicker>(pickerName);
+        ui::type(dtp, ddmmyyyy);
+        ui::tab(dtp);
     }
-    // Types a work date into the picker from its day on, as a user does.
-    void typeWorkDate(const QString &ddmmyyyy)
-    {
-        auto *dtp = child<QDateEdit>("dtp_trab");
-        dtp->setFocus();
-        dtp->setSelectedSection(QDateTimeEdit::DaySection);
-        QTest::keyClicks(dtp, ddmmyyyy);
-    }
+    void typeWorkDate(const QString &ddmmyyyy) { typeDate("dtp_trab", ddmmyyyy); }
     // Chooses an entry of a chooser by typing the start of its text (after a
-    // pause, so that the typing starts a new search).
+    // pause, so that the typing starts a new search; a blank would open the list).
     void choose(const char *box, const QString &start)
     {
         auto *c = child<QComboBox>(box);
-        c->setFocus();
+        ui::focus(c);
         QTest::qWait(QApplication::keyboardInputInterval() + 50);
         QTest::keyClicks(c, start);
     }
-    void clickRun() { QTest::mouseClick(child<QPushButton>("bt_gera_lista_dep"), Qt::LeftButton); }
+    void clickRun() { ui::click(child<QPushButton>("bt_gera_lista_dep")); }
     QString label(const char *name) { return child<QLabel>(name)->text(); }
     QString gridCell(int row, const QString &field)
     {
@@ -83,16 +84,22 @@ TEST_F(DepositScreenTest, ARunChosenWithKeysAndClickedWithTheMouse)
     // Today's month until another date is chosen.
     EXPECT_EQ(label("lb_mes_trab"), "2020-12");
     EXPECT_FALSE(child<QPushButton>("bt_sol_not_ger")->isVisible());
-    typeWorkDate("10112020");
-    EXPECT_EQ(child<QDateEdit>("dtp_trab")->date(), QDate(2020, 11, 10));
+    typeWorkDate("10/11/2020");
+    EXPECT_EQ(child<DatePicker>("dtp_trab")->date(), QDate(2020, 11, 10));
     EXPECT_EQ(label("lb_mes_trab"), "2020-11");
     EXPECT_EQ(win->vars.mes_trabalho, "2020-11");
 
-    choose("dbl_pagador_gera_dep", "HOSPITAL PAG");
+    // No payer and no place until the user picks them.
+    EXPECT_EQ(child<QComboBox>("dbl_pagador_gera_dep")->currentText(), "");
+    ui::pick(child<QComboBox>("dbl_pagador_gera_dep"), kPayerName);
     EXPECT_EQ(child<QComboBox>("dbl_pagador_gera_dep")->currentText(), kPayerName);
     EXPECT_EQ(dm->cds_cad_emp->asInteger("id_prest"), kPayer);
     // The payer's places of the month.
-    EXPECT_EQ(child<QComboBox>("ddbl_loc_dep1")->currentText(), kPlaceA);
+    auto *place = child<QComboBox>("ddbl_loc_dep1");
+    EXPECT_EQ(place->findText(kPlaceA), 0);
+    EXPECT_EQ(place->currentText(), "");
+    ui::pick(child<QComboBox>("ddbl_loc_dep1"), kPlaceA);
+    EXPECT_EQ(place->currentText(), kPlaceA);
     EXPECT_EQ(dm->cds_loc_mail->text("cidade_local"), "Campinas");
 
     // The window is held still while the run works.
@@ -163,19 +170,20 @@ TEST_F(DepositScreenTest, PayersOneOneFourAndNineteenUncheckTheRequestDate)
 {
     dbs->exec(dbs->clientDb(), "update zubernacolo set dt_solic_nota='2020-12-05'");
     openScreen();
-    typeWorkDate("10112020");
-    choose("dbl_pagador_gera_dep", "HOSPITAL PAG");
+    typeWorkDate("10/11/2020");
+    ui::pick(child<QComboBox>("dbl_pagador_gera_dep"), kPayerName);
+    ui::pick(child<QComboBox>("ddbl_loc_dep1"), kPlaceA);
     auto *box = child<QCheckBox>("chb_dt_sol");
     QTest::mouseClick(box, Qt::LeftButton);
     ASSERT_TRUE(box->isChecked());
     auto *dates = child<QComboBox>("dbl_dt_sol");
     EXPECT_TRUE(dates->isVisible());
-    EXPECT_EQ(dates->currentText(), "2020-12-05  -  HOSPITAL TESTE A  -  " + kPayerName);
+    ui::pick(dates, "2020-12-05  -  HOSPITAL TESTE A  -  " + kPayerName);
     clickRun();
     ASSERT_NE(depositResult(), nullptr);
     EXPECT_EQ(depositResult()->params.requestDate, QDate(2020, 12, 5));
 
-    for (const QString &payer : {QStringLiteral("QK SERV"), QStringLiteral("ZELPA")}) {
+    for (const QString &payer : {QStringLiteral("QK"), QStringLiteral("ZELPA")}) {
         SCOPED_TRACE(payer.toStdString());
         choose("dbl_pagador_gera_dep", payer);
         EXPECT_FALSE(box->isChecked());
@@ -186,7 +194,7 @@ TEST_F(DepositScreenTest, PayersOneOneFourAndNineteenUncheckTheRequestDate)
         // Checking it again by hand is allowed.
         QTest::mouseClick(box, Qt::LeftButton);
         EXPECT_TRUE(box->isChecked());
-        choose("dbl_pagador_gera_dep", "HOSPITAL PAG");
+        ui::pick(child<QComboBox>("dbl_pagador_gera_dep"), kPayerName);
         EXPECT_TRUE(box->isChecked());
     }
 }
@@ -194,8 +202,9 @@ TEST_F(DepositScreenTest, PayersOneOneFourAndNineteenUncheckTheRequestDate)
 TEST_F(DepositScreenTest, AFailedRunSaysSoAndShowsNoTotals)
 {
     openScreen();
-    typeWorkDate("10112020");
-    choose("dbl_pagador_gera_dep", "HOSPITAL PAG");
+    typeWorkDate("10/11/2020");
+    ui::pick(child<QComboBox>("dbl_pagador_gera_dep"), kPayerName);
+    ui::pick(child<QComboBox>("ddbl_loc_dep1"), kPlaceA);
     clickRun();
     ASSERT_EQ(label("lb_num_dep_plant"), "2");
     dbs->exec(dbs->clientDb(), "create trigger falha before insert on prestador_ret for each row "
@@ -209,6 +218,62 @@ TEST_F(DepositScreenTest, AFailedRunSaysSoAndShowsNoTotals)
     EXPECT_EQ(depositResult(), nullptr);
     EXPECT_TRUE(win->menuBar()->isEnabled());
     EXPECT_TRUE(win->screen("pn_gera_depositos")->isEnabled());
+}
+
+// Every hostile text pasted into each date the user types, then the run clicked:
+// none is a whole date, so each is refused with its message and kept as pasted,
+// marked; nothing runs (no access-log row, no deposit date, no totals) until it
+// is corrected. A whole date typed either way is taken.
+TEST_F(DepositScreenTest, PastedDatesAreRefusedAndKeptAndNothingRuns)
+{
+    openScreen();
+    typeWorkDate("10/11/2020");
+    ui::pick(child<QComboBox>("dbl_pagador_gera_dep"), kPayerName);
+    ui::pick(child<QComboBox>("ddbl_loc_dep1"), kPlaceA);
+    QTest::mouseClick(child<QRadioButton>("rg_data_deposito_sim"), Qt::LeftButton);
+    const int logged = accessLog(dbs->clientDb()).size();
+    const QString dated = "select count(*) from zubernacolo where data_deposito is not null";
+    const int datedBefore = count(dated);
+
+    const struct {
+        const char *picker;
+        QString caption;
+        QString valid;
+    } fields[] = {
+        {"dtp_trab", QStringLiteral("Mes Trabalhado"), QStringLiteral("10/11/2020")},
+        {"dtp_deposito", QStringLiteral("Data a ser gravada"), QStringLiteral("17/12/2020")},
+    };
+    for (const auto &f : fields) {
+        auto *dtp = child<DatePicker>(f.picker);
+        const QDate before = dtp->date();
+        for (const zubtest::HostileText &h : zubtest::hostileTexts()) {
+            SCOPED_TRACE(std::string(f.picker) + ": " + h.what);
+            prompts->clear();
+            ui::paste(dtp, h.text);
+            clickRun();
+            const QString refusal = invalidValueMessage(f.caption, h.text);
+            EXPECT_EQ(prompts->errors,
+                      (QStringList{refusal, "Nada foi gravado. Corrija o que está marcado:\n" + refusal}));
+            EXPECT_TRUE(prompts->messages.isEmpty()) << prompts->messages.join('\n').toStdString();
+            EXPECT_EQ(dtp->text(), h.text);
+            EXPECT_TRUE(isMarkedRefused(dtp));
+            EXPECT_EQ(dtp->date(), before);
+            EXPECT_EQ(label("lb_num_dep_plant"), "...");
+            EXPECT_EQ(depositResult(), nullptr);
+            typeDate(f.picker, f.valid);
+            EXPECT_FALSE(isMarkedRefused(dtp));
+        }
+    }
+    EXPECT_EQ(accessLog(dbs->clientDb()).size(), logged);
+    EXPECT_EQ(count(dated), datedBefore);
+
+    prompts->clear();
+    typeDate("dtp_deposito", "2020-12-05");
+    EXPECT_EQ(child<DatePicker>("dtp_deposito")->text(), "05/12/2020");
+    clickRun();
+    EXPECT_TRUE(prompts->shown.isEmpty()) << prompts->shown.join('\n').toStdString();
+    EXPECT_EQ(label("lb_num_dep_plant"), "2");
+    EXPECT_EQ(count("select count(*) from zubernacolo where data_deposito='2020-12-05'"), 3);
 }
 
 } // namespace

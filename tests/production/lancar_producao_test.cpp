@@ -2,27 +2,34 @@
 // saved as a user does it, compared column by column with the figures of the
 // fee functions; the month list with its sums, the exact day and the copy; the
 // delete inside and outside the user's window; prices that follow the
-// procedure and the month; refused input; names with apostrophes; and saves
+// procedure and the month; choices that survive a re-read and the clear
+// button; refused input and the paste table; names with apostrophes; and saves
 // whose insert or whose later list fails.
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <functional>
 
+#include "core/binders.h"
+#include "core/datepicker.h"
 #include "core/dbgrid.h"
+#include "core/fieldinput.h"
+#include "production/lancar_producao.h"
 #include "production/surgeon_fees.h"
+#include "support/hostile.h"
 #include "support/shellfixture.h"
+#include "support/ui.h"
 #include "surgeon_entry.h"
 
 using namespace zub;
 namespace fees = zub::surgeon_fees;
+namespace ui = zubtest::ui;
 
 namespace {
 
@@ -52,10 +59,8 @@ protected:
     void open()
     {
         newWindow();
-        show();
-        login("admin", zubtest::demoAdminPassword());
-        child<QAction>("Lanarproduo1")->trigger();
-        ASSERT_EQ(win->currentPanel(), "pn_lancar_producao");
+        loginAsAdmin();
+        openScreen<TLancarProducao>("Lanarproduo1", "pn_lancar_producao");
     }
 
     static void addProcedure(const QString &comp, const QString &name, const QString &tipo, const QString &esp,
@@ -85,22 +90,25 @@ protected:
         return named<QLabel>(QString::fromLatin1(prefix) + QString::number(row))->text();
     }
 
-    // Picks an entry of a box by typing its first letters, as the keyboard does.
+    // Picks an entry of a box by typing its first letters, as the keyboard does
+    // (after a pause, so that the typing starts a new search).
     void choose(const QString &box, const QString &typed, const QString &expected)
     {
         auto *b = named<QComboBox>(box);
-        b->setFocus();
+        ui::focus(b);
+        QTest::qWait(QApplication::keyboardInputInterval() + 50);
         QTest::keyClicks(b, typed);
         EXPECT_EQ(b->currentText(), expected) << box.toStdString();
     }
-    void type(QLineEdit *edit, const QString &text)
+    void type(QLineEdit *edit, const QString &text) { ui::type(edit, text); }
+    void click(const char *button) { ui::click(child<QPushButton>(button)); }
+    DatePicker *picker() const { return child<DatePicker>("c_dt_exec"); }
+    // Types a work date into the picker and leaves it.
+    void setDate(const QDate &d)
     {
-        edit->setFocus();
-        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(edit, text);
+        ui::type(picker(), d.toString("dd/MM/yyyy"));
+        ui::tab(picker());
     }
-    void click(const char *button) { QTest::mouseClick(child<QPushButton>(button), Qt::LeftButton); }
-    void setDate(const QDate &d) { child<QDateEdit>("c_dt_exec")->setDate(d); }
 
     // Professional, place and payer, and the month's price lists.
     void chooseRegisters(const QString &prof = kProf, const QString &place = kPlace)
@@ -156,7 +164,8 @@ fees::EntryInput expectedEntry()
 TEST_F(SurgeonFormTest, AnEntryTypedAndSavedStoresWhatTheFeeFunctionsGive)
 {
     // The first visit puts the picker 30 days back.
-    EXPECT_EQ(child<QDateEdit>("c_dt_exec")->date(), QDate(2020, 11, 17));
+    EXPECT_EQ(picker()->date(), QDate(2020, 11, 17));
+    EXPECT_EQ(picker()->text(), "17/11/2020");
     EXPECT_EQ(text("Label57"), "2020-11-17");
     EXPECT_EQ(win->vars.mes_trab, "11");
     chooseRegisters();
@@ -235,7 +244,8 @@ TEST_F(SurgeonFormTest, TheMonthListSumsItsRowsAndNarrowsToTheExactDay)
     EXPECT_TRUE(lines[0].startsWith("1\t" + kProf + "\t17/11/2020\tX\t")) << lines[0].toStdString();
     EXPECT_EQ(lines[0].split('\t').size(), grid()->columns().size());
 
-    child<QCheckBox>("cb_dt_exata")->setChecked(true);
+    ui::click(child<QCheckBox>("cb_dt_exata"));
+    ASSERT_TRUE(child<QCheckBox>("cb_dt_exata")->isChecked());
     setDate(QDate(2020, 11, 30));
     click("Button38");
     EXPECT_EQ(win->vars.dia_trab, "30");
@@ -325,6 +335,7 @@ TEST_F(SurgeonFormTest, RefusedInputStoresNothingAndKeepsTheForm)
         const char *name;
         std::function<void()> fill;
         QString message;
+        bool typedValueRefused = false; // an error: nothing is stored while a typed value is refused
     } cases[] = {
         {"no professional",
          [this] {
@@ -365,7 +376,7 @@ TEST_F(SurgeonFormTest, RefusedInputStoresNothingAndKeepsTheForm)
              typeEntry();
              type(quantity(2), "2,5");
          },
-         "A quantidade da linha 2 não é um número inteiro: \"2,5\"."},
+         "Nada foi gravado. Corrija o que está marcado:\nValor inválido em Quantidade da linha 2: 2,5", true},
         {"a quantity without a procedure",
          [this] {
              chooseRegisters();
@@ -376,7 +387,6 @@ TEST_F(SurgeonFormTest, RefusedInputStoresNothingAndKeepsTheForm)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        win.reset();
         open();
         c.fill();
         type(child<QLineEdit>("obs_zub"), "anotado");
@@ -384,19 +394,146 @@ TEST_F(SurgeonFormTest, RefusedInputStoresNothingAndKeepsTheForm)
 
         click("bt_grava_cir");
 
-        EXPECT_EQ(prompts->messages, QStringList{c.message});
+        EXPECT_EQ(c.typedValueRefused ? prompts->errors : prompts->messages, QStringList{c.message});
+        EXPECT_TRUE((c.typedValueRefused ? prompts->messages : prompts->errors).isEmpty());
         EXPECT_EQ(stored(), 0);
         EXPECT_EQ(child<QLineEdit>("obs_zub")->text(), "anotado");
     }
-    // The bad quantity stays as typed, marked.
+    // The bad quantity stays as typed, marked, prices its row at zero and is
+    // named when the edit is left; a whole number clears the mark.
     EXPECT_EQ(quantity(5)->text(), "1");
     EXPECT_EQ(quantity(2)->text(), "3");
+    prompts->clear();
     type(quantity(2), "2,5");
     EXPECT_EQ(quantity(2)->text(), "2,5");
-    EXPECT_FALSE(quantity(2)->styleSheet().isEmpty());
     EXPECT_EQ(rowText("lb_vl_tot_zub", 2), "0");
+    ui::tab(quantity(2));
+    EXPECT_TRUE(isMarkedRefused(quantity(2)));
+    EXPECT_EQ(prompts->errors, QStringList{"Valor inválido em Quantidade da linha 2: 2,5"});
     type(quantity(2), "2");
-    EXPECT_TRUE(quantity(2)->styleSheet().isEmpty());
+    EXPECT_FALSE(isMarkedRefused(quantity(2)));
+    EXPECT_EQ(rowText("lb_vl_tot_zub", 2), "300");
+}
+
+// The boxes and their lists never part: a list moved by other code or read
+// again (the refresh button, the menu command) returns to the entry its box
+// shows, and "Limpa tudo" zeroes the rows but keeps the names.
+TEST_F(SurgeonFormTest, ChoicesSurviveRereadsAndTheClearKeepsTheNames)
+{
+    chooseRegisters();
+    typeEntry();
+    // Other code moves every list off the entry its box shows.
+    ClientDataSet *med = dm->dataSet("cds_med");
+    for (ClientDataSet *list : {med, dm->cds_loc, dm->cds_pagador, dm->dataSet("cds_proc_cir1")}) {
+        ASSERT_GT(list->recordCount(), 1) << list->objectName().toStdString();
+        list->moveTo(list->recNo() == 0 ? 1 : 0);
+    }
+    click("Button49"); // reads the professionals and the places again
+    EXPECT_EQ(named<QComboBox>("DBCB_PROF")->currentText(), kProf);
+    EXPECT_EQ(med->text("nome"), kProf);
+    EXPECT_EQ(dm->cds_loc->text("loc_local"), kPlace);
+    EXPECT_EQ(text("dbt_numero_medico"), "4");
+
+    click("bt_limpatudo");
+    for (int n = 1; n <= 11; ++n)
+        EXPECT_EQ(quantity(n)->text(), "0") << n;
+    EXPECT_EQ(named<QComboBox>("DBCB_PROC1")->currentText(), "COLECISTECTOMIA TESTE");
+    EXPECT_EQ(named<QComboBox>("DBCB_PROC2")->currentText(), "CONSULTA TESTE");
+    EXPECT_EQ(named<QComboBox>("DBCB_PROC3")->currentText(), "");
+    EXPECT_EQ(child<QLineEdit>("obs_zub")->text(), "obs");
+    EXPECT_EQ(text("lb_vl_total_zub_final"), "0");
+
+    // The menu command reads the payers, places and professionals again.
+    openScreen<TLancarProducao>("Lanarproduo1", "pn_lancar_producao");
+    EXPECT_EQ(named<QComboBox>("DBCB_PROF")->currentText(), kProf);
+    EXPECT_EQ(named<QComboBox>("dbl_loc")->currentText(), kPlace);
+    EXPECT_EQ(named<QComboBox>("dbl_producao_pagador")->currentText(), kPayer);
+    type(quantity(1), "1");
+    EXPECT_EQ(rowText("lb_vl_tot_zub", 1), "1620");
+    prompts->clear();
+    click("bt_grava_cir");
+    EXPECT_TRUE(prompts->shown.isEmpty()) << prompts->shown.join('\n').toStdString();
+    const auto row = dbs->rows(dbs->clientDb(), "select id_nome, nome, loc_zub, id_prestador_pagador, procedimento, "
+                                                "qzub from zubernacolo");
+    ASSERT_EQ(row.size(), 1);
+    EXPECT_EQ(row[0][0].toInt(), 4);
+    EXPECT_EQ(row[0][1].toString(), kProf);
+    EXPECT_EQ(row[0][2].toString(), kPlace);
+    EXPECT_EQ(row[0][3].toString(), "197");
+    EXPECT_EQ(row[0][4].toString(), "COLECISTECTOMIA TESTE // CONSULTA TESTE");
+    EXPECT_EQ(row[0][5].toInt(), 1);
+}
+
+// Every hostile text pasted into every edit of the form, then the save clicked:
+// stored exactly as pasted, or refused with its message and kept as pasted,
+// marked, for correction; never cut, and nothing stored after a refusal.
+TEST_F(SurgeonFormTest, PastedTextsAreStoredExactlyOrRefusedAndKept)
+{
+    chooseRegisters();
+    choose("DBCB_PROC1", "COLE", "COLECISTECTOMIA TESTE");
+    type(quantity(1), "1");
+    auto *obs = child<QLineEdit>("obs_zub");
+    const QString dateCaption = QStringLiteral("(MES/ANO) Data p/ lanç prod");
+
+    struct Field {
+        QLineEdit *edit;
+        QString valid; // typed back after a refusal
+        // The message that refuses a text; empty when the text is stored.
+        std::function<QString(const QString &)> refusal;
+    };
+    QList<Field> fields{
+        {obs, "obs",
+         [](const QString &t) { return characterCount(t) > 100 ? tooLongMessage("Obs", 100) : QString(); }},
+        // No hostile text is a whole date.
+        {picker(), "17/11/2020", [&](const QString &t) { return invalidValueMessage(dateCaption, t); }},
+    };
+    for (int n = 1; n <= 11; ++n) {
+        // Nor a whole number.
+        const QString caption = QStringLiteral("Quantidade da linha %1").arg(n);
+        fields << Field{quantity(n), n == 1 ? "1" : "0",
+                        [caption](const QString &t) { return invalidValueMessage(caption, t); }};
+    }
+
+    for (const Field &f : fields) {
+        for (const zubtest::HostileText &h : zubtest::hostileTexts()) {
+            SCOPED_TRACE(f.edit->objectName().toStdString() + ": " + h.what);
+            const int before = stored();
+            prompts->clear();
+            ui::paste(f.edit, h.text);
+            click("bt_grava_cir");
+
+            const QString refusal = f.refusal(h.text);
+            if (refusal.isEmpty()) {
+                EXPECT_TRUE(prompts->shown.isEmpty()) << prompts->shown.join('\n').toStdString();
+                ASSERT_EQ(stored(), before + 1);
+                EXPECT_EQ(dbs->scalar(dbs->clientDb(), "select obs_zub from zubernacolo order by numero desc limit 1")
+                              .toString(),
+                          h.text);
+                continue;
+            }
+            // Named when the edit is left for the button, then the save refuses.
+            EXPECT_EQ(prompts->errors,
+                      (QStringList{refusal, "Nada foi gravado. Corrija o que está marcado:\n" + refusal}));
+            EXPECT_TRUE(prompts->messages.isEmpty()) << prompts->messages.join('\n').toStdString();
+            EXPECT_EQ(stored(), before);
+            EXPECT_EQ(f.edit->text(), h.text);
+            EXPECT_TRUE(isMarkedRefused(f.edit));
+            type(f.edit, f.valid);
+            ui::tab(f.edit);
+            EXPECT_FALSE(isMarkedRefused(f.edit));
+        }
+    }
+    EXPECT_EQ(picker()->date(), QDate(2020, 11, 17));
+
+    // A whole date is taken however it is written, and shown as the picker writes dates.
+    type(picker(), "2020-11-16");
+    ui::tab(picker());
+    EXPECT_EQ(picker()->text(), "16/11/2020");
+    prompts->clear();
+    click("bt_grava_cir");
+    EXPECT_TRUE(prompts->shown.isEmpty()) << prompts->shown.join('\n').toStdString();
+    EXPECT_EQ(dbs->scalar(dbs->clientDb(), "select data from zubernacolo order by numero desc limit 1").toDate(),
+              QDate(2020, 11, 16));
 }
 
 TEST_F(SurgeonFormTest, NamesWithApostrophesSaveListAndDelete)
