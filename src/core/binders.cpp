@@ -84,7 +84,12 @@ bool markInput(QWidget *control, const TypedInput &in, bool announce)
 
 bool acceptTypedText(QLineEdit *edit, const FieldDef &field)
 {
-    return markInput(edit, checkTyped(field, edit->text(), buddyCaption(edit)), true);
+    // Asked by a click: a refusal is said each time, even when it was said before.
+    const TypedInput in = checkTyped(field, edit->text(), buddyCaption(edit));
+    markInput(edit, in, false);
+    if (!in.ok)
+        prompts().error(in.problem);
+    return in.ok;
 }
 
 // ---------------------------------------------------------------- base
