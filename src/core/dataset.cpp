@@ -190,34 +190,49 @@ QVariant ClientDataSet::param(const QString &name) const { return m_query->param
 
 ClientDataSet &ClientDataSet::declare(const QString &declaration)
 {
-    static const QRegularExpression typeRe(QStringLiteral("^([smilfdtb])(\\d*)$"));
-    for (const QString &item : declaration.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts)) {
-        const QStringList parts = item.split(u':');
+    // Read by hand: the data module declares about a thousand fields at start-up.
+    for (const QStringView item : QStringView(declaration).split(u' ', Qt::SkipEmptyParts)) {
+        const QList<QStringView> parts = item.trimmed().split(u':');
+        if (parts.isEmpty() || parts[0].isEmpty())
+            continue;
         FieldDef f;
-        f.name = parts.value(0);
-        const auto m = typeRe.match(parts.value(1, QStringLiteral("s")));
-        if (!m.hasMatch())
-            throw DbError(QStringLiteral("%1: declaração inválida '%2'").arg(objectName(), item));
-        switch (m.captured(1).at(0).unicode()) {
-        case 's': f.type = FieldType::String; break;
-        case 'm': f.type = FieldType::Memo; break;
-        case 'i': f.type = FieldType::Integer; break;
-        case 'l': f.type = FieldType::LargeInt; break;
-        case 'f': f.type = FieldType::Float; break;
-        case 'd': f.type = FieldType::Date; break;
-        case 't': f.type = FieldType::DateTime; break;
-        case 'b': f.type = FieldType::Blob; break;
+        f.name = parts[0].toString();
+        const QStringView type = parts.size() > 1 ? parts[1] : QStringView(u"s");
+        bool sized = true;
+        int size = 0;
+        for (qsizetype i = 1; i < type.size(); ++i) {
+            if (!type[i].isDigit()) {
+                sized = false;
+                break;
+            }
+            size = size * 10 + type[i].digitValue();
         }
-        f.size = m.captured(2).toInt();
-        for (int i = 2; i < parts.size(); ++i) {
-            const QString &flag = parts[i];
-            if (flag == QLatin1String("key"))
+        bool known = !type.isEmpty() && sized;
+        if (known) {
+            switch (type[0].unicode()) {
+            case 's': f.type = FieldType::String; break;
+            case 'm': f.type = FieldType::Memo; break;
+            case 'i': f.type = FieldType::Integer; break;
+            case 'l': f.type = FieldType::LargeInt; break;
+            case 'f': f.type = FieldType::Float; break;
+            case 'd': f.type = FieldType::Date; break;
+            case 't': f.type = FieldType::DateTime; break;
+            case 'b': f.type = FieldType::Blob; break;
+            default: known = false;
+            }
+        }
+        if (!known)
+            throw DbError(QStringLiteral("%1: declaração inválida '%2'").arg(objectName(), item.toString()));
+        f.size = size;
+        for (qsizetype i = 2; i < parts.size(); ++i) {
+            const QStringView flag = parts[i];
+            if (flag == u"key")
                 f.key = true;
-            else if (flag == QLatin1String("auto"))
+            else if (flag == u"auto")
                 f.autoIncrement = true;
-            else if (flag == QLatin1String("ro"))
+            else if (flag == u"ro")
                 f.readOnly = true;
-            else if (flag == QLatin1String("noupd"))
+            else if (flag == u"noupd")
                 f.inUpdate = false;
         }
         addField(f);
@@ -235,12 +250,18 @@ ClientDataSet &ClientDataSet::addField(const FieldDef &def)
     if (f.lookup)
         f.inUpdate = false;
     const int existing = fieldIndex(f.name);
-    if (existing >= 0)
-        m_fields[size_t(existing)] = f;
-    else
-        m_fields.push_back(f);
     m_declared = true;
-    rebuildFieldNames();
+    if (existing >= 0) {
+        m_fields[size_t(existing)] = f;
+        rebuildFieldNames();
+        return *this;
+    }
+    m_fields.push_back(f);
+    const int i = int(m_fields.size()) - 1;
+    m_fieldByName.insert(f.name, i);
+    const QString lower = f.name.toLower();
+    if (!m_fieldByLower.contains(lower))
+        m_fieldByLower.insert(lower, i);
     return *this;
 }
 

@@ -107,6 +107,7 @@ public:
             const TypedInput in = checkTyped(
                 f, value.toString(), cleanCaption(headerData(idx.column(), Qt::Horizontal, Qt::DisplayRole).toString()));
             if (!in.ok) {
+                m_lastRefusal = in.problem;
                 prompts().error(in.problem);
                 return false;
             }
@@ -148,6 +149,7 @@ public:
     }
 
     int m_boldColumn = -1;
+    QString m_lastRefusal; // the message of the last typed value a cell refused
     bool m_readOnly = false;
     QSet<QString> m_readOnlyFields;
 
@@ -163,7 +165,24 @@ private:
 // on the same cell with the text as typed, marked.
 class CellDelegate : public QStyledItemDelegate {
 public:
-    explicit CellDelegate(QAbstractItemView *view) : QStyledItemDelegate(view), m_view(view) {}
+    CellDelegate(DbGrid *view, GridModel *model) : QStyledItemDelegate(view), m_view(view), m_model(model)
+    {
+        // A refused cell left with Esc gives up what was typed: nothing waits any more.
+        connect(this, &QAbstractItemDelegate::closeEditor, this,
+                [this](QWidget *, QAbstractItemDelegate::EndEditHint hint) {
+                    if (hint == QAbstractItemDelegate::RevertModelCache) {
+                        m_refused = QPersistentModelIndex();
+                        settle(QString());
+                    }
+                });
+    }
+
+    // While a cell holds a refused value, its dataset stores nothing.
+    void settle(const QString &refusal) const
+    {
+        if (ClientDataSet *ds = m_view->dataSet())
+            ds->setRefusedInput(this, refusal);
+    }
 
     void setEditorData(QWidget *editor, const QModelIndex &index) const override
     {
@@ -185,13 +204,28 @@ public:
             return;
         }
         const QString typed = line->text();
-        if (model->data(index, Qt::EditRole).toString() == typed)
+        if (model->data(index, Qt::EditRole).toString() == typed) {
+            settle(QString());
             return;
-        if (model->setData(index, typed, Qt::EditRole))
-            return;
+        }
+        // The same refused text left again is not refused twice in a row.
+        const bool sameRefusal = m_refused.isValid() && m_refused == index && m_refusedText == typed;
+        if (!sameRefusal) {
+            m_model->m_lastRefusal.clear();
+            if (model->setData(index, typed, Qt::EditRole)) {
+                m_refused = QPersistentModelIndex();
+                settle(QString());
+                return;
+            }
+            m_refused = QPersistentModelIndex(index);
+            m_refusedText = typed;
+            m_refusedProblem =
+                m_model->m_lastRefusal.isEmpty() ? QStringLiteral("Valor recusado") : m_model->m_lastRefusal;
+        }
         m_pending = QPersistentModelIndex(index);
         m_pendingText = typed;
-        m_pendingProblem = QStringLiteral("Valor recusado");
+        m_pendingProblem = m_refusedProblem;
+        settle(m_pendingProblem);
         QPointer<QAbstractItemView> view = m_view;
         const QPersistentModelIndex again(index);
         QTimer::singleShot(0, m_view, [view, again] {
@@ -203,8 +237,12 @@ public:
     }
 
 private:
-    QAbstractItemView *m_view;
+    DbGrid *m_view;
+    GridModel *m_model;
     mutable QPersistentModelIndex m_pending;
+    mutable QPersistentModelIndex m_refused; // the cell whose typed text was refused, and that text
+    mutable QString m_refusedText;
+    mutable QString m_refusedProblem;
     mutable QString m_pendingText;
     mutable QString m_pendingProblem;
 };
@@ -212,7 +250,7 @@ private:
 DbGrid::DbGrid(QWidget *parent) : QTableView(parent), m_model(new GridModel(this))
 {
     setModel(m_model);
-    setItemDelegate(new CellDelegate(this));
+    setItemDelegate(new CellDelegate(this, m_model));
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |

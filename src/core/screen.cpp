@@ -49,15 +49,8 @@ void Screen::ensureBound()
     bindControls();
 }
 
-bool Screen::isBound() const { return dm && (m_boundTo == dm || m_onceBoundTo == dm); }
+bool Screen::isBound() const { return dm && m_boundTo == dm; }
 
-bool Screen::bindOnce()
-{
-    if (!dm || m_onceBoundTo == dm)
-        return false;
-    m_onceBoundTo = dm;
-    return true;
-}
 
 void Screen::dropBindings()
 {

@@ -72,9 +72,6 @@ protected:
     // Binds the controls again if the data module changed; open() calls it.
     void ensureBound();
     bool isBound() const;
-    // For screens still binding in activate(): true the first time it is asked
-    // for the data module in force.
-    bool bindOnce();
 
     FieldBinder *bind(QLineEdit *edit, DataSource *ds, const QString &field);
     FieldBinder *bind(QPlainTextEdit *edit, DataSource *ds, const QString &field);
@@ -107,7 +104,6 @@ private:
 
     QString m_title;
     const void *m_boundTo = nullptr;
-    const void *m_onceBoundTo = nullptr;
     QList<QPointer<QObject>> m_bindings;
 };
 

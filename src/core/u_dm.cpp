@@ -22,7 +22,7 @@ const char *kLoginFields = "id_user:i login:s10 nome:s40 senha:s8 nivel:i id_zub
 const char *kFaltaDep = "select loc_zub,data,r_social as pagador,zubernacolo.nome as profisional,dt_solic_nota,"
                         "procedimento from zubernacolo \n"
                         "join prestador on prestador.id_prest=zubernacolo.id_prestador_pagador \n"
-                        "where data_deposito is null or data_deposito = '' and year(data) =:ano_dep\n"
+                        "where data_deposito is null or data_deposito = '' and data >= :ano_dep_inicio and data < :ano_dep_fim\n"
                         "group by loc_zub,data order by loc_zub";
 
 const char *kDtDep =
@@ -38,7 +38,7 @@ const char *kDtDep =
     "from zubernacolo\n"
     "   join medicos on medicos.numero = zubernacolo.id_nome \n"
     "\n"
-    "where data like :mes_trabalho\n"
+    "where data >= :mes_inicio and data < :mes_fim\n"
     " and (id_prestador_pagador=:id_prest) \n"
     " and (zubernacolo.id_nome=:id_nome) \n"
     "and (loc_zub=:loc_dep1 )             #or loc_zub=:loc_dep2 or loc_zub=:loc_dep3 or loc_zub=:loc_dep4 "
@@ -59,7 +59,8 @@ const char *kVincNot =
     "select num_nota,concat(num_nota,' - ',loc_local,' - ',date_format(dt_trabalhos,'%d/%m/%Y')) as todos \n"
     "from contnotas use index(dt_trabalhos) \n"
     "join local_zub on local_zub.id_local = contnotas.loc_trabalhos \n"
-    "where prestador_id_cont=:prestadorid and extract(year_month from dt_trabalhos)=:dttrab and dt_trabalhos > "
+    "where prestador_id_cont=:prestadorid and dt_trabalhos >= :dttrab_inicio and dt_trabalhos < :dttrab_fim and "
+    "dt_trabalhos > "
     "date_sub(curdate(),interval 36 month)";
 
 const char *kDetNot = "select num_nota,concat(num_nota,' - ',loc_local,' - ',date_format(dt_trabalhos,'%d/%m/%Y')) "
@@ -78,7 +79,7 @@ const char *kDtSol = "select dt_solic_nota,id_prestador_pagador,r_social,concat(
                      "from zubernacolo use index(solic) \n"
                      "join prestador on prestador.id_prest=zubernacolo.id_prestador_pagador \n"
                      "where dt_solic_nota is not null \n"
-                     "and data like :trab\n"
+                     "and data >= :trab_inicio and data < :trab_fim\n"
                      "and id_prestador_pagador=:pag  \n"
                      "group by dt_solic_nota,loc_zub\n"
                      "order by loc_zub,dt_solic_nota";
@@ -87,7 +88,7 @@ const char *kGeraLocais = "select distinct(loc_zub) \n"
                           "from zubernacolo use index(solic) \n"
                           "join prestador on prestador.id_prest=zubernacolo.id_prestador_pagador \n"
                           "\n"
-                          "where data like :trab\n"
+                          "where data >= :trab_inicio and data < :trab_fim\n"
                           "and id_prestador_pagador=:pag  \n"
                           "order by loc_zub";
 
@@ -98,7 +99,8 @@ const char *kLocMail = "select * from local_zub \n"
                        "\n"
                        "order by loc_local";
 
-const char *kCriaTab = "select * from procedimentos where comp like :comp order by especialidade, nomeprocedimento";
+const char *kCriaTab = "select * from procedimentos where comp >= :inicio and comp < :fim order by especialidade, "
+                       "nomeprocedimento";
 
 } // namespace
 

@@ -124,6 +124,23 @@ constexpr int kUpdateIntervalMs = 600000; // 10 minutes
 
 } // namespace
 
+PageStack::PageStack()
+{
+    connect(this, &QStackedWidget::currentChanged, this, [this] { updateGeometry(); });
+}
+
+QSize PageStack::sizeHint() const
+{
+    const QWidget *w = currentWidget();
+    return w ? w->sizeHint() : QStackedWidget::sizeHint();
+}
+
+QSize PageStack::minimumSizeHint() const
+{
+    const QWidget *w = currentWidget();
+    return w ? w->minimumSizeHint() : QStackedWidget::minimumSizeHint();
+}
+
 QString saudacao(int hour)
 {
     if (hour < 6)
@@ -142,9 +159,16 @@ Tf_sistema::Tf_sistema(QWidget *parent) : QMainWindow(parent), m_loginUi(std::ma
     setObjectName("f_sistema");
     setWindowTitle(QStringLiteral("Zubernacolo"));
 
-    m_stack = new QStackedWidget(this);
+    // One scroll area around the pages: the page in front scrolls when it is
+    // larger than the window; the stack takes the size of that page alone.
+    m_scroll = new QScrollArea(this);
+    m_scroll->setObjectName("sa_paineis");
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidgetResizable(true);
+    m_stack = new PageStack;
     m_stack->setObjectName("paineis");
-    setCentralWidget(m_stack);
+    m_scroll->setWidget(m_stack);
+    setCentralWidget(m_scroll);
     buildMenu();
 
     popup_mail = new QMenu(this);
@@ -230,33 +254,32 @@ void Tf_sistema::buildMenu()
     connect(m_actions.value("Sair1"), &QAction::triggered, this, &Tf_sistema::Sair1Click);
 }
 
+QWidget *Tf_sistema::pageHost() const { return m_stack; }
+
 void Tf_sistema::addScreen(Screen *page)
 {
     if (!page->layout())
         page->titledLayout();
-    // A screen larger than the window scrolls; nothing sits out of reach.
-    auto *area = new QScrollArea(m_stack);
-    area->setObjectName(QStringLiteral("sa_") + page->objectName());
-    area->setFrameShape(QFrame::NoFrame);
-    area->setWidgetResizable(true);
-    area->setWidget(page);
-    m_stack->addWidget(area);
+    // Pages made with the stack as their parent join it without being moved
+    // from one parent to another (which would restyle every control of theirs).
+    m_stack->addWidget(page);
     m_pages.insert(page->objectName(), page);
     if (m_pages.size() == 1)
-        m_stack->setCurrentWidget(area);
+        m_stack->setCurrentWidget(page);
 }
 
 void Tf_sistema::bringToFront(Screen *page)
 {
-    if (auto *area = qobject_cast<QScrollArea *>(page->parentWidget() ? page->parentWidget()->parentWidget()
-                                                                       : nullptr))
-        m_stack->setCurrentWidget(area);
+    if (page) {
+        m_stack->setCurrentWidget(page);
+        m_scroll->ensureVisible(0, 0);
+    }
 }
 
 QString Tf_sistema::currentPanel() const
 {
-    const auto *area = qobject_cast<const QScrollArea *>(m_stack->currentWidget());
-    return area && area->widget() ? area->widget()->objectName() : QString();
+    const QWidget *w = m_stack->currentWidget();
+    return w ? w->objectName() : QString();
 }
 
 void Tf_sistema::showPanel(const QString &panelName)
@@ -270,8 +293,17 @@ void Tf_sistema::showPanel(const QString &panelName)
 
 Screen *Tf_sistema::buildLoginPanel()
 {
-    auto *page = new Screen("pn_login", QStringLiteral("Login"));
+    auto *page = new Screen("pn_login", QStringLiteral("Login"), m_stack);
     m_loginUi->setupUi(page);
+    // A 64-pixel bold title and a red greeting, set directly: a style sheet
+    // would switch the whole panel to the slower style-sheet drawing.
+    QFont big = m_loginUi->Label457->font();
+    big.setPixelSize(64);
+    big.setBold(true);
+    m_loginUi->Label457->setFont(big);
+    QPalette red = m_loginUi->lb_login->palette();
+    red.setColor(QPalette::WindowText, Qt::red);
+    m_loginUi->lb_login->setPalette(red);
     QLineEdit *senha = m_loginUi->senha;
     QPushButton *bt_acessar = m_loginUi->bt_acessar;
     // Enter in the user name moves on to the password; Enter in the password logs in.

@@ -8,6 +8,7 @@
 #include <QDate>
 #include <QHash>
 #include <QMainWindow>
+#include <QStackedWidget>
 #include <QString>
 #include <memory>
 
@@ -15,7 +16,7 @@
 
 class QAction;
 class QMenu;
-class QStackedWidget;
+class QScrollArea;
 class QTimer;
 
 namespace Ui {
@@ -48,6 +49,16 @@ struct SharedVars {
     int cc = 0, dt_prod = 0, dt_anest = 0;
 };
 
+// The stack of pages, as large as the page in front (not as the largest page),
+// so that only a page larger than the window scrolls.
+class PageStack : public QStackedWidget {
+    Q_OBJECT
+public:
+    PageStack();
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+};
+
 // The greeting of the login panel for an hour of the day (0 to 23).
 QString saudacao(int hour);
 
@@ -65,6 +76,8 @@ public:
     // Adds a page to the stack under its objectName. A page without a layout of
     // its own (a screen not built yet) shows its title.
     void addScreen(Screen *page);
+    // The parent that pages are made with.
+    QWidget *pageHost() const;
     Screen *screen(const QString &panelName) const { return m_pages.value(panelName); }
     QStringList panelNames() const { return m_pages.keys(); }
     QString currentPanel() const;
@@ -114,7 +127,8 @@ private:
     void setTampaConsulta(bool visible);
     void hideLoginControls();
 
-    QStackedWidget *m_stack;
+    QScrollArea *m_scroll;
+    PageStack *m_stack;
     QHash<QString, Screen *> m_pages;
     QHash<QString, QAction *> m_actions; // top menus and items by name
 

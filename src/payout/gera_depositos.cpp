@@ -127,6 +127,15 @@ void TGeraDepositos::dtp_depositoChange() { workMonthVariables(); }
 
 void TGeraDepositos::dbl_pagador_gera_depClick() { reloadPlaces(); }
 
+void TGeraDepositos::selectWorkMonth(ClientDataSet *ds) const
+{
+    // The work month as a date range, through the index on the work date.
+    const QDate d = ui.dtp_trab->date();
+    const QDate first(d.year(), d.month(), 1);
+    ds->setParam("trab_inicio", first);
+    ds->setParam("trab_fim", first.addMonths(1));
+}
+
 QString TGeraDepositos::payerId()
 {
     return m_payer && m_payer->sync() ? dm->cds_cad_emp->text("id_prest") : QString();
@@ -138,7 +147,7 @@ void TGeraDepositos::reloadPlaces()
         // The place chosen stays chosen where the new list has it.
         ClientDataSet *places = dm->cds_gera_locais;
         places->close();
-        places->setParam("trab", ui.dtp_trab->date().toString(QStringLiteral("yyyy-MM")) + u'%');
+        selectWorkMonth(places);
         places->setParam("pag", payerId());
         places->open();
     } catch (const DbError &) {
@@ -173,7 +182,7 @@ void TGeraDepositos::chb_dt_solClick()
     ui.dbl_dt_sol->setVisible(checked);
     if (!checked)
         return;
-    dates->setParam("trab", ui.dtp_trab->date().toString(QStringLiteral("yyyy-MM")) + u'%');
+    selectWorkMonth(dates);
     dates->setParam("pag", payerId());
     dates->open();
 }

@@ -46,6 +46,7 @@ private:
     void reloadPlaces();
     bool payerChosen() const;
     // The chosen payer's id (its row made current); empty when none is chosen.
+    void selectWorkMonth(ClientDataSet *ds) const;
     QString payerId();
     DepositDateOption depositOption() const;
     void showOutputs();

@@ -131,7 +131,8 @@ TEST_F(DataModuleTest, NetDepositTextsForPartnersAndOthers)
     dbs->exec(db, ins, {9002, "OUTRO TESTE", "LOCAL B", "n", 700.0, 0});
 
     ClientDataSet *ds = dm->cds_dt_dep;
-    ds->setParam("mes_trabalho", "2026-11%");
+    ds->setParam("mes_inicio", QDate(2026, 11, 1));
+    ds->setParam("mes_fim", QDate(2026, 12, 1));
     ds->setParam("id_prest", "197");
     ds->setParam("loc_dep1", "LOCAL A");
     ds->setParam("dt_solic", QDate(2026, 12, 1));

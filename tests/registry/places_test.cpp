@@ -118,8 +118,18 @@ TEST_F(PlacesTest, PastedTextsAreStoredExactlyOrRefusedAndKept)
     rename("Hospital Santa Helena", QString(41, u'L'));
     EXPECT_EQ(prompts->errors, QStringList{"Texto longo demais em Local: no máximo 40 caracteres"});
     EXPECT_EQ(places(QString(40, u'L')), 0);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    // While the cell holds the refused text, nothing is stored.
+    QApplication::processEvents();
     save();
+    EXPECT_EQ(prompts->errors,
+              QStringList{"Nada foi gravado. Corrija o que está marcado:\nTexto longo demais em Local: no máximo 40 "
+                          "caracteres"});
+    // Given up with Esc, the store goes on.
+    QApplication::processEvents();
+    if (auto *editor = grid->findChild<QLineEdit *>(); editor && editor->isVisible())
+        QTest::keyClick(editor, Qt::Key_Escape);
+    save();
+    EXPECT_TRUE(prompts->errors.isEmpty()) << prompts->errors.join('|').toStdString();
     EXPECT_EQ(places("Hospital Santa Helena"), 1);
 }
 
