@@ -31,35 +31,56 @@ void DataSource::connectDataSet()
     if (!m_ds)
         return;
     m_conns << connect(m_ds, &ClientDataSet::viewReset, this, [this] {
+        m_dirtyFirst = -1;
         beginResetModel();
         endResetModel();
     });
     // One row at a time: views keep their place and their selection.
-    m_conns << connect(m_ds, &ClientDataSet::rowsAboutToBeInserted, this,
-                       [this](int first, int last) { beginInsertRows(QModelIndex(), first, last); });
+    m_conns << connect(m_ds, &ClientDataSet::rowsAboutToBeInserted, this, [this](int first, int last) {
+        flushChanges();
+        beginInsertRows(QModelIndex(), first, last);
+    });
     m_conns << connect(m_ds, &ClientDataSet::rowsInserted, this, [this] { endInsertRows(); });
-    m_conns << connect(m_ds, &ClientDataSet::rowsAboutToBeRemoved, this,
-                       [this](int first, int last) { beginRemoveRows(QModelIndex(), first, last); });
+    m_conns << connect(m_ds, &ClientDataSet::rowsAboutToBeRemoved, this, [this](int first, int last) {
+        flushChanges();
+        beginRemoveRows(QModelIndex(), first, last);
+    });
     m_conns << connect(m_ds, &ClientDataSet::rowsRemoved, this, [this] { endRemoveRows(); });
     // A row that moved changes what the rows between its old and its new place
     // show; views repaint those (a move of the model's rows would make the
     // grid's row header renumber every row of the list, each time).
     m_conns << connect(m_ds, &ClientDataSet::rowMoved, this, [this](int from, int to) {
-        const int first = std::min(from, to), last = std::max(from, to);
-        if (columnCount() > 0)
-            emit dataChanged(index(first, 0), index(last, columnCount() - 1));
+        markChanged(std::min(from, to), std::max(from, to));
         emit currentRowChanged(m_ds->recNo());
     });
-    m_conns << connect(m_ds, &ClientDataSet::valuesChanged, this, [this] {
-        if (rowCount() > 0 && columnCount() > 0)
-            emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
-    });
-    m_conns << connect(m_ds, &ClientDataSet::rowChanged, this, [this](int row) {
-        if (row >= 0 && row < rowCount())
-            emit dataChanged(index(row, 0), index(row, columnCount() - 1));
-    });
+    m_conns << connect(m_ds, &ClientDataSet::valuesChanged, this, [this] { markChanged(0, rowCount() - 1); });
+    m_conns << connect(m_ds, &ClientDataSet::rowChanged, this, [this](int row) { markChanged(row, row); });
     m_conns << connect(m_ds, &ClientDataSet::dataChange, this, &DataSource::dataChange);
     m_conns << connect(m_ds, &ClientDataSet::afterScroll, this, [this] { emit currentRowChanged(m_ds->recNo()); });
+}
+
+void DataSource::markChanged(int first, int last)
+{
+    // Views repaint when the program is idle: the rows changed meanwhile are
+    // told once, as one range, however many edits a loop made.
+    if (first < 0 || last < first)
+        return;
+    const bool pending = m_dirtyFirst >= 0;
+    m_dirtyFirst = pending ? std::min(m_dirtyFirst, first) : first;
+    m_dirtyLast = pending ? std::max(m_dirtyLast, last) : last;
+    if (!pending)
+        QMetaObject::invokeMethod(this, [this] { flushChanges(); }, Qt::QueuedConnection);
+}
+
+void DataSource::flushChanges()
+{
+    if (m_dirtyFirst < 0)
+        return;
+    const int last = std::min(m_dirtyLast, rowCount() - 1);
+    const int first = m_dirtyFirst;
+    m_dirtyFirst = -1;
+    if (first <= last && columnCount() > 0)
+        emit dataChanged(index(first, 0), index(last, columnCount() - 1));
 }
 
 int DataSource::rowCount(const QModelIndex &parent) const

@@ -26,6 +26,8 @@ public:
     // The column of a field, or -1.
     int columnOf(const QString &field) const;
     QString fieldAt(int column) const;
+    // Tells the views now about rows changed since the program was last idle.
+    void flushChanges();
 
 signals:
     // Relayed from the dataset: a value of the current row changed (field), or the
@@ -36,6 +38,9 @@ signals:
 
 private:
     void connectDataSet();
+    void markChanged(int first, int last);
+    int m_dirtyFirst = -1;
+    int m_dirtyLast = -1;
     ClientDataSet *m_ds = nullptr;
     QList<QMetaObject::Connection> m_conns;
 };

@@ -1,5 +1,7 @@
 #include "core/longrun.h"
 
+#include "core/prompts.h"
+
 #include <QCoreApplication>
 #include <QLabel>
 #include <QMenuBar>
@@ -14,15 +16,8 @@ namespace zub {
 
 namespace {
 
-LongRunObserver &observer()
-{
-    static LongRunObserver o;
-    return o;
-}
-
 } // namespace
 
-void setLongRunObserver(LongRunObserver o) { observer() = std::move(o); }
 
 LongRunScope::LongRunScope(const LongRunView &view, const QList<ClientDataSet *> &dataSets)
     : m_screen(view.screen), m_gauge(view.gauge), m_caption(view.caption), m_marker(std::make_unique<LongRun>())
@@ -80,10 +75,6 @@ void LongRunScope::advance()
     QCoreApplication::processEvents();
 }
 
-void LongRunScope::report() const
-{
-    if (observer())
-        observer()(m_step, m_position, m_maximum);
-}
+void LongRunScope::report() const { prompts().longRunProgress(m_step, m_position, m_maximum); }
 
 } // namespace zub

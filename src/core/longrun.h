@@ -9,7 +9,7 @@
 //  - the datasets it was given send no scroll or data-change signals to their
 //    controls (they catch up when the scope ends);
 //  - it drives the progress gauge and the caption of the current step, and
-//    reports every step and advance to the observer, if one is installed.
+//    reports every step and advance through the prompts (Prompts::longRunProgress).
 // Scopes nest: an inner one leaves everything as the outer one wants it.
 #include <QList>
 #include <QPointer>
@@ -62,9 +62,5 @@ private:
     int m_maximum = 0;
 };
 
-// Sees every step and advance of every long run (tests, a status line); an
-// empty function removes it.
-using LongRunObserver = std::function<void(const QString &caption, int position, int maximum)>;
-void setLongRunObserver(LongRunObserver observer);
 
 } // namespace zub

@@ -45,6 +45,14 @@ public:
     virtual bool progress(const QString &text, qint64 position, qint64 maximum) = 0;
     // Closes the display.
     virtual void progressEnd() = 0;
+    // A step of a long run that shows itself on its own screen (a gauge and a
+    // caption): nothing more is shown here, but whoever watches sees it.
+    virtual void longRunProgress(const QString &caption, int position, int maximum)
+    {
+        Q_UNUSED(caption);
+        Q_UNUSED(position);
+        Q_UNUSED(maximum);
+    }
 };
 
 // The prompts in force (the Qt dialogs unless a test installed its own).

@@ -28,9 +28,6 @@ TEST_F(LongRunTest, NestedScopesHoldTheWindowUntilTheOuterEnds)
     ClientDataSet *ds = dm->cds_banco;
     ds->open();
     QSignalSpy scrolls(ds, &ClientDataSet::afterScroll);
-    QStringList seen;
-    setLongRunObserver(
-        [&](const QString &c, int pos, int max) { seen << QStringLiteral("%1 %2/%3").arg(c).arg(pos).arg(max); });
     {
         LongRunScope outer({page, &gauge, &caption}, {ds});
         {
@@ -49,13 +46,12 @@ TEST_F(LongRunTest, NestedScopesHoldTheWindowUntilTheOuterEnds)
         EXPECT_EQ(gauge.value(), 1);
         EXPECT_EQ(gauge.maximum(), 2);
     }
-    setLongRunObserver({});
     EXPECT_TRUE(page->isEnabled());
     EXPECT_TRUE(win->menuBar()->isEnabled());
     EXPECT_TRUE(win->timer_versao->isActive());
     EXPECT_FALSE(longRunInProgress());
     EXPECT_GE(scrolls.count(), 1); // the controls catch up
-    EXPECT_EQ(seen, (QStringList{"Gravando docs: 0/2", "Gravando docs: 1/2"}));
+    EXPECT_EQ(prompts->longRunSteps, (QStringList{"Gravando docs: 0/2", "Gravando docs: 1/2"}));
 }
 
 } // namespace

@@ -47,7 +47,6 @@ protected:
     }
     void TearDown() override
     {
-        setLongRunObserver({});
         ShellTest::TearDown();
     }
 
@@ -105,7 +104,7 @@ TEST_F(DepositScreenTest, ARunChosenWithKeysAndClickedWithTheMouse)
     // The window is held still while the run works.
     QStringList steps;
     bool heldStill = true, secondStart = false;
-    setLongRunObserver([&](const QString &caption, int position, int maximum) {
+    prompts->onLongRunStep = [&](const QString &caption, int position, int maximum) {
         steps << QStringLiteral("%1 %2/%3").arg(caption).arg(position).arg(maximum);
         heldStill = heldStill && !win->menuBar()->isEnabled() && !win->screen("pn_gera_depositos")->isEnabled() &&
                     !win->timer_versao->isActive();
@@ -116,10 +115,10 @@ TEST_F(DepositScreenTest, ARunChosenWithKeysAndClickedWithTheMouse)
         again.payer = DepositPayer::fromCurrentRow(dm->cds_cad_emp);
         again.places = QStringList{kPlaceA};
         secondStart = secondStart || runDepositList(again) != DepositOutcome::Refused;
-    });
+    };
     QTest::mouseClick(child<QRadioButton>("rg_data_deposito_sim"), Qt::LeftButton);
     clickRun();
-    setLongRunObserver({});
+    prompts->onLongRunStep = nullptr;
 
     EXPECT_EQ(prompts->shown, QStringList{}) << prompts->shown.join('\n').toStdString();
     EXPECT_TRUE(heldStill);

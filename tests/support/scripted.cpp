@@ -121,6 +121,13 @@ bool ScriptedPrompts::progress(const QString &text, qint64 position, qint64 maxi
 
 void ScriptedPrompts::progressEnd() { progressOpen = false; }
 
+void ScriptedPrompts::longRunProgress(const QString &caption, int position, int maximum)
+{
+    longRunSteps << QStringLiteral("%1 %2/%3").arg(caption).arg(position).arg(maximum);
+    if (onLongRunStep)
+        onLongRunStep(caption, position, maximum);
+}
+
 FixedClock::FixedClock(const QDateTime &t) : m_now(t) { zub::setClock(this); }
 FixedClock::~FixedClock() { zub::setClock(nullptr); }
 

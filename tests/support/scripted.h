@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QStringList>
 #include <deque>
+#include <functional>
 
 #include "core/clock.h"
 #include "core/prompts.h"
@@ -38,6 +39,10 @@ public:
         qint64 maximum = 0;
     };
     QList<ProgressReport> progressReports;
+    // Every step of a long run ("caption position/maximum"), and what a test
+    // does at each one (the window is held still then).
+    QStringList longRunSteps;
+    std::function<void(const QString &caption, int position, int maximum)> onLongRunStep;
     std::deque<bool> progressAnswers;
     bool progressOpen = false;
 
@@ -56,6 +61,7 @@ public:
     void progressStart(const QString &title, bool cancellable) override;
     bool progress(const QString &text, qint64 position, qint64 maximum) override;
     void progressEnd() override;
+    void longRunProgress(const QString &caption, int position, int maximum) override;
 
 private:
     int nextAnswer(const QString &text, int fallback);
