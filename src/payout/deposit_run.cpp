@@ -30,7 +30,7 @@ template <typename F> void inStep(const QString &step, F &&body)
     try {
         body();
     } catch (const DbError &e) {
-        throw DbError(step + QStringLiteral(": ") + e.text(), e.nativeCode());
+        throw DbError(step + QStringLiteral(": ") + e.text(), e.nativeCode(), e.kind());
     }
 }
 
@@ -182,7 +182,6 @@ std::unique_ptr<DepositResult> depositTransaction(const DepositParams &params, L
     auto result = std::make_unique<DepositResult>();
     result->params = params;
     const QVariantMap v = sql::values(params);
-    Transaction tx(dm->my_conexao_med);
 
     double fee = 0;
     inStep(QStringLiteral("leitura da tarifa de DOC"), [&] {
@@ -203,7 +202,6 @@ std::unique_ptr<DepositResult> depositTransaction(const DepositParams &params, L
         notices << QStringLiteral("Lançamentos sem empresa cadastrada ficaram fora da lista de depósitos: ") +
                        missing.join(QStringLiteral(", "));
 
-    inStep(QStringLiteral("confirmação da gravação"), [&] { tx.commit(); });
     return result;
 }
 
@@ -235,10 +233,17 @@ DepositOutcome runDepositList(const DepositParams &params, const LongRunView &vi
             detached << DepositResult::list(name);
         LongRunScope scope(view, detached);
         try {
-            result = depositTransaction(params, scope, notices);
+            // One unit of work: every write of the run is stored, or none. A
+            // connection lost before the commit repeats the whole run.
+            runUnit(dm->my_conexao_med, [&] { result = depositTransaction(params, scope, notices); });
         } catch (const DbError &e) {
+            result.reset();
             closeResultLists();
-            failure = e.text();
+            // The run's statements name their step; the commit is the last one.
+            failure = e.kind() == DbError::Kind::Uncertain
+                          ? QStringLiteral("confirmação da gravação: ") + e.text() +
+                                QStringLiteral("\nGere a lista de novo: ela refaz o mês por inteiro.")
+                          : e.text();
         }
     }
     if (!result) {

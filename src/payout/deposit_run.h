@@ -92,8 +92,8 @@ enum class DepositOutcome { Ran, Refused, Failed };
 // reason. The access-log row is written once, before the run's transaction.
 DepositOutcome runDepositList(const DepositParams &params, const LongRunView &view = {});
 
-// The run's transaction alone: writes and lists, or throws with everything
-// rolled back. It may be called again whole (a lost connection repeats it).
+// The run's writes and lists alone, inside a unit of work its caller owns
+// (runDepositList runs it in one, repeated whole when the connection is lost).
 std::unique_ptr<DepositResult> depositTransaction(const DepositParams &params, LongRunScope &progress,
                                                   QStringList &notices);
 

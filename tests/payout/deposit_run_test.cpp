@@ -3,6 +3,9 @@
 // totals, the guards, the access log and a run that fails half way.
 #include <gtest/gtest.h>
 
+#include "core/connection.h"
+#include "core/dberror.h"
+
 #include <QRegularExpression>
 #include <functional>
 #include <memory>
@@ -620,6 +623,55 @@ TEST_F(DepositRunTest, AStatementRefusedMidRunLeavesTheMonthAsItWas)
         // The run can be made again at once.
         p.depositOption = DepositDateOption::Nao;
         EXPECT_EQ(run(p), DepositOutcome::Ran);
+    }
+}
+
+// The connection lost in the middle of a run: the whole run is made again and
+// the month is what a clean run makes. Lost on every try: the month is as it was.
+TEST_F(DepositRunTest, AConnectionLostMidRunRepeatsTheWholeRunOrLeavesTheMonthAsItWas)
+{
+    const QString db = dbs->clientDb();
+    const auto month = [&] {
+        return dbs->rows(db, "select id_nome, procedimento, v_prof, data_deposito from zubernacolo order by id_nome, "
+                             "procedimento, v_prof") +
+               dbs->rows(db, "select id_prest, compet_ret, p_prest_ret from prestador_ret order by id_prest");
+    };
+    DepositParams p = params(d(2020, 11, 10));
+    p.depositOption = DepositDateOption::Sim;
+    clearMonth();
+    insertBoth(dbs, d(2020, 11, 10));
+    ASSERT_EQ(run(p), DepositOutcome::Ran);
+    const QList<QVariantList> clean = month();
+    for (const bool everyTry : {false, true}) {
+        SCOPED_TRACE(everyTry ? "lost on every try" : "lost once");
+        clearMonth();
+        insertBoth(dbs, d(2020, 11, 10));
+        const QList<QVariantList> before = month();
+        prompts->clear();
+        int losses = 0;
+        DbConnection::setFaultHookForTests([&](const QString &sql, bool answered) {
+            if (!answered && sql.startsWith("insert into prestador_ret") && (everyTry || losses == 0)) {
+                ++losses;
+                throw DbError("Lost connection to server during query", 2013, DbError::Kind::ConnectionLost);
+            }
+        });
+        const DepositOutcome outcome = run(p);
+        DbConnection::setFaultHookForTests(nullptr);
+        if (everyTry) {
+            EXPECT_EQ(outcome, DepositOutcome::Failed);
+            EXPECT_EQ(losses, 1 + DbConnection::kExtraTries);
+            EXPECT_EQ(month(), before);
+            ASSERT_EQ(prompts->errors.size(), 1);
+            EXPECT_TRUE(prompts->errors[0].contains("A conexão com o banco de dados foi perdida") ||
+                        prompts->errors[0].contains("Lost connection"))
+                << prompts->errors[0].toStdString();
+            EXPECT_EQ(depositResult(), nullptr);
+        } else {
+            EXPECT_EQ(outcome, DepositOutcome::Ran);
+            EXPECT_EQ(losses, 1);
+            EXPECT_EQ(month(), clean);
+            EXPECT_TRUE(prompts->errors.isEmpty()) << prompts->errors.join('|').toStdString();
+        }
     }
 }
 
