@@ -42,7 +42,9 @@
 #include "core/settings.h"
 #include "core/sqlparams.h"
 #include "core/tablefields.h"
+#include "core/prompts.h"
 #include "core/u_dm.h"
+#include "payout/deposit_run.h"
 #include "registry/price_table.h"
 
 namespace {
@@ -63,7 +65,7 @@ struct Options {
     QString probeConfig; // settings file the probe starts with
 };
 
-const QStringList kOps = {"open",  "filter", "sort",         "locate", "aggregates", "edits",   "apply",
+const QStringList kOps = {"deposit", "open",  "filter", "sort",         "locate", "aggregates", "edits",   "apply",
                           "grid",  "memory", "month-select", "places", "startup",    "explain"};
 
 [[noreturn]] void usage(const QString &why)
@@ -167,6 +169,29 @@ void measure(Line &line, bool record, bool programFirst, const Side &program, co
         one(program, line.program);
     }
 }
+
+// ------------------------------------------------------------------ prompts
+
+// Nothing is shown during a measurement; the last text is kept for errors.
+class SilentPrompts : public zub::Prompts {
+public:
+    QString last;
+    void message(const QString &t) override { last = t; }
+    void error(const QString &t) override { last = t; }
+    int question(const QString &, const QString &) override { return zub::mrNo; }
+    int confirm2(const QString &, const QString &, const QString &, const QString &) override { return zub::mrCancel; }
+    int confirm3(const QString &, const QString &, const QString &, const QString &, const QString &) override
+    {
+        return zub::mrCancel;
+    }
+    bool inputText(const QString &, const QString &, QString &) override { return false; }
+    QString openFileName(const QString &, const QString &, const QString &) override { return {}; }
+    QStringList openFileNames(const QString &, const QString &, const QString &) override { return {}; }
+    QString saveFileName(const QString &, const QString &, const QString &) override { return {}; }
+    void progressStart(const QString &, bool) override {}
+    bool progress(const QString &, qint64, qint64) override { return true; }
+    void progressEnd() override {}
+};
 
 // ------------------------------------------------------------------ the floor
 
@@ -566,6 +591,7 @@ int main(int argc, char *argv[])
         Line &lMonth = line("month-select", "a month's select * via the client: LIKE / date range", 0);
         Line &lPlaces = line("places", "places listing (m_gera_locais): stored / date range", 1.5);
         Line &lStart = line("startup", "start-up to the painted login panel / Qt hello-world", 1.3);
+        Line &lDeposit = line("deposit", "a deposit-list run of one payer-month / its statements replayed", 1.5);
 
         int rows = 0;
         std::vector<QVariant> locateKeys;
@@ -849,6 +875,105 @@ int main(int argc, char *argv[])
         zub::AppSettings settings;
         settings.loginDb = opt.db;
         zub::Tdm dm(settings);
+
+        if (wanted("deposit")) {
+            // The program's run of the month's main payer at one of its places,
+            // against the same statements (recorded from the program) replayed by
+            // a bare QSqlQuery loop in one transaction.
+            SilentPrompts silent;
+            zub::setPrompts(&silent);
+            zub::settings() = settings;
+            zub::dm = &dm;
+            dm.cds_cad_emp->open();
+            if (!dm.cds_cad_emp->locate("id_prest", mv.payer.toInt()))
+                throw zub::DbError("deposit: the payer " + mv.payer + " is not registered");
+            zub::DepositParams p;
+            p.payer = zub::DepositPayer::fromCurrentRow(dm.cds_cad_emp);
+            p.workDate = first.addDays(9);
+            p.places = {mv.place, "", "", "", "", "", ""};
+            p.modo = "p";
+            p.login = "bench";
+            std::vector<std::pair<QString, QVariantList>> statements;
+            zub::DbConnection::setFaultHookForTests([&](const QString &sql, const QVariantList &values, bool answered) {
+                if (!answered)
+                    statements.emplace_back(sql, values);
+            });
+            if (zub::runDepositList(p) != zub::DepositOutcome::Ran)
+                throw zub::DbError("deposit: the run did not run: " + silent.last);
+            zub::DbConnection::setFaultHookForTests(nullptr);
+            QSqlDatabase replayDb = dm.my_conexao_med->database();
+            int rowsRead = 0;
+            for (int rep = 0; rep < opt.warmups + opt.reps; ++rep) {
+                const bool record = rep >= opt.warmups;
+                measure(lDeposit, record, rep % 2 == 0,
+                        {nullptr,
+                         [&] {
+                             if (zub::runDepositList(p) != zub::DepositOutcome::Ran)
+                                 throw zub::DbError("deposit: the run failed: " + silent.last);
+                         },
+                         nullptr},
+                        {nullptr,
+                         [&] {
+                             rowsRead = 0;
+                             for (const auto &[sql, values] : statements) {
+                                 QSqlQuery q(replayDb);
+                                 q.setForwardOnly(true);
+                                 bool ok;
+                                 if (values.isEmpty()) {
+                                     ok = q.exec(sql);
+                                 } else {
+                                     ok = q.prepare(sql);
+                                     for (int i = 0; ok && i < values.size(); ++i)
+                                         q.bindValue(i, values[i]);
+                                     ok = ok && q.exec();
+                                 }
+                                 if (!ok)
+                                     throw zub::DbError("deposit replay: " + q.lastError().text());
+                                 while (q.isSelect() && q.next())
+                                     ++rowsRead;
+                             }
+                         },
+                         nullptr});
+            }
+            std::fprintf(stderr, "deposit: %zu statements a run, %d rows read by the replay\n", statements.size(),
+                         rowsRead);
+            if (qEnvironmentVariableIsSet("ZUB_BENCH_SLOWEST")) {
+                // Which statements of the run take the time.
+                std::vector<std::pair<double, QString>> times;
+                for (const auto &[sqlText, values] : statements) {
+                    const QString &sql = sqlText;
+                    QSqlQuery q(replayDb);
+                    q.setForwardOnly(true);
+                    const double t0 = nowMs();
+                    if (values.isEmpty())
+                        q.exec(sql);
+                    else {
+                        q.prepare(sql);
+                        for (int i = 0; i < values.size(); ++i)
+                            q.bindValue(i, values[i]);
+                        q.exec();
+                    }
+                    while (q.isSelect() && q.next()) {
+                    }
+                    times.emplace_back(nowMs() - t0, sqlText);
+                }
+                // Summed by statement text: a loop's statement counts as one line.
+                QHash<QString, std::pair<double, int>> bySql;
+                for (const auto &[ms, sql] : times) {
+                    auto &e = bySql[sql];
+                    e.first += ms;
+                    ++e.second;
+                }
+                std::vector<std::pair<double, QString>> sums;
+                for (auto it = bySql.begin(); it != bySql.end(); ++it)
+                    sums.emplace_back(it->first, QStringLiteral("%1 x  ").arg(it->second) + it.key());
+                std::sort(sums.begin(), sums.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
+                for (size_t i = 0; i < std::min<size_t>(6, sums.size()); ++i)
+                    std::fprintf(stderr, "%9.1f ms  %s\n", sums[i].first, qPrintable(sums[i].second.simplified()));
+            }
+            zub::dm = nullptr;
+            zub::setPrompts(nullptr);
+        }
 
         if (wanted("places")) {
             // The stored statement as the screen runs it, against the same

@@ -14,7 +14,7 @@ namespace {
 int g_connectTimeout = 5;
 int g_readTimeout = 10;
 int g_retryBudgetMs = 15000;
-std::function<void(const QString &, bool)> g_faultHook;
+DbConnection::StatementHook g_faultHook;
 
 DbError errorOf(const QSqlError &e)
 {
@@ -54,7 +54,7 @@ void DbConnection::setTimeouts(int connectSeconds, int readSeconds)
 }
 
 void DbConnection::setRetryBudget(int ms) { g_retryBudgetMs = ms; }
-void DbConnection::setFaultHookForTests(std::function<void(const QString &, bool)> hook)
+void DbConnection::setFaultHookForTests(StatementHook hook)
 {
     g_faultHook = std::move(hook);
 }
@@ -157,12 +157,12 @@ void DbConnection::markLost()
     }
 }
 
-void DbConnection::fault(const QString &sql, bool answered)
+void DbConnection::fault(const QString &sql, const QVariantList &values, bool answered)
 {
     if (!g_faultHook)
         return;
     try {
-        g_faultHook(sql, answered);
+        g_faultHook(sql, values, answered);
     } catch (const DbError &e) {
         if (e.connectionLost())
             markLost();
@@ -173,7 +173,7 @@ void DbConnection::fault(const QString &sql, bool answered)
 QSqlQuery DbConnection::execOnce(const QString &sql, const QVariantList &values, bool cache)
 {
     QSqlDatabase db = database();
-    fault(sql, false);
+    fault(sql, values, false);
     QSqlQuery fresh(db);
     QSqlQuery *q = &fresh;
     bool prepared = false;
@@ -203,7 +203,7 @@ QSqlQuery DbConnection::execOnce(const QString &sql, const QVariantList &values,
             markLost();
         throw e;
     }
-    fault(sql, true);
+    fault(sql, values, true);
     if (!cache)
         return fresh;
     // The caller reads this execution's answer; the statement stays prepared here.

@@ -80,10 +80,12 @@ public:
     static void setRetryBudget(int ms);
     static int retryBudget();
     static constexpr int kExtraTries = 2;
-    // Tests only: called with every statement's SQL before it is sent
-    // (answered false) and after the server answered it (answered true). A
-    // DbError thrown there stands for a connection lost at that moment.
-    static void setFaultHookForTests(std::function<void(const QString &sql, bool answered)> hook);
+    // Tests and measurements only: called with every statement's SQL and values
+    // before it is sent (answered false) and after the server answered it
+    // (answered true). A DbError thrown there stands for a connection lost at
+    // that moment.
+    using StatementHook = std::function<void(const QString &sql, const QVariantList &values, bool answered)>;
+    static void setFaultHookForTests(StatementHook hook);
 
 signals:
     // A lost connection is being opened again (for a notice on screen).
@@ -96,7 +98,7 @@ private:
     QSqlQuery execOnce(const QString &sql, const QVariantList &values, bool cache);
     QSqlQuery execInUnit(const QString &sql, const QVariantList &values, SqlKind kind);
     void markLost();
-    void fault(const QString &sql, bool answered);
+    void fault(const QString &sql, const QVariantList &values, bool answered);
     void beginUnit();
     void commitUnit();
     void abandonUnit();

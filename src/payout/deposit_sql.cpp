@@ -55,10 +55,7 @@ int exec(const QString &sql, const QVariantMap &values) { return dm->sqlq_zub->r
 
 QStringList texts(const QString &sql, const QVariantMap &values)
 {
-    Query *q = dm->sqlq_zub;
-    q->setSql(sql);
-    q->setParams(only(sql, values));
-    QSqlQuery rows = q->select();
+    QSqlQuery rows = dm->sqlq_zub->read(sql, only(sql, values));
     QStringList out;
     while (rows.next())
         out << rows.value(0).toString();

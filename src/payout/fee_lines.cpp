@@ -1,5 +1,7 @@
 #include "payout/fee_lines.h"
 
+#include <QSet>
+
 #include <QStringList>
 
 #include "core/clock.h"
@@ -175,13 +177,14 @@ struct Loop {
 
 const char *const kDoc2Caption = "Gravando docs 2:";
 
-// A 'doc' line of the professional in the month, places and payer (regime D).
-QString lookupSql()
+// The professionals with a 'doc' line in the month, places and payer (regime
+// D): one statement for the whole loop instead of one a row.
+QString withDocSql()
 {
-    return QStringLiteral("select zubernacolo.nome,id_nome,dt_solic_nota from zubernacolo USE INDEX (data)  where "
-                          "id_nome=:id_nome and  procedimento='doc' and ") +
+    return QStringLiteral("select distinct id_nome from zubernacolo USE INDEX (data)  where "
+                          "procedimento='doc' and ") +
            sql::month(QStringLiteral("zubernacolo.data")) + sql::places(QStringLiteral("and  (loc_zub= ")) +
-           sql::payer() + QStringLiteral(" order by zubernacolo.nome limit 1");
+           sql::payer();
 }
 
 class FeeWriter {
@@ -207,10 +210,19 @@ public:
         sql::open(sel, selectionSql(loop.selection, m_p.requestDate.has_value()), m_values);
         m_progress.step(QString::fromLatin1(loop.caption), sel->recordCount());
         const QString insert = insertSql(loop.form);
+        if (loop.lookupFirst) {
+            m_withDoc.clear();
+            for (const QString &id : sql::texts(withDocSql(), m_values))
+                m_withDoc.insert(id);
+        }
         for (int r = 0; r < sel->recordCount(); ++r) {
             const ClientDataSet::RowRef row = sel->rowAt(r);
-            if (wanted(loop, row))
+            if (wanted(loop, row)) {
                 sql::exec(insert, lineValues(loop, row));
+                // The line just written is a 'doc' line of the month, places and payer.
+                if (loop.lookupFirst)
+                    m_withDoc.insert(row.text("id_nome"));
+            }
             m_progress.advance();
         }
     }
@@ -222,11 +234,7 @@ private:
             return false;
         if (!loop.lookupFirst)
             return true;
-        ClientDataSet *found = dm->dataSet("cds_almdoc2");
-        QVariantMap v = m_values;
-        v.insert("id_nome", row.value("id_nome"));
-        sql::open(found, lookupSql(), v);
-        return found->isEmpty();
+        return !m_withDoc.contains(row.text("id_nome"));
     }
 
     double charge(const Loop &loop, const ClientDataSet::RowRef &row) const
@@ -277,6 +285,7 @@ private:
     double m_fee;
     LongRunScope &m_progress;
     QVariantMap m_values;
+    QSet<QString> m_withDoc; // professionals with a 'doc' line already (regime D)
 };
 
 } // namespace

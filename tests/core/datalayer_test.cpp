@@ -154,7 +154,7 @@ TEST_F(LayerTest, AConnectionLostInsideAUnitRepeatsTheWholeUnitOnce)
     // The connection dies as the second statement of the store is sent: the
     // server rolls the first back, and the unit is run again from the start.
     int sent = 0;
-    DbConnection::setFaultHookForTests([&](const QString &sql, bool answered) {
+    DbConnection::setFaultHookForTests([&](const QString &sql, const QVariantList &, bool answered) {
         if (!answered && !sql.startsWith("START") && ++sent == 2)
             throw DbError("Lost connection to server during query", 2013, DbError::Kind::ConnectionLost);
     });
@@ -168,7 +168,7 @@ TEST_F(LayerTest, AConnectionLostInsideAUnitRepeatsTheWholeUnitOnce)
 TEST_F(LayerTest, AConnectionLostOnEveryTryLeavesTheStoreWhollyPending)
 {
     makeChanges();
-    DbConnection::setFaultHookForTests([&](const QString &sql, bool answered) {
+    DbConnection::setFaultHookForTests([&](const QString &sql, const QVariantList &, bool answered) {
         if (!answered && sql.startsWith("DELETE"))
             throw DbError("Lost connection to server during query", 2013, DbError::Kind::ConnectionLost);
     });
@@ -195,7 +195,7 @@ TEST_F(LayerTest, ACommitWhoseAnswerWasLostIsReadBack)
         SCOPED_TRACE(c.committed ? "committed" : "not committed");
         resetPlaces();
         makeChanges();
-        DbConnection::setFaultHookForTests([&](const QString &sql, bool answered) {
+        DbConnection::setFaultHookForTests([&](const QString &sql, const QVariantList &, bool answered) {
             if (sql == "COMMIT" && answered == c.committed)
                 throw DbError("Lost connection to server during query", 2013, DbError::Kind::ConnectionLost);
         });
@@ -221,7 +221,7 @@ TEST_F(LayerTest, ARefusalIsNeverRepeated)
     ASSERT_TRUE(q.next());
     const qlonglong before = q.value(0).toLongLong();
     int sent = 0;
-    DbConnection::setFaultHookForTests([&](const QString &sql, bool answered) {
+    DbConnection::setFaultHookForTests([&](const QString &sql, const QVariantList &, bool answered) {
         if (!answered && sql.startsWith("insert"))
             ++sent;
     });

@@ -649,7 +649,7 @@ TEST_F(DepositRunTest, AConnectionLostMidRunRepeatsTheWholeRunOrLeavesTheMonthAs
         const QList<QVariantList> before = month();
         prompts->clear();
         int losses = 0;
-        DbConnection::setFaultHookForTests([&](const QString &sql, bool answered) {
+        DbConnection::setFaultHookForTests([&](const QString &sql, const QVariantList &, bool answered) {
             if (!answered && sql.startsWith("insert into prestador_ret") && (everyTry || losses == 0)) {
                 ++losses;
                 throw DbError("Lost connection to server during query", 2013, DbError::Kind::ConnectionLost);
