@@ -2,8 +2,10 @@
 // pages, the version history, the "logoff" row of the access log and the
 // update check at show and on the timer.
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QHeaderView>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QTimer>
 
@@ -187,6 +189,52 @@ TEST_F(MainWindowTest, UpdateCheckRunsAtShowAndOnEachTickButNotDuringALongRun)
     }
     EXPECT_EQ(site.requests().count(control), 2);
     EXPECT_TRUE(prompts->shown.isEmpty()) << prompts->shown.join('\n').toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// Every control of every built screen can be reached on the smallest screen the
+// firm uses and on a large one: nothing lies beyond the window's right edge (a
+// screen taller than the window scrolls).
+TEST_F(MainWindowTest, EveryBuiltScreenFitsTheWidthOfSmallAndLargeScreens)
+{
+    const struct {
+        const char *action, *panel;
+    } screens[] = {
+        {"Lanarproduo1", "pn_lancar_producao"},      {"Gerarpagamento1", "pn_gera_depositos"},
+        {"deempresas1", "pn_empresas_cad"},          {"Bancos1", "pn_banco_cad"},
+        {"Incluirlocaldaatividadel1", "pn_local_zub"}, {"Cadastro", "pn_prof_cadastro"},
+        {"Visualizartabela1", "pn_visu_tabela"},     {"Criartabelacomnovacompetencia1", "pn_nova_tab"},
+        {"Historicodeverses1", "pn_versao"},         {"Usuarios1", "pn_usuarios"},
+    };
+    loginAsAdmin();
+    // The window's client area on a 1366 x 768 screen (a task bar and a title
+    // bar take about 70 pixels) and on a 1920 x 1080 one.
+    for (const QSize size : {QSize(1366, 698), QSize(1920, 1010)}) {
+        SCOPED_TRACE(size.width());
+        win->resize(size);
+        for (const auto &s : screens) {
+            SCOPED_TRACE(s.panel);
+            openMenuItem(s.action);
+            prompts->clear();
+            QApplication::processEvents();
+            auto *area = win->findChild<QScrollArea *>("sa_paineis");
+            ASSERT_NE(area, nullptr);
+            QWidget *page = win->screen(s.panel);
+            const int width = area->viewport()->width();
+            EXPECT_LE(page->minimumSizeHint().width(), width);
+            EXPECT_LE(page->width(), width);
+            for (const QWidget *w : page->findChildren<QWidget *>()) {
+                if (!w->isVisibleTo(page) || w->isWindow())
+                    continue;
+                const QRect r(w->mapTo(page, QPoint(0, 0)), w->size());
+                EXPECT_LE(r.right(), width) << w->objectName().toStdString();
+                EXPECT_GE(r.left(), 0) << w->objectName().toStdString();
+            }
+        }
+    }
 }
 
 } // namespace
