@@ -299,6 +299,21 @@ void DbGrid::setDataSource(DataSource *ds)
     followDataSet();
 }
 
+void DbGrid::dataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight, const QList<int> &roles)
+{
+    // A cell being edited keeps what is being typed in it. Rows are repainted
+    // once the program is idle, which may come after the editor opened, and the
+    // view would otherwise put the stored value back into that editor.
+    const QModelIndex editing = currentIndex();
+    if (state() == QAbstractItemView::EditingState && editing.isValid() && editing.row() >= topLeft.row() &&
+        editing.row() <= bottomRight.row() && editing.column() >= topLeft.column() &&
+        editing.column() <= bottomRight.column()) {
+        viewport()->update();
+        return;
+    }
+    QTableView::dataChanged(topLeft, bottomRight, roles);
+}
+
 void DbGrid::scheduleFollow()
 {
     // The grid shows the dataset's current row once the program is idle again:

@@ -49,6 +49,10 @@ public:
 signals:
     void titleClicked(const QString &field);
 
+protected:
+    void dataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight,
+                     const QList<int> &roles = QList<int>()) override;
+
 private:
     void followDataSet();
     void scheduleFollow();
