@@ -584,7 +584,6 @@ void ClientDataSet::open()
         for (int i = 0; i < n; ++i)
             if (colOf[size_t(i)] >= 0)
                 r->cur[i] = convert(m_fields[size_t(i)], q.value(colOf[size_t(i)]), true);
-        r->orig = r->cur;
         r->id = m_nextId++;
         m_rows.push_back(std::move(r));
     }
@@ -931,7 +930,7 @@ void ClientDataSet::setValue(const QString &field, const QVariant &value)
     Row *r = currentRow();
     if (sameValue(r->cur[fi], v) && r->cur[fi].metaType() == v.metaType())
         return;
-    r->cur[fi] = v;
+    changeField(r, fi, v);
     m_modified = true;
     m_lookupIndex.clear();
     dropLocateIndex();
@@ -952,7 +951,7 @@ void ClientDataSet::edit()
         throw DbError(QStringLiteral("%1: somente leitura").arg(objectName()));
     if (m_state != DataSetState::Browse)
         return;
-    m_editBackup = currentRow()->cur;
+    m_editBackup.clear();
     m_state = DataSetState::Edit;
     m_modified = false;
     emit stateChanged();
@@ -967,7 +966,6 @@ void ClientDataSet::insert()
     m_insertRow = std::make_shared<Row>();
     m_insertRow->cur.reserve(int(m_fields.size()));
     m_insertRow->cur.resize(int(m_fields.size()));
-    m_insertRow->orig = m_insertRow->cur;
     m_insertRow->status = Row::Inserted;
     m_insertRow->id = m_nextId++;
     // A new row waits at the end of the list until it is posted.
@@ -1002,20 +1000,44 @@ void ClientDataSet::post()
         Row *r = currentRow();
         m_state = DataSetState::Browse;
         if (r) {
-            if (r->status == Row::Unchanged && r->cur != m_editBackup)
+            forgetUnchanged(r);
+            if (r->status == Row::Unchanged && !r->orig.empty())
                 r->status = Row::Modified;
-            else if (r->status == Row::Modified) {
-                bool same = true;
-                for (int i = 0; i < r->cur.size() && same; ++i)
-                    same = sameValue(r->cur[i], r->orig[i]);
-                if (same)
-                    r->status = Row::Unchanged;
-            }
+            else if (r->status == Row::Modified && r->orig.empty())
+                r->status = Row::Unchanged;
         }
         emit stateChanged();
         if (r && (m_filter || activeIndex()))
             settleRow(r);
     }
+}
+
+const QVariant &ClientDataSet::origValue(const Row *r, int fieldIdx)
+{
+    for (const auto &o : r->orig)
+        if (o.first == fieldIdx)
+            return o.second;
+    return r->cur[fieldIdx];
+}
+
+void ClientDataSet::forgetUnchanged(Row *r)
+{
+    // A field set back to its value as read is no change.
+    r->orig.erase(std::remove_if(r->orig.begin(), r->orig.end(),
+                                 [r](const auto &o) { return sameValue(r->cur[o.first], o.second); }),
+                  r->orig.end());
+}
+
+void ClientDataSet::changeField(Row *r, int fieldIdx, const QVariant &v)
+{
+    const auto has = [fieldIdx](const FieldValues &list) {
+        return std::any_of(list.begin(), list.end(), [fieldIdx](const auto &o) { return o.first == fieldIdx; });
+    };
+    if (!has(m_editBackup))
+        m_editBackup.emplace_back(fieldIdx, r->cur[fieldIdx]);
+    if (!has(r->orig))
+        r->orig.emplace_back(fieldIdx, r->cur[fieldIdx]);
+    r->cur[fieldIdx] = v;
 }
 
 bool ClientDataSet::passesFilter(const Row *r) const { return !m_filter || m_filter(RowRef(this, r)); }
@@ -1101,8 +1123,12 @@ void ClientDataSet::cancel()
         return;
     }
     if (m_state == DataSetState::Edit) {
-        if (Row *r = currentRow())
-            r->cur = m_editBackup;
+        if (Row *r = currentRow()) {
+            for (const auto &[fi, v] : m_editBackup)
+                r->cur[fi] = v;
+            forgetUnchanged(r);
+        }
+        m_editBackup.clear();
         m_state = DataSetState::Browse;
         dropLocateIndex();
         emit stateChanged();
@@ -1156,17 +1182,19 @@ void ClientDataSet::cancelUpdates()
 {
     if (m_state == DataSetState::Edit || m_state == DataSetState::Insert)
         cancel();
+    // Every row as read comes back with its values as read, a deleted one too.
     std::vector<RowPtr> kept;
     kept.reserve(m_rows.size() + m_deleted.size());
-    for (const RowPtr &r : m_rows) {
-        if (r->status == Row::Inserted)
-            continue;
-        r->cur = r->orig;
-        r->status = Row::Unchanged;
-        kept.push_back(r);
-    }
-    for (const RowPtr &r : m_deleted)
-        kept.push_back(r);
+    for (const auto *list : {&m_rows, &m_deleted})
+        for (const RowPtr &r : *list) {
+            if (r->status == Row::Inserted)
+                continue;
+            for (const auto &[fi, v] : r->orig)
+                r->cur[fi] = v;
+            r->orig.clear();
+            r->status = Row::Unchanged;
+            kept.push_back(r);
+        }
     std::sort(kept.begin(), kept.end(), [](const RowPtr &a, const RowPtr &b) { return a->id < b->id; });
     m_rows = kept;
     m_deleted.clear();
@@ -1198,13 +1226,13 @@ bool ClientDataSet::applyOne(Row *r, bool isDelete, QString *error)
             bool use;
             if (byKey)
                 use = f.key || (withChanged && f.type != FieldType::Blob &&
-                                !sameValue(r->cur[int(i)], r->orig[int(i)]));
+                                !sameValue(r->cur[int(i)], origValue(r, int(i))));
             else
                 use = f.type != FieldType::Blob && f.type != FieldType::Memo;
             if (!use)
                 continue;
             terms << quoteIdent(f.name) + QStringLiteral(" <=> ?");
-            vals << toSqlValue(f, r->orig[int(i)]);
+            vals << toSqlValue(f, origValue(r, int(i)));
         }
         if (terms.isEmpty())
             throw DbError(QStringLiteral("%1: sem chave para gravar em %2").arg(objectName(), table));
@@ -1233,7 +1261,7 @@ bool ClientDataSet::applyOne(Row *r, bool isDelete, QString *error)
             QStringList sets;
             for (size_t i = 0; i < m_fields.size(); ++i) {
                 const FieldDef &f = m_fields[i];
-                if (!f.inUpdate || f.lookup || sameValue(r->cur[int(i)], r->orig[int(i)]))
+                if (!f.inUpdate || f.lookup || sameValue(r->cur[int(i)], origValue(r, int(i))))
                     continue;
                 sets << quoteIdent(f.name) + QStringLiteral("=?");
                 values << toSqlValue(f, r->cur[int(i)]);
@@ -1275,7 +1303,7 @@ int ClientDataSet::readBack(const Row *r, bool isDelete)
         const FieldDef &f = m_fields[i];
         if (!f.inUpdate || f.lookup || f.type == FieldType::Blob || f.type == FieldType::Memo)
             continue;
-        const QVariant &v = isDelete ? r->orig[int(i)] : r->cur[int(i)];
+        const QVariant &v = isDelete ? origValue(r, int(i)) : r->cur[int(i)];
         if (m_updateMode == UpdateMode::ByKey && isDelete && !f.key)
             continue;
         if (r->status == Row::Inserted && !isDelete && v.isNull() && !f.key)
@@ -1442,7 +1470,7 @@ void ClientDataSet::settleStore(std::vector<StoreChange> &changes, bool stored)
         if (c.isDelete) {
             m_deleted.erase(std::remove(m_deleted.begin(), m_deleted.end(), c.row), m_deleted.end());
         } else {
-            c.row->orig = c.row->cur;
+            c.row->orig.clear();
             c.row->status = Row::Unchanged;
         }
     }

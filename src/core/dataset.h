@@ -84,9 +84,14 @@ private:
         double num = 0;
         std::optional<QCollatorSortKey> text;
     };
+    // A field's value before a change, by the field's place in the row.
+    using FieldValues = std::vector<std::pair<int, QVariant>>;
     struct Row {
         QVector<QVariant> cur;
-        QVector<QVariant> orig;
+        // The values as read (or as last stored) of the fields changed since;
+        // every other field still holds its value as read. Keeping only these
+        // spares copying the whole row on its first change.
+        FieldValues orig;
         enum Status { Unchanged, Modified, Inserted } status = Unchanged;
         quint64 id = 0;
         // Under an active index: the first field's key, and the others' for an
@@ -329,6 +334,10 @@ private:
     // Marks the written changes stored, or takes every change back to pending.
     void settleStore(std::vector<StoreChange> &changes, bool stored);
 
+    static const QVariant &origValue(const Row *r, int fieldIdx);
+    // Sets a field of a row, remembering its earlier value for cancel and store.
+    void changeField(Row *r, int fieldIdx, const QVariant &v);
+    static void forgetUnchanged(Row *r);
     QVariant convert(const FieldDef &f, const QVariant &v, bool fromDb) const;
     QVariant rowValue(const Row &r, int fieldIdx) const;
     QString rowText(const Row &r, int fieldIdx) const;
@@ -393,7 +402,7 @@ private:
     bool m_bof = true;
     Bookmark m_nextId = 1;
     DataSetState m_state = DataSetState::Inactive;
-    QVector<QVariant> m_editBackup;
+    FieldValues m_editBackup; // the values the current edit changed, as they were before it
     RowPtr m_insertRow;
     int m_controlsDisabled = 0;
     bool m_flushing = false;

@@ -268,6 +268,51 @@ TEST_F(DataModuleTest, AnUnchangedDataSetAppliesNothing)
     EXPECT_TRUE(prompts->errors.isEmpty());
 }
 
+TEST_F(DataModuleTest, ChangesKeepTheValuesAsReadUntilStoredOrCancelled)
+{
+    dbs->exec(dbs->clientDb(), "insert into cod_banco (num_banco, nom_banco, valor_doc) values "
+                               "('771', 'Um', 1), ('772', 'Dois', 2)");
+    ClientDataSet *ds = dm->cds_banco;
+    ds->open();
+    // Set to another value and back again, over two posts: no change.
+    ASSERT_TRUE(ds->locate("num_banco", "771"));
+    ds->setValue("nom_banco", "Outro");
+    ds->post();
+    ds->setValue("nom_banco", "Um");
+    ds->post();
+    EXPECT_EQ(ds->changeCount(), 0);
+    // A cancelled edit takes back only its own change, not an earlier post's.
+    ds->setValue("nom_banco", "Um mudado");
+    ds->post();
+    ds->setValue("valor_doc", 9);
+    ds->setValue("nom_banco", "Cancelado");
+    ds->cancel();
+    EXPECT_EQ(ds->text("nom_banco"), "Um mudado");
+    EXPECT_EQ(ds->value("valor_doc").toDouble(), 1.0);
+    // Changed in two posts, then deleted: cancelling every change brings it back as read.
+    ASSERT_TRUE(ds->locate("num_banco", "772"));
+    ds->setValue("nom_banco", "Dois mudado");
+    ds->post();
+    ds->setValue("valor_doc", 22);
+    ds->post();
+    ds->remove();
+    ds->cancelUpdates();
+    ASSERT_TRUE(ds->locate("num_banco", "772"));
+    EXPECT_EQ(ds->text("nom_banco"), "Dois");
+    EXPECT_EQ(ds->value("valor_doc").toDouble(), 2.0);
+    EXPECT_EQ(ds->changeCount(), 0);
+    // Both columns of two posts are written, each checked against its value as read.
+    ds->setValue("nom_banco", "Dois gravado");
+    ds->post();
+    ds->setValue("valor_doc", 23);
+    ds->post();
+    EXPECT_EQ(ds->store(StoreMode::AllOrNothing).errors, 0);
+    EXPECT_EQ(count("select count(*) from cod_banco where num_banco='772' and nom_banco='Dois gravado' and "
+                    "valor_doc=23"),
+              1);
+    EXPECT_EQ(ds->changeCount(), 0);
+}
+
 TEST_F(DataModuleTest, AnIntegerTooLargeForItsFieldIsRefused)
 {
     dm->cds_loc_zub->open();
