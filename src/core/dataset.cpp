@@ -1075,9 +1075,15 @@ void ClientDataSet::settleRow(Row *r)
     // Binary search among the other rows (the view without position from).
     const int n = int(m_view.size()) - 1;
     int lo = 0, hi = n;
+    const auto rowAt = [&](int i) { return m_view[size_t(i < from ? i : i + 1)]; };
     while (lo < hi) {
         const int mid = (lo + hi) / 2;
-        const Row *other = m_view[size_t(mid < from ? mid : mid + 1)];
+        // The rows the next step may test, fetched while this one is compared.
+        if (mid > lo)
+            __builtin_prefetch(rowAt((lo + mid) / 2));
+        if (mid + 1 < hi)
+            __builtin_prefetch(rowAt((mid + 1 + hi) / 2));
+        const Row *other = rowAt(mid);
         if (compareRows(other, r) < 0)
             lo = mid + 1;
         else
