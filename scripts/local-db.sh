@@ -57,11 +57,12 @@ wait_ready() {
 }
 
 start_server() {
+  mkdir -p "$DIR/tmp"
   local userarg=()
   if [ "$(id -u)" -eq 0 ]; then userarg=(--user=root); fi
   # setsid keeps the server alive after the calling shell ends.
   setsid mariadbd --no-defaults \
-    --datadir="$DIR/data" --socket="$SOCK" --pid-file="$PIDF" \
+    --datadir="$DIR/data" --tmpdir="$DIR/tmp" --socket="$SOCK" --pid-file="$PIDF" \
     --port="$PORT" --bind-address=127.0.0.1 \
     --log-error="$DIR/error.log" "${userarg[@]}" \
     --sql-mode="$SQL_MODE" \
@@ -161,10 +162,17 @@ case "$CMD" in
     fresh=0
     if [ ! -d "$DIR/data/mysql" ]; then
       rm -rf "$DIR/data"
-      mariadb-install-db --no-defaults --datadir="$DIR/data" \
+      # A temporary folder of its own: servers set up side by side in one
+      # shared temporary folder can crash on each other's files.
+      mkdir -p "$DIR/tmp"
+      mariadb-install-db --no-defaults --datadir="$DIR/data" --tmpdir="$DIR/tmp" \
         $( [ "$(id -u)" -eq 0 ] && echo --user=root ) \
         --auth-root-authentication-method=socket --skip-test-db \
-        >"$DIR/install.log" 2>&1
+        >"$DIR/install.log" 2>&1 || {
+          echo "A criação da pasta de dados falhou:" >&2
+          tail -n 20 "$DIR/install.log" >&2
+          exit 1
+        }
       fresh=1
     fi
     start_server
