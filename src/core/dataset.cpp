@@ -1,6 +1,5 @@
 #include "core/dataset.h"
 
-#include <QCollator>
 #include <QPointer>
 #include <QFile>
 #include <QRegularExpression>
@@ -12,6 +11,7 @@
 #include <climits>
 #include <cstring>
 #include <limits>
+#include <unicode/ucol.h>
 
 #include "core/connection.h"
 #include "core/dberror.h"
@@ -60,15 +60,28 @@ FieldType typeFromMeta(const QMetaType &t)
     }
 }
 
-const QCollator &collator()
+// Texts sort as a Brazilian reader expects: accents after the plain letter,
+// case ignored. One collator serves comparisons and sort keys alike, so a
+// sorted list and a comparison never disagree.
+const UCollator *collator()
 {
-    static QCollator c = [] {
-        QCollator col(QLocale(QLocale::Portuguese, QLocale::Brazil));
-        col.setCaseSensitivity(Qt::CaseInsensitive);
-        col.setNumericMode(false);
+    static UCollator *c = [] {
+        UErrorCode status = U_ZERO_ERROR;
+        UCollator *col = ucol_open("pt_BR", &status);
+        ucol_setAttribute(col, UCOL_NORMALIZATION_MODE, UCOL_ON, &status);
+        ucol_setAttribute(col, UCOL_STRENGTH, UCOL_SECONDARY, &status);
+        ucol_setAttribute(col, UCOL_NUMERIC_COLLATION, UCOL_OFF, &status);
+        ucol_setAttribute(col, UCOL_ALTERNATE_HANDLING, UCOL_NON_IGNORABLE, &status);
         return col;
     }();
     return c;
+}
+
+int collate(const QString &a, const QString &b)
+{
+    const UCollationResult r = ucol_strcoll(collator(), reinterpret_cast<const UChar *>(a.utf16()), int32_t(a.size()),
+                                            reinterpret_cast<const UChar *>(b.utf16()), int32_t(b.size()));
+    return r == UCOL_LESS ? -1 : (r == UCOL_GREATER ? 1 : 0);
 }
 
 int compareValues(const QVariant &a, const QVariant &b, FieldType type)
@@ -98,7 +111,7 @@ int compareValues(const QVariant &a, const QVariant &b, FieldType type)
         return x < y ? -1 : (x > y ? 1 : 0);
     }
     default:
-        return collator().compare(a.toString(), b.toString());
+        return collate(a.toString(), b.toString());
     }
 }
 
@@ -1546,15 +1559,30 @@ ClientDataSet::SortKey ClientDataSet::keyOfValue(const QVariant &v, FieldType ty
     case FieldType::DateTime:
         k.kind = 1;
         k.num = sortNumber(v);
-        break;
-    case FieldType::Blob:
-        k.kind = 2;
-        k.text = collator().sortKey(QString::fromLatin1(v.toByteArray().toHex()));
-        break;
+        return k;
     default:
-        k.kind = 2;
-        k.text = collator().sortKey(v.toString());
         break;
+    }
+    const QString text = type == FieldType::Blob ? QString::fromLatin1(v.toByteArray().toHex()) : v.toString();
+    const auto *chars = reinterpret_cast<const UChar *>(text.utf16());
+    uint8_t shortKey[64];
+    int32_t len = ucol_getSortKey(collator(), chars, int32_t(text.size()), shortKey, int32_t(sizeof shortKey));
+    const uint8_t *bytes = shortKey;
+    std::unique_ptr<uint8_t[]> longKey;
+    if (len > int32_t(sizeof shortKey)) {
+        longKey.reset(new uint8_t[size_t(len)]);
+        len = ucol_getSortKey(collator(), chars, int32_t(text.size()), longKey.get(), len);
+        bytes = longKey.get();
+    }
+    // The key ends with a zero byte and holds none before it; bytes past its
+    // end count as zero in the head, so a shorter key sorts first.
+    k.kind = 2;
+    k.head = 0;
+    for (int i = 0; i < 8 && i < len; ++i)
+        k.head |= quint64(bytes[i]) << (8 * (7 - i));
+    if (len > 8) {
+        k.whole.reset(new char[size_t(len)]);
+        std::memcpy(k.whole.get(), bytes, size_t(len));
     }
     return k;
 }
@@ -1580,8 +1608,13 @@ int ClientDataSet::compareRows(const Row *a, const Row *b) const
             c = x.kind < y.kind ? -1 : 1;
         else if (x.kind == 1)
             c = x.num < y.num ? -1 : (x.num > y.num ? 1 : 0);
-        else if (x.kind == 2)
-            c = x.text->compare(*y.text);
+        else if (x.kind == 2) {
+            // Equal heads: either both keys ended within them (equal texts) or
+            // both go on, and the rest decides.
+            c = x.head < y.head ? -1 : (x.head > y.head ? 1 : 0);
+            if (c == 0 && x.whole && y.whole)
+                c = std::strcmp(x.whole.get() + 8, y.whole.get() + 8);
+        }
         else
             c = 0;
         if (c != 0)
@@ -1620,8 +1653,7 @@ void ClientDataSet::sortView()
             SortKey &k = r->key;
             k.kind = null ? 0 : 1;
             k.num = num;
-            if (k.text)
-                k.text.reset();
+            k.whole.reset();
             e.push_back({null ? nullKey : num, quint32(i)});
         }
         // The entries are in the order read: a stable sort keeps it for equal keys.

@@ -20,7 +20,6 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
-#include <QCollatorSortKey>
 #include <QVariant>
 #include <functional>
 #include <optional>
@@ -81,8 +80,14 @@ private:
     // numbers (dates as day numbers), then texts by their collation key.
     struct SortKey {
         int kind = 0; // 0 null, 1 number, 2 text
-        double num = 0;
-        std::optional<QCollatorSortKey> text;
+        union {
+            double num = 0;
+            // A text's collation key: its first eight bytes as one number, which
+            // decides most comparisons without leaving the row...
+            quint64 head;
+        };
+        // ...and the whole key (ended by a zero byte) when it is longer.
+        std::unique_ptr<char[]> whole;
     };
     // A field's value before a change, by the field's place in the row.
     using FieldValues = std::vector<std::pair<int, QVariant>>;

@@ -3,6 +3,7 @@
 // changes, cancel, delete, aggregates and locate.
 #include <gtest/gtest.h>
 
+#include <QCollator>
 #include <QElapsedTimer>
 #include <QSqlError>
 #include <QSignalSpy>
@@ -483,6 +484,43 @@ TEST_F(LayerTest, ASortedViewAfterEditsInsertsAndDeletesEqualsAFreshSort)
     EXPECT_EQ(kept, order());
     EXPECT_FALSE(kept.contains("X leaves the filter"));
     EXPECT_TRUE(kept.contains("New"));
+}
+
+// Texts sort as a Brazilian reader orders them (accents after the plain letter,
+// case ignored, a shorter text first), whether the rows were sorted at once or
+// moved one by one after edits; the reader's order here comes from Qt's own
+// collator, independent of the layer.
+TEST_F(LayerTest, TextsSortAsAReaderOrdersThemAfterASortAndAfterEdits)
+{
+    const QStringList cities = {"MARIA DA SILVA", "maria da silva", "MARIA DAS DORES", "MARIA DA SILVA NETO",
+                                "Álvaro", "Alvaro", "Alvarez", "ALVORADA", "São Paulo", "Sao Paulo", "SAO PAULO",
+                                "Ana", "ANA MARIA", "ana", "", "Çarapicuíba", "Caçapava", "Zé", "Ze", "😀 Feliz",
+                                "10 de Maio", "9 de Julho", "o'brien", "O BRIEN", "MARIA DA SILVA 2"};
+    for (int i = 0; i < cities.size(); ++i)
+        dbs->exec(dbs->clientDb(), "insert into local_zub (loc_local, cidade_local) values (?, ?)",
+                  {QString("T%1").arg(i), cities[i]});
+    dbs->exec(dbs->clientDb(), "insert into local_zub (loc_local, cidade_local) values ('TNULL', NULL)");
+    ds->open();
+    ds->addIndex("cidade_local_ASC", "cidade_local", false);
+    ds->setIndexName("cidade_local_ASC");
+    QCollator reader(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    reader.setCaseSensitivity(Qt::CaseInsensitive);
+    const auto check = [&](const char *when) {
+        // Nulls first, then each text after any it should follow.
+        ASSERT_TRUE(ds->valueAt(0, "cidade_local").isNull()) << when;
+        for (int i = 2; i < ds->recordCount(); ++i) {
+            const QString a = ds->textAt(i - 1, "cidade_local"), b = ds->textAt(i, "cidade_local");
+            EXPECT_LE(reader.compare(a, b), 0) << when << ": " << a.toStdString() << " before " << b.toStdString();
+        }
+    };
+    check("sorted at once");
+    const QStringList edits = {"MARIA DA SILVA 1", "álvaro", "Sao", "ANA MARIA B", "Zz", "", "MARIA DAS DORES"};
+    for (int k = 0; k < edits.size(); ++k) {
+        ds->moveTo((k * 5 + 3) % ds->recordCount());
+        ds->setValue("cidade_local", edits[k]);
+        ds->post();
+    }
+    check("after edits");
 }
 
 // ---------------------------------------------------------------- reading
