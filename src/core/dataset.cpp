@@ -1578,9 +1578,9 @@ ClientDataSet::SortKey ClientDataSet::keyOfValue(const QVariant &v, FieldType ty
     // end count as zero in the head, so a shorter key sorts first.
     k.kind = 2;
     k.head = 0;
-    for (int i = 0; i < 8 && i < len; ++i)
-        k.head |= quint64(bytes[i]) << (8 * (7 - i));
-    if (len > 8) {
+    for (int i = 0; i < 16 && i < len; ++i)
+        (i < 8 ? k.head : k.head2) |= quint64(bytes[i]) << (8 * (7 - i % 8));
+    if (len > 16) {
         k.whole.reset(new char[size_t(len)]);
         std::memcpy(k.whole.get(), bytes, size_t(len));
     }
@@ -1612,8 +1612,10 @@ int ClientDataSet::compareRows(const Row *a, const Row *b) const
             // Equal heads: either both keys ended within them (equal texts) or
             // both go on, and the rest decides.
             c = x.head < y.head ? -1 : (x.head > y.head ? 1 : 0);
+            if (c == 0)
+                c = x.head2 < y.head2 ? -1 : (x.head2 > y.head2 ? 1 : 0);
             if (c == 0 && x.whole && y.whole)
-                c = std::strcmp(x.whole.get() + 8, y.whole.get() + 8);
+                c = std::strcmp(x.whole.get() + 16, y.whole.get() + 16);
         }
         else
             c = 0;

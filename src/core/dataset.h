@@ -82,10 +82,11 @@ private:
         int kind = 0; // 0 null, 1 number, 2 text
         union {
             double num = 0;
-            // A text's collation key: its first eight bytes as one number, which
-            // decides most comparisons without leaving the row...
+            // A text's collation key: its first sixteen bytes as two numbers,
+            // which decide most comparisons without leaving the row...
             quint64 head;
         };
+        quint64 head2 = 0;
         // ...and the whole key (ended by a zero byte) when it is longer.
         std::unique_ptr<char[]> whole;
     };
