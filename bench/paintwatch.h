@@ -1,9 +1,11 @@
 #pragma once
-// Ends the event loop right after a widget has been painted once: the widget
+// Ends the process right after a widget has been painted once: the widget
 // the watch is installed on, or, installed on the application, the widget with
 // the given object name. A start-up that paints nothing within ten seconds
 // ends with status kNotPainted.
 #include <QCoreApplication>
+#include <cstdio>
+#include <unistd.h>
 #include <QEvent>
 #include <QObject>
 #include <QTimer>
@@ -26,8 +28,13 @@ protected:
         }
         if (event->type() == QEvent::Paint && !m_painted && (m_name.isEmpty() || watched->objectName() == m_name)) {
             m_painted = true;
-            // Quit after the paint has finished and reached the window.
-            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+            // End once the paint has finished and reached the window. The
+            // process ends there and then: tearing the window down is not part
+            // of starting up, and a program with many pages would pay for it.
+            QTimer::singleShot(0, qApp, [] {
+                std::fflush(nullptr);
+                ::_exit(0);
+            });
         }
         return QObject::eventFilter(watched, event);
     }
