@@ -179,6 +179,20 @@ bool FieldBinder::write(const QVariant &v, const QString &typed, bool announce)
     return true;
 }
 
+FieldBinder::Typed FieldBinder::writeTyped(const QString &typed, bool announce)
+{
+    if (typed == dataSet()->text(m_field)) {
+        clearRefused();
+        return Typed::Same;
+    }
+    const TypedInput in = checkInput(typed);
+    if (!in.ok) {
+        setRefused(in.problem, announce);
+        return Typed::Refused;
+    }
+    return write(in.value, typed, announce) ? Typed::Written : Typed::Refused;
+}
+
 void FieldBinder::refresh()
 {
     if (m_updating || !m_control)
@@ -217,19 +231,9 @@ public:
     {
         if (!m_dirty || !hasRow() || !m_edit)
             return !isRefused();
-        const QString typed = m_edit->text();
-        if (typed == shownText()) {
-            m_dirty = false;
-            clearRefused();
-            return true;
-        }
-        const TypedInput in = checkInput(typed);
-        if (!in.ok) {
-            setRefused(in.problem, announce);
-            return false;
-        }
-        m_dirty = false;
-        return write(in.value, typed, announce);
+        // A refused text stays to be checked again at the next flush.
+        m_dirty = writeTyped(m_edit->text(), announce) == Typed::Refused;
+        return !m_dirty;
     }
     QString shownText() const { return hasRow() ? dataSet()->text(m_field) : QString(); }
     void show() override
@@ -257,17 +261,7 @@ public:
     {
         if (!hasRow() || !m_edit)
             return !isRefused();
-        const QString typed = m_edit->toPlainText();
-        if (typed == dataSet()->text(m_field)) {
-            clearRefused();
-            return true;
-        }
-        const TypedInput in = checkInput(typed);
-        if (!in.ok) {
-            setRefused(in.problem, announce);
-            return false;
-        }
-        return write(in.value, typed, announce);
+        return writeTyped(m_edit->toPlainText(), announce) != Typed::Refused;
     }
     void show() override { m_edit->setPlainText(hasRow() ? dataSet()->text(m_field) : QString()); }
 
@@ -357,19 +351,10 @@ private:
     {
         if (m_updating || !hasRow())
             return !isRefused();
-        if (text == stored()) {
-            clearRefused();
-            return true;
-        }
-        const TypedInput in = checkInput(text);
-        if (!in.ok) {
-            setRefused(in.problem, announce);
-            return false;
-        }
-        const bool ok = write(in.value, text, announce);
-        if (ok)
+        const Typed result = writeTyped(text, announce);
+        if (result == Typed::Written)
             refresh();
-        return ok;
+        return result != Typed::Refused;
     }
 
     void show() override

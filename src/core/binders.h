@@ -61,6 +61,12 @@ protected:
     TypedInput checkInput(const QString &typed) const;
     // Writes a value (already checked); a value the dataset still refuses is marked.
     bool write(const QVariant &v, const QString &typed, bool announce);
+    // What became of a typed text: the field already held it, it was written,
+    // or it was refused (marked and kept).
+    enum class Typed { Same, Written, Refused };
+    // Checks a typed text against the field and writes it when it differs from
+    // what the field holds.
+    Typed writeTyped(const QString &typed, bool announce);
     void refresh();
     virtual void show() = 0;
     void setRefused(const QString &message, bool announce);

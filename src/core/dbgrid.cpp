@@ -437,4 +437,17 @@ void bindFilterEdit(QLineEdit *edit, ClientDataSet *ds, const QStringList &field
                      });
 }
 
+int findRowPastFilter(QLineEdit *filterEdit, const std::function<int()> &find)
+{
+    int row = find();
+    if (row < 0 && !filterEdit->text().isEmpty()) {
+        const QString filter = filterEdit->text();
+        filterEdit->clear();
+        row = find();
+        if (row < 0)
+            filterEdit->setText(filter);
+    }
+    return row;
+}
+
 } // namespace zub

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QSet>
 #include <QTableView>
+#include <functional>
 
 #include "core/datasource.h"
 
@@ -73,5 +74,9 @@ QString gridAsText(const DbGrid *grid, bool withTitles);
 // Filters a dataset by the text of an edit: rows where any of the fields,
 // upper-cased, contains the upper-cased text; an empty edit shows every row.
 void bindFilterEdit(QLineEdit *edit, ClientDataSet *ds, const QStringList &fields);
+// Looks for a row with find (a row number, or -1). When none is shown and the
+// filter edit holds a text, looks again with the filter cleared, and leaves it
+// cleared only when that finds one, so the row can be shown.
+int findRowPastFilter(QLineEdit *filterEdit, const std::function<int()> &find);
 
 } // namespace zub

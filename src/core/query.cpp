@@ -95,7 +95,6 @@ QHash<QString, QVariant> lowerKeys(const QVariantMap &values)
 
 int Query::run(const QString &sql, const QVariantMap &values)
 {
-    m_sql = sql;
     const ParsedSql p = parseNamedParams(sql);
     QSqlQuery q = m_conn->exec(p.sql, boundValues(p.names, lowerKeys(values), true), SqlKind::Write);
     m_rowsAffected = q.numRowsAffected();
@@ -105,7 +104,6 @@ int Query::run(const QString &sql, const QVariantMap &values)
 
 QSqlQuery Query::read(const QString &sql, const QVariantMap &values)
 {
-    m_sql = sql;
     const ParsedSql p = parseNamedParams(sql);
     return m_conn->exec(p.sql, boundValues(p.names, lowerKeys(values), true), SqlKind::Read);
 }

@@ -45,11 +45,11 @@ public:
     QSqlQuery select();
 
     // Runs a statement (a write) with exactly these values and returns the
-    // number of affected rows. The SQL becomes the query's text; the persistent
-    // parameters are neither used nor changed. Throws DbError.
+    // number of affected rows. The query's own SQL text and persistent
+    // parameters are neither used nor changed, so a dataset sharing the query
+    // still opens with its own statement. Throws DbError.
     int run(const QString &sql, const QVariantMap &values = {});
-    // Runs a reading statement with exactly these values (the SQL becomes the
-    // query's text). Throws DbError.
+    // Runs a reading statement with exactly these values, likewise. Throws DbError.
     QSqlQuery read(const QString &sql, const QVariantMap &values = {});
     int rowsAffected() const { return m_rowsAffected; }
     QVariant lastInsertId() const { return m_lastInsertId; }

@@ -129,16 +129,8 @@ bool TEmpresasCad::mostraEmpresaSemNome()
     ClientDataSet *ds = dm->cds_cad_emp;
     if (!ds->isActive())
         return false;
-    int linha = linhaSemNome();
-    if (linha < 0 && !ui.ed_busca_emp->text().isEmpty()) {
-        // The name filter hides every company without a name: look without it,
-        // and leave it off when it hid one.
-        const QString busca = ui.ed_busca_emp->text();
-        ui.ed_busca_emp->clear();
-        linha = linhaSemNome();
-        if (linha < 0)
-            ui.ed_busca_emp->setText(busca);
-    }
+    // The name filter hides every company without a name.
+    const int linha = findRowPastFilter(ui.ed_busca_emp, [this] { return linhaSemNome(); });
     if (linha < 0)
         return false;
     ds->moveTo(linha);

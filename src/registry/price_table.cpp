@@ -31,18 +31,6 @@ const QString kSourceRows = QStringLiteral(" from procedimentos where comp >= :o
                                            " and nomeprocedimento not like 'dif%'"
                                            " and nomeprocedimento not like 'complemento%'");
 
-// Restores a query's SQL text when the copy is done with it, so the dataset that
-// shares the query still opens with its own statement.
-class SqlRestorer {
-public:
-    explicit SqlRestorer(Query *q) : m_q(q), m_sql(q->sql()) {}
-    ~SqlRestorer() { m_q->setSql(m_sql); }
-
-private:
-    Query *m_q;
-    QString m_sql;
-};
-
 } // namespace
 
 const QString kListSql = QStringLiteral(" select * from procedimentos where comp >= :inicio and comp < :fim"
@@ -64,11 +52,8 @@ void selectMonth(ClientDataSet *ds, const QDate &day)
 
 int sourceRows(Query *q, const QDate &source)
 {
-    SqlRestorer restore(q);
-    q->setSql(countSourceSql());
-    q->setParam(QStringLiteral("origem_inicio"), firstOfMonth(source));
-    q->setParam(QStringLiteral("origem_fim"), firstOfNextMonth(source));
-    QSqlQuery r = q->select();
+    QSqlQuery r = q->read(countSourceSql(), {{"origem_inicio", firstOfMonth(source)},
+                                             {"origem_fim", firstOfNextMonth(source)}});
     return r.next() ? r.value(0).toInt() : 0;
 }
 
@@ -90,7 +75,6 @@ QString copySql(bool withCreator)
 
 int copyMonth(Query *q, CopyMode mode, const QDate &source, const QDate &target, const QString &creator)
 {
-    SqlRestorer restore(q);
     QVariantMap params = {
         {"origem_inicio", firstOfMonth(source)}, {"origem_fim", firstOfNextMonth(source)}, {"comp_nova", target}};
     if (mode == CopyMode::Create)

@@ -139,8 +139,7 @@ void TProfCadastro::takeChosenCompany()
     // Read from the table rather than from the shared company cursor, which
     // another screen may have filtered or moved.
     Query *q = dm->query(QStringLiteral("m_sq_emp_prof"));
-    q->setParam(QStringLiteral("id_prest"), id);
-    QSqlQuery row = q->select();
+    QSqlQuery row = q->read(q->sql(), {{"id_prest", id}});
     if (!row.next())
         return;
     ds->setValue(QStringLiteral("cnpj_assoc"), row.value(0));

@@ -172,15 +172,8 @@ bool TVisuTabela::everyProcedureHasASpecialty()
                 return r;
         return -1;
     };
-    int row = missing();
     // A row the filter hides is looked for too, and shown without the filter.
-    if (row < 0 && ds->isFiltered()) {
-        const QString filter = ui.ed_busca_vis->text();
-        ui.ed_busca_vis->clear();
-        row = missing();
-        if (row < 0)
-            ui.ed_busca_vis->setText(filter);
-    }
+    const int row = findRowPastFilter(ui.ed_busca_vis, missing);
     if (row < 0)
         return true;
     ds->moveTo(row);
