@@ -114,8 +114,6 @@ ClientDataSet *FieldBinder::dataSet() const { return m_ds ? m_ds->dataSet() : nu
 
 QString FieldBinder::caption() const
 {
-    if (!m_caption.isEmpty())
-        return m_caption;
     const QString fromLabel = buddyCaption(m_control);
     if (!fromLabel.isEmpty())
         return fromLabel;

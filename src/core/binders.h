@@ -41,7 +41,6 @@ public:
     ClientDataSet *dataSet() const;
     // The field's name as the screen shows it.
     QString caption() const;
-    void setCaption(const QString &caption) { m_caption = caption; }
     // A limit of the control narrower than the field's (in characters): a longer
     // text is refused like one longer than the field, never cut.
     void setMaxChars(int n) { m_maxChars = n; }
@@ -75,7 +74,6 @@ protected:
     QPointer<QWidget> m_control;
     QPointer<DataSource> m_ds;
     QString m_field;
-    QString m_caption;
     QString m_refusal;
     quint64 m_refusedRow = 0; // the row the refused value was typed for
     int m_maxChars = 0;

@@ -13,23 +13,10 @@ namespace {
 // 15 seconds have passed since its first try.
 int g_connectTimeout = 5;
 int g_readTimeout = 10;
-int g_retryBudgetMs = 15000;
+constexpr int kRetryBudgetMs = 15000;
 DbConnection::StatementHook g_faultHook;
 
-DbError errorOf(const QSqlError &e)
-{
-    const int code = e.nativeErrorCode().toInt();
-    QString text = e.databaseText().isEmpty() ? e.text() : e.databaseText();
-    if (text.trimmed().isEmpty())
-        text = e.text();
-    return DbError(text, code, isConnectionLostCode(code) ? DbError::Kind::ConnectionLost : DbError::Kind::Refused);
-}
-
-// The server rolled the whole transaction back: a deadlock. (A lock wait
-// time-out rolls back only its statement, which is an ordinary refusal.)
-bool rollsBackTransaction(int code) { return code == 1213; }
-} // namespace
-
+// True for errors that mean the connection is gone.
 bool isConnectionLostCode(int code)
 {
     switch (code) {
@@ -47,18 +34,32 @@ bool isConnectionLostCode(int code)
     }
 }
 
+DbError errorOf(const QSqlError &e)
+{
+    const int code = e.nativeErrorCode().toInt();
+    QString text = e.databaseText().isEmpty() ? e.text() : e.databaseText();
+    if (text.trimmed().isEmpty())
+        text = e.text();
+    return DbError(text, code, isConnectionLostCode(code) ? DbError::Kind::ConnectionLost : DbError::Kind::Refused);
+}
+
+// The server rolled the whole transaction back: a deadlock. (A lock wait
+// time-out rolls back only its statement, which is an ordinary refusal.)
+bool rollsBackTransaction(int code) { return code == 1213; }
+} // namespace
+
+
 void DbConnection::setTimeouts(int connectSeconds, int readSeconds)
 {
     g_connectTimeout = connectSeconds;
     g_readTimeout = readSeconds;
 }
 
-void DbConnection::setRetryBudget(int ms) { g_retryBudgetMs = ms; }
 void DbConnection::setFaultHookForTests(StatementHook hook)
 {
     g_faultHook = std::move(hook);
 }
-int DbConnection::retryBudget() { return g_retryBudgetMs; }
+int DbConnection::retryBudget() { return kRetryBudgetMs; }
 
 DbConnection::DbConnection(const QString &name, QObject *parent)
     : QObject(parent), m_name(name),
@@ -149,12 +150,7 @@ QSqlDatabase DbConnection::database()
 void DbConnection::markLost()
 {
     m_lost = true;
-    m_prepared.clear();
-    if (QSqlDatabase::contains(m_qtName)) {
-        QSqlDatabase db = QSqlDatabase::database(m_qtName, false);
-        if (db.isOpen())
-            db.close();
-    }
+    disconnect();
 }
 
 void DbConnection::fault(const QString &sql, const QVariantList &values, bool answered)
@@ -228,7 +224,7 @@ QSqlQuery DbConnection::exec(const QString &sql, const QVariantList &values, Sql
         try {
             return execOnce(sql, values, false);
         } catch (const DbError &e) {
-            if (!e.connectionLost() || attempt >= kExtraTries || t.elapsed() > g_retryBudgetMs)
+            if (!e.connectionLost() || attempt >= kExtraTries || t.elapsed() > kRetryBudgetMs)
                 throw;
             markLost();
         }

@@ -69,7 +69,6 @@ public:
     // --- units of work ---
     enum class Outcome { Committed, RolledBack, Uncertain };
     bool inUnit() const { return m_depth > 0; }
-    int unitDepth() const { return m_depth; }
     // Runs fn once the outermost unit ends, with how it ended. Outside a unit it
     // runs at once as committed (autocommitted work is stored when it returns).
     void onUnitEnd(std::function<void(Outcome)> fn);
@@ -77,7 +76,6 @@ public:
     // Seconds; small values for tests.
     static void setTimeouts(int connectSeconds, int readSeconds);
     // Milliseconds after which a failing piece of work is no longer repeated.
-    static void setRetryBudget(int ms);
     static int retryBudget();
     static constexpr int kExtraTries = 2;
     // Tests and measurements only: called with every statement's SQL and values
@@ -142,8 +140,5 @@ private:
 // twice more) when the connection was lost before the commit, so body must be
 // safe to run again from the start. Throws DbError when the unit failed.
 void runUnit(DbConnection *conn, const std::function<void()> &body);
-
-// True for errors that mean the connection is gone.
-bool isConnectionLostCode(int nativeCode);
 
 } // namespace zub

@@ -160,7 +160,6 @@ ClientDataSet::ClientDataSet(Query *query, const QString &name, QObject *parent)
     const auto dropIndex = [this] { m_lookupIndex.clear(); };
     connect(this, &ClientDataSet::rowsReset, this, dropIndex);
     connect(this, &ClientDataSet::rowChanged, this, dropIndex);
-    connect(this, &ClientDataSet::dataChange, this, dropIndex);
     connect(this, &ClientDataSet::afterClose, this, dropIndex);
 }
 
@@ -784,7 +783,6 @@ namespace {
 // one), other values as numbers (dates as day numbers).
 bool isTextField(const FieldDef &f) { return f.lookup || f.type == FieldType::String || f.type == FieldType::Memo; }
 
-double numberKey(const QVariant &v, FieldType) { return sortNumber(v); }
 } // namespace
 
 bool ClientDataSet::locate(const QString &field, const QVariant &value, bool caseInsensitive)
@@ -817,7 +815,7 @@ bool ClientDataSet::locate(const QString &field, const QVariant &value, bool cas
             } else if (v.isNull()) {
                 idx.firstNull = i;
             } else {
-                idx.numbers.insert(numberKey(v, f.type), i);
+                idx.numbers.insert(sortNumber(v), i);
             }
         }
         it = cache.insert(fi, std::move(idx));
@@ -830,7 +828,7 @@ bool ClientDataSet::locate(const QString &field, const QVariant &value, bool cas
         found = it->firstNull;
     } else {
         const QVariant v = convert(f, value, false);
-        found = v.isNull() ? -1 : it->numbers.value(numberKey(v, f.type), -1);
+        found = v.isNull() ? -1 : it->numbers.value(sortNumber(v), -1);
     }
     if (found < 0)
         return false;
@@ -1107,7 +1105,6 @@ void ClientDataSet::settleRow(Row *r)
         emit rowChanged(from);
         return;
     }
-    emit rowAboutToBeMoved(from, to);
     if (to < from)
         std::rotate(m_view.begin() + to, m_view.begin() + from, m_view.begin() + from + 1);
     else

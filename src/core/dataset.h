@@ -316,7 +316,6 @@ signals:
     void rowsInserted(int first, int last);
     void rowsAboutToBeRemoved(int first, int last);
     void rowsRemoved(int first, int last);
-    void rowAboutToBeMoved(int from, int to);
     void rowMoved(int from, int to);
     // One visible row's values changed.
     void rowChanged(int viewRow);

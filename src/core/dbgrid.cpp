@@ -44,11 +44,6 @@ public:
             m_conns << connect(m_src, &QAbstractItemModel::rowsAboutToBeRemoved, this,
                                [this](const QModelIndex &, int f, int l) { beginRemoveRows(QModelIndex(), f, l); });
             m_conns << connect(m_src, &QAbstractItemModel::rowsRemoved, this, [this] { endRemoveRows(); });
-            m_conns << connect(m_src, &QAbstractItemModel::rowsAboutToBeMoved, this,
-                               [this](const QModelIndex &, int f, int l, const QModelIndex &, int d) {
-                                   beginMoveRows(QModelIndex(), f, l, QModelIndex(), d);
-                               });
-            m_conns << connect(m_src, &QAbstractItemModel::rowsMoved, this, [this] { endMoveRows(); });
         }
         remap();
         endResetModel();
@@ -412,10 +407,13 @@ QString gridAsText(const DbGrid *grid, bool withTitles)
     if (!ds || !ds->isActive())
         return out;
     // Rows are read in place, so the cursor never moves and no scroll handler runs.
+    QList<int> fields;
+    for (const GridColumn &c : cols)
+        fields << ds->fieldIndex(c.field);
     for (int r = 0; r < ds->recordCount(); ++r) {
         QStringList vals;
-        for (const GridColumn &c : cols)
-            vals << ds->textAt(r, c.field);
+        for (int fi : fields)
+            vals << ds->textAt(r, fi);
         out += vals.join(u'\t') + QStringLiteral("\r\n");
     }
     return out;

@@ -54,6 +54,5 @@ QString friendlyDbMessage(const DbError &e)
     return lead + QStringLiteral(" (") + raw + u')';
 }
 
-bool isConnectionLost(const DbError &e) { return e.connectionLost(); }
 
 } // namespace zub

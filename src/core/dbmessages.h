@@ -9,7 +9,5 @@ class DbError;
 // A lost connection reads "A conexão com o banco de dados foi perdida." with the
 // server's text on a second line.
 QString friendlyDbMessage(const DbError &e);
-// True for errors that mean the connection is gone (worth a reconnect).
-bool isConnectionLost(const DbError &e);
 
 } // namespace zub

@@ -7,8 +7,6 @@
 namespace zub {
 
 namespace {
-QString upperCaseFirst(QString s) { return s.isEmpty() ? s : s.left(1).toUpper() + s.mid(1); }
-
 // A text value is a text, also when it is empty: the driver would send an
 // empty string without data as NULL.
 QVariant bindable(QVariant v)
@@ -32,31 +30,9 @@ Query::Query(DbConnection *conn, const QString &name, QObject *parent) : QObject
     setObjectName(name);
 }
 
-void Query::add(const QString &line)
-{
-    if (!m_sql.isEmpty())
-        m_sql += u'\n';
-    m_sql += line;
-}
-
 void Query::setParam(const QString &name, const QVariant &value) { m_params.insert(name.toLower(), value); }
 
-void Query::setParams(const QVariantMap &values)
-{
-    for (auto it = values.begin(); it != values.end(); ++it)
-        setParam(it.key(), it.value());
-}
-
 QVariant Query::param(const QString &name) const { return m_params.value(name.toLower()); }
-
-QStringList Query::paramNames() const
-{
-    QStringList out;
-    for (const QString &n : parseNamedParams(m_sql).names)
-        if (!out.contains(n, Qt::CaseInsensitive))
-            out << n;
-    return out;
-}
 
 QVariantList Query::boundValues(const QStringList &names, const QHash<QString, QVariant> &values, bool strict) const
 {
@@ -66,7 +42,7 @@ QVariantList Query::boundValues(const QStringList &names, const QHash<QString, Q
         const auto it = values.constFind(n.toLower());
         if (it == values.constEnd()) {
             if (strict)
-                throw DbError(upperCaseFirst(QStringLiteral("o parâmetro :%1 do comando de %2 não recebeu valor."))
+                throw DbError(QStringLiteral("O parâmetro :%1 do comando de %2 não recebeu valor.")
                                   .arg(n, objectName()));
             out << QVariant(); // a persistent parameter never set is NULL
             continue;
@@ -96,10 +72,7 @@ QHash<QString, QVariant> lowerKeys(const QVariantMap &values)
 int Query::run(const QString &sql, const QVariantMap &values)
 {
     const ParsedSql p = parseNamedParams(sql);
-    QSqlQuery q = m_conn->exec(p.sql, boundValues(p.names, lowerKeys(values), true), SqlKind::Write);
-    m_rowsAffected = q.numRowsAffected();
-    m_lastInsertId = q.lastInsertId();
-    return m_rowsAffected;
+    return m_conn->exec(p.sql, boundValues(p.names, lowerKeys(values), true), SqlKind::Write).numRowsAffected();
 }
 
 QSqlQuery Query::read(const QString &sql, const QVariantMap &values)

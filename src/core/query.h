@@ -25,20 +25,15 @@ public:
     Query(DbConnection *conn, const QString &name, QObject *parent = nullptr);
 
     DbConnection *connection() const { return m_conn; }
-    void setConnection(DbConnection *conn) { m_conn = conn; }
 
-    // SQL text; stored multi-line SQL is joined with line breaks.
+    // SQL text.
     void clear() { m_sql.clear(); }
-    void add(const QString &line);
     void setSql(const QString &sql) { m_sql = sql; }
     QString sql() const { return m_sql; }
 
     // Persistent parameters (datasets): they keep the last value set; names are case-insensitive.
     void setParam(const QString &name, const QVariant &value);
-    void setParams(const QVariantMap &values);
     QVariant param(const QString &name) const;
-    // The parameters that the current SQL uses (comments excluded), in order of first use.
-    QStringList paramNames() const;
 
     // Runs the SQL with the persistent parameters and returns the
     // positioned-before-first result. A read: repeated on a lost connection. Throws DbError.
@@ -51,8 +46,6 @@ public:
     int run(const QString &sql, const QVariantMap &values = {});
     // Runs a reading statement with exactly these values, likewise. Throws DbError.
     QSqlQuery read(const QString &sql, const QVariantMap &values = {});
-    int rowsAffected() const { return m_rowsAffected; }
-    QVariant lastInsertId() const { return m_lastInsertId; }
 
 private:
     QVariantList boundValues(const QStringList &names, const QHash<QString, QVariant> &values, bool strict) const;
@@ -60,8 +53,6 @@ private:
     DbConnection *m_conn;
     QString m_sql;
     QHash<QString, QVariant> m_params;
-    int m_rowsAffected = 0;
-    QVariant m_lastInsertId;
 };
 
 // Runs SQL with positional values on a connection; throws DbError.

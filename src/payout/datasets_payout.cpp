@@ -13,11 +13,9 @@ void Tdm::declarePayoutDataSets()
         ds->setReadOnly(true);
         return ds;
     };
-    // Fee lines: the rows charged ('doc' and 'docd'/'doc2' lines) and the
-    // lookup of an existing 'doc' line.
+    // Fee lines: the rows charged ('doc' and 'docd'/'doc2' lines).
     list("cds_almdoc", "m_sq_almdoc", "");
     list("cds_doc_pag", "m_sq_doc_pag", "");
-    list("cds_almdoc2", "m_sq_almdoc2", "");
     // The month's companies, one row each, for their withholding percentage.
     list("cds_pre_gera", "m_sq_pre_gera", "");
 

@@ -10,7 +10,7 @@ namespace zub::deposit_sql {
 
 namespace {
 
-// The values that a statement's placeholders name, no others.
+// The values that a dataset's statement names, as its persistent parameters.
 QVariantMap only(const QString &sql, const QVariantMap &all)
 {
     QVariantMap used;
@@ -51,11 +51,11 @@ QVariantMap values(const DepositParams &p)
     return v;
 }
 
-int exec(const QString &sql, const QVariantMap &values) { return dm->sqlq_zub->run(sql, only(sql, values)); }
+int exec(const QString &sql, const QVariantMap &values) { return dm->sqlq_zub->run(sql, values); }
 
 QStringList texts(const QString &sql, const QVariantMap &values)
 {
-    QSqlQuery rows = dm->sqlq_zub->read(sql, only(sql, values));
+    QSqlQuery rows = dm->sqlq_zub->read(sql, values);
     QStringList out;
     while (rows.next())
         out << rows.value(0).toString();
