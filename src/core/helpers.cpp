@@ -92,4 +92,8 @@ QString PegarInicias(const QString &Valor)
     return result;
 }
 
+QDate firstOfMonth(const QDate &d) { return QDate(d.year(), d.month(), 1); }
+
+QDate firstOfNextMonth(const QDate &d) { return firstOfMonth(d).addMonths(1); }
+
 } // namespace zub

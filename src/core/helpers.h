@@ -3,6 +3,7 @@
 // professionals registry, the accent removal of invoice-request texts, the
 // rounding of on-call rates, withholdings and tax positions, and the initials
 // that become the login of a new user.
+#include <QDate>
 #include <QString>
 
 namespace zub {
@@ -28,5 +29,10 @@ double TBRound(double Value, int Decimals);
 // case. "Maria da Silva" gives "MdS"; a leading blank is itself the first
 // character, and of two blanks in a row the second counts as an initial.
 QString PegarInicias(const QString &Valor);
+
+// The first day of the month of d, and of the month after it (December gives
+// January of the next year): a month is selected as the range between them.
+QDate firstOfMonth(const QDate &d);
+QDate firstOfNextMonth(const QDate &d);
 
 } // namespace zub

@@ -24,6 +24,7 @@
 #include <optional>
 
 #include "core/dataset.h"
+#include "core/helpers.h"
 #include "core/longrun.h"
 
 namespace zub {
@@ -43,6 +44,9 @@ struct DepositPayer {
     static DepositPayer fromCurrentRow(const ClientDataSet *companies);
 };
 
+// The date a missing request date is written (and compared) as.
+inline const QDate kNoRequestDate(1899, 12, 30);
+
 // What one run works on.
 struct DepositParams {
     DepositPayer payer;
@@ -56,7 +60,7 @@ struct DepositParams {
     QDate depositDate;
 
     QString monthText() const { return workDate.toString(QStringLiteral("yyyy-MM")); }
-    QDate monthStart() const { return QDate(workDate.year(), workDate.month(), 1); }
+    QDate monthStart() const { return firstOfMonth(workDate); }
     QString place(int i) const { return i < places.size() ? places.at(i) : QString(); }
 };
 

@@ -42,7 +42,7 @@ QVariantMap values(const DepositParams &p)
 {
     QVariantMap v;
     v.insert("mes_ini", p.monthStart());
-    v.insert("mes_fim", p.monthStart().addMonths(1));
+    v.insert("mes_fim", firstOfNextMonth(p.workDate));
     v.insert("pagador", QString::number(p.payer.id));
     for (int i = 0; i < 7; ++i)
         v.insert(QStringLiteral("loc%1").arg(i + 1), p.place(i).isNull() ? QStringLiteral("") : p.place(i));

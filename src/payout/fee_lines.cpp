@@ -161,7 +161,7 @@ enum class Charge {
 QVariant requestDateOf(const QVariant &v)
 {
     const QDate d = v.toDate();
-    return d.isValid() ? d : QDate(1899, 12, 30);
+    return d.isValid() ? d : kNoRequestDate;
 }
 
 struct Loop {

@@ -4,6 +4,7 @@
 #include "core/clock.h"
 #include "core/dberror.h"
 #include "core/dbgrid.h"
+#include "core/helpers.h"
 #include "core/listchooser.h"
 #include "core/prompts.h"
 #include "core/u_dm.h"
@@ -131,9 +132,8 @@ void TGeraDepositos::selectWorkMonth(ClientDataSet *ds) const
 {
     // The work month as a date range, through the index on the work date.
     const QDate d = ui.dtp_trab->date();
-    const QDate first(d.year(), d.month(), 1);
-    ds->setParam("trab_inicio", first);
-    ds->setParam("trab_fim", first.addMonths(1));
+    ds->setParam("trab_inicio", firstOfMonth(d));
+    ds->setParam("trab_fim", firstOfNextMonth(d));
 }
 
 QString TGeraDepositos::payerId()
@@ -221,7 +221,7 @@ DepositParams TGeraDepositos::runParams()
         // The chosen request date; with none the zero date, as missing request
         // dates are written.
         const QDate d = m_requestDate && m_requestDate->sync() ? dm->cds_dt_sol->asDate("dt_solic_nota") : QDate();
-        p.requestDate = d.isValid() ? d : QDate(1899, 12, 30);
+        p.requestDate = d.isValid() ? d : kNoRequestDate;
     }
     p.requestText = ui.dbl_dt_sol->currentText();
     const ClientDataSet *login = dm->cds_login;

@@ -10,6 +10,7 @@
 #include "core/clock.h"
 #include "core/dberror.h"
 #include "core/dbgrid.h"
+#include "core/helpers.h"
 #include "core/fieldinput.h"
 #include "core/listchooser.h"
 #include "core/numfmt.h"
@@ -250,7 +251,7 @@ bool TLancarProducao::followPickerMonth()
     if (!isBound() || !listsLoaded())
         return false;
     const QDate d = ui.c_dt_exec->date();
-    if (QDate(d.year(), d.month(), 1) == m_listsMonth)
+    if (firstOfMonth(d) == m_listsMonth)
         return false;
     proced_cir(d);
     return true;
@@ -277,7 +278,7 @@ void TLancarProducao::bt_busca_tabClick()
 
 bool TLancarProducao::proced_cir(const QDate &month)
 {
-    const QDate first(month.year(), month.month(), 1);
+    const QDate first = firstOfMonth(month);
     // Row 1 lists the specialty of the professional the box shows.
     const QVariant especialidade = m_prof->sync() ? med()->value(QStringLiteral("especialidade")) : QVariant();
     QStringList had;
@@ -287,7 +288,7 @@ bool TLancarProducao::proced_cir(const QDate &month)
         for (ProcRow &r : m_rows) {
             r.list->close();
             r.list->setParam(QStringLiteral("comp_de"), first);
-            r.list->setParam(QStringLiteral("comp_ate"), first.addMonths(1));
+            r.list->setParam(QStringLiteral("comp_ate"), firstOfNextMonth(month));
             if (r.n == 1)
                 r.list->setParam(QStringLiteral("especialidade"), especialidade);
             r.list->open();
@@ -304,8 +305,9 @@ bool TLancarProducao::proced_cir(const QDate &month)
             cleared << QStringLiteral("Linha %1: %2").arg(r.n).arg(before);
             r.quant_proc->setText(QStringLiteral("0"));
         }
-        quant_procChange(r);
+        priceRow(r);
     }
+    soma_val_zub();
     if (!read)
         return false;
     QStringList lines;
@@ -322,8 +324,6 @@ bool TLancarProducao::proced_cir(const QDate &month)
 
 void TLancarProducao::atual_tudoClick()
 {
-    if (ClientDataSet *proced = dm->dataSet(QStringLiteral("cds_proced")))
-        reopen(proced);
     if (listsLoaded())
         proced_cir(m_listsMonth);
     reopen(dm->cds_cad_emp);
@@ -331,9 +331,8 @@ void TLancarProducao::atual_tudoClick()
 
 void TLancarProducao::Button49Click()
 {
-    for (const char *name : {"cds_loc", "cds_loc2", "cds_c_med", "cds_med", "cds_cad_emp"})
-        if (ClientDataSet *ds = dm->dataSet(QString::fromLatin1(name)))
-            reopen(ds);
+    for (ClientDataSet *ds : {dm->cds_loc, dm->cds_loc2, med(), dm->cds_cad_emp})
+        reopen(ds);
     showProfessional();
 }
 
@@ -357,12 +356,18 @@ fees::RowInput TLancarProducao::rowInput(const ProcRow &row) const
 
 void TLancarProducao::quant_procChange(ProcRow &row)
 {
+    if (priceRow(row))
+        soma_val_zub();
+}
+
+bool TLancarProducao::priceRow(ProcRow &row)
+{
     const QString q = row.quant_proc->text();
     if (q.isEmpty()) {
         // Setting the text runs this handler again, for 0.
         row.quant_proc->setText(QStringLiteral("0"));
         row.quant_proc->selectAll();
-        return;
+        return false;
     }
     // A quantity that is not a whole number stays as typed and prices the row
     // at zero; it is marked and named when the edit is left, and the save
@@ -378,7 +383,7 @@ void TLancarProducao::quant_procChange(ProcRow &row)
     row.lb_tot_s_ret->setText(f.grossTotal);
     row.v_prof->setText(f.prof);
     row.v_anest->setText(f.anest);
-    soma_val_zub();
+    return true;
 }
 
 void TLancarProducao::soma_val_zub()
@@ -428,7 +433,6 @@ void TLancarProducao::bt_limpatudoClick()
     for (ProcRow &r : m_rows)
         if (!r.chooser->hasChoice() && r.list->isActive() && !r.list->isEmpty())
             r.list->first();
-    ui.lb_vl_total_zub_final->setText(QStringLiteral("0"));
     ui.obs_zub->setText(QStringLiteral("obs"));
     checkObservation(false);
     ui.soma->click();
@@ -492,7 +496,7 @@ bool TLancarProducao::rowsReady()
     // Lists of another month are read again first; when rows lost their
     // procedure or the month has no table the save stops, and the reload has
     // told the user what changed.
-    if (QDate(d.year(), d.month(), 1) != m_listsMonth && (!proced_cir(d) || listsEmpty()))
+    if (firstOfMonth(d) != m_listsMonth && (!proced_cir(d) || listsEmpty()))
         return false;
     if (listsEmpty()) {
         say(QStringLiteral("Não existe tabela de procedimentos para a competência %1.").arg(monthLabel(d)));
@@ -602,8 +606,8 @@ void TLancarProducao::atualgrid()
 {
     const QDate d = ui.c_dt_exec->date();
     const bool exactDay = ui.cb_dt_exata->isChecked();
-    const QDate from = exactDay ? d : QDate(d.year(), d.month(), 1);
-    const QDate to = exactDay ? d.addDays(1) : from.addMonths(1);
+    const QDate from = exactDay ? d : firstOfMonth(d);
+    const QDate to = exactDay ? d.addDays(1) : firstOfNextMonth(d);
     const bool prof = m_prof->sync();
     const bool pag = m_pag->sync();
 
@@ -623,12 +627,8 @@ void TLancarProducao::atualsoma()
 {
     // Summed in place: the list's cursor stays on the row the user chose.
     const ClientDataSet *z = zubList();
-    double billed = 0, gross = 0;
-    if (z->isActive())
-        for (int r = 0; r < z->recordCount(); ++r) {
-            billed += z->valueAt(r, QStringLiteral("v_menos_reten")).toDouble();
-            gross += z->valueAt(r, QStringLiteral("vzub")).toDouble();
-        }
+    const double billed = z->isActive() ? z->sum(QStringLiteral("v_menos_reten")) : 0;
+    const double gross = z->isActive() ? z->sum(QStringLiteral("vzub")) : 0;
     const QString mask = QStringLiteral("#.##");
     ui.lb_menos_1->setText(formatMask(billed, mask));
     ui.lb_menos_3->setText(formatMask(gross * 0.97, mask));

@@ -73,6 +73,9 @@ private:
 
     // The row computation of row n (the change of its quantity or procedure).
     void quant_procChange(ProcRow &row);
+    // Prices one row from its procedure and quantity; false when an empty
+    // quantity was set to 0 instead (which prices the row again by itself).
+    bool priceRow(ProcRow &row);
     surgeon_fees::RowInput rowInput(const ProcRow &row) const;
     // Column totals of the eleven rows.
     void soma_val_zub();

@@ -45,13 +45,8 @@ void TLocalZub::bt_inclui_loc_zubClick()
     guard([&] {
         // The column's width, counted as the server counts it: a longer name is
         // refused and stays in the edit to be corrected, never cut.
-        const FieldDef *f = dm->cds_loc_zub->fieldDef("loc_local");
-        const TypedInput in = checkTyped(*f, nome, QStringLiteral("Digite aqui o local"));
-        markRefused(ui.ed_nome_local, in.ok ? QString() : in.problem);
-        if (!in.ok) {
-            prompts().error(in.problem);
+        if (!acceptTypedText(ui.ed_nome_local, *dm->cds_loc_zub->fieldDef("loc_local")))
             return;
-        }
         try {
             dm->m_sqlq_pag->run(QStringLiteral("insert into local_zub (loc_local) values (:loc_local)"),
                                 {{"loc_local", nome}});

@@ -40,10 +40,6 @@ const QString kDeleteMonthSql = QStringLiteral("delete from procedimentos where 
 
 QString monthText(const QDate &d) { return d.toString(QStringLiteral("yyyy-MM")); }
 
-QDate firstOfMonth(const QDate &d) { return QDate(d.year(), d.month(), 1); }
-
-QDate firstOfNextMonth(const QDate &d) { return firstOfMonth(d).addMonths(1); }
-
 void selectMonth(ClientDataSet *ds, const QDate &day)
 {
     ds->setParam(QStringLiteral("inicio"), firstOfMonth(day));

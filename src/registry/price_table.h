@@ -5,6 +5,8 @@
 #include <QDate>
 #include <QString>
 
+#include "core/helpers.h"
+
 namespace zub {
 class ClientDataSet;
 class Query;
@@ -14,10 +16,8 @@ namespace zub::price_table {
 
 // "yyyy-MM" of a date: the competence month it belongs to.
 QString monthText(const QDate &d);
-// The first day of the month of d, and of the month after it (December →
-// January of the next year).
-QDate firstOfMonth(const QDate &d);
-QDate firstOfNextMonth(const QDate &d);
+using zub::firstOfMonth;
+using zub::firstOfNextMonth;
 
 // A month's table as the screens list it: rows of the month (parameters :inicio
 // and :fim, see selectMonth) with a specialty, ordered by specialty and name.
