@@ -86,30 +86,17 @@ void writeWithholdings(const DepositParams &p, const QVariantMap &v, LongRunScop
                       QStringLiteral(" or compet_ret = '0000-00-00'"),
                   v);
         progress.step(QStringLiteral("Gravando retencoes:"), companies->recordCount());
-        // One statement for every company of the month, in parts of a thousand.
-        QStringList rows;
-        QVariantMap values{{"compet_ret", p.workDate}};
-        const auto write = [&] {
-            if (!rows.isEmpty())
-                sql::exec(QStringLiteral("insert into prestador_ret (id_prest,compet_ret,p_prest_ret) values ") +
-                              rows.join(u','),
-                          values);
-            rows.clear();
-            values = {{"compet_ret", p.workDate}};
-        };
+        // One statement for every company of the month.
+        sql::RowInserter rows(QStringLiteral("prestador_ret"), {"id_prest", "compet_ret", "p_prest_ret"});
         for (int r = 0; r < companies->recordCount(); ++r) {
             const ClientDataSet::RowRef company = companies->rowAt(r);
-            if (!company.value("id_prest").isNull()) {
-                const QString n = QString::number(rows.size());
-                rows << QStringLiteral("(:id_prest%1,:compet_ret,:p_prest_ret%1)").arg(n);
-                values.insert(QStringLiteral("id_prest") + n, company.value("id_prest"));
-                values.insert(QStringLiteral("p_prest_ret") + n, withholding(p, company));
-                if (rows.size() == 1000)
-                    write();
-            }
+            if (!company.value("id_prest").isNull())
+                rows.add({{"id_prest", company.value("id_prest")},
+                          {"compet_ret", p.workDate},
+                          {"p_prest_ret", withholding(p, company)}});
             progress.advance();
         }
-        write();
+        rows.flush();
     });
 }
 

@@ -53,6 +53,31 @@ QVariantMap values(const DepositParams &p)
 
 int exec(const QString &sql, const QVariantMap &values) { return dm->sqlq_zub->run(sql, values); }
 
+void RowInserter::add(const QVariantMap &row)
+{
+    const QString n = QString::number(m_rows.size());
+    QStringList names;
+    for (int c = 0; c < m_columns.size(); ++c) {
+        const QString name = QStringLiteral("r%1_%2").arg(n).arg(c);
+        names << u':' + name;
+        m_values.insert(name, row.value(m_columns[c]));
+    }
+    m_rows << u'(' + names.join(u',') + u')';
+    if (m_rows.size() == 1000)
+        flush();
+}
+
+void RowInserter::flush()
+{
+    if (m_rows.isEmpty())
+        return;
+    exec(QStringLiteral("insert into ") + m_table + QStringLiteral(" (") + m_columns.join(u',') +
+             QStringLiteral(") values ") + m_rows.join(u','),
+         m_values);
+    m_rows.clear();
+    m_values.clear();
+}
+
 QStringList texts(const QString &sql, const QVariantMap &values)
 {
     QSqlQuery rows = dm->sqlq_zub->read(sql, values);

@@ -32,6 +32,22 @@ QVariantMap values(const DepositParams &p);
 // Runs a statement through the general statement query with the values its
 // placeholders name; returns the rows affected. Throws DbError.
 int exec(const QString &sql, const QVariantMap &values);
+// Collects rows for one table and writes them with one statement for every
+// thousand ("insert into table (columns) values (...),(...)"), in the order
+// they were added. Each row gives its values by column name.
+class RowInserter {
+public:
+    RowInserter(const QString &table, const QStringList &columns) : m_table(table), m_columns(columns) {}
+    void add(const QVariantMap &row);
+    // Writes what is collected; call it once all rows are added. Throws DbError.
+    void flush();
+
+private:
+    QString m_table;
+    QStringList m_columns;
+    QStringList m_rows;
+    QVariantMap m_values;
+};
 // The first column of every row of a listing, as texts. Throws DbError.
 QStringList texts(const QString &sql, const QVariantMap &values);
 // Closes a dataset, drops its filter, gives it the statement and the values its

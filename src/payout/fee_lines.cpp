@@ -129,12 +129,11 @@ QStringList insertColumns(const InsertForm &f)
     return c;
 }
 
-QString insertSql(const InsertForm &f)
+// The insert of one guarded line.
+QString guardedInsertSql(const InsertForm &f)
 {
     const QStringList cols = insertColumns(f);
-    QString s = QStringLiteral("insert into zubernacolo (") + cols.join(u',') + u')';
-    if (!f.guarded)
-        return s + QStringLiteral("value(:") + cols.join(QStringLiteral(",:")) + QStringLiteral(" )");
+    const QString s = QStringLiteral("insert into zubernacolo (") + cols.join(u',') + u')';
     QStringList aliased;
     for (const QString &c : cols)
         aliased << u':' + c + QStringLiteral(" as ") + c;
@@ -209,22 +208,29 @@ public:
         ClientDataSet *sel = dm->dataSet(QString::fromLatin1(loop.dataSet));
         sql::open(sel, selectionSql(loop.selection, m_p.requestDate.has_value()), m_values);
         m_progress.step(QString::fromLatin1(loop.caption), sel->recordCount());
-        const QString insert = insertSql(loop.form);
+        const QString guarded = loop.form.guarded ? guardedInsertSql(loop.form) : QString();
         if (loop.lookupFirst) {
             m_withDoc.clear();
             for (const QString &id : sql::texts(withDocSql(), m_values))
                 m_withDoc.insert(id);
         }
+        // Plain lines go out together; a guarded line is written on its own,
+        // since its guard must see the lines written before it.
+        sql::RowInserter plain(QStringLiteral("zubernacolo"), insertColumns(loop.form));
         for (int r = 0; r < sel->recordCount(); ++r) {
             const ClientDataSet::RowRef row = sel->rowAt(r);
             if (wanted(loop, row)) {
-                sql::exec(insert, lineValues(loop, row));
+                if (loop.form.guarded)
+                    sql::exec(guarded, lineValues(loop, row));
+                else
+                    plain.add(lineValues(loop, row));
                 // The line just written is a 'doc' line of the month, places and payer.
                 if (loop.lookupFirst)
                     m_withDoc.insert(row.text("id_nome"));
             }
             m_progress.advance();
         }
+        plain.flush();
     }
 
 private:
