@@ -183,8 +183,8 @@ public:
     {
         auto *line = qobject_cast<QLineEdit *>(editor);
         if (line && m_pending.isValid() && m_pending == index) {
-            line->setText(m_pendingText);
-            markRefused(line, m_pendingProblem);
+            line->setText(m_refusedText);
+            markRefused(line, m_refusedProblem);
             m_pending = QPersistentModelIndex();
             return;
         }
@@ -218,9 +218,7 @@ public:
                 m_model->m_lastRefusal.isEmpty() ? QStringLiteral("Valor recusado") : m_model->m_lastRefusal;
         }
         m_pending = QPersistentModelIndex(index);
-        m_pendingText = typed;
-        m_pendingProblem = m_refusedProblem;
-        settle(m_pendingProblem);
+        settle(m_refusedProblem);
         QPointer<QAbstractItemView> view = m_view;
         const QPersistentModelIndex again(index);
         QTimer::singleShot(0, m_view, [view, again] {
@@ -234,12 +232,10 @@ public:
 private:
     DbGrid *m_view;
     GridModel *m_model;
-    mutable QPersistentModelIndex m_pending;
-    mutable QPersistentModelIndex m_refused; // the cell whose typed text was refused, and that text
+    mutable QPersistentModelIndex m_pending; // the refused cell, until its editor shows the text again
+    mutable QPersistentModelIndex m_refused; // the cell whose typed text was refused, that text and why
     mutable QString m_refusedText;
     mutable QString m_refusedProblem;
-    mutable QString m_pendingText;
-    mutable QString m_pendingProblem;
 };
 
 DbGrid::DbGrid(QWidget *parent) : QTableView(parent), m_model(new GridModel(this))

@@ -10,17 +10,19 @@
 
 #include "core/dataset.h"
 #include "core/u_sistema.h"
-#include "core/updater.h"
 
 namespace zub {
 
 namespace {
-
+int g_longRuns = 0;
 } // namespace
 
+bool longRunInProgress() { return g_longRuns > 0; }
+LongRun::LongRun() { ++g_longRuns; }
+LongRun::~LongRun() { --g_longRuns; }
 
 LongRunScope::LongRunScope(const LongRunView &view, const QList<ClientDataSet *> &dataSets)
-    : m_screen(view.screen), m_gauge(view.gauge), m_caption(view.caption), m_marker(std::make_unique<LongRun>())
+    : m_screen(view.screen), m_gauge(view.gauge), m_caption(view.caption)
 {
     if (m_screen) {
         m_screenWasEnabled = m_screen->isEnabled();

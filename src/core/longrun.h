@@ -14,8 +14,6 @@
 #include <QList>
 #include <QPointer>
 #include <QString>
-#include <functional>
-#include <memory>
 
 class QLabel;
 class QProgressBar;
@@ -24,7 +22,18 @@ class QWidget;
 namespace zub {
 
 class ClientDataSet;
-class LongRun;
+
+// The deposit list, the mail loops and the system invoices let the message loop
+// run while they work; the update check must not replace the program under them.
+bool longRunInProgress();
+// Marks a long run for as long as it lives (nesting allowed).
+class LongRun {
+public:
+    LongRun();
+    ~LongRun();
+    LongRun(const LongRun &) = delete;
+    LongRun &operator=(const LongRun &) = delete;
+};
 
 // Where a long run shows itself; any of them may be missing.
 struct LongRunView {
@@ -56,7 +65,7 @@ private:
     bool m_menuWasEnabled = false;
     bool m_timerWasActive = false;
     QList<QPointer<ClientDataSet>> m_dataSets;
-    std::unique_ptr<LongRun> m_marker;
+    LongRun m_marker;
     QString m_step;
     int m_position = 0;
     int m_maximum = 0;

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace zub {
 
@@ -16,21 +17,23 @@ namespace {
 // A positive finite value rounded to 15 significant digits: digits "d1d2…d15"
 // standing for d1.d2…d15 × 10^exponent.
 struct Decimal15 {
-    std::string digits;
+    char digits[15];
     int exponent = 0;
+    std::string_view text() const { return {digits, sizeof digits}; }
 };
 
 Decimal15 decimal15(double magnitude)
 {
     // Scientific text with 14 digits after the point: "2.67500000000000e+00".
-    // to_chars never depends on the process locale.
-    char buf[64];
-    const auto res = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific, 14);
-    const std::string text(buf, res.ptr);
-    const auto e = text.find('e');
+    // to_chars never depends on the process locale. Built in fixed buffers:
+    // this runs for every amount a grid shows.
+    char sci[40];
+    const auto res = std::to_chars(sci, sci + sizeof sci, magnitude, std::chars_format::scientific, 14);
+    const char *e = std::find(sci, res.ptr, 'e');
     Decimal15 d;
-    d.digits = text.substr(0, 1) + text.substr(2, e - 2);
-    d.exponent = std::stoi(text.substr(e + 1));
+    d.digits[0] = sci[0];
+    std::copy(static_cast<const char *>(sci + 2), e, d.digits + 1);
+    std::from_chars(e + 1 + (e[1] == '+' ? 1 : 0), res.ptr, d.exponent);
     return d;
 }
 
@@ -51,15 +54,16 @@ FixedDigits roundFixed(double v, int decimals)
         return r;
     }
     const Decimal15 d = decimal15(std::fabs(v));
+    const std::string digits(d.text());
     std::string integer, fraction;
     if (d.exponent >= 0) {
         const size_t intLen = size_t(d.exponent) + 1;
-        integer = d.digits.substr(0, intLen);
+        integer = digits.substr(0, intLen);
         integer.resize(intLen, '0');
-        if (intLen < d.digits.size())
-            fraction = d.digits.substr(intLen);
+        if (intLen < digits.size())
+            fraction = digits.substr(intLen);
     } else {
-        fraction = std::string(size_t(-d.exponent - 1), '0') + d.digits;
+        fraction = std::string(size_t(-d.exponent - 1), '0') + digits;
     }
 
     const size_t keep = size_t(decimals);
@@ -151,19 +155,10 @@ QString generalFormat(double v)
     if (std::fabs(v) < 1e15 && v == std::trunc(v))
         return QString::number(qint64(v));
 
-    // Scientific text with 14 digits after the point: "2.67500000000000e+00";
-    // to_chars never depends on the process locale. Built in one buffer: this
-    // runs for every amount a grid shows.
-    char sci[40];
-    const auto res = std::to_chars(sci, sci + sizeof sci, std::fabs(v), std::chars_format::scientific, 14);
-    const char *e = std::find(sci, res.ptr, 'e');
-    int exponent = 0;
-    std::from_chars(e + 1 + (e[1] == '+' ? 1 : 0), res.ptr, exponent);
-    char digits[16];
-    int nd = 0;
-    digits[nd++] = sci[0];
-    for (const char *p = sci + 2; p < e; ++p)
-        digits[nd++] = *p;
+    const Decimal15 d = decimal15(std::fabs(v));
+    const char *digits = d.digits;
+    const int exponent = d.exponent;
+    int nd = int(sizeof d.digits);
     while (nd > 1 && digits[nd - 1] == '0')
         --nd;
     char out[48];

@@ -20,7 +20,6 @@ namespace zub {
 
 namespace {
 
-int g_longRuns = 0;
 
 constexpr int kSignatureSize = 64;
 constexpr int kPublicKeySize = 32;
@@ -63,9 +62,6 @@ QString webAddress()
 
 } // namespace
 
-bool longRunInProgress() { return g_longRuns > 0; }
-LongRun::LongRun() { ++g_longRuns; }
-LongRun::~LongRun() { --g_longRuns; }
 
 std::optional<UpdateControl> parseUpdateControl(const QByteArray &text)
 {

@@ -25,20 +25,9 @@
 #include <QString>
 #include <optional>
 
-namespace zub {
+#include "core/longrun.h"
 
-// --- long runs ---
-// The deposit list, the mail loops and the system invoices let the message loop
-// run while they work; the update check must not replace the program under them.
-bool longRunInProgress();
-// Marks a long run for as long as it lives (nesting allowed).
-class LongRun {
-public:
-    LongRun();
-    ~LongRun();
-    LongRun(const LongRun &) = delete;
-    LongRun &operator=(const LongRun &) = delete;
-};
+namespace zub {
 
 constexpr const char *kUpdateControlPath = "/administracao/zubernacolo/zub.INF";
 
