@@ -205,20 +205,18 @@ bool TLancarProducao::reopen(ClientDataSet *ds)
 
 void TLancarProducao::activate()
 {
-    guard([&] {
-        SharedVars *v = sharedVars();
-        if (v && v->dt_prod < 1) {
-            // Only the first visit after the main window was shown moves the picker.
-            ui.c_dt_exec->setDate(clock().now().addDays(-30).date());
-            ++v->dt_prod;
-        }
-        c_dt_execChange();
-        // Read again; each list returns to the entry its box shows.
-        for (ListChooser *c : {m_pag, m_loc, m_prof})
-            reopen(c->list());
-        showProfessional();
-        listMonth();
-    });
+    SharedVars *v = sharedVars();
+    if (v && v->dt_prod < 1) {
+        // Only the first visit after the main window was shown moves the picker.
+        ui.c_dt_exec->setDate(clock().now().addDays(-30).date());
+        ++v->dt_prod;
+    }
+    c_dt_execChange();
+    // Read again; each list returns to the entry its box shows.
+    for (ListChooser *c : {m_pag, m_loc, m_prof})
+        reopen(c->list());
+    showProfessional();
+    listMonth();
 }
 
 // ---------------------------------------------------------------- work date
@@ -442,14 +440,8 @@ void TLancarProducao::bt_limpatudoClick()
 
 TypedInput TLancarProducao::quantityInput(const ProcRow &row) const
 {
-    static const FieldDef whole = [] {
-        FieldDef f;
-        f.name = QStringLiteral("quant_proc");
-        f.type = FieldType::Integer;
-        return f;
-    }();
     const QString caption = controlCaption(row.quant_proc, QStringLiteral("Quantidade da linha %1").arg(row.n));
-    return checkTyped(whole, row.quant_proc->text(), caption);
+    return checkTyped(fees::quantityField(), row.quant_proc->text(), caption);
 }
 
 bool TLancarProducao::checkQuantity(ProcRow &row, bool announce)

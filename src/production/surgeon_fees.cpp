@@ -1,9 +1,10 @@
 #include "production/surgeon_fees.h"
 
 #include <QHash>
-#include <QRegularExpression>
 #include <stdexcept>
 
+#include "core/dataset.h"
+#include "core/fieldinput.h"
 #include "core/numfmt.h"
 
 namespace zub::surgeon_fees {
@@ -25,10 +26,20 @@ const QString kGroupFee = QStringLiteral("13.000");
 
 } // namespace
 
+const FieldDef &quantityField()
+{
+    static const FieldDef whole = [] {
+        FieldDef f;
+        f.name = QStringLiteral("quant_proc");
+        f.type = FieldType::Integer;
+        return f;
+    }();
+    return whole;
+}
+
 bool isWholeQuantity(const QString &text)
 {
-    static const QRegularExpression whole(QStringLiteral("^\\s*[+-]?\\d{1,9}\\s*$"));
-    return whole.match(text).hasMatch();
+    return !text.trimmed().isEmpty() && checkTyped(quantityField(), text, QString()).ok;
 }
 
 double quantityValue(const QString &text) { return isWholeQuantity(text) ? text.trimmed().toInt() : 0; }

@@ -17,12 +17,19 @@
 #include <QVariant>
 #include <QVariantMap>
 
+namespace zub {
+struct FieldDef;
+}
+
 namespace zub::surgeon_fees {
 
 // ---------------------------------------------------------------- the rows
 
-// Whether a quantity text is a whole number (digits with an optional sign,
-// blanks around them allowed).
+// A row's quantity as a field: a whole number the size of an int. The form
+// checks typed quantities against it, and the rows are priced by it.
+const FieldDef &quantityField();
+// Whether a quantity text is a whole number that field takes (digits with an
+// optional sign, blanks around them allowed).
 bool isWholeQuantity(const QString &text);
 // The quantity a row computes with: its whole number, or 0 when the text is not one.
 double quantityValue(const QString &text);
