@@ -689,6 +689,15 @@ QStringList ClientDataSet::refusedInputs() const
     return out;
 }
 
+bool ClientDataSet::isChangedAt(int viewRow, const QString &field) const
+{
+    const int fi = fieldIndex(field);
+    if (fi < 0 || viewRow < 0 || viewRow >= int(m_view.size()))
+        return false;
+    const Row *r = m_view[size_t(viewRow)];
+    return std::any_of(r->orig.begin(), r->orig.end(), [fi](const auto &o) { return o.first == fi; });
+}
+
 bool ClientDataSet::isUntouchedInsert() const
 {
     if (m_state != DataSetState::Insert || !m_insertRow)

@@ -271,6 +271,9 @@ public:
     QStringList refusedInputs() const;
     // True while a new row is being inserted and none of its values is set.
     bool isUntouchedInsert() const;
+    // True when a visible row's field holds another value than it was read (or
+    // last stored) with.
+    bool isChangedAt(int viewRow, const QString &field) const;
     // Leaves edit or insert state as moving to another row would: pending input is
     // written, a changed row is posted and a new row nobody filled in is dropped.
     void checkBrowseMode();

@@ -68,16 +68,6 @@ void TEmpresasCad::bindControls()
     bind(ui.dbch_emp_pagador, ds, "pagador");
 
     bindFilterEdit(ui.ed_busca_emp, dm->cds_cad_emp, {"r_social"});
-
-    // Which stored companies had their name changed here: one emptied must get
-    // a name again before it is stored.
-    ClientDataSet *emp = dm->cds_cad_emp;
-    QObject *scope = bindingScope();
-    connect(emp, &ClientDataSet::dataChange, scope, [this, emp](const QString &field) {
-        if (field.compare(QLatin1String("r_social"), Qt::CaseInsensitive) == 0 && !emp->isNull("id_prest"))
-            m_nomeAlterado.insert(emp->asInteger("id_prest"));
-    });
-    connect(emp, &ClientDataSet::afterOpen, scope, [this] { m_nomeAlterado.clear(); });
 }
 
 void TEmpresasCad::aplicaPagador()
@@ -116,9 +106,10 @@ int TEmpresasCad::linhaSemNome() const
 {
     const ClientDataSet *ds = dm->cds_cad_emp;
     for (int r = 0; r < ds->recordCount(); ++r) {
-        // A new company has no id yet.
-        const QVariant id = ds->valueAt(r, "id_prest");
-        if (!temRazaoSocial(ds->textAt(r, "r_social")) && (id.isNull() || m_nomeAlterado.contains(id.toInt())))
+        // A new company has no id yet; a stored one whose name was emptied
+        // here must get a name again before it is stored.
+        if (!temRazaoSocial(ds->textAt(r, "r_social")) &&
+            (ds->valueAt(r, "id_prest").isNull() || ds->isChangedAt(r, "r_social")))
             return r;
     }
     return -1;

@@ -3,7 +3,6 @@
 // form over the shared company cursor cds_cad_emp: the professionals'
 // companies, the payers and the firms of the group. Changes stay pending in the
 // dataset until "Validar / Atualizar dados incluidos ou alterados" stores them.
-#include <QSet>
 
 #include "core/screen.h"
 #include "ui_empresas_cad.h"
@@ -35,7 +34,6 @@ private:
 
     Ui::TEmpresasCad ui;
     // Companies whose name was changed since the list was opened.
-    QSet<int> m_nomeAlterado;
 };
 
 } // namespace zub
