@@ -48,13 +48,9 @@ void TNovaTab::bt_cria_compClick()
     const QString N = pt::monthText(target);
 
     // Does the new month already have a table?
-    ClientDataSet *existing = dm->cds_visu_tab_c;
+    bool exists = false;
     try {
-        existing->close();
-        existing->setSql(pt::kListSql);
-        pt::selectMonth(existing, target);
-        existing->open();
-        existing->last();
+        exists = pt::monthHasTable(dm->m_alt_proc, target);
     } catch (const DbError &) {
         prompts().message(
             QStringLiteral("Não foi possível saber se existe ou não tabela com a competencia pretendida de ser criada"));
@@ -72,7 +68,7 @@ void TNovaTab::bt_cria_compClick()
     }
 
     Query *copy = dm->query(QStringLiteral("m_sq_cria_tab"));
-    if (existing->isEmpty()) {
+    if (!exists) {
         try {
             pt::copyMonth(copy, pt::CopyMode::Create, source, target, QString());
             prompts().message(QStringLiteral("Tabela da competencia ") + N + QStringLiteral(" CRIADA com sucesso !"));

@@ -53,6 +53,14 @@ int sourceRows(Query *q, const QDate &source)
     return r.next() ? r.value(0).toInt() : 0;
 }
 
+bool monthHasTable(Query *q, const QDate &month)
+{
+    QSqlQuery r = q->read(QStringLiteral("select 1 from procedimentos where comp >= :inicio and comp < :fim"
+                                         " and especialidade <> '' limit 1"),
+                          {{"inicio", firstOfMonth(month)}, {"fim", firstOfNextMonth(month)}});
+    return r.next();
+}
+
 QString countSourceSql() { return QStringLiteral("select count(*)") + kSourceRows; }
 
 QString copySql(bool withCreator)

@@ -50,6 +50,8 @@ enum class CopyMode {
 QDate newestCompetence();
 // How many rows of the month of source a copy would take.
 int sourceRows(Query *q, const QDate &source);
+// Whether the month of day has a table (a row with a specialty).
+bool monthHasTable(Query *q, const QDate &day);
 // The message shown when newestCompetence finds nothing.
 extern const QString kNoNewestCompetence;
 
