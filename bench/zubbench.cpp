@@ -33,17 +33,17 @@
 #include <malloc.h>
 #include <vector>
 
-#include "core/connection.h"
-#include "core/dataset.h"
-#include "core/datasource.h"
-#include "core/dbgrid.h"
-#include "core/dberror.h"
-#include "core/query.h"
-#include "core/settings.h"
-#include "core/sqlparams.h"
-#include "core/tablefields.h"
-#include "core/prompts.h"
-#include "core/u_dm.h"
+#include "core/data/connection.h"
+#include "core/data/dataset.h"
+#include "core/data/datasource.h"
+#include "core/kit/dbgrid.h"
+#include "core/data/dberror.h"
+#include "core/data/query.h"
+#include "core/base/settings.h"
+#include "core/data/sqlparams.h"
+#include "core/data/tablefields.h"
+#include "core/base/prompts.h"
+#include "core/data/u_dm.h"
 #include "payout/deposit_run.h"
 #include "registry/price_table.h"
 

@@ -3,9 +3,9 @@
 // its screen is written, one line each.
 #include "pages.h"
 
-#include "core/u_sistema.h"
-#include "core/usuarios.h"
-#include "core/version_history.h"
+#include "core/shell/u_sistema.h"
+#include "admin/usuarios.h"
+#include "admin/version_history.h"
 #include "production/lancar_producao.h"
 #include "payout/gera_depositos.h"
 #include "registry/banco_cad.h"

@@ -1,9 +1,9 @@
 // The program's main block: the start-up order, nothing else.
-#include "core/application.h"
+#include "core/shell/application.h"
 
-#include "core/settings.h"
-#include "core/u_dm.h"
-#include "core/u_sistema.h"
+#include "core/base/settings.h"
+#include "core/data/u_dm.h"
+#include "core/shell/u_sistema.h"
 #include "pages.h"
 #include "payout/u_dep.h"
 #include "payout/u_m_geridas.h"

@@ -1,7 +1,7 @@
 // Datasets of the deposit list: the selections of the fee lines, the month's
 // companies of the withholding step and the four result lists. Their
 // statements are set by the run.
-#include "core/u_dm.h"
+#include "core/data/u_dm.h"
 
 namespace zub {
 

@@ -23,9 +23,9 @@
 #include <memory>
 #include <optional>
 
-#include "core/dataset.h"
-#include "core/helpers.h"
-#include "core/longrun.h"
+#include "core/data/dataset.h"
+#include "core/base/helpers.h"
+#include "core/kit/longrun.h"
 
 namespace zub {
 

@@ -2,8 +2,8 @@
 
 #include <QSqlQuery>
 
-#include "core/sqlparams.h"
-#include "core/u_dm.h"
+#include "core/data/sqlparams.h"
+#include "core/data/u_dm.h"
 #include "payout/deposit_run.h"
 
 namespace zub::deposit_sql {

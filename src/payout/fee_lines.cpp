@@ -4,10 +4,10 @@
 
 #include <QStringList>
 
-#include "core/clock.h"
-#include "core/longrun.h"
-#include "core/numfmt.h"
-#include "core/u_dm.h"
+#include "core/base/clock.h"
+#include "core/kit/longrun.h"
+#include "core/base/numfmt.h"
+#include "core/data/u_dm.h"
 #include "payout/deposit_eras.h"
 #include "payout/deposit_run.h"
 #include "payout/deposit_sql.h"

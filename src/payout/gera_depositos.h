@@ -4,7 +4,7 @@
 // date, then runs the list (deposit_run.h): the grid shows the deposit per
 // professional and the labels the number and total of the deposits and the
 // lunch deductions. The report buttons run the list again before their report.
-#include "core/screen.h"
+#include "core/kit/screen.h"
 #include "payout/deposit_run.h"
 #include "ui_gera_depositos.h"
 

@@ -1,8 +1,8 @@
 // Datasets of the surgeon and ambulatory production form: the professionals
 // with their companies, the eleven procedure lists of a competence month and
 // the month's production list.
-#include "core/tablefields.h"
-#include "core/u_dm.h"
+#include "core/data/tablefields.h"
+#include "core/data/u_dm.h"
 
 namespace zub {
 

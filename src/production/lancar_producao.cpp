@@ -6,18 +6,18 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "core/binders.h"
-#include "core/clock.h"
-#include "core/dberror.h"
-#include "core/dbgrid.h"
-#include "core/helpers.h"
-#include "core/fieldinput.h"
-#include "core/listchooser.h"
-#include "core/numfmt.h"
-#include "core/prompts.h"
-#include "core/session.h"
-#include "core/u_dm.h"
-#include "core/u_sistema.h"
+#include "core/kit/binders.h"
+#include "core/base/clock.h"
+#include "core/data/dberror.h"
+#include "core/kit/dbgrid.h"
+#include "core/base/helpers.h"
+#include "core/data/fieldinput.h"
+#include "core/kit/listchooser.h"
+#include "core/base/numfmt.h"
+#include "core/base/prompts.h"
+#include "core/base/session.h"
+#include "core/data/u_dm.h"
+#include "core/shell/u_sistema.h"
 
 namespace zub {
 

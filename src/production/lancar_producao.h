@@ -10,7 +10,7 @@
 #include <QList>
 #include <vector>
 
-#include "core/screen.h"
+#include "core/kit/screen.h"
 #include "production/surgeon_fees.h"
 #include "ui_lancar_producao.h"
 

@@ -3,9 +3,9 @@
 #include <QHash>
 #include <stdexcept>
 
-#include "core/dataset.h"
-#include "core/fieldinput.h"
-#include "core/numfmt.h"
+#include "core/data/dataset.h"
+#include "core/data/fieldinput.h"
+#include "core/base/numfmt.h"
 
 namespace zub::surgeon_fees {
 

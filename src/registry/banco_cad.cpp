@@ -1,7 +1,7 @@
 #include "registry/banco_cad.h"
 
-#include "core/dbgrid.h"
-#include "core/u_dm.h"
+#include "core/kit/dbgrid.h"
+#include "core/data/u_dm.h"
 
 namespace zub {
 

@@ -2,7 +2,7 @@
 // TBancoCad: the bank register (panel pn_banco_cad). The banks and the fee of
 // one transfer; the row of bank number '1' holds the fee that the deposit list
 // charges. The screen opens ready for a new bank.
-#include "core/screen.h"
+#include "core/kit/screen.h"
 #include "ui_banco_cad.h"
 
 namespace zub {

@@ -1,5 +1,5 @@
 // Datasets of the registers of companies, payers, banks and places.
-#include "core/u_dm.h"
+#include "core/data/u_dm.h"
 
 namespace zub {
 

@@ -1,6 +1,6 @@
 // Datasets of the professionals register and the price tables.
-#include "core/tablefields.h"
-#include "core/u_dm.h"
+#include "core/data/tablefields.h"
+#include "core/data/u_dm.h"
 #include "registry/price_table.h"
 
 namespace zub {

@@ -1,9 +1,9 @@
 #include "registry/empresas_cad.h"
 
-#include "core/accesslog.h"
-#include "core/dbgrid.h"
-#include "core/prompts.h"
-#include "core/u_dm.h"
+#include "core/shell/accesslog.h"
+#include "core/kit/dbgrid.h"
+#include "core/base/prompts.h"
+#include "core/data/u_dm.h"
 #include "registry/company_rules.h"
 
 namespace zub {

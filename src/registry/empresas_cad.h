@@ -4,7 +4,7 @@
 // companies, the payers and the firms of the group. Changes stay pending in the
 // dataset until "Validar / Atualizar dados incluidos ou alterados" stores them.
 
-#include "core/screen.h"
+#include "core/kit/screen.h"
 #include "ui_empresas_cad.h"
 
 namespace zub {

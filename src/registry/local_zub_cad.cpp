@@ -1,9 +1,9 @@
 #include "registry/local_zub_cad.h"
 
-#include "core/dberror.h"
-#include "core/dbmessages.h"
-#include "core/prompts.h"
-#include "core/u_dm.h"
+#include "core/data/dberror.h"
+#include "core/data/dbmessages.h"
+#include "core/base/prompts.h"
+#include "core/data/u_dm.h"
 
 namespace zub {
 

@@ -1,7 +1,7 @@
 #pragma once
 // TLocalZub: the billing places (panel pn_local_zub). A place is added by name
 // and renamed in the grid; places are never deleted here.
-#include "core/screen.h"
+#include "core/kit/screen.h"
 #include "ui_local_zub_cad.h"
 
 namespace zub {

@@ -1,9 +1,9 @@
 #include "registry/nova_tab.h"
 
-#include "core/dberror.h"
-#include "core/prompts.h"
-#include "core/session.h"
-#include "core/u_dm.h"
+#include "core/data/dberror.h"
+#include "core/base/prompts.h"
+#include "core/base/session.h"
+#include "core/data/u_dm.h"
 #include "registry/price_table.h"
 
 namespace zub {

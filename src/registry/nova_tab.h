@@ -2,7 +2,7 @@
 // Creating a competence month's price table from another month's
 // (pn_nova_tab): the month to copy, the new month, and the button that creates,
 // replaces or adds to the new month's table.
-#include "core/screen.h"
+#include "core/kit/screen.h"
 #include "ui_nova_tab.h"
 
 namespace zub {

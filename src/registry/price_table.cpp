@@ -1,13 +1,13 @@
 #include "registry/price_table.h"
-#include "core/dataset.h"
-#include "core/dberror.h"
-#include "core/u_dm.h"
+#include "core/data/dataset.h"
+#include "core/data/dberror.h"
+#include "core/data/u_dm.h"
 
 #include <QSqlQuery>
 #include <QStringList>
 
-#include "core/connection.h"
-#include "core/query.h"
+#include "core/data/connection.h"
+#include "core/data/query.h"
 
 namespace zub::price_table {
 

@@ -5,7 +5,7 @@
 #include <QDate>
 #include <QString>
 
-#include "core/helpers.h"
+#include "core/base/helpers.h"
 
 namespace zub {
 class ClientDataSet;

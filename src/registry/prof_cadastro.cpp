@@ -2,12 +2,12 @@
 
 #include <QSqlQuery>
 
-#include "core/accesslog.h"
-#include "core/dberror.h"
-#include "core/helpers.h"
-#include "core/prompts.h"
-#include "core/u_dm.h"
-#include "core/widgethelpers.h"
+#include "core/shell/accesslog.h"
+#include "core/data/dberror.h"
+#include "core/base/helpers.h"
+#include "core/base/prompts.h"
+#include "core/data/u_dm.h"
+#include "core/kit/widgethelpers.h"
 #include "registry/prof_rules.h"
 
 namespace zub {

@@ -6,8 +6,8 @@
 // password, and "Incluir/alterar dados do profissional" logs, checks and stores.
 #include <QSet>
 
-#include "core/dataset.h"
-#include "core/screen.h"
+#include "core/data/dataset.h"
+#include "core/kit/screen.h"
 #include "ui_prof_cadastro.h"
 
 namespace zub {

@@ -1,10 +1,10 @@
 #include "registry/visu_tabela.h"
 
-#include "core/clock.h"
-#include "core/dberror.h"
-#include "core/prompts.h"
-#include "core/u_dm.h"
-#include "core/widgethelpers.h"
+#include "core/base/clock.h"
+#include "core/data/dberror.h"
+#include "core/base/prompts.h"
+#include "core/data/u_dm.h"
+#include "core/kit/widgethelpers.h"
 #include "registry/price_table.h"
 
 namespace zub {

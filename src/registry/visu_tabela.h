@@ -3,8 +3,8 @@
 // an editable grid with title-click sort, filter and copy, an edit area for the
 // current row with the competence picker that follows it, and the buttons that
 // list a month, add a procedure, store the changes and delete a procedure.
-#include "core/dataset.h"
-#include "core/screen.h"
+#include "core/data/dataset.h"
+#include "core/kit/screen.h"
 #include "ui_visu_tabela.h"
 
 namespace zub {

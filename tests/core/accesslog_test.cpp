@@ -6,9 +6,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include "core/accesslog.h"
-#include "core/http.h"
-#include "core/session.h"
+#include "core/shell/accesslog.h"
+#include "core/shell/http.h"
+#include "core/base/session.h"
 #include "support/dmfixture.h"
 #include "support/httpserver.h"
 #include "support/qtprint.h"

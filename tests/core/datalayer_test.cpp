@@ -14,9 +14,9 @@
 #include <memory>
 #include <thread>
 
-#include "core/connection.h"
-#include "core/dberror.h"
-#include "core/query.h"
+#include "core/data/connection.h"
+#include "core/data/dberror.h"
+#include "core/data/query.h"
 #include "support/dmfixture.h"
 #include "support/ownserver.h"
 

@@ -15,14 +15,14 @@
 #include <functional>
 #include <QSqlQuery>
 
-#include "core/query.h"
+#include "core/data/query.h"
 
-#include "core/binders.h"
-#include "core/listchooser.h"
-#include "core/dbgrid.h"
-#include "core/prompts.h"
-#include "core/dberror.h"
-#include "core/sqlparams.h"
+#include "core/kit/binders.h"
+#include "core/kit/listchooser.h"
+#include "core/kit/dbgrid.h"
+#include "core/base/prompts.h"
+#include "core/data/dberror.h"
+#include "core/data/sqlparams.h"
 #include "support/dmfixture.h"
 
 using namespace zub;

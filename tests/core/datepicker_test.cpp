@@ -8,9 +8,9 @@
 #include <QLabel>
 #include <QSignalSpy>
 
-#include "core/binders.h"
-#include "core/datepicker.h"
-#include "core/fieldinput.h"
+#include "core/kit/binders.h"
+#include "core/kit/datepicker.h"
+#include "core/data/fieldinput.h"
 #include "support/scripted.h"
 
 using namespace zub;

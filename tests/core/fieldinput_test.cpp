@@ -1,8 +1,8 @@
 // What a user types, checked against the field it is for.
 #include <gtest/gtest.h>
 
-#include "core/dataset.h"
-#include "core/fieldinput.h"
+#include "core/data/dataset.h"
+#include "core/data/fieldinput.h"
 
 using namespace zub;
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/helpers.h"
+#include "core/base/helpers.h"
 
 using namespace zub;
 

@@ -6,8 +6,8 @@
 #include <QElapsedTimer>
 #include <QTest>
 
-#include "core/accesslog.h"
-#include "core/session.h"
+#include "core/shell/accesslog.h"
+#include "core/base/session.h"
 #include "support/hostile.h"
 #include "support/shellfixture.h"
 #include "support/ui.h"

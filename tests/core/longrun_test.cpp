@@ -8,9 +8,9 @@
 #include <QSignalSpy>
 #include <QTimer>
 
-#include "core/longrun.h"
-#include "core/u_dm.h"
-#include "core/updater.h"
+#include "core/kit/longrun.h"
+#include "core/data/u_dm.h"
+#include "core/shell/updater.h"
 #include "support/shellfixture.h"
 
 using namespace zub;

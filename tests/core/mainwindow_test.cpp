@@ -9,9 +9,9 @@
 #include <QStackedWidget>
 #include <QTimer>
 
-#include "core/appversion.h"
-#include "core/dbgrid.h"
-#include "core/updater.h"
+#include "core/base/appversion.h"
+#include "core/kit/dbgrid.h"
+#include "core/shell/updater.h"
 #include "support/shellfixture.h"
 #include "support/ui.h"
 

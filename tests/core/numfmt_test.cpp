@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "core/numfmt.h"
+#include "core/base/numfmt.h"
 
 using namespace zub;
 

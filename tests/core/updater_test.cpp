@@ -13,9 +13,9 @@
 #include <memory>
 #include <openssl/evp.h>
 
-#include "core/appversion.h"
-#include "core/settings.h"
-#include "core/updater.h"
+#include "core/base/appversion.h"
+#include "core/base/settings.h"
+#include "core/shell/updater.h"
 #include "support/httpserver.h"
 #include "support/qtprint.h"
 #include "support/scripted.h"

@@ -3,15 +3,15 @@
 // totals, the guards, the access log and a run that fails half way.
 #include <gtest/gtest.h>
 
-#include "core/connection.h"
-#include "core/dberror.h"
+#include "core/data/connection.h"
+#include "core/data/dberror.h"
 
 #include <QRegularExpression>
 #include <functional>
 #include <memory>
 
-#include "core/numfmt.h"
-#include "core/u_dm.h"
+#include "core/base/numfmt.h"
+#include "core/data/u_dm.h"
 #include "payout/deposit_fixture.h"
 #include "payout/deposit_run.h"
 #include "support/dmfixture.h"

@@ -16,12 +16,12 @@
 #include <QTest>
 #include <QTimer>
 
-#include "core/binders.h"
-#include "core/datepicker.h"
-#include "core/dbgrid.h"
-#include "core/fieldinput.h"
-#include "core/longrun.h"
-#include "core/u_dm.h"
+#include "core/kit/binders.h"
+#include "core/kit/datepicker.h"
+#include "core/kit/dbgrid.h"
+#include "core/data/fieldinput.h"
+#include "core/kit/longrun.h"
+#include "core/data/u_dm.h"
 #include "payout/deposit_fixture.h"
 #include "payout/deposit_run.h"
 #include "payout/gera_depositos.h"

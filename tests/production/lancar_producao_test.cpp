@@ -16,10 +16,10 @@
 #include <QTest>
 #include <functional>
 
-#include "core/binders.h"
-#include "core/datepicker.h"
-#include "core/dbgrid.h"
-#include "core/fieldinput.h"
+#include "core/kit/binders.h"
+#include "core/kit/datepicker.h"
+#include "core/kit/dbgrid.h"
+#include "core/data/fieldinput.h"
 #include "production/lancar_producao.h"
 #include "production/surgeon_fees.h"
 #include "support/hostile.h"

@@ -8,8 +8,8 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "core/binders.h"
-#include "core/dbgrid.h"
+#include "core/kit/binders.h"
+#include "core/kit/dbgrid.h"
 #include "registry/banco_cad.h"
 #include "support/pastetable.h"
 #include "support/shellfixture.h"

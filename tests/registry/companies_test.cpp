@@ -13,10 +13,10 @@
 #include <QTest>
 #include <functional>
 
-#include "core/binders.h"
-#include "core/dbgrid.h"
-#include "core/fieldinput.h"
-#include "core/session.h"
+#include "core/kit/binders.h"
+#include "core/kit/dbgrid.h"
+#include "core/data/fieldinput.h"
+#include "core/base/session.h"
 #include "registry/empresas_cad.h"
 #include "support/pastetable.h"
 #include "support/shellfixture.h"

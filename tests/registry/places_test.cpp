@@ -7,9 +7,9 @@
 #include <QClipboard>
 #include <QTest>
 
-#include "core/dbgrid.h"
-#include "core/fieldinput.h"
-#include "core/session.h"
+#include "core/kit/dbgrid.h"
+#include "core/data/fieldinput.h"
+#include "core/base/session.h"
 #include "support/hostile.h"
 #include "support/shellfixture.h"
 #include "support/ui.h"

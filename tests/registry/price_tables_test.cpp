@@ -13,8 +13,8 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "core/binders.h"
-#include "core/dbgrid.h"
+#include "core/kit/binders.h"
+#include "core/kit/dbgrid.h"
 #include "registry/nova_tab.h"
 #include "registry/price_table.h"
 #include "registry/visu_tabela.h"

@@ -13,7 +13,7 @@
 #include <QRegularExpression>
 #include <QSet>
 
-#include "core/binders.h"
+#include "core/kit/binders.h"
 #include "registry/prof_cadastro.h"
 #include "registry/prof_rules.h"
 #include "support/hostile.h"

@@ -1,6 +1,6 @@
 #include "support/dmfixture.h"
 
-#include "core/session.h"
+#include "core/base/session.h"
 
 namespace zubtest {
 

@@ -6,7 +6,7 @@
 #include <QDir>
 #include <memory>
 
-#include "core/u_dm.h"
+#include "core/data/u_dm.h"
 #include "support/scripted.h"
 #include "support/testdb.h"
 

@@ -6,7 +6,7 @@
 #include <QString>
 #include <QTemporaryDir>
 
-#include "core/settings.h"
+#include "core/base/settings.h"
 
 namespace zubtest {
 

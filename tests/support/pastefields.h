@@ -7,7 +7,7 @@
 #include <QString>
 #include <QVariant>
 
-#include "core/fieldinput.h"
+#include "core/data/fieldinput.h"
 
 namespace zubtest {
 

@@ -4,9 +4,9 @@
 #include <QLineEdit>
 #include <QTest>
 
-#include "core/binders.h"
-#include "core/dataset.h"
-#include "core/dbgrid.h"
+#include "core/kit/binders.h"
+#include "core/data/dataset.h"
+#include "core/kit/dbgrid.h"
 #include "support/ui.h"
 
 namespace zubtest {

@@ -9,8 +9,8 @@
 #include <deque>
 #include <functional>
 
-#include "core/clock.h"
-#include "core/prompts.h"
+#include "core/base/clock.h"
+#include "core/base/prompts.h"
 
 namespace zubtest {
 

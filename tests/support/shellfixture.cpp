@@ -3,7 +3,7 @@
 #include <QAction>
 #include <QApplication>
 
-#include "core/session.h"
+#include "core/base/session.h"
 #include "pages.h"
 #include "support/ui.h"
 

@@ -9,7 +9,7 @@
 #include <QTemporaryDir>
 #include <memory>
 
-#include "core/u_sistema.h"
+#include "core/shell/u_sistema.h"
 #include "support/dmfixture.h"
 #include "support/httpserver.h"
 #include "support/qtprint.h"

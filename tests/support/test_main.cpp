@@ -1,6 +1,6 @@
 // Entry point of every test program: the program's application object on the
 // offscreen platform, so that screens can be created and driven without a display.
-#include "core/application.h"
+#include "core/shell/application.h"
 #include <gtest/gtest.h>
 
 int main(int argc, char **argv)

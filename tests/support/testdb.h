@@ -7,7 +7,7 @@
 #include <QVariant>
 #include <QList>
 
-#include "core/settings.h"
+#include "core/base/settings.h"
 #include "support/qtprint.h"
 
 namespace zubtest {

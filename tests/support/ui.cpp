@@ -10,7 +10,7 @@
 #include <QMainWindow>
 #include <QTest>
 
-#include "core/dbgrid.h"
+#include "core/kit/dbgrid.h"
 
 namespace zubtest::ui {
 

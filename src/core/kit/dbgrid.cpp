@@ -1,0 +1,447 @@
+#include "core/kit/dbgrid.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFont>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QPointer>
+#include <QStyledItemDelegate>
+#include <QTimer>
+
+#include "core/kit/binders.h"
+#include "core/data/fieldinput.h"
+#include "core/base/prompts.h"
+
+namespace zub {
+
+// Maps the grid's columns onto the fields of the data source.
+class GridModel : public QAbstractTableModel {
+public:
+    explicit GridModel(QObject *parent) : QAbstractTableModel(parent) {}
+
+    void setSource(DataSource *src)
+    {
+        beginResetModel();
+        for (const auto &c : m_conns)
+            disconnect(c);
+        m_conns.clear();
+        m_src = src;
+        if (m_src) {
+            m_conns << connect(m_src, &QAbstractItemModel::modelAboutToBeReset, this, [this] { beginResetModel(); });
+            m_conns << connect(m_src, &QAbstractItemModel::modelReset, this, [this] {
+                remap();
+                endResetModel();
+            });
+            m_conns << connect(m_src, &QAbstractItemModel::dataChanged, this,
+                               [this](const QModelIndex &a, const QModelIndex &b) {
+                                   if (columnCount() > 0)
+                                       emit dataChanged(index(a.row(), 0), index(b.row(), columnCount() - 1));
+                               });
+            m_conns << connect(m_src, &QAbstractItemModel::rowsAboutToBeInserted, this,
+                               [this](const QModelIndex &, int f, int l) { beginInsertRows(QModelIndex(), f, l); });
+            m_conns << connect(m_src, &QAbstractItemModel::rowsInserted, this, [this] { endInsertRows(); });
+            m_conns << connect(m_src, &QAbstractItemModel::rowsAboutToBeRemoved, this,
+                               [this](const QModelIndex &, int f, int l) { beginRemoveRows(QModelIndex(), f, l); });
+            m_conns << connect(m_src, &QAbstractItemModel::rowsRemoved, this, [this] { endRemoveRows(); });
+        }
+        remap();
+        endResetModel();
+    }
+
+    void setColumns(const QList<GridColumn> &cols)
+    {
+        beginResetModel();
+        m_cols = cols;
+        remap();
+        endResetModel();
+    }
+
+    // The grid's columns and each one's field number, worked out once per
+    // change of columns or fields rather than for every cell.
+    void remap()
+    {
+        m_effective = m_cols;
+        if (m_cols.isEmpty() && m_src && m_src->dataSet()) {
+            const ClientDataSet *ds = m_src->dataSet();
+            for (int i = 0; i < ds->fieldCount(); ++i)
+                m_effective << GridColumn{ds->field(i).name, QString(), 0, false};
+        }
+        m_fieldOf.clear();
+        for (const GridColumn &c : std::as_const(m_effective))
+            m_fieldOf.push_back(m_src ? m_src->columnOf(c.field) : -1);
+    }
+
+    const QList<GridColumn> &effectiveColumns() const { return m_effective; }
+
+    int sourceColumn(int col) const { return col >= 0 && col < int(m_fieldOf.size()) ? m_fieldOf[size_t(col)] : -1; }
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override
+    {
+        return parent.isValid() || !m_src ? 0 : m_src->rowCount();
+    }
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override
+    {
+        return parent.isValid() ? 0 : int(m_effective.size());
+    }
+    QVariant data(const QModelIndex &idx, int role) const override
+    {
+        const int sc = sourceColumn(idx.column());
+        if (sc < 0)
+            return QVariant();
+        return m_src->data(m_src->index(idx.row(), sc), role);
+    }
+    bool setData(const QModelIndex &idx, const QVariant &value, int role) override
+    {
+        const int sc = sourceColumn(idx.column());
+        if (sc < 0)
+            return false;
+        // Text typed into a cell is checked as any typed value, named by the column's title.
+        if (role == Qt::EditRole && value.metaType().id() == QMetaType::QString && m_src->dataSet()) {
+            const FieldDef &f = m_src->dataSet()->field(sc);
+            const TypedInput in = checkTyped(
+                f, value.toString(), cleanCaption(headerData(idx.column(), Qt::Horizontal, Qt::DisplayRole).toString()));
+            if (!in.ok) {
+                m_lastRefusal = in.problem;
+                prompts().error(in.problem);
+                return false;
+            }
+            return m_src->setData(m_src->index(idx.row(), sc), in.value, role);
+        }
+        return m_src->setData(m_src->index(idx.row(), sc), value, role);
+    }
+    Qt::ItemFlags flags(const QModelIndex &idx) const override
+    {
+        const int sc = sourceColumn(idx.column());
+        if (sc < 0)
+            return Qt::NoItemFlags;
+        Qt::ItemFlags f = m_src->flags(m_src->index(idx.row(), sc));
+        const QString field = effectiveColumns()[idx.column()].field;
+        if (m_readOnly || effectiveColumns()[idx.column()].readOnly ||
+            m_readOnlyFields.contains(field.toLower()))
+            f &= ~Qt::ItemIsEditable;
+        return f;
+    }
+    QVariant headerData(int section, Qt::Orientation o, int role) const override
+    {
+        if (o != Qt::Horizontal)
+            return QVariant();
+        const auto cols = effectiveColumns();
+        if (section < 0 || section >= cols.size())
+            return QVariant();
+        if (role == Qt::DisplayRole) {
+            if (!cols[section].title.isEmpty())
+                return cols[section].title;
+            const int sc = sourceColumn(section);
+            return sc >= 0 ? m_src->headerData(sc, Qt::Horizontal, role) : QVariant(cols[section].field);
+        }
+        if (role == Qt::FontRole) {
+            QFont f = QApplication::font();
+            f.setBold(section == m_boldColumn);
+            return f;
+        }
+        return QVariant();
+    }
+
+    int m_boldColumn = -1;
+    QString m_lastRefusal; // the message of the last typed value a cell refused
+    bool m_readOnly = false;
+    QSet<QString> m_readOnlyFields;
+
+private:
+    DataSource *m_src = nullptr;
+    QList<GridColumn> m_cols;
+    QList<GridColumn> m_effective;
+    std::vector<int> m_fieldOf;
+    QList<QMetaObject::Connection> m_conns;
+};
+
+// Cell editing: a value the cell refuses is not lost; the editor opens again
+// on the same cell with the text as typed, marked.
+class CellDelegate : public QStyledItemDelegate {
+public:
+    CellDelegate(DbGrid *view, GridModel *model) : QStyledItemDelegate(view), m_view(view), m_model(model)
+    {
+        // A refused cell left with Esc gives up what was typed: nothing waits any more.
+        connect(this, &QAbstractItemDelegate::closeEditor, this,
+                [this](QWidget *, QAbstractItemDelegate::EndEditHint hint) {
+                    if (hint == QAbstractItemDelegate::RevertModelCache) {
+                        m_refused = QPersistentModelIndex();
+                        settle(QString());
+                    }
+                });
+    }
+
+    // While a cell holds a refused value, its dataset stores nothing.
+    void settle(const QString &refusal) const
+    {
+        if (ClientDataSet *ds = m_view->dataSet())
+            ds->setRefusedInput(this, refusal);
+    }
+
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override
+    {
+        auto *line = qobject_cast<QLineEdit *>(editor);
+        if (line && m_pending.isValid() && m_pending == index) {
+            line->setText(m_refusedText);
+            markRefused(line, m_refusedProblem);
+            m_pending = QPersistentModelIndex();
+            return;
+        }
+        QStyledItemDelegate::setEditorData(editor, index);
+    }
+
+    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
+    {
+        auto *line = qobject_cast<QLineEdit *>(editor);
+        if (!line) {
+            QStyledItemDelegate::setModelData(editor, model, index);
+            return;
+        }
+        const QString typed = line->text();
+        if (model->data(index, Qt::EditRole).toString() == typed) {
+            settle(QString());
+            return;
+        }
+        // The same refused text left again is not refused twice in a row.
+        const bool sameRefusal = m_refused.isValid() && m_refused == index && m_refusedText == typed;
+        if (!sameRefusal) {
+            m_model->m_lastRefusal.clear();
+            if (model->setData(index, typed, Qt::EditRole)) {
+                m_refused = QPersistentModelIndex();
+                settle(QString());
+                return;
+            }
+            m_refused = QPersistentModelIndex(index);
+            m_refusedText = typed;
+            m_refusedProblem =
+                m_model->m_lastRefusal.isEmpty() ? QStringLiteral("Valor recusado") : m_model->m_lastRefusal;
+        }
+        m_pending = QPersistentModelIndex(index);
+        settle(m_refusedProblem);
+        QPointer<QAbstractItemView> view = m_view;
+        const QPersistentModelIndex again(index);
+        QTimer::singleShot(0, m_view, [view, again] {
+            if (view && again.isValid()) {
+                view->setCurrentIndex(again);
+                view->edit(again);
+            }
+        });
+    }
+
+private:
+    DbGrid *m_view;
+    GridModel *m_model;
+    mutable QPersistentModelIndex m_pending; // the refused cell, until its editor shows the text again
+    mutable QPersistentModelIndex m_refused; // the cell whose typed text was refused, that text and why
+    mutable QString m_refusedText;
+    mutable QString m_refusedProblem;
+};
+
+DbGrid::DbGrid(QWidget *parent) : QTableView(parent), m_model(new GridModel(this))
+{
+    setModel(m_model);
+    setItemDelegate(new CellDelegate(this, m_model));
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                    QAbstractItemView::AnyKeyPressed);
+    verticalHeader()->setDefaultSectionSize(20);
+    verticalHeader()->setVisible(false);
+    horizontalHeader()->setSectionsClickable(true);
+    // Only the sorted column's title is bold, never the selected row's columns.
+    horizontalHeader()->setHighlightSections(false);
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int col) {
+        const auto cols = columns();
+        if (col < 0 || col >= cols.size())
+            return;
+        if (m_titleSort)
+            sortByColumn(col);
+        emit titleClicked(cols[col].field);
+    });
+    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &current) {
+                if (m_syncing || !current.isValid())
+                    return;
+                ClientDataSet *ds = dataSet();
+                if (ds && ds->isActive() && ds->recNo() != current.row()) {
+                    m_syncing = true;
+                    ds->moveTo(current.row());
+                    m_syncing = false;
+                }
+            });
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
+        followDataSet();
+        const auto cols = columns();
+        for (int i = 0; i < cols.size(); ++i)
+            if (cols[i].width > 0)
+                setColumnWidth(i, cols[i].width);
+    });
+}
+
+void DbGrid::setDataSource(DataSource *ds)
+{
+    if (m_source)
+        disconnect(m_source, nullptr, this, nullptr);
+    m_source = ds;
+    m_model->setSource(ds);
+    if (m_source)
+        connect(m_source, &DataSource::currentRowChanged, this, [this] { scheduleFollow(); });
+    followDataSet();
+}
+
+void DbGrid::dataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight, const QList<int> &roles)
+{
+    // A cell being edited keeps what is being typed in it. Rows are repainted
+    // once the program is idle, which may come after the editor opened, and the
+    // view would otherwise put the stored value back into that editor.
+    const QModelIndex editing = currentIndex();
+    if (state() == QAbstractItemView::EditingState && editing.isValid() && editing.row() >= topLeft.row() &&
+        editing.row() <= bottomRight.row() && editing.column() >= topLeft.column() &&
+        editing.column() <= bottomRight.column()) {
+        viewport()->update();
+        return;
+    }
+    QTableView::dataChanged(topLeft, bottomRight, roles);
+}
+
+void DbGrid::scheduleFollow()
+{
+    // The grid shows the dataset's current row once the program is idle again:
+    // a loop that moves the cursor thousands of times moves the grid once.
+    if (m_followPending)
+        return;
+    m_followPending = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_followPending = false;
+            followDataSet();
+        },
+        Qt::QueuedConnection);
+}
+
+void DbGrid::followDataSet()
+{
+    ClientDataSet *ds = dataSet();
+    if (m_syncing || !ds || !ds->isActive())
+        return;
+    const int row = ds->recNo();
+    if (row < 0 || row >= m_model->rowCount())
+        return;
+    if (currentIndex().row() == row)
+        return;
+    m_syncing = true;
+    const int col = currentIndex().isValid() ? currentIndex().column() : 0;
+    setCurrentIndex(m_model->index(row, col));
+    m_syncing = false;
+}
+
+void DbGrid::setColumns(const QList<GridColumn> &cols) { m_model->setColumns(cols); }
+
+QList<GridColumn> DbGrid::columns() const { return m_model->effectiveColumns(); }
+
+int DbGrid::columnOfField(const QString &field) const
+{
+    const auto cols = columns();
+    for (int i = 0; i < cols.size(); ++i)
+        if (cols[i].field.compare(field, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+void DbGrid::setReadOnlyFields(const QStringList &fields)
+{
+    m_model->m_readOnlyFields.clear();
+    for (const QString &f : fields)
+        m_model->m_readOnlyFields.insert(f.toLower());
+}
+
+void DbGrid::setReadOnly(bool ro)
+{
+    m_model->m_readOnly = ro;
+    setEditTriggers(ro ? QAbstractItemView::NoEditTriggers
+                       : QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                             QAbstractItemView::AnyKeyPressed);
+}
+
+void DbGrid::sortByColumn(int column)
+{
+    ClientDataSet *ds = dataSet();
+    const auto cols = columns();
+    if (!ds || column < 0 || column >= cols.size())
+        return;
+    const QString field = cols[column].field;
+    const bool descending = ds->indexName() == field + QStringLiteral("_ASC");
+    const QString name = field + (descending ? QStringLiteral("_DESC") : QStringLiteral("_ASC"));
+    if (!ds->hasIndex(name))
+        ds->addIndex(name, field, descending);
+    m_model->m_boldColumn = column;
+    emit m_model->headerDataChanged(Qt::Horizontal, 0, int(cols.size()) - 1);
+    ds->setIndexName(name);
+    if (ds->isActive())
+        ds->first();
+}
+
+bool DbGrid::isTitleBold(int column) const
+{
+    return m_model->headerData(column, Qt::Horizontal, Qt::FontRole).value<QFont>().bold();
+}
+
+QString gridAsText(const DbGrid *grid, bool withTitles)
+{
+    QString out;
+    const auto cols = grid->columns();
+    const QAbstractItemModel *m = grid->model();
+    if (withTitles) {
+        QStringList titles;
+        for (int c = 0; c < cols.size(); ++c)
+            titles << m->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+        out += titles.join(u'\t') + QStringLiteral("\r\n");
+    }
+    const ClientDataSet *ds = grid->dataSet();
+    if (!ds || !ds->isActive())
+        return out;
+    // Rows are read in place, so the cursor never moves and no scroll handler runs.
+    QList<int> fields;
+    for (const GridColumn &c : cols)
+        fields << ds->fieldIndex(c.field);
+    for (int r = 0; r < ds->recordCount(); ++r) {
+        QStringList vals;
+        for (int fi : fields)
+            vals << ds->textAt(r, fi);
+        out += vals.join(u'\t') + QStringLiteral("\r\n");
+    }
+    return out;
+}
+
+void FullDBGridToClipBoard(DbGrid *DBGrid, bool PastHeader)
+{
+    QClipboard *cb = QApplication::clipboard();
+    cb->clear();
+    cb->setText(gridAsText(DBGrid, PastHeader));
+}
+
+void bindFilterEdit(QLineEdit *edit, ClientDataSet *ds, const QStringList &fields)
+{
+    QObject::connect(edit, &QLineEdit::textChanged, ds,
+                     [ds, fields](const QString &text) {
+                         if (ds->isActive())
+                             ds->setContainsFilter(fields, text);
+                     });
+}
+
+int findRowPastFilter(QLineEdit *filterEdit, const std::function<int()> &find)
+{
+    int row = find();
+    if (row < 0 && !filterEdit->text().isEmpty()) {
+        const QString filter = filterEdit->text();
+        filterEdit->clear();
+        row = find();
+        if (row < 0)
+            filterEdit->setText(filter);
+    }
+    return row;
+}
+
+} // namespace zub

@@ -1,0 +1,82 @@
+#pragma once
+// DbGrid: a table view over a DataSource with its own column list (field, title,
+// width), kept in step with the dataset's current row both ways. It offers the
+// grid behaviours the screens share: sorting by a click on a column title, a
+// filter edit, and copying the whole grid to the clipboard.
+#include <QAbstractTableModel>
+#include <QLineEdit>
+#include <QList>
+#include <QSet>
+#include <QTableView>
+#include <functional>
+
+#include "core/data/datasource.h"
+
+namespace zub {
+
+struct GridColumn {
+    QString field;
+    QString title; // empty: the field's label
+    int width = 0; // pixels; 0: default
+    bool readOnly = false;
+};
+
+class GridModel;
+
+class DbGrid : public QTableView {
+    Q_OBJECT
+public:
+    explicit DbGrid(QWidget *parent = nullptr);
+
+    void setDataSource(DataSource *ds);
+    DataSource *dataSource() const { return m_source; }
+    ClientDataSet *dataSet() const { return m_source ? m_source->dataSet() : nullptr; }
+
+    // The grid's columns, in order; an empty list shows every field.
+    void setColumns(const QList<GridColumn> &cols);
+    QList<GridColumn> columns() const;
+    int columnOfField(const QString &field) const;
+    // Fields that may not be edited in this grid (keys, guarded flags).
+    void setReadOnlyFields(const QStringList &fields);
+    void setReadOnly(bool ro);
+
+    // Sorting by clicking a column title: ascending first, descending on the next
+    // click of the same title, through a client index named field_ASC / field_DESC;
+    // the sorted column's title is shown in bold.
+    void setTitleSort(bool on) { m_titleSort = on; }
+    void sortByColumn(int column);
+    bool isTitleBold(int column) const;
+
+signals:
+    void titleClicked(const QString &field);
+
+protected:
+    void dataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight,
+                     const QList<int> &roles = QList<int>()) override;
+
+private:
+    void followDataSet();
+    void scheduleFollow();
+    bool m_followPending = false;
+    GridModel *m_model;
+    DataSource *m_source = nullptr;
+    bool m_titleSort = false;
+    bool m_syncing = false;
+};
+
+// Puts the grid on the clipboard as text: the titles joined by TAB (when
+// PastHeader), then one line per record with the fields' plain texts joined by
+// TAB, each line ending in CR LF. The dataset's cursor does not move.
+void FullDBGridToClipBoard(DbGrid *DBGrid, bool PastHeader);
+// The same text, for callers that need it without the clipboard.
+QString gridAsText(const DbGrid *grid, bool withTitles);
+
+// Filters a dataset by the text of an edit: rows where any of the fields,
+// upper-cased, contains the upper-cased text; an empty edit shows every row.
+void bindFilterEdit(QLineEdit *edit, ClientDataSet *ds, const QStringList &fields);
+// Looks for a row with find (a row number, or -1). When none is shown and the
+// filter edit holds a text, looks again with the filter cleared, and leaves it
+// cleared only when that finds one, so the row can be shown.
+int findRowPastFilter(QLineEdit *filterEdit, const std::function<int()> &find);
+
+} // namespace zub

@@ -1,0 +1,127 @@
+#include "core/kit/listchooser.h"
+
+#include <QComboBox>
+#include <utility>
+
+#include "core/data/dataset.h"
+
+namespace zub {
+
+bool sameKey(const QVariant &a, const QVariant &b)
+{
+    bool okA = false, okB = false;
+    const double x = a.toString().trimmed().toDouble(&okA);
+    const double y = b.toString().trimmed().toDouble(&okB);
+    if (okA && okB)
+        return x == y;
+    return a.toString() == b.toString();
+}
+
+ListChooser::ListChooser(QComboBox *box, ClientDataSet *list, const QString &keyField, const QString &listField)
+    : QObject(box), m_box(box), m_list(list), m_keyField(keyField), m_listField(listField)
+{
+    // A long entry must not widen the screen.
+    m_box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_box->setMinimumContentsLength(12);
+    connect(list, &ClientDataSet::afterOpen, this, [this] { m_opened = true; });
+    connect(list, &ClientDataSet::rowsReset, this, [this] { fill(); });
+    connect(list, &ClientDataSet::afterScroll, this, [this] {
+        if (m_reread) {
+            m_reread = false;
+            sync();
+        }
+    });
+    connect(box, QOverload<int>::of(&QComboBox::activated), this, [this](int i) { picked(i); });
+    fill();
+}
+
+int ListChooser::rowOfChoice() const
+{
+    if (!m_chosen || !m_list || !m_list->isActive())
+        return -1;
+    // The row with the same key and text; else one with the same key (a name
+    // changed meanwhile).
+    int byKey = -1;
+    for (int r = 0; r < m_list->recordCount(); ++r) {
+        if (!sameKey(m_list->valueAt(r, m_keyField), m_key))
+            continue;
+        if (m_list->textAt(r, m_listField) == m_text)
+            return r;
+        if (byKey < 0)
+            byKey = r;
+    }
+    return byKey;
+}
+
+void ListChooser::setBoxIndex(int index)
+{
+    if (!m_box || m_box->currentIndex() == index)
+        return;
+    m_filling = true;
+    m_box->setCurrentIndex(index);
+    m_filling = false;
+}
+
+void ListChooser::drop()
+{
+    m_chosen = false;
+    m_key.clear();
+    m_text.clear();
+    setBoxIndex(-1);
+}
+
+void ListChooser::fill()
+{
+    if (m_filling || !m_box || !m_list)
+        return;
+    const bool opened = std::exchange(m_opened, false);
+    const bool active = m_list->isActive();
+    m_filling = true;
+    m_box->clear();
+    if (active)
+        for (int r = 0; r < m_list->recordCount(); ++r)
+            m_box->addItem(m_list->textAt(r, m_listField));
+    // Adding items shows the first one: the box shows the choice or nothing.
+    const int r = active ? rowOfChoice() : -1;
+    m_box->setCurrentIndex(r);
+    m_filling = false;
+    if (!m_chosen || !active)
+        return;
+    if (r < 0) {
+        drop();
+        return;
+    }
+    m_text = m_list->textAt(r, m_listField);
+    // An open ends by putting the cursor on the first row: the cursor goes
+    // back to the choice right after that move.
+    if (opened)
+        m_reread = true;
+}
+
+bool ListChooser::sync()
+{
+    if (!m_chosen || !m_list || !m_list->isActive())
+        return false;
+    const int r = rowOfChoice();
+    if (r < 0) {
+        drop();
+        return false;
+    }
+    if (m_list->recNo() != r)
+        m_list->moveTo(r);
+    setBoxIndex(r);
+    return true;
+}
+
+void ListChooser::picked(int index)
+{
+    if (m_filling || index < 0 || !m_list || !m_list->isActive() || index >= m_list->recordCount())
+        return;
+    m_chosen = true;
+    m_key = m_list->valueAt(index, m_keyField);
+    m_text = m_list->textAt(index, m_listField);
+    sync();
+    emit chosen();
+}
+
+} // namespace zub

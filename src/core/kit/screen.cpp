@@ -1,0 +1,148 @@
+#include "core/kit/screen.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "core/data/dberror.h"
+#include "core/kit/listchooser.h"
+#include "core/base/prompts.h"
+#include "core/data/u_dm.h"
+
+namespace zub {
+
+Screen::Screen(const QString &panelName, const QString &title, QWidget *parent) : QWidget(parent), m_title(title)
+{
+    setObjectName(panelName);
+}
+
+Screen::~Screen() { dropBindings(); }
+
+QVBoxLayout *Screen::titledLayout()
+{
+    if (auto *existing = qobject_cast<QVBoxLayout *>(layout()))
+        return existing;
+    auto *lay = new QVBoxLayout(this);
+    auto *title = new QLabel(m_title, this);
+    title->setObjectName(QStringLiteral("lb_titulo_") + objectName());
+    QFont f = title->font();
+    f.setPointSize(16);
+    f.setBold(true);
+    title->setFont(f);
+    lay->addWidget(title);
+    return lay;
+}
+
+void Screen::open()
+{
+    guard([&] {
+        ensureBound();
+        activate();
+    });
+}
+
+void Screen::ensureBound()
+{
+    if (!dm || m_boundTo == dm)
+        return;
+    dropBindings();
+    m_boundTo = dm;
+    bindControls();
+}
+
+bool Screen::isBound() const { return dm && m_boundTo == dm; }
+
+
+void Screen::dropBindings()
+{
+    for (const QPointer<QObject> &b : std::as_const(m_bindings))
+        delete b.data();
+    m_bindings.clear();
+}
+
+QStringList Screen::refusedInputs() const
+{
+    QStringList out;
+    for (const QPointer<QObject> &b : m_bindings)
+        if (const auto *fb = qobject_cast<const FieldBinder *>(b.data()); fb && fb->isRefused())
+            out << fb->refusal();
+    return out;
+}
+
+bool Screen::inputsAccepted(const QList<QWidget *> &unbound)
+{
+    QStringList refused = refusedInputs();
+    for (const QWidget *w : unbound)
+        if (const QString r = refusalOf(w); !r.isEmpty())
+            refused << r;
+    if (refused.isEmpty())
+        return true;
+    prompts().error(QStringLiteral("Nada foi gravado. Corrija o que está marcado:\n") + refused.join(u'\n'));
+    return false;
+}
+
+FieldBinder *Screen::bind(QLineEdit *edit, DataSource *ds, const QString &field)
+{
+    return own(bindLineEdit(edit, ds, field));
+}
+FieldBinder *Screen::bind(QPlainTextEdit *edit, DataSource *ds, const QString &field)
+{
+    return own(bindPlainText(edit, ds, field));
+}
+FieldBinder *Screen::bind(QLabel *label, DataSource *ds, const QString &field)
+{
+    return own(bindLabel(label, ds, field));
+}
+FieldBinder *Screen::bind(QDateEdit *edit, DataSource *ds, const QString &field)
+{
+    return own(bindDateEdit(edit, ds, field));
+}
+FieldBinder *Screen::bind(QCheckBox *box, DataSource *ds, const QString &field, const QString &checkedValue,
+                          const QString &uncheckedValue)
+{
+    return own(bindCheckBox(box, ds, field, checkedValue, uncheckedValue));
+}
+FieldBinder *Screen::bindFixed(QComboBox *box, DataSource *ds, const QString &field, const QStringList &items)
+{
+    return own(bindFixedCombo(box, ds, field, items));
+}
+void Screen::bindLookup(QComboBox *box, DataSource *ds, const QString &field, ClientDataSet *list,
+                        const QString &keyField, const QString &listField)
+{
+    own(bindLookupCombo(box, ds, field, list, keyField, listField));
+}
+
+ListChooser *Screen::bindChooser(QComboBox *box, ClientDataSet *list, const QString &keyField,
+                                 const QString &listField)
+{
+    return own(new ListChooser(box, list, keyField, listField));
+}
+
+QObject *Screen::bindingScope() { return own(new QObject(this)); }
+
+bool Screen::store(ClientDataSet *ds, StoreMode mode, const QString &doneMessage, const QString &failMessage)
+{
+    // What is typed but not yet written goes in first; a refused value stops the store.
+    if (!typedInputAccepted(ds))
+        return false;
+    const ApplyResult r = ds->store(mode);
+    const QString &text = r.ok() ? doneMessage : failMessage;
+    if (!text.isEmpty())
+        prompts().message(text);
+    return r.ok();
+}
+
+bool Screen::typedInputAccepted(ClientDataSet *ds)
+{
+    ds->flushControls();
+    return inputsAccepted();
+}
+
+void Screen::showError(const std::exception &e)
+{
+    if (const auto *db = dynamic_cast<const DbError *>(&e))
+        prompts().error(db->text());
+    else
+        prompts().error(QString::fromUtf8(e.what()));
+}
+
+} // namespace zub

@@ -1,0 +1,119 @@
+#pragma once
+// Screen: one full-window page of the main window (a "panel"). Every screen is
+// created at start and kept alive, so it keeps its contents while another is in
+// front. Its fixed layout comes from a Qt Designer form; code builds only what
+// repeats or is made at run time.
+//
+// The menu command that brings a screen to the front calls open(): the screen
+// binds its controls to the data module in force (bindControls, once per data
+// module; the bindings belong to the screen and are dropped when another data
+// module comes) and then activate() opens the datasets it needs.
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include "core/kit/binders.h"
+#include "core/data/dataset.h"
+
+class QVBoxLayout;
+class QLineEdit;
+class QPlainTextEdit;
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+
+namespace zub {
+
+class DataSource;
+class ListChooser;
+
+class Screen : public QWidget {
+    Q_OBJECT
+public:
+    // panelName is the page's objectName (e.g. "pn_usuarios"); title is shown at its top.
+    Screen(const QString &panelName, const QString &title, QWidget *parent = nullptr);
+    ~Screen() override;
+
+    QString title() const { return m_title; }
+    // What a menu command does: bind when needed, then activate.
+    void open();
+    // Called each time a menu command brings the screen to the front.
+    virtual void activate() {}
+
+    // The screen's main layout, made on first use, with the title in bold at its top
+    // (for pages of screens that are not built yet).
+    QVBoxLayout *titledLayout();
+
+    // Values typed into this screen's bound controls that their fields refused.
+    QStringList refusedInputs() const;
+
+    // The one way a screen stores a dataset: nothing is stored while a value
+    // typed into the screen is refused (its message is shown); otherwise the
+    // dataset's store in the given mode (its refusals are shown with their
+    // reasons), then doneMessage when everything was stored, else failMessage
+    // (empty texts show nothing). Returns whether everything was stored.
+    bool store(ClientDataSet *ds, StoreMode mode, const QString &doneMessage, const QString &failMessage);
+    // Writes what is typed into the controls bound to ds; when a value typed into
+    // this screen is refused, says so (what store says) and returns false. For
+    // screens that check before they ask or store.
+    bool typedInputAccepted(ClientDataSet *ds);
+    // True when neither a bound control nor one of the given controls that no
+    // binder owns (see markInput) holds a refused value; otherwise says that
+    // nothing was stored and what to correct. store() asks it; work that stores
+    // without a dataset (a statement, a run) asks it with the controls it reads.
+    bool inputsAccepted(const QList<QWidget *> &unbound = {});
+
+protected:
+    // Binds the screen's controls to the data module in force (dm). Use the bind
+    // functions below, so the screen owns the bindings.
+    virtual void bindControls() {}
+    // Binds the controls again if the data module changed; open() calls it.
+    void ensureBound();
+    bool isBound() const;
+
+    FieldBinder *bind(QLineEdit *edit, DataSource *ds, const QString &field);
+    FieldBinder *bind(QPlainTextEdit *edit, DataSource *ds, const QString &field);
+    FieldBinder *bind(QLabel *label, DataSource *ds, const QString &field);
+    FieldBinder *bind(QDateEdit *edit, DataSource *ds, const QString &field);
+    FieldBinder *bind(QCheckBox *box, DataSource *ds, const QString &field, const QString &checkedValue = "s",
+                      const QString &uncheckedValue = "n");
+    FieldBinder *bindFixed(QComboBox *box, DataSource *ds, const QString &field, const QStringList &items = {});
+    // A lookup box (see bindLookupCombo); without ds it is a chooser of list's rows.
+    void bindLookup(QComboBox *box, DataSource *ds, const QString &field, ClientDataSet *list,
+                    const QString &keyField, const QString &listField);
+    // A chooser of list's rows (core/listchooser.h).
+    ListChooser *bindChooser(QComboBox *box, ClientDataSet *list, const QString &keyField,
+                             const QString &listField);
+    // An object whose connections belong to the bindings (dropped with them).
+    QObject *bindingScope();
+
+    // Runs a handler body: an unguarded database or file error is shown in the
+    // standard error box with its own text instead of ending the program.
+    template <typename F> void guard(F &&body);
+    static void showError(const std::exception &e);
+
+private:
+    void dropBindings();
+    template <typename B> B *own(B *binder)
+    {
+        m_bindings << binder;
+        return binder;
+    }
+
+    QString m_title;
+    const void *m_boundTo = nullptr;
+    QList<QPointer<QObject>> m_bindings;
+};
+
+template <typename F> void Screen::guard(F &&body)
+{
+    try {
+        body();
+    } catch (const std::exception &e) {
+        showError(e);
+    }
+}
+
+} // namespace zub

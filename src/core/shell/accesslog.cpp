@@ -1,0 +1,131 @@
+#include "core/shell/accesslog.h"
+
+#include <QSysInfo>
+#include <arpa/inet.h>
+#include <ifaddrs.h>
+#include <net/if.h>
+#include <netinet/in.h>
+#include <pwd.h>
+#include <unistd.h>
+
+#include "core/base/clock.h"
+#include "core/shell/http.h"
+#include "core/base/session.h"
+#include "core/base/settings.h"
+#include "core/data/u_dm.h"
+
+namespace zub {
+
+namespace {
+
+constexpr int kMaxNameLength = 15;
+
+std::function<QString()> &captionProvider()
+{
+    static std::function<QString()> p;
+    return p;
+}
+
+struct LastAnswer {
+    QString linkPag;
+    QString ipPublico;
+};
+
+LastAnswer &lastAnswer()
+{
+    static LastAnswer a;
+    return a;
+}
+
+const char *kInsert = "insert into acesso_zub (login_zub,nome_zub,maq_user,maq_name,maq_ip,ip_publico,localidade,"
+                      "software,evento,extr,data) values (:login_zub,:nome_zub,:maq_user,:maq_name,:maq_ip,"
+                      ":ip_publico,:localidade,:software,:evento,:extr,:data)";
+
+} // namespace
+
+void setCaptionProvider(std::function<QString()> provider) { captionProvider() = std::move(provider); }
+
+QString LinkPag() { return lastAnswer().linkPag; }
+QString ip_publico() { return lastAnswer().ipPublico; }
+
+QString NomeComputador() { return QSysInfo::machineHostName().left(kMaxNameLength); }
+
+QString UserComputador()
+{
+    QString name = qEnvironmentVariable("USER");
+    if (name.isEmpty())
+        name = qEnvironmentVariable("LOGNAME");
+    if (name.isEmpty())
+        name = qEnvironmentVariable("USERNAME");
+    if (name.isEmpty()) {
+        // Started without a login shell (a service, a container): ask the user database.
+        passwd entry{};
+        passwd *found = nullptr;
+        char buffer[1024];
+        if (getpwuid_r(geteuid(), &entry, buffer, sizeof buffer, &found) == 0 && found && found->pw_name)
+            name = QString::fromLocal8Bit(found->pw_name);
+    }
+    return name.left(kMaxNameLength);
+}
+
+QString localIpAddress()
+{
+    ifaddrs *list = nullptr;
+    if (getifaddrs(&list) != 0)
+        return QString();
+    QString found;
+    for (ifaddrs *i = list; i && found.isEmpty(); i = i->ifa_next) {
+        if (!i->ifa_addr || i->ifa_addr->sa_family != AF_INET)
+            continue;
+        if (!(i->ifa_flags & IFF_UP) || (i->ifa_flags & IFF_LOOPBACK))
+            continue;
+        char text[INET_ADDRSTRLEN] = {0};
+        const auto *in = reinterpret_cast<const sockaddr_in *>(i->ifa_addr);
+        if (inet_ntop(AF_INET, &in->sin_addr, text, sizeof text))
+            found = QString::fromLatin1(text);
+    }
+    freeifaddrs(list);
+    return found;
+}
+
+QString softwareTag(const QString &caption) { return QStringLiteral("Zub - ") + caption.right(11); }
+
+void grava_log(const QString &ativi, const QString &extr)
+{
+    try {
+        if (!dm)
+            return;
+        // The public address first: without it there is no row.
+        QString web = settings().webAddress.trimmed();
+        while (web.endsWith(u'/'))
+            web.chop(1);
+        if (web.isEmpty())
+            return;
+        const HttpResponse page = httpGet(web + QLatin1String(kPublicAddressPage));
+        if (!page.ok)
+            return;
+        LastAnswer &last = lastAnswer();
+        last.linkPag = QString::fromUtf8(page.body);
+        last.ipPublico = last.linkPag.mid(17);
+
+        const Session &s = session();
+        const QString caption = captionProvider() ? captionProvider()() : QString();
+        dm->sqlq_zub->run(kInsert, {
+                                       {"login_zub", s.user},
+                                       {"nome_zub", s.nome},
+                                       {"maq_user", UserComputador()},
+                                       {"maq_name", NomeComputador()},
+                                       {"maq_ip", localIpAddress()},
+                                       {"ip_publico", last.ipPublico},
+                                       {"localidade", QStringLiteral("localidade")},
+                                       {"software", softwareTag(caption)},
+                                       {"evento", ativi},
+                                       {"extr", extr},
+                                       {"data", clock().now().toString(QStringLiteral("yyyy-MM-dd hh:mm"))},
+                                   });
+    } catch (...) {
+        // A lost row stays lost: the log never interrupts the user.
+    }
+}
+
+} // namespace zub

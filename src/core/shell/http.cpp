@@ -1,0 +1,214 @@
+#include "core/shell/http.h"
+
+#include <QEventLoop>
+#include <QFile>
+#include <QThread>
+#include <QTimer>
+#include <atomic>
+#include <curl/curl.h>
+#include <memory>
+#include <mutex>
+#include <openssl/pem.h>
+#include <openssl/ssl.h>
+#include <openssl/x509.h>
+
+#include "core/base/appversion.h"
+#include "core/base/settings.h"
+
+namespace zub {
+
+namespace {
+
+struct Sink {
+    QByteArray *body;
+    qint64 maxBytes;
+    bool tooLarge = false;
+};
+
+size_t writeBody(char *data, size_t size, size_t count, void *user)
+{
+    auto *sink = static_cast<Sink *>(user);
+    const size_t n = size * count;
+    if (sink->body->size() + qint64(n) > sink->maxBytes) {
+        sink->tooLarge = true;
+        return 0; // makes libcurl stop with a write error
+    }
+    sink->body->append(data, qsizetype(n));
+    return n;
+}
+
+// Adds the certificates of the settings' CA file to the ones libcurl already
+// trusts (the system's), so that a firm's own CA works without replacing them.
+CURLcode addExtraCas(CURL *, void *sslCtx, void *user)
+{
+    const auto *pem = static_cast<const QByteArray *>(user);
+    X509_STORE *store = SSL_CTX_get_cert_store(static_cast<SSL_CTX *>(sslCtx));
+    BIO *bio = BIO_new_mem_buf(pem->constData(), int(pem->size()));
+    if (!bio)
+        return CURLE_SSL_CERTPROBLEM;
+    while (X509 *cert = PEM_read_bio_X509(bio, nullptr, nullptr, nullptr)) {
+        X509_STORE_add_cert(store, cert); // an already known certificate is not an error
+        X509_free(cert);
+    }
+    BIO_free(bio);
+    return CURLE_OK;
+}
+
+void globalInit()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+// What a transfer needs, gathered on the calling thread so that a worker thread
+// reads nothing shared.
+struct Request {
+    QByteArray url;
+    QByteArray agent;
+    QByteArray extraCas;
+    HttpOptions options;
+};
+
+Request prepare(const QString &url, const HttpOptions &options)
+{
+    Request req{url.toUtf8(), "Zubernacolo/" + pegaversao().toLatin1(), QByteArray(), options};
+    const QString caFile = settings().mailCaFile;
+    if (!caFile.isEmpty()) {
+        QFile f(caFile);
+        if (f.open(QIODevice::ReadOnly))
+            req.extraCas = f.readAll();
+    }
+    return req;
+}
+
+// The state of a download as its worker thread sees it.
+struct Live {
+    std::atomic<qint64> received{0};
+    std::atomic<qint64> total{0};
+    std::atomic<bool> stop{false};
+};
+
+int onProgress(void *user, curl_off_t dltotal, curl_off_t dlnow, curl_off_t, curl_off_t)
+{
+    auto *live = static_cast<Live *>(user);
+    live->received = qint64(dlnow);
+    live->total = qint64(dltotal);
+    return live->stop ? 1 : 0; // non-zero makes libcurl end the transfer
+}
+
+HttpResponse transfer(const Request &req, Live *live)
+{
+    HttpResponse r;
+    globalInit();
+    CURL *curl = curl_easy_init();
+    if (!curl) {
+        r.error = QStringLiteral("libcurl não iniciou");
+        return r;
+    }
+    const HttpOptions &options = req.options;
+    Sink sink{&r.body, options.maxBytes};
+    char errbuf[CURL_ERROR_SIZE] = {0};
+
+    curl_easy_setopt(curl, CURLOPT_URL, req.url.constData());
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
+    curl_easy_setopt(curl, CURLOPT_PROXY, ""); // never through a proxy of the environment
+    curl_easy_setopt(curl, CURLOPT_USERAGENT, req.agent.constData());
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, long(options.timeoutMs));
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, long(qMin(options.timeoutMs, kHttpTimeoutMs)));
+    if (options.stallSeconds > 0) {
+        curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+        curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, long(options.stallSeconds));
+    }
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, writeBody);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errbuf);
+    if (!req.extraCas.isEmpty()) {
+        curl_easy_setopt(curl, CURLOPT_SSL_CTX_FUNCTION, addExtraCas);
+        curl_easy_setopt(curl, CURLOPT_SSL_CTX_DATA, &req.extraCas);
+    }
+    if (live) {
+        curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+        curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, onProgress);
+        curl_easy_setopt(curl, CURLOPT_XFERINFODATA, live);
+    }
+
+    const CURLcode rc = curl_easy_perform(curl);
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &r.status);
+    curl_easy_cleanup(curl);
+
+    if (rc != CURLE_OK) {
+        r.cancelled = rc == CURLE_ABORTED_BY_CALLBACK;
+        r.error = sink.tooLarge ? QStringLiteral("resposta maior que o limite")
+                                : QString::fromUtf8(errbuf[0] ? errbuf : curl_easy_strerror(rc));
+        r.body.clear();
+        return r;
+    }
+    if (r.status < 200 || r.status > 299) {
+        r.error = QStringLiteral("HTTP %1").arg(r.status);
+        return r;
+    }
+    r.ok = true;
+    return r;
+}
+
+constexpr int kProgressIntervalMs = 100;
+
+} // namespace
+
+HttpResponse httpGet(const QString &url, const HttpOptions &options) { return transfer(prepare(url, options), nullptr); }
+
+HttpResponse httpDownload(const QString &url, const HttpOptions &options, const HttpProgress &progress)
+{
+    // libcurl blocks the thread it runs on, so the transfer gets a thread of its
+    // own while this one keeps handling the window's events in a local loop. The
+    // easy handle stays on the worker; only the counters and the stop flag are
+    // shared, and the progress is read here on a timer, so the caller's display
+    // is only ever touched from its own thread.
+    const Request req = prepare(url, options);
+    Live live;
+    HttpResponse r;
+    QEventLoop loop;
+    bool finished = false;
+    bool stopped = false; // the caller answered "stop"
+    const auto report = [&](qint64 received, qint64 total) {
+        if (!stopped && progress && !progress(received, total)) {
+            stopped = true;
+            live.stop = true;
+        }
+    };
+    std::unique_ptr<QThread> worker(QThread::create([&] { r = transfer(req, &live); }));
+    QObject::connect(worker.get(), &QThread::finished, &loop, [&] {
+        finished = true;
+        loop.quit();
+    });
+    QTimer poll;
+    poll.setInterval(kProgressIntervalMs);
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] { report(live.received, live.total); });
+    worker->start();
+    poll.start();
+    loop.exec();
+    poll.stop();
+    // The loop ends early only when the application quits: the transfer stops.
+    const bool interrupted = !finished;
+    if (interrupted)
+        live.stop = true;
+    worker->wait();
+    if (r.ok && !interrupted)
+        report(r.body.size(), qMax(qint64(live.total), qint64(r.body.size())));
+    if (stopped || interrupted) {
+        r.ok = false;
+        r.cancelled = true;
+        r.body.clear();
+        r.error = stopped ? QStringLiteral("transferência cancelada")
+                          : QStringLiteral("transferência interrompida: o programa está sendo fechado");
+    }
+    return r;
+}
+
+} // namespace zub

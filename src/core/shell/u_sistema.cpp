@@ -1,0 +1,495 @@
+#include "core/shell/u_sistema.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QDir>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QTimer>
+#include <algorithm>
+#include <vector>
+
+#include "core/shell/accesslog.h"
+#include "core/base/appversion.h"
+#include "core/base/clock.h"
+#include "core/data/dberror.h"
+#include "core/base/prompts.h"
+#include "core/base/session.h"
+#include "core/base/settings.h"
+#include "core/data/u_dm.h"
+#include "core/shell/updater.h"
+#include "ui_login_panel.h"
+
+namespace zub {
+
+Tf_sistema *f_sistema = nullptr;
+
+namespace {
+
+// One command of the main menu: the item's name, its caption and the page it
+// brings to the front (none for items that do nothing).
+struct MenuItemDef {
+    const char *name;
+    const char *caption;
+    const char *panel;
+};
+
+// A top menu: either a menu of items or, with a panel, a command itself.
+struct TopMenuDef {
+    const char *name;
+    const char *caption;
+    std::vector<MenuItemDef> items;
+    const char *panel = nullptr;
+};
+
+const TopMenuDef kMenu[] = {
+    {"Opes1",
+     "Produção",
+     {
+         {"Lanarproduo1", "1 - Lançar produção (tavolu - ambulatorio e cirurgioes 5 andar do KTWD)",
+          "pn_lancar_producao"},
+         {"lancaprodanest", "2 - Lançar produção dos anestesistas(itavolu - colono - bloco )",
+          "pn_lancar_prod_anest_5and"},
+         {"lancaprodplant", "3 - Lancar produção (plantonista)", "pn_lanca_prod_plantoes"},
+         {"Consultarprod", "4 - Consultar produção", "pn_consultar_producao"},
+         {"consultarend", "5 - Consulta de Rendimentos", "pn_consultar_rendimentos"},
+     }},
+    {"Pagamento1",
+     "Repasse",
+     {
+         {"Gerarpagamento1", "Gerar lista para depositos", "pn_gera_depositos"},
+         {"Faltadatadedepsito1", "Falta data de depósito", "pn_falta_data_deposito"},
+         {"Notas_solicitadas1", "Notas solicitadas por e-mail", "pn_mail"},
+     }},
+    {"Cadastro1",
+     "Empresas",
+     {
+         {"deempresas1", "Cadastro", "pn_empresas_cad"},
+         {"Notas_fiscais", "Lançar Notas Fiscais", "pn_notas"},
+         {"pn_quita", "Incluir data de quitação de nota", "pn_data_quitacao"},
+         {"Listaultimasnotaslanadas1", "Lista ultimas notas lançadas", "pn_lista_ultimas_notas"},
+         {"Anlisefiscal1", "Análise fiscal", "pn_analisefiscal"},
+         {"Lanarimpostospagos1", "Lançar impostos pagos", "pn_lanca_imposto"},
+         {"calc_nota", "Cálculo da nota", nullptr},
+         {"I1", "Calculo de imposto trimestral", "pn_imp_trimestral"},
+         {"Lucrodoano1", "Distribuição do ano", "pn_distribuicao_ano"},
+     }},
+    {"P1",
+     "Profissionais",
+     {
+         {"Cadastro", "Incluir/alterar cadastro médico", "pn_prof_cadastro"},
+         {"Alterarcadastromdico1", "Consultar / Alterar cadastro médico", "pn_prof_cons_alt"},
+         {"Listaprofissionais1", "Lista profissionais por empresa", "p_lista_prof"},
+         {"Listaprofissionaisporempresa1", "Lista profissionais por especialidade", "p_lista_prof_esp"},
+         {"Listadeprofissionaisdocorpoclnico1", "Lista de profissionais do corpo clínico", "p_lista_corpo_clinico"},
+         {"ListadealteraodocorpoclinicoparaCRM1", "Lista de alteração do corpo clinico para CRM",
+          "pn_lista_alt_clinico"},
+         {"Alterardadosdosprofissionaisporempresa1", "Alterar dados dos profissionais por empresa", "pn_altera_prof"},
+         {"DadosProfissionais1", "Dados de Um profissional", "pn_dados_prof"},
+         {"Corrigirdadosdeumprofissional1", "Corrigir empresa do profissional no zubernacolo", "pn_altera_dados"},
+     }},
+    {"Locaisdezubernacolo1",
+     "Locais de zubernacolo",
+     {
+         {"Incluirlocaldaatividadel1", "Gerenciamento de local da atividade", "pn_local_zub"},
+     }},
+    {"Bancos1", "Bancos", {}, "pn_banco_cad"},
+    {"Tabela",
+     "Tabelas PVN",
+     {
+         {"Visualizartabela1", "Visualizar e Alterar tabelas", "pn_visu_tabela"},
+         {"Criartabelacomnovacompetencia1", "Criar tabela com nova competencia", "pn_nova_tab"},
+     }},
+    {"Verses1",
+     "Versões",
+     {
+         {"Historicodeverses1", "Historico de versões", "pn_versao"},
+         {"Sair1", "Sair", nullptr},
+     }},
+    {"Usuarios1", "Usuarios", {}, "pn_usuarios"},
+    {"fisc1", "fiscalizacao", {}, "pn_fisco"},
+};
+
+// The top menus that a login of level 0 or more shows ("fiscalizacao" aside).
+const char *const kLoginMenus[] = {"Opes1",   "Pagamento1", "Cadastro1", "P1",       "Locaisdezubernacolo1",
+                                   "Bancos1", "Tabela",     "Verses1",   "Usuarios1"};
+// Items 2 to 5 of "Produção", which level 0 does not get.
+const char *const kProductionExtras[] = {"lancaprodanest", "lancaprodplant", "Consultarprod", "consultarend"};
+
+constexpr int kUpdateIntervalMs = 600000; // 10 minutes
+
+} // namespace
+
+PageStack::PageStack()
+{
+    connect(this, &QStackedWidget::currentChanged, this, [this] { updateGeometry(); });
+}
+
+QSize PageStack::sizeHint() const
+{
+    const QWidget *w = currentWidget();
+    return w ? w->sizeHint() : QStackedWidget::sizeHint();
+}
+
+QSize PageStack::minimumSizeHint() const
+{
+    const QWidget *w = currentWidget();
+    return w ? w->minimumSizeHint() : QStackedWidget::minimumSizeHint();
+}
+
+QString saudacao(int hour)
+{
+    if (hour < 6)
+        return QStringLiteral("Boa Madrugada !");
+    if (hour < 12)
+        return QStringLiteral("Bom dia !");
+    if (hour < 18)
+        return QStringLiteral("Boa tarde !");
+    return QStringLiteral("Boa noite !");
+}
+
+Tf_sistema::Tf_sistema(QWidget *parent) : QMainWindow(parent), m_loginUi(std::make_unique<Ui::LoginPanel>())
+{
+    // Screens created below may look for the window while it is being built.
+    f_sistema = this;
+    setObjectName("f_sistema");
+    setWindowTitle(QStringLiteral("Zubernacolo"));
+
+    // One scroll area around the pages: the page in front scrolls when it is
+    // larger than the window; the stack takes the size of that page alone.
+    m_scroll = new QScrollArea(this);
+    m_scroll->setObjectName("sa_paineis");
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidgetResizable(true);
+    m_stack = new PageStack;
+    m_stack->setObjectName("paineis");
+    m_scroll->setWidget(m_stack);
+    setCentralWidget(m_scroll);
+    buildMenu();
+
+    popup_mail = new QMenu(this);
+    popup_mail->setObjectName("popup_mail");
+    popup_mail->addAction(QStringLiteral("Reenviar e-mail"))->setObjectName("Reenviaremail1");
+    Popup_notas = new QMenu(this);
+    Popup_notas->setObjectName("Popup_notas");
+    Popup_notas->addAction(QStringLiteral("Ver nota"))->setObjectName("Vernota1");
+    Popup_notas->addAction(QStringLiteral("Escanear Notas"))->setObjectName("EscanearNotas1");
+
+    WebUpdate1 = new Updater(this);
+    timer_versao = new QTimer(this);
+    timer_versao->setObjectName("timer_versao");
+    timer_versao->setInterval(kUpdateIntervalMs);
+    connect(timer_versao, &QTimer::timeout, this, &Tf_sistema::timer_versaoTimer);
+    timer_versao->start();
+
+    setCaptionProvider([this] { return windowTitle(); });
+    fitToScreen();
+}
+
+void Tf_sistema::fitToScreen()
+{
+    // A client area of 1404 x 742 under the menu bar where the screen has room
+    // for it; otherwise the whole available area, with the title bar in sight.
+    const QScreen *scr = QMainWindow::screen() ? QMainWindow::screen() : QGuiApplication::primaryScreen();
+    const QSize want(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
+    if (!scr) {
+        resize(want);
+        return;
+    }
+    const QRect avail = scr->availableGeometry();
+    const QMargins frame = isVisible() ? QMargins(geometry().left() - frameGeometry().left(),
+                                                  geometry().top() - frameGeometry().top(),
+                                                  frameGeometry().right() - geometry().right(),
+                                                  frameGeometry().bottom() - geometry().bottom())
+                                       : QMargins();
+    const int width = std::min(want.width(), avail.width() - frame.left() - frame.right());
+    const int height = std::min(want.height(), avail.height() - frame.top() - frame.bottom());
+    resize(width, height);
+    const int slackX = avail.width() - width - frame.left() - frame.right();
+    const int slackY = avail.height() - height - frame.top() - frame.bottom();
+    move(avail.left() + std::min(2, slackX), avail.top() + std::min(2, slackY));
+}
+
+Tf_sistema::~Tf_sistema()
+{
+    setCaptionProvider(nullptr);
+    if (f_sistema == this)
+        f_sistema = nullptr;
+}
+
+void Tf_sistema::buildMenu()
+{
+    QMenuBar *bar = menuBar();
+    bar->setObjectName("menu");
+    for (const TopMenuDef &top : kMenu) {
+        QAction *topAction;
+        if (top.panel) {
+            topAction = bar->addAction(QString::fromUtf8(top.caption));
+            const QString panel = QString::fromLatin1(top.panel);
+            connect(topAction, &QAction::triggered, this, [this, panel] { showPanel(panel); });
+        } else {
+            QMenu *menu = bar->addMenu(QString::fromUtf8(top.caption));
+            menu->setObjectName(top.name);
+            topAction = menu->menuAction();
+            for (const MenuItemDef &item : top.items) {
+                QAction *a = menu->addAction(QString::fromUtf8(item.caption));
+                a->setObjectName(item.name);
+                m_actions.insert(item.name, a);
+                if (item.panel) {
+                    const QString panel = QString::fromLatin1(item.panel);
+                    connect(a, &QAction::triggered, this, [this, panel] { showPanel(panel); });
+                }
+            }
+        }
+        topAction->setObjectName(top.name);
+        topAction->setVisible(false); // every top menu waits for a login
+        m_actions.insert(top.name, topAction);
+    }
+    // This item is never offered.
+    m_actions.value("Alterarcadastromdico1")->setVisible(false);
+    connect(m_actions.value("Sair1"), &QAction::triggered, this, &Tf_sistema::Sair1Click);
+}
+
+QWidget *Tf_sistema::pageHost() const { return m_stack; }
+
+void Tf_sistema::addScreen(Screen *page)
+{
+    if (!page->layout())
+        page->titledLayout();
+    // Pages made with the stack as their parent join it without being moved
+    // from one parent to another (which would restyle every control of theirs).
+    m_stack->addWidget(page);
+    m_pages.insert(page->objectName(), page);
+    if (m_pages.size() == 1)
+        m_stack->setCurrentWidget(page);
+}
+
+void Tf_sistema::bringToFront(Screen *page)
+{
+    if (page) {
+        m_stack->setCurrentWidget(page);
+        m_scroll->ensureVisible(0, 0);
+    }
+}
+
+QString Tf_sistema::currentPanel() const
+{
+    const QWidget *w = m_stack->currentWidget();
+    return w ? w->objectName() : QString();
+}
+
+void Tf_sistema::showPanel(const QString &panelName)
+{
+    Screen *page = m_pages.value(panelName);
+    if (!page)
+        return;
+    bringToFront(page);
+    page->open();
+}
+
+Screen *Tf_sistema::buildLoginPanel()
+{
+    auto *page = new Screen("pn_login", QStringLiteral("Login"), m_stack);
+    m_loginUi->setupUi(page);
+    // A 64-pixel bold title and a red greeting, set directly: a style sheet
+    // would switch the whole panel to the slower style-sheet drawing.
+    QFont big = m_loginUi->Label457->font();
+    big.setPixelSize(64);
+    big.setBold(true);
+    m_loginUi->Label457->setFont(big);
+    QPalette red = m_loginUi->lb_login->palette();
+    red.setColor(QPalette::WindowText, Qt::red);
+    m_loginUi->lb_login->setPalette(red);
+    QLineEdit *senha = m_loginUi->senha;
+    QPushButton *bt_acessar = m_loginUi->bt_acessar;
+    // Enter in the user name moves on to the password; Enter in the password logs in.
+    connect(m_loginUi->usuario, &QLineEdit::returnPressed, senha, [senha] { senha->setFocus(); });
+    connect(senha, &QLineEdit::returnPressed, bt_acessar, [bt_acessar] {
+        // Once logged in the login controls are gone; a stray Enter must not log in again.
+        if (!bt_acessar->isHidden())
+            bt_acessar->click();
+    });
+    connect(bt_acessar, &QPushButton::clicked, this, &Tf_sistema::bt_acessarClick);
+    return page;
+}
+
+void Tf_sistema::setActionVisible(const char *name, bool visible)
+{
+    if (QAction *a = m_actions.value(name))
+        a->setVisible(visible);
+}
+
+void Tf_sistema::setContrMultPagador(bool on)
+{
+    m_contrMultPagador = on;
+    emit contrMultPagadorChanged(on);
+}
+
+void Tf_sistema::setTampaConsulta(bool visible)
+{
+    m_tampaConsulta = visible;
+    emit tampaConsultaChanged(visible);
+}
+
+void Tf_sistema::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (!m_shown) {
+        m_shown = true;
+        FormShow();
+    }
+}
+
+void Tf_sistema::FormShow()
+{
+    QDir().mkpath(QDir(settings().workPath()).filePath("notas")); // a failure is of no consequence here
+    setWindowTitle(QStringLiteral("Zubernacolo ") + pegaversao());
+    m_loginUi->lb_login->setText(saudacao(clock().now().time().hour()));
+    fitToScreen();
+    bringToFront(screen("pn_login"));
+    for (const TopMenuDef &top : kMenu)
+        setActionVisible(top.name, false);
+    vars.cc = 0;
+    vars.dt_prod = 0;
+    vars.dt_anest = 0;
+    updateCheck();
+    bringToFront(screen("pn_login"));
+    m_loginUi->usuario->setFocus();
+}
+
+void Tf_sistema::closeEvent(QCloseEvent *event)
+{
+    if (!m_closed) {
+        m_closed = true;
+        FormClose();
+    }
+    QMainWindow::closeEvent(event);
+}
+
+void Tf_sistema::FormClose() { grava_log(windowTitle(), QStringLiteral("logoff")); }
+
+void Tf_sistema::Sair1Click() { close(); }
+
+void Tf_sistema::timer_versaoTimer() { updateCheck(); }
+
+void Tf_sistema::updateCheck()
+{
+    // The check asks the web server and may install a new program file; it is
+    // skipped without a web address and while a long run is in progress.
+    WebUpdate1->check();
+}
+
+void Tf_sistema::hideLoginControls()
+{
+    Ui::LoginPanel &ui = *m_loginUi;
+    ui.usuario->clear();
+    ui.senha->clear();
+    ui.usuario->hide();
+    ui.senha->hide();
+    ui.Label455->hide();
+    ui.Label456->hide();
+    ui.Label457->setText(QStringLiteral("Acesso ao menu liberado !"));
+    ui.bt_acessar->hide();
+    // The hidden edits must not keep the keyboard.
+    setFocus();
+}
+
+void Tf_sistema::bt_acessarClick()
+{
+    if (!dm)
+        return;
+    Ui::LoginPanel &ui = *m_loginUi;
+    try {
+        // 1. The user's row with its contract; the typed texts travel as bound values.
+        ClientDataSet *login = dm->cds_login;
+        const QString typedUser = ui.usuario->text();
+        const QString typedPass = ui.senha->text();
+        const bool read = dm->guardedOn(dm->my_log, [&] {
+            login->close();
+            login->setParam("login", typedUser);
+            login->setParam("senha", typedPass);
+            login->open();
+        });
+        if (!read)
+            return;
+
+        // 2. The login variables (empty, level 0, when no row matched).
+        Session &s = session();
+        const bool found = login->recordCount() > 0;
+        s.user = found ? login->text("login") : QString();
+        s.cod = found ? login->text("senha") : QString();
+        s.Acesso = found ? login->asInteger("nivel") : 0;
+        s.nome = found ? login->text("nome") : QString();
+        s.endpoint = found ? login->text("contr_db_endpoint") : QString();
+        s.db_user = found ? login->text("contr_emp_db_user") : QString();
+        s.dbname = found ? login->text("contr_emp_db_nome") : QString();
+        s.db_pass = found ? login->text("contr_emp_db_pass") : QString();
+        s.db_contrato = found ? login->text("contr_emp_nome") : QString();
+
+        // 3. The company screen's "Pagador" box follows the contract.
+        setContrMultPagador(found && login->text("contr_mult_pagador") == QLatin1String("s"));
+
+        // 4. Nothing typed.
+        if (typedUser.isEmpty() && typedPass.isEmpty()) {
+            prompts().message(QStringLiteral("Por favor , preencha os campos usúario e senha"));
+            return;
+        }
+        // 5. Exact comparison: case and blanks count, whatever the database's collation matched.
+        if (typedUser != s.user || typedPass != s.cod) {
+            prompts().message(QStringLiteral("Usúario ou senha incorreto , ou inexistente"));
+            ui.usuario->clear();
+            ui.senha->clear();
+            ui.usuario->setFocus();
+            return;
+        }
+
+        // 6. The contract's database.
+        try {
+            dm->switchClient(s.endpoint, s.db_user, s.dbname, s.db_pass);
+        } catch (const DbError &) {
+            prompts().message(QStringLiteral("Sem conexao com os dados...."));
+            close();
+            return;
+        }
+        s.loggedIn = true;
+
+        if (s.Acesso >= 1) {
+            // 7. Every menu; "fiscalizacao" only for the login "admin".
+            for (const char *name : kLoginMenus)
+                setActionVisible(name, true);
+            setActionVisible("fisc1", s.user == QLatin1String("admin"));
+            setWindowTitle(QStringLiteral(" - Empresa: ") + s.db_contrato + QStringLiteral(" - Usuário : ") +
+                           s.user + QStringLiteral(" - ") + windowTitle());
+            for (const char *name : kProductionExtras)
+                setActionVisible(name, true);
+            setTampaConsulta(false);
+        } else if (s.Acesso == 0) {
+            // 8. The restricted menu: "Produção" offers only its first item.
+            ui.usuario->clear();
+            ui.senha->clear();
+            for (const char *name : kLoginMenus)
+                setActionVisible(name, true);
+            setWindowTitle(windowTitle() + QStringLiteral(" - usuário : ") + s.user);
+            setActionVisible("Cadastro1", false);
+            setActionVisible("Pagamento1", false);
+            for (const char *name : kProductionExtras)
+                setActionVisible(name, false);
+            setTampaConsulta(true);
+        } else {
+            // 9. A negative level opens nothing.
+            return;
+        }
+        hideLoginControls();
+        grava_log(ui.bt_acessar->text(), QStringLiteral("login"));
+    } catch (const DbError &e) {
+        prompts().error(e.text());
+    } catch (const std::exception &e) {
+        prompts().error(QString::fromUtf8(e.what()));
+    }
+}
+
+} // namespace zub
