@@ -1,11 +1,10 @@
 #include "admin/version_history.h"
 
-#include "core/data/u_dm.h"
+#include "admin/admin_data.h"
 
 namespace zub {
 
-VersionHistoryScreen::VersionHistoryScreen(QWidget *parent)
-    : Screen(QStringLiteral("pn_versao"), QStringLiteral("Histórico de versões do programa de zubernacolo"), parent)
+VersionHistoryScreen::VersionHistoryScreen(QWidget *parent) : Screen(parent)
 {
     ui.setupUi(this);
     ui.dbg_versoes->setReadOnly(true); // the history is only read
@@ -16,13 +15,13 @@ void VersionHistoryScreen::bindControls()
     // The date column is as wide as a date with its time.
     ui.dbg_versoes->setColumns(
         {{"nome_prog"}, {"codigo_versao", {}, 95}, {"novidade", {}, 783}, {"dt_ocorrencia", {}, 140}, {"acao", {}, 99}});
-    ui.dbg_versoes->setDataSource(dm->dataSource("ds_versao"));
+    ui.dbg_versoes->setDataSource(adminData().ds_versao);
 }
 
 void VersionHistoryScreen::activate()
 {
-    dm->cds_versao->close();
-    dm->cds_versao->open();
+    adminData().cds_versao->close();
+    adminData().cds_versao->open();
 }
 
 } // namespace zub

@@ -5,11 +5,14 @@
 #include "core/data/dberror.h"
 #include "core/base/numfmt.h"
 #include "core/base/prompts.h"
+#include "core/kit/attempt.h"
 #include "core/data/u_dm.h"
 #include "payout/deposit_eras.h"
 #include "payout/deposit_lists.h"
 #include "payout/deposit_sql.h"
 #include "payout/fee_lines.h"
+#include "payout/payout_data.h"
+#include "payout/payout_rules.h"
 
 namespace zub {
 
@@ -20,24 +23,27 @@ namespace sql = deposit_sql;
 std::unique_ptr<DepositResult> g_result;
 bool g_running = false;
 
-const char *const kResultLists[] = {kPerProfessional, kPerPlace, kGroupCompanies, kOutsideCompanies};
 const char *const kBefore2012 = " anterior a 01-09-2012 ";
 
-// Runs one step of the run; a database error names the step it interrupted and
-// keeps the database's own code.
+// The step a failed run was in, for its message.
+QString g_failedStep;
+
+// Runs one step of the run; a database error remembers the step it interrupted
+// and goes on unchanged.
 template <typename F> void inStep(const QString &step, F &&body)
 {
     try {
         body();
-    } catch (const DbError &e) {
-        throw DbError(step + QStringLiteral(": ") + e.text(), e.nativeCode(), e.kind());
+    } catch (const DbError &) {
+        g_failedStep = step;
+        throw;
     }
 }
 
 void closeResultLists()
 {
-    for (const char *name : kResultLists)
-        if (ClientDataSet *ds = DepositResult::list(name))
+    for (DepositList which : kDepositLists)
+        if (ClientDataSet *ds = DepositResult::list(which))
             ds->close();
 }
 
@@ -69,15 +75,16 @@ QString withoutCompanySql(bool request)
 double withholding(const DepositParams &p, const ClientDataSet::RowRef &company)
 {
     if (company.text("empresa_do_grupo") == QLatin1String("s"))
-        return groupWithholding(p.workDate) == DatedRule::GroupRatePayerTax ? p.payer.imposto_total : 6.15;
+        return groupWithholding(p.workDate) == DatedRule::GroupRatePayerTax ? p.payer.imposto_total
+                                                                            : payout_rules::kWithholdingPercent;
     // Outside companies that opt for the Simples ('s', or a mark that sorts after
     // it) have nothing withheld; 'n', 'S' and an empty mark sort before 's'.
-    return company.text("opta_simples").compare(QLatin1String("s")) >= 0 ? 0.0 : 6.15;
+    return company.text("opta_simples").compare(QLatin1String("s")) >= 0 ? 0.0 : payout_rules::kWithholdingPercent;
 }
 
 void writeWithholdings(const DepositParams &p, const QVariantMap &v, LongRunScope &progress)
 {
-    ClientDataSet *companies = dm->dataSet(QStringLiteral("cds_pre_gera"));
+    ClientDataSet *companies = payoutData().cds_pre_gera;
     inStep(QStringLiteral("lista das empresas do mês"),
            [&] { sql::open(companies, monthCompaniesSql(p.requestDate.has_value()), v); });
     inStep(QStringLiteral("gravação das retenções"), [&] {
@@ -172,7 +179,23 @@ DepositPayer DepositPayer::fromCurrentRow(const ClientDataSet *companies)
 
 QString DepositResult::depositTotalText() const { return generalFormat(depositTotal); }
 QString DepositResult::lunchTotalText() const { return generalFormat(lunchTotal); }
-ClientDataSet *DepositResult::list(const char *name) { return dm ? dm->dataSet(QString::fromLatin1(name)) : nullptr; }
+ClientDataSet *DepositResult::list(DepositList which)
+{
+    if (!dm)
+        return nullptr;
+    PayoutData &d = payoutData();
+    switch (which) {
+    case DepositList::PerProfessional:
+        return d.cds_gera_ret;
+    case DepositList::PerPlace:
+        return d.cds_soma_dep_plant;
+    case DepositList::GroupCompanies:
+        return d.cds_gera_ret2;
+    case DepositList::OutsideCompanies:
+        return d.cds_gera_ret3;
+    }
+    return nullptr;
+}
 
 DepositResult *depositResult() { return g_result.get(); }
 
@@ -186,9 +209,10 @@ std::unique_ptr<DepositResult> depositTransaction(const DepositParams &params, L
 
     double fee = 0;
     inStep(QStringLiteral("leitura da tarifa de DOC"), [&] {
-        dm->cds_doc->close();
-        dm->cds_doc->open();
-        fee = dm->cds_doc->isEmpty() ? 0.0 : dm->cds_doc->asFloat("valor_doc");
+        ClientDataSet *doc = payoutData().cds_doc;
+        doc->close();
+        doc->open();
+        fee = doc->isEmpty() ? 0.0 : doc->asFloat("valor_doc");
     });
     inStep(QStringLiteral("gravação das tarifas de DOC"),
            [&] { result->transferFee = writeFeeLines(params, fee, progress); });
@@ -227,11 +251,12 @@ DepositOutcome runDepositList(const DepositParams &params, const LongRunView &vi
     RunningMark running;
     QStringList notices;
     std::unique_ptr<DepositResult> result;
-    QString failure;
+    std::optional<DbError> failure;
+    g_failedStep.clear();
     {
         QList<ClientDataSet *> detached;
-        for (const char *name : kResultLists)
-            detached << DepositResult::list(name);
+        for (DepositList which : kDepositLists)
+            detached << DepositResult::list(which);
         LongRunScope scope(view, detached);
         try {
             // One unit of work: every write of the run is stored, or none. A
@@ -240,15 +265,19 @@ DepositOutcome runDepositList(const DepositParams &params, const LongRunView &vi
         } catch (const DbError &e) {
             result.reset();
             closeResultLists();
-            // The run's statements name their step; the commit is the last one.
-            failure = e.kind() == DbError::Kind::Uncertain
-                          ? QStringLiteral("confirmação da gravação: ") + e.text() +
-                                QStringLiteral("\nGere a lista de novo: ela refaz o mês por inteiro.")
-                          : e.text();
+            failure = e;
         }
     }
     if (!result) {
-        prompts().error(QStringLiteral("A lista de depósitos não foi gerada e nada foi gravado. Falhou a ") + failure);
+        // The run's statements name their step; the commit is the last one.
+        if (failure->kind() == DbError::Kind::Uncertain) {
+            prompts().error(QStringLiteral("A lista de depósitos pode não ter sido gravada: ") + failure->text() +
+                            QStringLiteral("\nGere a lista de novo: ela refaz o mês por inteiro."));
+        } else {
+            const QString step = g_failedStep.isEmpty() ? QStringLiteral("confirmação da gravação") : g_failedStep;
+            showFailure(QStringLiteral("A lista de depósitos não foi gerada e nada foi gravado (falhou a %1)").arg(step),
+                        *failure);
+        }
         return DepositOutcome::Failed;
     }
     for (const QString &n : notices)

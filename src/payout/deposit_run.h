@@ -64,11 +64,13 @@ struct DepositParams {
     QString place(int i) const { return i < places.size() ? places.at(i) : QString(); }
 };
 
-// The names of the four result lists of the data module.
-inline constexpr const char *kPerProfessional = "cds_gera_ret";
-inline constexpr const char *kPerPlace = "cds_soma_dep_plant";
-inline constexpr const char *kGroupCompanies = "cds_gera_ret2";
-inline constexpr const char *kOutsideCompanies = "cds_gera_ret3";
+// The four result lists of the payout data.
+enum class DepositList { PerProfessional, PerPlace, GroupCompanies, OutsideCompanies };
+inline constexpr DepositList kPerProfessional = DepositList::PerProfessional;
+inline constexpr DepositList kPerPlace = DepositList::PerPlace;
+inline constexpr DepositList kGroupCompanies = DepositList::GroupCompanies;
+inline constexpr DepositList kOutsideCompanies = DepositList::OutsideCompanies;
+inline constexpr DepositList kDepositLists[] = {kPerProfessional, kPerPlace, kGroupCompanies, kOutsideCompanies};
 
 // What a run left.
 struct DepositResult {
@@ -78,14 +80,12 @@ struct DepositResult {
     int depositCount = 0;
     double depositTotal = 0;
     double lunchTotal = 0;
-    // Rows that a later step selected, by list name (a new run starts with none).
-    QHash<QString, QList<ClientDataSet::Bookmark>> selected;
 
     QString depositCountText() const { return QString::number(depositCount); }
     QString depositTotalText() const;
     QString lunchTotalText() const;
-    // The lists of the data module that hold this result.
-    static ClientDataSet *list(const char *name);
+    // The lists of the payout data that hold this result.
+    static ClientDataSet *list(DepositList which);
 };
 
 enum class DepositOutcome { Ran, Refused, Failed };

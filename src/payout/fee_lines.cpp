@@ -1,5 +1,8 @@
 #include "payout/fee_lines.h"
 
+#include "payout/payout_data.h"
+#include "payout/payout_rules.h"
+
 #include <QSet>
 
 #include <QStringList>
@@ -164,7 +167,7 @@ QVariant requestDateOf(const QVariant &v)
 }
 
 struct Loop {
-    const char *dataSet;
+    ClientDataSet *PayoutData::*dataSet;
     Selection selection;
     const char *kind;
     InsertForm form;
@@ -205,7 +208,7 @@ public:
 
     void run(const Loop &loop)
     {
-        ClientDataSet *sel = dm->dataSet(QString::fromLatin1(loop.dataSet));
+        ClientDataSet *sel = payoutData().*(loop.dataSet);
         sql::open(sel, selectionSql(loop.selection, m_p.requestDate.has_value()), m_values);
         m_progress.step(QString::fromLatin1(loop.caption), sel->recordCount());
         const QString guarded = loop.form.guarded ? guardedInsertSql(loop.form) : QString();
@@ -309,7 +312,7 @@ std::optional<double> writeFeeLines(const DepositParams &p, double fee, LongRunS
         return std::nullopt;
 
     const int payer = p.payer.id;
-    const bool group19or114 = payer == 19 || payer == 114;
+    const bool group19or114 = payout_rules::isGroupFirm(payer);
     const bool individual = p.payer.exige_lanc_ind == QLatin1String("s");
     FeeWriter w(p, fee, progress);
 
@@ -318,37 +321,37 @@ std::optional<double> writeFeeLines(const DepositParams &p, double fee, LongRunS
         case DatedRule::FeeA:
             w.deleteLines("procedimento='doc' or procedimento='doc2' or procedimento='docd'", false);
             if (p.modo == QLatin1String("p"))
-                w.run({"cds_almdoc", individual ? Selection{kH2, true, true, kByNameDifPlace}
+                w.run({&PayoutData::cds_almdoc, individual ? Selection{kH2, true, true, kByNameDifPlace}
                                                 : Selection{kH1, true, true, kByName},
                        "doc", kI1, Charge::GrossUp});
             else if (p.modo == QLatin1String("t"))
-                w.run({"cds_doc_pag", {kH4, true, false, kByName2}, "docd", kI2, Charge::ByCompany, false, false,
+                w.run({&PayoutData::cds_doc_pag, {kH4, true, false, kByName2}, "docd", kI2, Charge::ByCompany, false, false,
                        kDoc2Caption});
             break;
         case DatedRule::FeeB:
             w.deleteLines("procedimento='doc' or procedimento='doc2'", false);
-            w.run({"cds_almdoc",
+            w.run({&PayoutData::cds_almdoc,
                    group19or114 ? Selection{kH3, true, true, kByName2}
                    : individual ? Selection{kH2, true, true, kByNameDifPlace}
                                 : Selection{kH1, true, true, kByName},
                    "doc", kI1, Charge::GrossUp});
-            if (group19or114 || payer == 264)
-                w.run({"cds_doc_pag", {kH4, true, false, kByName2}, "doc2", kI2, Charge::ByCompany, false, false,
+            if (group19or114 || payer == payout_rules::kPayerWithDoc2InRegimeB)
+                w.run({&PayoutData::cds_doc_pag, {kH4, true, false, kByName2}, "doc2", kI2, Charge::ByCompany, false, false,
                        kDoc2Caption});
             break;
         case DatedRule::FeeC:
             w.deleteLines("procedimento='doc' or procedimento='doc2'", true);
-            w.run({"cds_almdoc",
+            w.run({&PayoutData::cds_almdoc,
                    group19or114 ? Selection{kH3, false, false, kByName2}
                    : individual ? Selection{kH6, false, false, kByNameDifPlace}
                                 : Selection{kH5, false, false, kByName},
                    "doc", kI3, Charge::ByPartner});
             if (group19or114)
-                w.run({"cds_doc_pag", {kH4, false, false, kByName2}, "doc2", kI4, Charge::ByPartner, true, false,
+                w.run({&PayoutData::cds_doc_pag, {kH4, false, false, kByName2}, "doc2", kI4, Charge::ByPartner, true, false,
                        kDoc2Caption});
             break;
         case DatedRule::FeeD:
-            w.run({"cds_almdoc",
+            w.run({&PayoutData::cds_almdoc,
                    group19or114 ? Selection{kH9, false, false, kOrderOnly}
                    : individual ? Selection{kH8, false, false, kOrderOnly}
                                 : Selection{kH7, false, false, kOrderOnly},

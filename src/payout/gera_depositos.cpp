@@ -8,7 +8,10 @@
 #include "core/kit/listchooser.h"
 #include "core/base/prompts.h"
 #include "core/data/u_dm.h"
-#include "core/shell/u_sistema.h"
+#include "core/base/session.h"
+#include "core/kit/attempt.h"
+#include "payout/payout_data.h"
+#include "payout/payout_rules.h"
 
 namespace zub {
 
@@ -20,7 +23,7 @@ const char *const kNoTotal = "...";
 } // namespace
 
 TGeraDepositos::TGeraDepositos(QWidget *parent)
-    : Screen(QStringLiteral("pn_gera_depositos"), QStringLiteral("Gerar lista para depositos"), parent)
+    : Screen(parent)
 {
     ui.setupUi(this);
     connect(ui.dtp_trab, &DatePicker::dateChanged, this, [this] { guard([&] { dtp_trabChange(); }); });
@@ -34,18 +37,19 @@ TGeraDepositos::TGeraDepositos(QWidget *parent)
 
 void TGeraDepositos::bindControls()
 {
-    bind(ui.db_total_bruto_plantonista, dm->dataSource("ds_soma_dep_plant"), "total_bruto");
-    bind(ui.dbt_vl_m_ret, dm->dataSource("ds_soma_dep_plant"), "v_menos_ret");
+    PayoutData &d = payoutData();
+    bind(ui.db_total_bruto_plantonista, d.ds_soma_dep_plant, "total_bruto");
+    bind(ui.dbt_vl_m_ret, d.ds_soma_dep_plant, "v_menos_ret");
     // Choosers: picking an entry makes it the current row of its list.
     m_payer = bindChooser(ui.dbl_pagador_gera_dep, dm->cds_cad_emp, "id_prest", "r_social");
-    m_place = bindChooser(ui.ddbl_loc_dep1, dm->cds_gera_locais, "loc_zub", "loc_zub");
-    m_requestDate = bindChooser(ui.dbl_dt_sol, dm->cds_dt_sol, "dt_solic_nota", "dt_sol_r");
+    m_place = bindChooser(ui.ddbl_loc_dep1, d.cds_gera_locais, "loc_zub", "loc_zub");
+    m_requestDate = bindChooser(ui.dbl_dt_sol, d.cds_dt_sol, "dt_solic_nota", "dt_sol_r");
     connect(m_payer, &ListChooser::chosen, this, [this] { guard([&] { dbl_pagador_gera_depClick(); }); });
     connect(m_place, &ListChooser::chosen, this, [this] { guard([&] { ddbl_loc_dep1Click(); }); });
     connect(dm, &Tdm::ds_cad_empDataChange, bindingScope(), [this] { ds_cad_empDataChange(); });
 
     DbGrid *g = ui.dbg_gera_ret;
-    g->setDataSource(dm->dataSource("ds_gera_ret"));
+    g->setDataSource(d.ds_gera_ret);
     const struct {
         const char *field;
         const char *title;
@@ -102,13 +106,7 @@ bool TGeraDepositos::payerChosen() const { return m_payer && m_payer->hasChoice(
 void TGeraDepositos::workMonthVariables()
 {
     const QDate d = ui.dtp_trab->date();
-    const QString month = d.toString(QStringLiteral("yyyy-MM"));
-    if (f_sistema) {
-        f_sistema->vars.dt_trab = d;
-        f_sistema->vars.data_trab = d.toString(QStringLiteral("yyyy-MM-dd"));
-        f_sistema->vars.mes_trabalho = month;
-    }
-    ui.lb_mes_trab->setText(month);
+    ui.lb_mes_trab->setText(d.toString(QStringLiteral("yyyy-MM")));
 }
 
 void TGeraDepositos::dtp_trabChange()
@@ -143,30 +141,26 @@ QString TGeraDepositos::payerId()
 
 void TGeraDepositos::reloadPlaces()
 {
-    try {
-        // The place chosen stays chosen where the new list has it.
-        ClientDataSet *places = dm->cds_gera_locais;
+    // The place chosen stays chosen where the new list has it.
+    const bool read = attempt(QString::fromLatin1(kNoPlaces), [&] {
+        ClientDataSet *places = payoutData().cds_gera_locais;
         places->close();
         selectWorkMonth(places);
         places->setParam("pag", payerId());
         places->open();
-    } catch (const DbError &) {
-        prompts().message(QString::fromLatin1(kNoPlaces));
-        return;
-    }
-    ddbl_loc_dep1Click();
+    });
+    if (read)
+        ddbl_loc_dep1Click();
 }
 
 void TGeraDepositos::ddbl_loc_dep1Click()
 {
-    try {
-        ClientDataSet *place = dm->cds_loc_mail;
+    attempt(QString::fromLatin1(kNoPlaces), [&] {
+        ClientDataSet *place = payoutData().cds_loc_mail;
         place->close();
         place->setParam("loc", m_place->sync() ? m_place->text() : QString(""));
         place->open();
-    } catch (const DbError &) {
-        prompts().message(QString::fromLatin1(kNoPlaces));
-    }
+    });
 }
 
 void TGeraDepositos::chb_dt_solClick()
@@ -177,7 +171,7 @@ void TGeraDepositos::chb_dt_solClick()
         ui.chb_dt_sol->setChecked(false); // runs this handler again, unchecked
         return;
     }
-    ClientDataSet *dates = dm->cds_dt_sol;
+    ClientDataSet *dates = payoutData().cds_dt_sol;
     dates->close();
     ui.dbl_dt_sol->setVisible(checked);
     if (!checked)
@@ -189,12 +183,12 @@ void TGeraDepositos::chb_dt_solClick()
 
 void TGeraDepositos::ds_cad_empDataChange()
 {
-    // The billing firm (19) and QK (114) are never listed by request date.
+    // The billing firm and QK are never listed by request date.
     const ClientDataSet *c = dm->cds_cad_emp;
     if (!c->isActive() || c->recNo() < 0)
         return;
     const QString id = c->text("id_prest");
-    if (id == QLatin1String("114") || id == QLatin1String("19"))
+    if (payout_rules::listsNoRequestDates(id))
         ui.chb_dt_sol->setChecked(false);
 }
 
@@ -220,15 +214,12 @@ DepositParams TGeraDepositos::runParams()
     if (ui.chb_dt_sol->isChecked()) {
         // The chosen request date; with none the zero date, as missing request
         // dates are written.
-        const QDate d = m_requestDate && m_requestDate->sync() ? dm->cds_dt_sol->asDate("dt_solic_nota") : QDate();
+        const QDate d = m_requestDate && m_requestDate->sync() ? payoutData().cds_dt_sol->asDate("dt_solic_nota") : QDate();
         p.requestDate = d.isValid() ? d : kNoRequestDate;
     }
     p.requestText = ui.dbl_dt_sol->currentText();
-    const ClientDataSet *login = dm->cds_login;
-    if (login->isActive() && login->recNo() >= 0) {
-        p.modo = login->text("modo");
-        p.login = login->text("login");
-    }
+    p.modo = session().modo;
+    p.login = session().user;
     p.depositOption = depositOption();
     p.depositDate = ui.dtp_deposito->date();
     return p;
@@ -250,13 +241,6 @@ void TGeraDepositos::bt_gera_lista_depClick()
             ui.lb_valor_almoco->setText(r->lunchTotalText());
             // A date is written by the run that asks for it, never by the next one.
             ui.rg_data_deposito_nao->setChecked(true);
-            if (f_sistema) {
-                const QDate d = r->params.depositDate;
-                f_sistema->vars.dt_deposito = QStringLiteral("%1/%2/%3").arg(d.day()).arg(d.month()).arg(d.year());
-                f_sistema->vars.data_deposito = d.toString(QStringLiteral("yyyy-MM-dd"));
-                if (r->transferFee)
-                    f_sistema->vars.v_doc_liq = *r->transferFee;
-            }
         } else {
             for (QLabel *l : {ui.lb_num_dep_plant, ui.lb_valor_deposito, ui.lb_valor_almoco})
                 l->setText(QString::fromLatin1(kNoTotal));

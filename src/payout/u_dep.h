@@ -1,7 +1,6 @@
 #pragma once
 // Tdiscri_dep: the dialog of the deposit-date correction.
-// Created hidden at start-up, after the data module; the screens that use it
-// show it when they need it.
+// Made hidden when a screen first needs it, and kept.
 #include <QDialog>
 
 namespace zub {
@@ -12,7 +11,8 @@ public:
     explicit Tdiscri_dep(QWidget *parent = nullptr);
 };
 
-// The program's one instance (created at start-up).
-extern Tdiscri_dep *discri_dep;
+// The program's one instance, made hidden on first need as a child of the
+// main window.
+Tdiscri_dep *discri_dep();
 
 } // namespace zub

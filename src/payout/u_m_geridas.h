@@ -1,7 +1,6 @@
 #pragma once
 // Tf_mail_geridas: the dialog that lists the recipients of the invoice requests.
-// Created hidden at start-up, after the data module; the screens that use it
-// show it when they need it.
+// Made hidden when a screen first needs it, and kept.
 #include <QDialog>
 
 namespace zub {
@@ -12,7 +11,8 @@ public:
     explicit Tf_mail_geridas(QWidget *parent = nullptr);
 };
 
-// The program's one instance (created at start-up).
-extern Tf_mail_geridas *f_mail_geridas;
+// The program's one instance, made hidden on first need as a child of the
+// main window.
+Tf_mail_geridas *f_mail_geridas();
 
 } // namespace zub

@@ -1,7 +1,6 @@
 #pragma once
 // Tf_relatorio: the dialog that lists the recipients of the payout statements.
-// Created hidden at start-up, after the data module; the screens that use it
-// show it when they need it.
+// Made hidden when a screen first needs it, and kept.
 #include <QDialog>
 
 namespace zub {
@@ -12,7 +11,8 @@ public:
     explicit Tf_relatorio(QWidget *parent = nullptr);
 };
 
-// The program's one instance (created at start-up).
-extern Tf_relatorio *f_relatorio;
+// The program's one instance, made hidden on first need as a child of the
+// main window.
+Tf_relatorio *f_relatorio();
 
 } // namespace zub

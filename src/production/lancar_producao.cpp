@@ -16,8 +16,12 @@
 #include "core/base/numfmt.h"
 #include "core/base/prompts.h"
 #include "core/base/session.h"
+#include "core/base/shared.h"
 #include "core/data/u_dm.h"
-#include "core/shell/u_sistema.h"
+#include "core/kit/attempt.h"
+#include "production/production_data.h"
+#include "production/production_rules.h"
+#include "production/production_sql.h"
 
 namespace zub {
 
@@ -25,57 +29,51 @@ namespace fees = surgeon_fees;
 
 namespace {
 
-constexpr int kRowCount = 11;
-constexpr int kBoxColumn = 0;
-constexpr int kQuantityColumn = 2;
-
-// The labels of a procedure row, one definition for the eleven rows: the
-// object name's prefix (the row number follows), the member it fills, the
-// list's field it shows (a data text) or its first text (a figure), its
-// column in the rows' grid and its width.
-struct RowLabel {
-    const char *prefix;
-    QLabel *TLancarProducao::ProcRow::*member;
-    const char *field;
-    const char *initial;
-    int column;
-    int width;
-};
-
-const RowLabel kRowLabels[] = {
-    {"tipo_proc", &TLancarProducao::ProcRow::tipo_proc, "tipo_req", "", 1, 40},
-    {"v_unit", &TLancarProducao::ProcRow::v_unit, "valorbruto", "", 3, 90},
-    {"lb_peso", &TLancarProducao::ProcRow::lb_peso, nullptr, "100", 4, 40},
-    {"lb_tot_s_ret", &TLancarProducao::ProcRow::lb_tot_s_ret, nullptr, "0", 5, 100},
-    {"ret", &TLancarProducao::ProcRow::ret, "ret_tavolu", "", 6, 60},
-    {"v_unit_zub", &TLancarProducao::ProcRow::v_unit_zub, "valor_faturado", "", 7, 100},
-    {"db_desc", &TLancarProducao::ProcRow::db_desc, "desconto", "", 8, 60},
-    {"lb_vl_tot_zub", &TLancarProducao::ProcRow::lb_vl_tot_zub, nullptr, "0", 9, 120},
-    {"v_prof", &TLancarProducao::ProcRow::v_prof, nullptr, "0", 10, 90},
-    {"v_anest", &TLancarProducao::ProcRow::v_anest, nullptr, "0", 11, 90},
+// The eleven procedure rows, from one definition: the labels' object-name
+// prefixes, the list's field each shows (a data text) or its first text (a
+// figure), their columns in the rows' grid and their widths.
+const ProcedureRows::Layout kRowLayout{
+    ProductionData::kProcRows,
+    0,
+    2,
+    {
+        {"tipo_proc", "tipo_req", "", 1, 40},
+        {"v_unit", "valorbruto", "", 3, 90},
+        {"lb_peso", nullptr, "100", 4, 40},
+        {"lb_tot_s_ret", nullptr, "0", 5, 100},
+        {"ret", "ret_tavolu", "", 6, 60},
+        {"v_unit_zub", "valor_faturado", "", 7, 100},
+        {"db_desc", "desconto", "", 8, 60},
+        {"lb_vl_tot_zub", nullptr, "0", 9, 120},
+        {"v_prof", nullptr, "0", 10, 90},
+        {"v_anest", nullptr, "0", 11, 90},
+    },
 };
 
 const QString kNotSaved = QStringLiteral("Zubernacolo não gravado(a) - Favor emitir novamente e descartar a impressão");
 
-SharedVars *sharedVars() { return f_sistema ? &f_sistema->vars : nullptr; }
-
 void say(const QString &text) { prompts().message(text); }
 
-ClientDataSet *med() { return dm->dataSet(QStringLiteral("cds_med")); }
-ClientDataSet *zubList() { return dm->dataSet(QStringLiteral("cds_zub")); }
+ProductionData &prod() { return productionData(); }
+ClientDataSet *med() { return prod().cds_med; }
+ClientDataSet *zubList() { return prod().cds_zub; }
 
 bool hasRow(const ClientDataSet *ds) { return ds && ds->isActive() && ds->recNo() >= 0; }
 
 } // namespace
 
 TLancarProducao::TLancarProducao(QWidget *parent)
-    : Screen(QStringLiteral("pn_lancar_producao"), QStringLiteral("Lançar produção"), parent)
+    : Screen(parent)
 {
     ui.setupUi(this);
     // Rows typed into the month list would stay pending and be written later by
     // another screen: the list only shows.
     ui.DBGrid2->setReadOnly(true);
-    buildRows();
+    m_rows = new ProcedureRows(kRowLayout, ui.grid_proc, ui.conteudo);
+    connect(m_rows, &ProcedureRows::quantityChanged, this, [this](int n) { guard([&] { quant_procChange(m_rows->row(n)); }); });
+    connect(m_rows, &ProcedureRows::quantityLeft, this, [this](int n) { checkQuantity(m_rows->row(n), true); });
+    // A procedure chosen in any row prices that row at once.
+    connect(m_rows, &ProcedureRows::procedureChosen, this, [this](int n) { guard([&] { quant_procChange(m_rows->row(n)); }); });
 
     // The buttons work on the data module's lists, which the menu command binds.
     const auto on = [this](QPushButton *b, void (TLancarProducao::*handler)()) {
@@ -99,65 +97,25 @@ TLancarProducao::TLancarProducao(QWidget *parent)
     connect(ui.obs_zub, &QLineEdit::editingFinished, this, [this] { checkObservation(true); });
 }
 
-void TLancarProducao::buildRows()
-{
-    m_rows.resize(kRowCount);
-    for (int n = 1; n <= kRowCount; ++n) {
-        ProcRow &r = m_rows[size_t(n - 1)];
-        r.n = n;
-        r.DBCB_PROC = new QComboBox(ui.conteudo);
-        r.DBCB_PROC->setObjectName(QStringLiteral("DBCB_PROC%1").arg(n));
-        r.DBCB_PROC->setMinimumWidth(320);
-        ui.grid_proc->addWidget(r.DBCB_PROC, n, kBoxColumn);
-
-        r.quant_proc = new QLineEdit(QStringLiteral("0"), ui.conteudo);
-        r.quant_proc->setObjectName(QStringLiteral("quant_proc%1").arg(n));
-        r.quant_proc->setFixedWidth(50);
-        r.quant_proc->setAlignment(Qt::AlignRight);
-        ui.grid_proc->addWidget(r.quant_proc, n, kQuantityColumn);
-
-        for (const RowLabel &c : kRowLabels) {
-            auto *l = new QLabel(QString::fromLatin1(c.initial), ui.conteudo);
-            l->setObjectName(QString::fromLatin1(c.prefix) + QString::number(n));
-            l->setFixedWidth(c.width);
-            l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            l->setFrameShape(QFrame::StyledPanel);
-            r.*(c.member) = l;
-            ui.grid_proc->addWidget(l, n, c.column);
-        }
-        connect(r.quant_proc, &QLineEdit::textChanged, this,
-                [this, n] { guard([&] { quant_procChange(m_rows[size_t(n - 1)]); }); });
-        connect(r.quant_proc, &QLineEdit::editingFinished, this,
-                [this, n] { checkQuantity(m_rows[size_t(n - 1)], true); });
-    }
-}
-
 void TLancarProducao::bindControls()
 {
     m_listsMonth = QDate();
     // The professional and the payer are chosen by their ids; places and
     // procedures by name, so a row keeps its procedure in another month's table.
     m_prof = bindChooser(ui.DBCB_PROF, med(), QStringLiteral("numero"), QStringLiteral("nome"));
-    m_loc = bindChooser(ui.dbl_loc, dm->cds_loc, QStringLiteral("loc_local"), QStringLiteral("loc_local"));
-    m_pag = bindChooser(ui.dbl_producao_pagador, dm->cds_pagador, QStringLiteral("id_prest"),
+    m_loc = bindChooser(ui.dbl_loc, prod().cds_loc, QStringLiteral("loc_local"), QStringLiteral("loc_local"));
+    m_pag = bindChooser(ui.dbl_producao_pagador, prod().cds_pagador, QStringLiteral("id_prest"),
                         QStringLiteral("r_social"));
     connect(m_prof, &ListChooser::chosen, this, [this] { showProfessional(); });
 
-    for (ProcRow &r : m_rows) {
-        const QString n = QString::number(r.n);
-        r.list = dm->dataSet(QStringLiteral("cds_proc_cir") + n);
-        r.chooser = bindChooser(r.DBCB_PROC, r.list, QStringLiteral("nomeprocedimento"),
-                                QStringLiteral("nomeprocedimento"));
-        // A procedure chosen in any row prices that row at once.
-        ProcRow *row = &r;
-        connect(r.chooser, &ListChooser::chosen, this, [this, row] { guard([&] { quant_procChange(*row); }); });
-        DataSource *src = dm->dataSource(QStringLiteral("ds_proc_") + n);
-        for (const RowLabel &c : kRowLabels)
-            if (c.field)
-                bind(r.*(c.member), src, QString::fromLatin1(c.field));
-    }
+    m_rows->bind(
+        {prod().cds_proc_cir.begin(), prod().cds_proc_cir.end()}, {prod().ds_proc.begin(), prod().ds_proc.end()},
+        [this](QComboBox *box, ClientDataSet *list) {
+            return bindChooser(box, list, QStringLiteral("nomeprocedimento"), QStringLiteral("nomeprocedimento"));
+        },
+        [this](QLabel *label, DataSource *src, const QString &field) { bind(label, src, field); });
 
-    ui.DBGrid2->setDataSource(dm->dataSource(QStringLiteral("ds_zub")));
+    ui.DBGrid2->setDataSource(prod().ds_zub);
     ui.DBGrid2->setColumns({
         {"numero", QStringLiteral("ID"), 50},
         {"nome", QStringLiteral("Nome do profissional"), 200},
@@ -197,7 +155,7 @@ void TLancarProducao::showProfessional()
 
 bool TLancarProducao::reopen(ClientDataSet *ds)
 {
-    return dm->guarded([ds] {
+    return attempt(QStringLiteral("A lista %1 não foi lida").arg(ds->objectName()), [ds] {
         ds->close();
         ds->open();
     });
@@ -205,11 +163,13 @@ bool TLancarProducao::reopen(ClientDataSet *ds)
 
 void TLancarProducao::activate()
 {
-    SharedVars *v = sharedVars();
-    if (v && v->dt_prod < 1) {
+    SharedState &v = shared();
+    if (v.dt_prod < 1) {
         // Only the first visit after the main window was shown moves the picker.
-        ui.c_dt_exec->setDate(clock().now().addDays(-30).date());
-        ++v->dt_prod;
+        ui.c_dt_exec->setDate(clock().now().addDays(-production_rules::kFirstVisitDaysBack).date());
+        ++v.dt_prod;
+    } else if (v.surgeonDate.isValid() && v.surgeonDate != ui.c_dt_exec->date()) {
+        ui.c_dt_exec->setDate(v.surgeonDate);
     }
     c_dt_execChange();
     // Read again; each list returns to the entry its box shows.
@@ -225,11 +185,11 @@ void TLancarProducao::c_dt_execChange()
 {
     const QDate d = ui.c_dt_exec->date();
     const QString dtExec = fees::workDateText(d);
-    if (SharedVars *v = sharedVars()) {
-        v->dt_exec = dtExec;
-        v->mes_trab = QString::number(d.month());
-        v->ano_trab = QString::number(d.year());
-    }
+    SharedState &v = shared();
+    v.surgeonDate = d;
+    v.dt_exec = dtExec;
+    v.mes_trab = QString::number(d.month());
+    v.ano_trab = QString::number(d.year());
     ui.Label57->setText(dtExec);
     followPickerMonth();
 }
@@ -237,8 +197,7 @@ void TLancarProducao::c_dt_execChange()
 void TLancarProducao::Button38Click()
 {
     c_dt_execChange();
-    if (SharedVars *v = sharedVars())
-        v->dia_trab = QString::number(ui.c_dt_exec->date().day());
+    shared().dia_trab = QString::number(ui.c_dt_exec->date().day());
     listMonth();
 }
 
@@ -259,7 +218,7 @@ bool TLancarProducao::followPickerMonth()
 
 bool TLancarProducao::listsEmpty() const
 {
-    for (const ProcRow &r : m_rows)
+    for (const ProcRow &r : m_rows->rows())
         if (r.list && r.list->isActive() && !r.list->isEmpty())
             return false;
     return true;
@@ -280,10 +239,10 @@ bool TLancarProducao::proced_cir(const QDate &month)
     // Row 1 lists the specialty of the professional the box shows.
     const QVariant especialidade = m_prof->sync() ? med()->value(QStringLiteral("especialidade")) : QVariant();
     QStringList had;
-    for (const ProcRow &r : m_rows)
+    for (const ProcRow &r : m_rows->rows())
         had << r.chooser->text();
-    const bool read = dm->guarded([&] {
-        for (ProcRow &r : m_rows) {
+    const bool read = attempt(QStringLiteral("A tabela de procedimentos não foi lida"), [&] {
+        for (ProcRow &r : m_rows->rows()) {
             r.list->close();
             r.list->setParam(QStringLiteral("comp_de"), first);
             r.list->setParam(QStringLiteral("comp_ate"), firstOfNextMonth(month));
@@ -297,11 +256,11 @@ bool TLancarProducao::proced_cir(const QDate &month)
     // Each row kept its procedure where the new lists hold it (its chooser saw
     // to that) and is priced again; a row whose procedure is gone is cleared.
     QStringList cleared;
-    for (ProcRow &r : m_rows) {
+    for (ProcRow &r : m_rows->rows()) {
         const QString &before = had[r.n - 1];
         if (read && !before.isEmpty() && !r.chooser->hasChoice()) {
             cleared << QStringLiteral("Linha %1: %2").arg(r.n).arg(before);
-            r.quant_proc->setText(QStringLiteral("0"));
+            r.quantity->setText(QStringLiteral("0"));
         }
         priceRow(r);
     }
@@ -329,7 +288,7 @@ void TLancarProducao::atual_tudoClick()
 
 void TLancarProducao::Button49Click()
 {
-    for (ClientDataSet *ds : {dm->cds_loc, dm->cds_loc2, med(), dm->cds_cad_emp})
+    for (ClientDataSet *ds : {prod().cds_loc, prod().cds_loc2, med(), dm->cds_cad_emp})
         reopen(ds);
     showProfessional();
 }
@@ -339,8 +298,8 @@ void TLancarProducao::Button49Click()
 fees::RowInput TLancarProducao::rowInput(const ProcRow &row) const
 {
     fees::RowInput in;
-    in.quantity = row.quant_proc->text();
-    in.weight = row.lb_peso->text();
+    in.quantity = row.quantity->text();
+    in.weight = m_rows->figure(row, "lb_peso");
     const ClientDataSet *l = row.list;
     if (isBound() && hasRow(l)) {
         in.unitGross = l->text(QStringLiteral("valorbruto"));
@@ -360,27 +319,27 @@ void TLancarProducao::quant_procChange(ProcRow &row)
 
 bool TLancarProducao::priceRow(ProcRow &row)
 {
-    const QString q = row.quant_proc->text();
+    const QString q = row.quantity->text();
     if (q.isEmpty()) {
         // Setting the text runs this handler again, for 0.
-        row.quant_proc->setText(QStringLiteral("0"));
-        row.quant_proc->selectAll();
+        row.quantity->setText(QStringLiteral("0"));
+        row.quantity->selectAll();
         return false;
     }
     // A quantity that is not a whole number stays as typed and prices the row
     // at zero; it is marked and named when the edit is left, and the save
     // refuses it. A corrected one loses its mark at once.
-    if (isMarkedRefused(row.quant_proc) && quantityInput(row).ok)
-        markRefused(row.quant_proc, QString());
+    if (isMarkedRefused(row.quantity) && quantityInput(row).ok)
+        markRefused(row.quantity, QString());
     // The row is priced from the procedure its box shows.
     if (isBound())
         row.chooser->sync();
 
     const fees::RowFigures f = fees::rowFigures(rowInput(row));
-    row.lb_vl_tot_zub->setText(f.billedTotal);
-    row.lb_tot_s_ret->setText(f.grossTotal);
-    row.v_prof->setText(f.prof);
-    row.v_anest->setText(f.anest);
+    m_rows->setFigure(row, "lb_vl_tot_zub", f.billedTotal);
+    m_rows->setFigure(row, "lb_tot_s_ret", f.grossTotal);
+    m_rows->setFigure(row, "v_prof", f.prof);
+    m_rows->setFigure(row, "v_anest", f.anest);
     return true;
 }
 
@@ -388,47 +347,41 @@ void TLancarProducao::soma_val_zub()
 {
     QList<fees::RowInput> inputs;
     QList<fees::RowFigures> figures;
-    for (const ProcRow &r : m_rows) {
+    for (const ProcRow &r : m_rows->rows()) {
         inputs << rowInput(r);
-        figures << fees::RowFigures{r.lb_vl_tot_zub->text(), r.lb_tot_s_ret->text(), r.v_prof->text(),
-                                    r.v_anest->text()};
+        figures << fees::RowFigures{m_rows->figure(r, "lb_vl_tot_zub"), m_rows->figure(r, "lb_tot_s_ret"),
+                                    m_rows->figure(r, "v_prof"), m_rows->figure(r, "v_anest")};
     }
-    const fees::Totals t = fees::totals(inputs, figures);
-    ui.lb_vl_total_zub_final->setText(t.billed);
-    ui.lb_vl_total->setText(t.unitGross);
-    ui.lb_tot_s_ret_final->setText(t.gross);
-    ui.lb_tot_desc->setText(t.discounts);
-    ui.v_prof_total->setText(t.prof);
-    ui.v_anest_total->setText(t.anest);
+    m_totals = fees::totals(inputs, figures);
+    showTotals();
+}
+
+void TLancarProducao::showTotals()
+{
+    ui.lb_vl_total_zub_final->setText(m_totals.billed);
+    ui.lb_vl_total->setText(m_totals.unitGross);
+    ui.lb_tot_s_ret_final->setText(m_totals.gross);
+    ui.lb_tot_desc->setText(m_totals.discounts);
+    ui.v_prof_total->setText(m_totals.prof);
+    ui.v_anest_total->setText(m_totals.anest);
 }
 
 void TLancarProducao::somaClick()
 {
     double billed = 0;
-    for (const ProcRow &r : m_rows)
-        billed += fees::figure(r.lb_vl_tot_zub->text());
-    ui.lb_vl_total_zub_final->setText(generalFormat(billed));
-}
-
-fees::Totals TLancarProducao::shownTotals() const
-{
-    fees::Totals t;
-    t.billed = ui.lb_vl_total_zub_final->text();
-    t.unitGross = ui.lb_vl_total->text();
-    t.gross = ui.lb_tot_s_ret_final->text();
-    t.discounts = ui.lb_tot_desc->text();
-    t.prof = ui.v_prof_total->text();
-    t.anest = ui.v_anest_total->text();
-    return t;
+    for (const ProcRow &r : m_rows->rows())
+        billed += fees::figure(m_rows->figure(r, "lb_vl_tot_zub"));
+    m_totals.billed = generalFormat(billed);
+    showTotals();
 }
 
 void TLancarProducao::bt_limpatudoClick()
 {
-    for (ProcRow &r : m_rows)
-        r.quant_proc->setText(QStringLiteral("0"));
+    for (ProcRow &r : m_rows->rows())
+        r.quantity->setText(QStringLiteral("0"));
     // A row without a procedure goes back to its list's first one; a row with
     // one keeps it, so the box and the prices never part.
-    for (ProcRow &r : m_rows)
+    for (ProcRow &r : m_rows->rows())
         if (!r.chooser->hasChoice() && r.list->isActive() && !r.list->isEmpty())
             r.list->first();
     ui.obs_zub->setText(QStringLiteral("obs"));
@@ -440,13 +393,13 @@ void TLancarProducao::bt_limpatudoClick()
 
 TypedInput TLancarProducao::quantityInput(const ProcRow &row) const
 {
-    const QString caption = controlCaption(row.quant_proc, QStringLiteral("Quantidade da linha %1").arg(row.n));
-    return checkTyped(fees::quantityField(), row.quant_proc->text(), caption);
+    const QString caption = controlCaption(row.quantity, QStringLiteral("Quantidade da linha %1").arg(row.n));
+    return checkTyped(fees::quantityField(), row.quantity->text(), caption);
 }
 
 bool TLancarProducao::checkQuantity(ProcRow &row, bool announce)
 {
-    return markInput(row.quant_proc, quantityInput(row), announce);
+    return markInput(row.quantity, quantityInput(row), announce);
 }
 
 bool TLancarProducao::checkObservation(bool announce)
@@ -462,7 +415,7 @@ bool TLancarProducao::checkObservation(bool announce)
 void TLancarProducao::checkTypedInputs()
 {
     checkObservation(false);
-    for (ProcRow &r : m_rows)
+    for (ProcRow &r : m_rows->rows())
         checkQuantity(r, false);
     ui.c_dt_exec->check(false);
 }
@@ -470,8 +423,8 @@ void TLancarProducao::checkTypedInputs()
 QList<QWidget *> TLancarProducao::typedInputs() const
 {
     QList<QWidget *> out{ui.c_dt_exec, ui.obs_zub};
-    for (const ProcRow &r : m_rows)
-        out << r.quant_proc;
+    for (const ProcRow &r : m_rows->rows())
+        out << r.quantity;
     return out;
 }
 
@@ -494,10 +447,10 @@ bool TLancarProducao::rowsReady()
         say(QStringLiteral("Não existe tabela de procedimentos para a competência %1.").arg(monthLabel(d)));
         return false;
     }
-    for (ProcRow &r : m_rows)
-        if (fees::quantityValue(r.quant_proc->text()) != 0 && !r.chooser->hasChoice()) {
+    for (ProcRow &r : m_rows->rows())
+        if (fees::quantityValue(r.quantity->text()) != 0 && !r.chooser->hasChoice()) {
             say(QStringLiteral("Escolha o procedimento da linha %1 ou deixe sua quantidade em 0.").arg(r.n));
-            r.DBCB_PROC->setFocus();
+            r.box->setFocus();
             return false;
         }
     return true;
@@ -507,14 +460,14 @@ fees::EntryInput TLancarProducao::entryInput() const
 {
     fees::EntryInput in;
     in.workDate = ui.c_dt_exec->date();
-    in.totals = shownTotals();
-    const ProcRow &first = m_rows.front();
-    in.quantity1 = first.quant_proc->text();
+    in.totals = m_totals;
+    const ProcRow &first = m_rows->row(1);
+    in.quantity1 = first.quantity->text();
     if (hasRow(first.list)) {
         in.pAnest1 = first.list->value(QStringLiteral("p_anest"));
         in.retention1 = first.list->value(QStringLiteral("ret_tavolu"));
     }
-    for (const ProcRow &r : m_rows)
+    for (const ProcRow &r : m_rows->rows())
         in.procedures << r.chooser->text();
     in.place = m_loc->text();
     in.observation = ui.obs_zub->text();
@@ -532,12 +485,12 @@ fees::EntryInput TLancarProducao::entryInput() const
     in.txAteMedico = m->value(QStringLiteral("tx_ate_medico"));
     in.simples = m->text(QStringLiteral("simples"));
 
-    const ClientDataSet *p = dm->cds_pagador;
+    const ClientDataSet *p = prod().cds_pagador;
     in.payerId = p->value(QStringLiteral("id_prest"));
     in.payerName = p->text(QStringLiteral("r_social"));
     in.payerIss = p->value(QStringLiteral("ret_iss_como_tomador"));
 
-    in.user = hasRow(dm->cds_login) ? dm->cds_login->text(QStringLiteral("login")) : session().user;
+    in.user = session().user;
     in.now = clock().now();
     return in;
 }
@@ -567,27 +520,22 @@ void TLancarProducao::bt_grava_cirClick()
     if (!rowsReady())
         return;
     // The save reads each row's list where its box stands.
-    for (ProcRow &r : m_rows)
+    for (ProcRow &r : m_rows->rows())
         r.chooser->sync();
 
-    try {
-        const fees::EntryRow row = fees::entryRow(entryInput());
-        if (SharedVars *v = sharedVars())
-            v->tx_zelpa = row.text(QStringLiteral("tx_zelpa"));
-        dm->sqlq_zub->run(fees::insertSql(), row.boundValues());
-    } catch (const std::exception &) {
-        // Nothing was written; what was typed stays for another try.
-        say(kNotSaved);
+    // Nothing was written when the insert fails; what was typed stays for another try.
+    if (!attempt(kNotSaved, [&] {
+            const fees::EntryRow row = fees::entryRow(entryInput());
+            dm->sqlq_zub->run(fees::insertSql(), row.boundValues());
+        })) {
         listMonth();
         return;
     }
     // The row is stored: a list that cannot be read now is no failure of the save.
-    try {
+    attempt(QStringLiteral("Produção gravada. A lista do mês não pôde ser atualizada"), [&] {
         atualgrid();
         atualsoma();
-    } catch (const DbError &e) {
-        say(QStringLiteral("Produção gravada. A lista do mês não pôde ser atualizada: ") + e.text());
-    }
+    });
     ui.obs_zub->setText(QStringLiteral("obs"));
     checkObservation(false);
 }
@@ -610,7 +558,7 @@ void TLancarProducao::atualgrid()
     z->setParam(QStringLiteral("ate"), to);
     z->setParam(QStringLiteral("loc_zub"), m_loc->hasChoice() ? QVariant(m_loc->text()) : QVariant());
     z->setParam(QStringLiteral("id_prestador_pagador"),
-                pag ? QVariant(dm->cds_pagador->text(QStringLiteral("id_prest"))) : QVariant());
+                pag ? QVariant(prod().cds_pagador->text(QStringLiteral("id_prest"))) : QVariant());
     z->open();
     z->last();
 }
@@ -623,13 +571,13 @@ void TLancarProducao::atualsoma()
     const double gross = z->isActive() ? z->sum(QStringLiteral("vzub")) : 0;
     const QString mask = QStringLiteral("#.##");
     ui.lb_menos_1->setText(formatMask(billed, mask));
-    ui.lb_menos_3->setText(formatMask(gross * 0.97, mask));
+    ui.lb_menos_3->setText(formatMask(gross * production_rules::kGrossAfterRetention, mask));
     ui.lb_prof_compl->setText(formatMask(gross, mask));
 }
 
 void TLancarProducao::listMonth()
 {
-    dm->guarded([&] {
+    attempt(QStringLiteral("A lista do mês não foi lida"), [&] {
         atualgrid();
         atualsoma();
     });
@@ -651,22 +599,20 @@ void TLancarProducao::bt_del_regClick()
         return;
     }
     // The user's row is read again, so a window changed meanwhile applies at once.
-    if (!dm->guardedOn(dm->my_log, [] { dm->cds_login->refresh(); }))
+    if (!attempt(QStringLiteral("O prazo de alteração não foi lido"), [] { dm->refreshLogin(); }))
         return;
-    const int days = hasRow(dm->cds_login) ? dm->cds_login->asInteger(QStringLiteral("tempo_alteracao")) : 0;
+    const int days = session().tempo_alteracao;
     const QDate data = z->asDate(QStringLiteral("data"));
     if (!data.isValid() || QDateTime(data, QTime(0, 0)) <= clock().now().addDays(-days)) {
         say(QStringLiteral("Deleção não permitida"));
         return;
     }
-    try {
-        dm->sqlq_zub->run(QStringLiteral("delete from zubernacolo where numero = :numero"), {{"numero", numero}});
+    attempt(QStringLiteral("Não é possível este comando !"), [&] {
+        dm->sqlq_zub->run(QString::fromLatin1(production_sql::kApagaProducao), {{"numero", numero}});
         z->refresh();
         z->last();
         atualsoma();
-    } catch (const DbError &) {
-        say(QStringLiteral("Não é possível este comando !"));
-    }
+    });
 }
 
 void TLancarProducao::bt_cop_grad_prodClick() { FullDBGridToClipBoard(ui.DBGrid2, false); }

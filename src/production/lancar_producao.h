@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/kit/screen.h"
+#include "production/procedure_rows.h"
 #include "production/surgeon_fees.h"
 #include "ui_lancar_producao.h"
 
@@ -44,30 +45,11 @@ public:
     void bt_cop_grad_prodClick();
     void somaClick();
 
-    // One procedure row: its controls (made from one row definition) and its list.
-    struct ProcRow {
-        int n = 0;
-        QComboBox *DBCB_PROC = nullptr;
-        QLabel *tipo_proc = nullptr;
-        QLineEdit *quant_proc = nullptr;
-        QLabel *v_unit = nullptr;
-        QLabel *lb_peso = nullptr;
-        QLabel *lb_tot_s_ret = nullptr;
-        QLabel *ret = nullptr;
-        QLabel *v_unit_zub = nullptr;
-        QLabel *db_desc = nullptr;
-        QLabel *lb_vl_tot_zub = nullptr;
-        QLabel *v_prof = nullptr;
-        QLabel *v_anest = nullptr;
-        ListChooser *chooser = nullptr;
-        ClientDataSet *list = nullptr;
-    };
-
 protected:
     void bindControls() override;
 
 private:
-    void buildRows();
+    using ProcRow = ProcedureRows::Row;
     // The chosen professional's number and company beside the box.
     void showProfessional();
 
@@ -79,7 +61,7 @@ private:
     surgeon_fees::RowInput rowInput(const ProcRow &row) const;
     // Column totals of the eleven rows.
     void soma_val_zub();
-    surgeon_fees::Totals shownTotals() const;
+    void showTotals();
 
     // Loads the eleven procedure lists for the competence month of `month`,
     // keeping each row's procedure where the new lists hold it; rows whose
@@ -119,7 +101,9 @@ private:
     surgeon_fees::EntryInput entryInput() const;
 
     Ui::TLancarProducao ui;
-    std::vector<ProcRow> m_rows;
+    ProcedureRows *m_rows = nullptr;
+    // The totals the form shows, as the save stores them.
+    surgeon_fees::Totals m_totals;
     ListChooser *m_prof = nullptr;
     ListChooser *m_loc = nullptr;
     ListChooser *m_pag = nullptr;

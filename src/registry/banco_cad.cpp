@@ -2,10 +2,11 @@
 
 #include "core/kit/dbgrid.h"
 #include "core/data/u_dm.h"
+#include "registry/registry_data.h"
 
 namespace zub {
 
-TBancoCad::TBancoCad(QWidget *parent) : Screen(QStringLiteral("pn_banco_cad"), QStringLiteral("Bancos"), parent)
+TBancoCad::TBancoCad(QWidget *parent) : Screen(parent)
 {
     ui.setupUi(this);
     connect(ui.bt_novo_banco, &QPushButton::clicked, this, &TBancoCad::bt_novo_bancoClick);
@@ -14,7 +15,7 @@ TBancoCad::TBancoCad(QWidget *parent) : Screen(QStringLiteral("pn_banco_cad"), Q
 
 void TBancoCad::bindControls()
 {
-    DataSource *ds = dm->dataSource("ds_banco");
+    DataSource *ds = registryData().ds_banco;
     ui.dbg_banco_cad->setColumns({{"num_banco", QStringLiteral("Numero"), 70},
                                   {"nom_banco", QStringLiteral("Nome do Banco"), 320},
                                   {"valor_doc", QStringLiteral("Valor de doc"), 100}});
@@ -23,12 +24,12 @@ void TBancoCad::bindControls()
     // The form takes a name of at most 30 characters; the grid, the column's width.
     bind(ui.dbe_nom_banco, ds, "nom_banco")->setMaxChars(30);
     bind(ui.dbe_vl_doc, ds, "valor_doc");
-    bindFilterEdit(ui.ed_busca_banco, dm->cds_banco, {"nom_banco"});
+    bindFilterEdit(ui.ed_busca_banco, registryData().cds_banco, {"nom_banco"});
 }
 
 void TBancoCad::activate()
 {
-    ClientDataSet *ds = dm->cds_banco;
+    ClientDataSet *ds = registryData().cds_banco;
     ds->close();
     ds->open();
     ds->last();
@@ -38,7 +39,7 @@ void TBancoCad::activate()
 void TBancoCad::bt_novo_bancoClick()
 {
     guard([&] {
-        ClientDataSet *ds = dm->cds_banco;
+        ClientDataSet *ds = registryData().cds_banco;
         ds->last();
         ds->insert();
     });
@@ -48,7 +49,7 @@ void TBancoCad::bt_insere_alt_bancoClick()
 {
     guard([&] {
         // Every change is tried; a refused one is shown with its reason and stays pending.
-        store(dm->cds_banco, StoreMode::RowByRow, QStringLiteral("Banco inserido / Atualizado com sucesso !"),
+        store(registryData().cds_banco, StoreMode::RowByRow, QStringLiteral("Banco inserido / Atualizado com sucesso !"),
               QStringLiteral("Banco não inserido/atualizado..."));
     });
 }

@@ -3,13 +3,15 @@
 #include "core/shell/accesslog.h"
 #include "core/kit/dbgrid.h"
 #include "core/base/prompts.h"
+#include "core/base/session.h"
 #include "core/data/u_dm.h"
-#include "registry/company_rules.h"
+#include "registry/registry_data.h"
+#include "registry/registry_rules.h"
 
 namespace zub {
 
 TEmpresasCad::TEmpresasCad(QWidget *parent)
-    : Screen(QStringLiteral("pn_empresas_cad"), QStringLiteral("Cadastro de empresas"), parent)
+    : Screen(parent)
 {
     ui.setupUi(this);
     connect(ui.bt_inclui_emp, &QPushButton::clicked, this, &TEmpresasCad::bt_inclui_empClick);
@@ -18,7 +20,7 @@ TEmpresasCad::TEmpresasCad(QWidget *parent)
 
 void TEmpresasCad::bindControls()
 {
-    DataSource *ds = dm->dataSource("ds_cad_emp");
+    DataSource *ds = dm->ds_cad_emp;
     // The grid shows no column of the company's own mail account or certificate:
     // those hold passwords.
     ui.dbg_cad_emp_n->setColumns({
@@ -63,7 +65,7 @@ void TEmpresasCad::bindControls()
     };
     for (const auto &[box, field] : choices)
         bindFixed(box, ds, field);
-    bindLookup(ui.dbl_cad_emp_banco, ds, "n_banco", dm->cds_banco, "num_banco", "nom_banco");
+    bindLookup(ui.dbl_cad_emp_banco, ds, "n_banco", registryData().cds_banco, "num_banco", "nom_banco");
     bind(ui.dbch_pis_cof, ds, "abate_pis_cof");
     bind(ui.dbch_emp_pagador, ds, "pagador");
 
@@ -72,8 +74,7 @@ void TEmpresasCad::bindControls()
 
 void TEmpresasCad::aplicaPagador()
 {
-    ClientDataSet *lg = dm->cds_login;
-    const bool varios = lg->isActive() && lg->recNo() >= 0 && lg->text("contr_mult_pagador") == QLatin1String("s");
+    const bool varios = session().contr_mult_pagador;
     ui.dbch_emp_pagador->setEnabled(varios);
     // Keys stay as the database gave them: production, invoices and the program
     // itself refer to companies by id. The payer flag follows the form's box.
@@ -85,8 +86,8 @@ void TEmpresasCad::activate()
     aplicaPagador();
     dm->cds_cad_emp->close();
     dm->cds_cad_emp->open();
-    dm->cds_banco->close();
-    dm->cds_banco->open();
+    registryData().cds_banco->close();
+    registryData().cds_banco->open();
 }
 
 void TEmpresasCad::bt_inclui_empClick()

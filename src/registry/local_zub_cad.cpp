@@ -4,11 +4,14 @@
 #include "core/data/dbmessages.h"
 #include "core/base/prompts.h"
 #include "core/data/u_dm.h"
+#include "core/kit/attempt.h"
+#include "registry/registry_data.h"
+#include "registry/registry_sql.h"
 
 namespace zub {
 
 TLocalZub::TLocalZub(QWidget *parent)
-    : Screen(QStringLiteral("pn_local_zub"), QStringLiteral("Gerenciamento de local da atividade"), parent)
+    : Screen(parent)
 {
     ui.setupUi(this);
     connect(ui.bt_inclui_loc_zub, &QPushButton::clicked, this, &TLocalZub::bt_inclui_loc_zubClick);
@@ -21,20 +24,20 @@ void TLocalZub::bindControls()
                                {"loc_local", QStringLiteral("Local "), 520}});
     // The id is what invoices store for a place.
     ui.dbg_locais->setReadOnlyFields({"id_local"});
-    ui.dbg_locais->setDataSource(dm->dataSource("ds_loc_zub"));
+    ui.dbg_locais->setDataSource(registryData().ds_loc_zub);
 }
 
 void TLocalZub::activate()
 {
-    dm->cds_loc_zub->close();
-    dm->cds_loc_zub->open();
+    registryData().cds_loc_zub->close();
+    registryData().cds_loc_zub->open();
 }
 
 void TLocalZub::reabre()
 {
-    dm->cds_loc_zub->close();
-    dm->cds_loc_zub->open();
-    dm->cds_loc_zub->last();
+    registryData().cds_loc_zub->close();
+    registryData().cds_loc_zub->open();
+    registryData().cds_loc_zub->last();
 }
 
 void TLocalZub::bt_inclui_loc_zubClick()
@@ -45,15 +48,12 @@ void TLocalZub::bt_inclui_loc_zubClick()
     guard([&] {
         // The column's width, counted as the server counts it: a longer name is
         // refused and stays in the edit to be corrected, never cut.
-        if (!acceptTypedText(ui.ed_nome_local, *dm->cds_loc_zub->fieldDef("loc_local")))
+        if (!acceptTypedText(ui.ed_nome_local, *registryData().cds_loc_zub->fieldDef("loc_local")))
             return;
-        try {
-            dm->m_sqlq_pag->run(QStringLiteral("insert into local_zub (loc_local) values (:loc_local)"),
-                                {{"loc_local", nome}});
-        } catch (const DbError &e) {
-            prompts().error(friendlyDbMessage(e));
+        if (!attempt(QStringLiteral("O local não foi incluído"), [&] {
+                dm->sqlq_zub->run(QString::fromLatin1(registry_sql::kIncluiLocal), {{"loc_local", nome}});
+            }))
             return;
-        }
         reabre();
         ui.ed_nome_local->clear();
     });
@@ -64,7 +64,7 @@ void TLocalZub::bt_salva_localClick()
     guard([&] {
         // A refused change is shown with its reason and stays in the grid, so
         // the list is read again only after everything was stored.
-        if (store(dm->cds_loc_zub, StoreMode::AllOrNothing, QString(), QString()))
+        if (store(registryData().cds_loc_zub, StoreMode::AllOrNothing, QString(), QString()))
             reabre();
     });
 }

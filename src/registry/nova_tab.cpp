@@ -4,6 +4,7 @@
 #include "core/base/prompts.h"
 #include "core/base/session.h"
 #include "core/data/u_dm.h"
+#include "core/kit/attempt.h"
 #include "registry/price_table.h"
 
 namespace zub {
@@ -13,18 +14,12 @@ namespace pt = price_table;
 namespace {
 
 // The login of the user acting now, as the copy records it in criador.
-QString actingLogin()
-{
-    ClientDataSet *login = dm->cds_login;
-    if (login->isActive() && login->recNo() >= 0)
-        return login->text(QStringLiteral("login"));
-    return session().user;
-}
+QString actingLogin() { return session().user; }
 
 } // namespace
 
 TNovaTab::TNovaTab(QWidget *parent)
-    : Screen(QStringLiteral("pn_nova_tab"), QStringLiteral("Criar tabela com nova competencia"), parent)
+    : Screen(parent)
 {
     ui.setupUi(this);
     connect(ui.bt_cria_comp, &QPushButton::clicked, this, [this] { guard([&] { bt_cria_compClick(); }); });
@@ -49,32 +44,25 @@ void TNovaTab::bt_cria_compClick()
 
     // Does the new month already have a table?
     bool exists = false;
-    try {
-        exists = pt::monthHasTable(dm->m_alt_proc, target);
-    } catch (const DbError &) {
-        prompts().message(
-            QStringLiteral("Não foi possível saber se existe ou não tabela com a competencia pretendida de ser criada"));
+    if (!attempt(QStringLiteral("Não foi possível saber se existe ou não tabela com a competencia pretendida de ser criada"),
+                 [&] { exists = pt::monthHasTable(dm->sqlq_zub, target); }))
         return;
-    }
     if (N == O) {
         prompts().message(QStringLiteral("Escolha uma competência diferente da competencia da velha. "));
         return;
     }
     // Copying an empty month would report a table that was never made, and a
     // replacement would leave the new month empty.
-    if (pt::sourceRows(dm->m_alt_proc, source) == 0) {
+    if (pt::sourceRows(dm->sqlq_zub, source) == 0) {
         prompts().message(QStringLiteral("Não existem procedimentos para copiar na competencia ") + O);
         return;
     }
 
-    Query *copy = dm->query(QStringLiteral("m_sq_cria_tab"));
+    Query *copy = dm->sqlq_zub;
     if (!exists) {
-        try {
-            pt::copyMonth(copy, pt::CopyMode::Create, source, target, QString());
+        if (attempt(QStringLiteral("Nao foi possivel criar a competencia de ") + N,
+                    [&] { pt::copyMonth(copy, pt::CopyMode::Create, source, target, QString()); }))
             prompts().message(QStringLiteral("Tabela da competencia ") + N + QStringLiteral(" CRIADA com sucesso !"));
-        } catch (const DbError &) {
-            prompts().message(QStringLiteral("Nao foi possivel criar a competencia de ") + N);
-        }
         return;
     }
 
@@ -83,21 +71,15 @@ void TNovaTab::bt_cria_compClick()
         QStringLiteral("Já existe esta competência !"), QStringLiteral("Substituir"), QStringLiteral("Cancelar"),
         QStringLiteral("Incluir"));
     if (answer == mrYes) {
-        try {
-            pt::copyMonth(copy, pt::CopyMode::Replace, source, target, actingLogin());
+        if (attempt(QStringLiteral("Não foi possível substituir completamente os dados da nova competencia"),
+                    [&] { pt::copyMonth(copy, pt::CopyMode::Replace, source, target, actingLogin()); }))
             prompts().message(QStringLiteral("Tabela da competencia ") + N +
                               QStringLiteral(" SUBSTITUIDA com sucesso !"));
-        } catch (const DbError &) {
-            prompts().message(QStringLiteral("Não foi possível substituir completamente os dados da nova competencia"));
-        }
     } else if (answer == mrNo) {
-        try {
-            pt::copyMonth(copy, pt::CopyMode::Include, source, target, actingLogin());
+        if (attempt(QStringLiteral("Nao foi possivel incluir os dados nessa competencia de ") + N,
+                    [&] { pt::copyMonth(copy, pt::CopyMode::Include, source, target, actingLogin()); }))
             prompts().message(QStringLiteral("Dados INCLUIDOS NA tabela de competencia ") + N +
                               QStringLiteral(" com sucesso !"));
-        } catch (const DbError &) {
-            prompts().message(QStringLiteral("Nao foi possivel incluir os dados nessa competencia de ") + N);
-        }
     }
 }
 

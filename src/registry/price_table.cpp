@@ -2,6 +2,8 @@
 #include "core/data/dataset.h"
 #include "core/data/dberror.h"
 #include "core/data/u_dm.h"
+#include "registry/registry_data.h"
+#include "registry/registry_sql.h"
 
 #include <QSqlQuery>
 #include <QStringList>
@@ -26,17 +28,13 @@ const QStringList &copiedColumns()
     return cols;
 }
 
-const QString kSourceRows = QStringLiteral(" from procedimentos where comp >= :origem_inicio and comp < :origem_fim"
-                                           " and especialidade <> ''"
-                                           " and nomeprocedimento not like 'dif%'"
-                                           " and nomeprocedimento not like 'complemento%'");
+const QString kSourceRows = QString::fromLatin1(registry_sql::kLinhasDaCopia);
 
 } // namespace
 
-const QString kListSql = QStringLiteral(" select * from procedimentos where comp >= :inicio and comp < :fim"
-                                        " and especialidade <> '' order by especialidade,nomeprocedimento");
+const QString kListSql = QString::fromLatin1(registry_sql::kTabelaDoMes);
 
-const QString kDeleteMonthSql = QStringLiteral("delete from procedimentos where comp >= :inicio and comp < :fim");
+const QString kDeleteMonthSql = QString::fromLatin1(registry_sql::kApagaMes);
 
 QString monthText(const QDate &d) { return d.toString(QStringLiteral("yyyy-MM")); }
 
@@ -55,8 +53,7 @@ int sourceRows(Query *q, const QDate &source)
 
 bool monthHasTable(Query *q, const QDate &month)
 {
-    QSqlQuery r = q->read(QStringLiteral("select 1 from procedimentos where comp >= :inicio and comp < :fim"
-                                         " and especialidade <> '' limit 1"),
+    QSqlQuery r = q->read(QString::fromLatin1(registry_sql::kMesTemTabela),
                           {{"inicio", firstOfMonth(month)}, {"fim", firstOfNextMonth(month)}});
     return r.next();
 }
@@ -100,7 +97,7 @@ const QString kNoNewestCompetence = QStringLiteral("Não foi possível buscar ul
 QDate newestCompetence()
 {
     try {
-        ClientDataSet *lc = dm->dataSet(QStringLiteral("cds_lista_comp"));
+        ClientDataSet *lc = registryData().cds_lista_comp;
         lc->close();
         lc->open();
         lc->last();

@@ -7,8 +7,11 @@
 #include "core/base/helpers.h"
 #include "core/base/prompts.h"
 #include "core/data/u_dm.h"
+#include "core/kit/attempt.h"
+#include "registry/registry_data.h"
+#include "registry/registry_sql.h"
 #include "core/kit/widgethelpers.h"
-#include "registry/prof_rules.h"
+#include "registry/registry_rules.h"
 
 namespace zub {
 
@@ -21,7 +24,7 @@ const QString kCpfInvalid = QStringLiteral("CPF  -  I N V Á L I D O ");
 } // namespace
 
 TProfCadastro::TProfCadastro(QWidget *parent)
-    : Screen(QStringLiteral("pn_prof_cadastro"), QStringLiteral("CADASTRO DE PROFISSIONAL"), parent)
+    : Screen(parent)
 {
     ui.setupUi(this);
     for (QLineEdit *e : {ui.dbe_nome_prof, ui.dbe_mae_prof, ui.dbe_uf_crm, ui.dbe_rg_prof, ui.dbe_natural_prof,
@@ -36,13 +39,13 @@ TProfCadastro::TProfCadastro(QWidget *parent)
     connect(ui.bt_inclui_prof, &QPushButton::clicked, this, &TProfCadastro::bt_inclui_profClick);
 }
 
-ClientDataSet *TProfCadastro::prof() const { return dm->dataSet(QStringLiteral("cds_cad_prof")); }
+ClientDataSet *TProfCadastro::prof() const { return registryData().cds_cad_prof; }
 
 void TProfCadastro::bindControls()
 {
     m_touched.clear();
     ClientDataSet *ds = prof();
-    DataSource *src = dm->dataSource(QStringLiteral("ds_cad_prof"));
+    DataSource *src = registryData().ds_cad_prof;
     const std::pair<QLineEdit *, const char *> edits[] = {
         {ui.dbe_cpf_prof, "cpf"},           {ui.dbe_nome_prof, "nome"},         {ui.dbe_mae_prof, "nome_mae"},
         {ui.dbe_dt_nasc_prof, "nasc_data"}, {ui.dbe_crm, "crm"},                {ui.dbe_uf_crm, "crm_uf"},
@@ -69,11 +72,11 @@ void TProfCadastro::bindControls()
         {ui.dblc_especialidade3, "especialidade3"},
     };
     for (const auto &[box, field] : specialties)
-        bindLookup(box, src, QString::fromLatin1(field), dm->cds_esp, QStringLiteral("especialidade"),
+        bindLookup(box, src, QString::fromLatin1(field), registryData().cds_esp, QStringLiteral("especialidade"),
                    QStringLiteral("especialidade"));
     bindLookup(ui.dblc_empresa_prof, src, QStringLiteral("id_emp_med_assoc"), dm->cds_cad_emp,
                QStringLiteral("id_prest"), QStringLiteral("r_social"));
-    bindLookup(ui.dblc_banco_prof, src, QStringLiteral("banco"), dm->cds_banco, QStringLiteral("num_banco"),
+    bindLookup(ui.dblc_banco_prof, src, QStringLiteral("banco"), registryData().cds_banco, QStringLiteral("num_banco"),
                QStringLiteral("nom_banco"));
     // The name box lists the register itself and moves its cursor.
     bindLookup(ui.dbl_nome_med, nullptr, QString(), ds, QStringLiteral("nome"), QStringLiteral("nome"));
@@ -103,7 +106,7 @@ void TProfCadastro::activate()
     m_touched.clear();
     ds->open();
     ds->insert();
-    for (ClientDataSet *list : {dm->cds_esp, dm->cds_cad_emp, dm->cds_banco}) {
+    for (ClientDataSet *list : {registryData().cds_esp, dm->cds_cad_emp, registryData().cds_banco}) {
         list->close();
         list->open();
     }
@@ -138,8 +141,7 @@ void TProfCadastro::takeChosenCompany()
         return;
     // Read from the table rather than from the shared company cursor, which
     // another screen may have filtered or moved.
-    Query *q = dm->query(QStringLiteral("m_sq_emp_prof"));
-    QSqlQuery row = q->read(q->sql(), {{"id_prest", id}});
+    QSqlQuery row = dm->sqlq_zub->read(QString::fromLatin1(registry_sql::kEmpresaDoProf), {{"id_prest", id}});
     if (!row.next())
         return;
     ds->setValue(QStringLiteral("cnpj_assoc"), row.value(0));
@@ -188,7 +190,7 @@ bool TProfCadastro::checkOtherPendingRecords()
 
 QString TProfCadastro::registeredName(const QString &typedCpf)
 {
-    ClientDataSet *cds = dm->dataSet(QStringLiteral("cds"));
+    ClientDataSet *cds = registryData().cds;
     cds->close();
     cds->setParam(QStringLiteral("cpf"), prof::normalisedCpf(typedCpf));
     cds->open();
@@ -222,17 +224,17 @@ void TProfCadastro::BT_GERA_SENHA_CADClick()
 void TProfCadastro::storeRecord(const QString &doneMessage, const QString &failMessage)
 {
     ClientDataSet *ds = prof();
-    try {
-        takeChosenCompany();
-        if (!store(ds, StoreMode::AllOrNothing, QString(), failMessage))
-            return;
-        m_touched.clear();
-        ds->close();
-        ds->open();
-    } catch (const DbError &) {
-        prompts().message(failMessage);
+    bool stored = false;
+    if (!attempt(failMessage, [&] {
+            takeChosenCompany();
+            stored = store(ds, StoreMode::AllOrNothing, QString(), failMessage);
+            if (!stored)
+                return;
+            m_touched.clear();
+            ds->close();
+            ds->open();
+        }) || !stored)
         return;
-    }
     prompts().message(doneMessage);
     ds->insert();
 }

@@ -4,6 +4,8 @@
 #include "core/data/dberror.h"
 #include "core/base/prompts.h"
 #include "core/data/u_dm.h"
+#include "registry/registry_data.h"
+#include "registry/registry_sql.h"
 #include "core/kit/widgethelpers.h"
 #include "registry/price_table.h"
 
@@ -23,7 +25,7 @@ bool isBlankRow(const ClientDataSet *ds, int row)
 } // namespace
 
 TVisuTabela::TVisuTabela(QWidget *parent)
-    : Screen(QStringLiteral("pn_visu_tabela"), QStringLiteral("Visualizar e Alterar tabelas"), parent)
+    : Screen(parent)
 {
     ui.setupUi(this);
     ui.dbg_visu_tab->setTitleSort(true);
@@ -39,13 +41,13 @@ TVisuTabela::TVisuTabela(QWidget *parent)
     button(ui.bt_co_visu_tab, &TVisuTabela::bt_co_visu_tabClick);
 }
 
-ClientDataSet *TVisuTabela::vis() const { return dm->dataSet(QStringLiteral("cds_vis")); }
+ClientDataSet *TVisuTabela::vis() const { return registryData().cds_vis; }
 
 void TVisuTabela::bindControls()
 {
     m_pickerRow = 0;
     ClientDataSet *ds = vis();
-    DataSource *src = dm->dataSource(QStringLiteral("ds_vis"));
+    DataSource *src = registryData().ds_vis;
     ui.dbg_visu_tab->setDataSource(src);
     ui.dbg_visu_tab->setColumns({
         {"num_proc", QString(), 75},       {"codigo", QString(), 80},      {"nomeprocedimento", QString(), 300},
@@ -72,18 +74,18 @@ void TVisuTabela::bindControls()
     };
     for (const auto &[edit, field] : edits)
         bind(edit, src, QString::fromLatin1(field));
-    bindLookup(ui.dbl_alt_esp_visu, src, QStringLiteral("especialidade"), dm->cds_esp,
+    bindLookup(ui.dbl_alt_esp_visu, src, QStringLiteral("especialidade"), registryData().cds_esp,
                QStringLiteral("especialidade"), QStringLiteral("especialidade"));
-    bindLookup(ui.dbl_alt_esp2_visu, src, QStringLiteral("especialidade2"), dm->cds_esp,
+    bindLookup(ui.dbl_alt_esp2_visu, src, QStringLiteral("especialidade2"), registryData().cds_esp,
                QStringLiteral("especialidade"), QStringLiteral("especialidade"));
     bindFixed(ui.dbc_alt_tipo_req_visu, src, QStringLiteral("tipo_req"));
     bindFixed(ui.dbc_tipo, src, QStringLiteral("tipo"));
-    bindLookup(ui.dbl_alt_loc_visu, src, QStringLiteral("local_zub"), dm->cds_loc_zub, QStringLiteral("loc_local"),
+    bindLookup(ui.dbl_alt_loc_visu, src, QStringLiteral("local_zub"), registryData().cds_loc_zub, QStringLiteral("loc_local"),
                QStringLiteral("loc_local"));
 
     QObject *scope = bindingScope();
     bindFilterEdit(ui.ed_busca_vis, ds, {"nomeprocedimento", "especialidade", "codigo"});
-    connect(dm, &Tdm::cds_visAfterScroll, scope, [this] { cds_visAfterScroll(); });
+    connect(ds, &ClientDataSet::afterScroll, scope, [this] { cds_visAfterScroll(); });
     // A new row that the user filled in takes the picker's month when it is
     // posted or left, so it is never stored without a competence when another
     // row is current at "Valida Alterações". Connected after the controls, so
@@ -112,7 +114,7 @@ void TVisuTabela::cds_visAfterScroll()
 
 void TVisuTabela::activate()
 {
-    for (ClientDataSet *list : {dm->cds_esp, dm->cds_loc_zub}) {
+    for (ClientDataSet *list : {registryData().cds_esp, registryData().cds_loc_zub}) {
         list->close();
         list->open();
     }
@@ -190,7 +192,7 @@ void TVisuTabela::bt_altera_visuClick()
                QStringLiteral("Cancelar")) == mrYes &&
         typedInputAccepted(ds)) {
         const QString failed = QStringLiteral("Não foi possível VALIDAR/ALTERAR o procedimento. Tente novamente.");
-        try {
+        attempt(failed, [&] {
             // A new row left empty is not a procedure: it is dropped, not stored.
             if (ds->isActive() && ds->recNo() >= 0 && !ds->isUntouchedInsert()) {
                 if (ds->state() == DataSetState::Browse)
@@ -200,9 +202,7 @@ void TVisuTabela::bt_altera_visuClick()
             }
             if (everyProcedureHasASpecialty())
                 store(ds, StoreMode::RowByRow, QString(), failed);
-        } catch (const DbError &e) {
-            prompts().message(failed + u'\n' + e.text());
-        }
+        });
     }
     refetch();
 }
@@ -220,15 +220,15 @@ void TVisuTabela::Button9Click()
             ds->isActive() && ds->recNo() >= 0 ? ds->value(QStringLiteral("num_proc")) : QVariant();
         // A row never stored has no number, and one already gone deletes
         // nothing: neither is reported as deleted.
-        if (!num.isNull()) {
-            try {
-                deleted = dm->m_alt_proc->run(QStringLiteral(" delete from procedimentos where num_proc =:num_proc"),
-                                              {{"num_proc", num}}) > 0;
-            } catch (const DbError &) {
-            }
-        }
-        prompts().message(deleted ? QStringLiteral("Procedimento Deletado com sucesso !")
-                                  : QStringLiteral("Procedimento não Deletado.... tente novamente."));
+        const QString notDeleted = QStringLiteral("Procedimento não Deletado.... tente novamente.");
+        bool failed = false;
+        if (!num.isNull())
+            failed = !attempt(notDeleted, [&] {
+                deleted = dm->sqlq_zub->run(QString::fromLatin1(registry_sql::kApagaProcedimento),
+                                            {{"num_proc", num}}) > 0;
+            });
+        if (!failed)
+            prompts().message(deleted ? QStringLiteral("Procedimento Deletado com sucesso !") : notDeleted);
     }
     refetch(deleted);
 }

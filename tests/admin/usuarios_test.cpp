@@ -217,7 +217,6 @@ TEST_F(UsuariosTest, PasswordChangeTakesEffectAtLoginAndForTheNextChange)
     EXPECT_EQ(senhaGravada("troca", "1"), "nova123");
     EXPECT_EQ(senhaGravada("troca", "2"), "outra99");
     EXPECT_EQ(session().cod, "nova123");
-    EXPECT_EQ(dm->cds_login->text("senha"), "nova123");
     // The password edits keep their text.
     EXPECT_EQ(edit("ed_confirma_senha")->text(), "nova123");
     // Reading the login row again (as the production delete does) still finds the user.

@@ -17,8 +17,11 @@
 #include "core/data/connection.h"
 #include "core/data/dberror.h"
 #include "core/data/query.h"
+#include "core/kit/attempt.h"
 #include "support/dmfixture.h"
 #include "support/ownserver.h"
+#include "production/production_data.h"
+#include "registry/registry_data.h"
 
 using namespace zub;
 using zubtest::DmTest;
@@ -33,7 +36,7 @@ protected:
     void SetUp() override
     {
         DmTest::SetUp();
-        ds = dm->cds_loc_zub;
+        ds = registryData().cds_loc_zub;
         resetPlaces();
     }
     void resetPlaces()
@@ -119,11 +122,11 @@ TEST_F(LayerTest, ADroppedConnectionIsReopenedForListingsStatementsAndStores)
     for (int f = 0; f < 2; ++f) {
         SCOPED_TRACE(f == 0 ? "connection killed" : "idle time-out");
         // A listing.
-        dm->cds_loc->open();
+        productionData().cds_loc->open();
         faults[f]();
-        dm->cds_loc->close();
-        EXPECT_NO_THROW(dm->cds_loc->open());
-        EXPECT_EQ(dm->cds_loc->recordCount(), count("select count(*) from local_zub"));
+        productionData().cds_loc->close();
+        EXPECT_NO_THROW(productionData().cds_loc->open());
+        EXPECT_EQ(productionData().cds_loc->recordCount(), count("select count(*) from local_zub"));
         // A statement.
         faults[f]();
         const QString name = QString("S%1").arg(f);
@@ -453,7 +456,7 @@ TEST_F(LayerTest, ASortedViewAfterEditsInsertsAndDeletesEqualsAFreshSort)
     ds->addIndex("cidade_local_DESC", "cidade_local", true);
     ds->setFilter([](const ClientDataSet::RowRef &r) { return !r.text("loc_local").startsWith("X"); });
     ds->setIndexName("cidade_local_DESC");
-    QSignalSpy resets(dm->dataSource("ds_loc_zub"), &QAbstractItemModel::modelReset);
+    QSignalSpy resets(registryData().ds_loc_zub, &QAbstractItemModel::modelReset);
     QSignalSpy moves(ds, &ClientDataSet::rowMoved);
     auto order = [&] {
         QStringList out;
@@ -527,12 +530,8 @@ TEST_F(LayerTest, TextsSortAsAReaderOrdersThemAfterASortAndAfterEdits)
 
 TEST_F(LayerTest, AggregatesSkipNullsAndFollowTheFilter)
 {
-    ClientDataSet *agg = dm->addDataSet(
-        "cds_teste_agg",
-        dm->addQuery("m_sq_teste_agg", dm->my_conexao_med,
-                     "select 1 as k, 2.5 as v union all select 2, null union all select 3, 4.5 "
-                     "union all select 4, -1"),
-        "k:i v:f");
+    ClientDataSet *agg = scratchDataSet("cds_teste_agg", "select 1 as k, 2.5 as v union all select 2, null union all select 3, 4.5 "
+                     "union all select 4, -1", "k:i v:f");
     agg->open();
     EXPECT_DOUBLE_EQ(agg->sum("v"), 6.0);
     EXPECT_DOUBLE_EQ(agg->aggregate(AggregateKind::Avg, "v").toDouble(), 2.0);
@@ -579,7 +578,7 @@ protected:
         dm = new Tdm(settings());
         const DbSettings c = server->clientSettings();
         dm->switchClient(c.host + ":" + QString::number(c.port), c.user, c.database, c.password);
-        ds = dm->cds_loc_zub;
+        ds = registryData().cds_loc_zub;
     }
     void TearDown() override
     {
@@ -640,7 +639,7 @@ TEST_F(OwnServerTest, AHungServerHoldsTheWindowBrieflyAndTheNextActionWorks)
     const ApplyResult r = ds->store(StoreMode::AllOrNothing);
     const qint64 storeMs = t.elapsed();
     t.restart();
-    const bool listed = dm->guarded([&] { dm->cds_loc->open(); });
+    const bool listed = attempt(QStringLiteral("A lista não foi lida"), [&] { productionData().cds_loc->open(); });
     const qint64 listMs = t.elapsed();
     server->resume();
     EXPECT_TRUE(r.failed);
@@ -649,7 +648,8 @@ TEST_F(OwnServerTest, AHungServerHoldsTheWindowBrieflyAndTheNextActionWorks)
     EXPECT_LT(storeMs, 30000);
     EXPECT_LT(listMs, 30000);
     ASSERT_EQ(prompts->errors.size(), 2);
-    EXPECT_TRUE(prompts->errors[1].startsWith(kLost)) << prompts->errors[1].toStdString();
+    EXPECT_TRUE(prompts->errors[1].startsWith("A lista não foi lida: a conexão com o banco de dados foi perdida.\n"))
+        << prompts->errors[1].toStdString();
     EXPECT_TRUE(ds->store(StoreMode::AllOrNothing).ok());
     EXPECT_EQ(rows("select count(*) from local_zub where loc_local='Typed while hung'"), 1);
 }

@@ -23,7 +23,13 @@
 #include "core/base/prompts.h"
 #include "core/data/dberror.h"
 #include "core/data/sqlparams.h"
+#include "core/kit/attempt.h"
+#include "admin/admin_data.h"
+#include "invoices/invoices_data.h"
 #include "support/dmfixture.h"
+#include "payout/payout_data.h"
+#include "production/production_data.h"
+#include "registry/registry_data.h"
 
 using namespace zub;
 using zubtest::DmTest;
@@ -45,33 +51,35 @@ class DataModuleTest : public DmTest {};
 
 TEST_F(DataModuleTest, EveryCataloguedDataSetOpensWithItsDeclaredFields)
 {
-    const QStringList names = {
-        "cds_login",     "cds_cad_emp",     "cds_pagador",     "cds_prest",      "cds_tomad",
-        "cds_q_prest",   "cds_q_tomad",     "cds_emp_prod",    "cds_loc",        "cds_loc2",
-        "cds_loc3",      "cds_loc4",        "cds_loc5",        "cds_loc6",       "cds_loc7",
-        "cds_loc_zub",   "cds_loc_zub_2",   "cds_banco",       "cds_doc",        "cds_esp",
-        "cds_versao",    "cds_forma_pag",   "cds_tipoimposto", "cds_muni",       "cds_prof_not",
-        "cds_dados_prof", "cds_cria_tab",   "cds_visu_tab_c",  "cds_falta_dep",  "cds_dt_dep",
-        "cds_img_not",   "cds_vinc_not",    "cds_det_not",     "cds_n_not",      "cds_dt_sol",
-        "cds_gera_locais", "cds_loc_mail",  "cds_notaxml",     "cds_busca_nxml",
+    const RegistryData &r = registryData();
+    const ProductionData &p = productionData();
+    const PayoutData &o = payoutData();
+    const InvoicesData &i = invoicesData();
+    const QList<ClientDataSet *> stored = {
+        dm->cds_login,     dm->cds_cad_emp,   p.cds_pagador,     i.cds_prest,      i.cds_tomad,
+        i.cds_q_prest,     i.cds_q_tomad,     p.cds_emp_prod,    p.cds_loc,        p.cds_loc2,
+        p.cds_loc_zub,     p.cds_loc_zub_2,   r.cds_loc_zub,     r.cds_banco,      o.cds_doc,
+        r.cds_esp,         adminData().cds_versao, i.cds_forma_pag, i.cds_tipoimposto, i.cds_muni,
+        i.cds_prof_not,    p.cds_dados_prof,  o.cds_falta_dep,   o.cds_dt_dep,     i.cds_img_not,
+        i.cds_vinc_not,    i.cds_det_not,     o.cds_n_not,       o.cds_dt_sol,     o.cds_gera_locais,
+        o.cds_loc_mail,    i.cds_notaxml,     i.cds_busca_nxml,  p.cds_med,        p.cds_zub,
+        p.cds_med_todos,   p.cds_lista_prof_esp, r.cds_cad_prof, r.cds, r.cds_vis, r.cds_lista_comp,
     };
-    for (const QString &n : names) {
-        ClientDataSet *ds = dm->dataSet(n);
-        ASSERT_NE(ds, nullptr) << n.toStdString();
+    for (ClientDataSet *ds : stored) {
+        ASSERT_NE(ds, nullptr);
+        const QString n = ds->objectName();
         EXPECT_NO_THROW(ds->open()) << n.toStdString();
         EXPECT_TRUE(ds->isActive()) << n.toStdString();
         EXPECT_GT(ds->fieldCount(), 0) << n.toStdString();
     }
     EXPECT_EQ(dm->cds_cad_emp->recordCount(), count("select count(*) from prestador"));
-    EXPECT_EQ(dm->cds_doc->recordCount(), 1);
-    EXPECT_EQ(dm->cds_doc->displayText("valor_doc"), "13");
+    EXPECT_EQ(payoutData().cds_doc->recordCount(), 1);
+    EXPECT_EQ(payoutData().cds_doc->displayText("valor_doc"), "13");
 }
 
 TEST_F(DataModuleTest, AStatementLackingADeclaredFieldFailsWithItsName)
 {
-    ClientDataSet *ds = dm->addDataSet("cds_teste", dm->addQuery("m_sq_teste", dm->my_conexao_med,
-                                                                 "select id_local from local_zub"),
-                                       "id_local:i loc_local:s40");
+    ClientDataSet *ds = scratchDataSet("cds_teste", "select id_local from local_zub", "id_local:i loc_local:s40");
     try {
         ds->open();
         FAIL() << "opened without loc_local";
@@ -85,17 +93,17 @@ TEST_F(DataModuleTest, AStatementLackingADeclaredFieldFailsWithItsName)
 TEST_F(DataModuleTest, ParametersStartNullAndKeepTheLastValue)
 {
     // Never set: the condition compares with NULL and matches nothing.
-    dm->cds_loc_mail->open();
-    EXPECT_EQ(dm->cds_loc_mail->recordCount(), 0);
+    payoutData().cds_loc_mail->open();
+    EXPECT_EQ(payoutData().cds_loc_mail->recordCount(), 0);
     const QString place = dbs->scalar(dbs->clientDb(), "select loc_local from local_zub limit 1").toString();
-    dm->cds_loc_mail->setParam("loc", place);
-    dm->cds_loc_mail->open();
-    EXPECT_EQ(dm->cds_loc_mail->recordCount(), 1);
+    payoutData().cds_loc_mail->setParam("loc", place);
+    payoutData().cds_loc_mail->open();
+    EXPECT_EQ(payoutData().cds_loc_mail->recordCount(), 1);
     // Reopened later without setting it again: the value stays.
-    dm->cds_loc_mail->close();
-    dm->cds_loc_mail->open();
-    EXPECT_EQ(dm->cds_loc_mail->recordCount(), 1);
-    EXPECT_EQ(dm->cds_loc_mail->text("loc_local"), place);
+    payoutData().cds_loc_mail->close();
+    payoutData().cds_loc_mail->open();
+    EXPECT_EQ(payoutData().cds_loc_mail->recordCount(), 1);
+    EXPECT_EQ(payoutData().cds_loc_mail->text("loc_local"), place);
 }
 
 TEST_F(DataModuleTest, EmptyTextsAreStoredAsEmptyAndUnsetParametersAsNull)
@@ -107,11 +115,11 @@ TEST_F(DataModuleTest, EmptyTextsAreStoredAsEmptyAndUnsetParametersAsNull)
 
 TEST_F(DataModuleTest, ListsSharingAQueryShareItsSql)
 {
-    dm->cds_loc->setSql("select * from local_zub where id_local < 0");
-    dm->cds_loc5->open();
-    EXPECT_EQ(dm->cds_loc5->recordCount(), 0);
-    EXPECT_EQ(dm->cds_loc7->sql(), dm->cds_loc->sql());
-    EXPECT_NE(dm->cds_loc_zub->sql(), dm->cds_loc->sql());
+    productionData().cds_loc->setSql("select * from local_zub where id_local < 0");
+    productionData().cds_loc2->open();
+    EXPECT_EQ(productionData().cds_loc2->recordCount(), 0);
+    EXPECT_EQ(productionData().cds_loc2->sql(), productionData().cds_loc->sql());
+    EXPECT_NE(registryData().cds_loc_zub->sql(), productionData().cds_loc->sql());
 }
 
 TEST_F(DataModuleTest, NetDepositTextsForPartnersAndOthers)
@@ -130,7 +138,7 @@ TEST_F(DataModuleTest, NetDepositTextsForPartnersAndOthers)
     dbs->exec(db, ins, {9002, "OUTRO TESTE", "LOCAL A", "n", 500.0, 1});
     dbs->exec(db, ins, {9002, "OUTRO TESTE", "LOCAL B", "n", 700.0, 0});
 
-    ClientDataSet *ds = dm->cds_dt_dep;
+    ClientDataSet *ds = payoutData().cds_dt_dep;
     ds->setParam("mes_inicio", QDate(2026, 11, 1));
     ds->setParam("mes_fim", QDate(2026, 12, 1));
     ds->setParam("id_prest", "197");
@@ -149,7 +157,7 @@ TEST_F(DataModuleTest, NetDepositTextsForPartnersAndOthers)
 TEST_F(DataModuleTest, NamesWithQuotesAndBackslashesRoundTripEverywhere)
 {
     const QString name = QString::fromUtf8("D'Ávila \\ Sul");
-    ClientDataSet *ds = dm->cds_loc_zub;
+    ClientDataSet *ds = registryData().cds_loc_zub;
     ds->open();
     ds->insert();
     ds->setValue("loc_local", name);
@@ -164,11 +172,11 @@ TEST_F(DataModuleTest, NamesWithQuotesAndBackslashesRoundTripEverywhere)
                                 {{"c", "O'Brien"}, {"l", name}}),
               1);
     // A listing finds it as typed.
-    dm->cds_loc_mail->setParam("loc", name);
-    dm->cds_loc_mail->open();
-    ASSERT_EQ(dm->cds_loc_mail->recordCount(), 1);
-    EXPECT_EQ(dm->cds_loc_mail->text("loc_local"), name);
-    EXPECT_EQ(dm->cds_loc_mail->text("cidade_local"), "O'Brien");
+    payoutData().cds_loc_mail->setParam("loc", name);
+    payoutData().cds_loc_mail->open();
+    ASSERT_EQ(payoutData().cds_loc_mail->recordCount(), 1);
+    EXPECT_EQ(payoutData().cds_loc_mail->text("loc_local"), name);
+    EXPECT_EQ(payoutData().cds_loc_mail->text("cidade_local"), "O'Brien");
 }
 
 class ApplyTest : public DmTest {
@@ -179,7 +187,7 @@ protected:
         dbs->exec(dbs->clientDb(), "delete from local_zub");
         dbs->exec(dbs->clientDb(), "insert into local_zub (loc_local, cidade_local) values "
                                    "('AAA', 'x'), ('BBB', 'y')");
-        ds = dm->cds_loc_zub;
+        ds = registryData().cds_loc_zub;
         ds->open();
         ASSERT_EQ(ds->recordCount(), 2);
         // Three changes in this order: a good one, one the server refuses (a key
@@ -234,16 +242,13 @@ TEST_F(ApplyTest, NoMaximumTriesEveryChangeAndKeepsTheRefusedOne)
 
 TEST_F(DataModuleTest, LookupFieldsResolveInTheOtherDataSetAndFollowItsChanges)
 {
-    ClientDataSet *ds = dm->addDataSet("cds_teste_lk",
-                                       dm->addQuery("m_sq_teste_lk", dm->my_conexao_med,
-                                                    "select id_prest, n_banco from prestador order by id_prest"),
-                                       "id_prest:i:key n_banco:i");
-    ds->addLookup("lk_banco", "n_banco", dm->cds_banco, "num_banco", "nom_banco", 50);
+    ClientDataSet *ds = scratchDataSet("cds_teste_lk", "select id_prest, n_banco from prestador order by id_prest", "id_prest:i:key n_banco:i");
+    ds->addLookup("lk_banco", "n_banco", registryData().cds_banco, "num_banco", "nom_banco", 50);
     dbs->exec(dbs->clientDb(), "update prestador set n_banco=1 where id_prest=19");
     dbs->exec(dbs->clientDb(), "update prestador set n_banco=999 where id_prest=114");
     dbs->exec(dbs->clientDb(), "update prestador set n_banco=77 where id_prest=197");
     dbs->exec(dbs->clientDb(), "insert into cod_banco (num_banco, nom_banco) values ('077', 'Banco Inter')");
-    dm->cds_banco->open();
+    registryData().cds_banco->open();
     ds->open();
     ASSERT_TRUE(ds->locate("id_prest", 19));
     EXPECT_EQ(ds->text("lk_banco"), "Banco do Brasil"); // an integer key found among text keys
@@ -251,18 +256,18 @@ TEST_F(DataModuleTest, LookupFieldsResolveInTheOtherDataSetAndFollowItsChanges)
     EXPECT_TRUE(ds->isNull("lk_banco"));
     ASSERT_TRUE(ds->locate("id_prest", 197));
     EXPECT_EQ(ds->text("lk_banco"), "Banco Inter") << "a number finds its code written with leading zeros";
-    ASSERT_TRUE(dm->cds_banco->locate("num_banco", "1"));
-    dm->cds_banco->setValue("nom_banco", "Banco Renomeado");
+    ASSERT_TRUE(registryData().cds_banco->locate("num_banco", "1"));
+    registryData().cds_banco->setValue("nom_banco", "Banco Renomeado");
     ASSERT_TRUE(ds->locate("id_prest", 19));
     EXPECT_EQ(ds->text("lk_banco"), "Banco Renomeado");
 }
 
 TEST_F(DataModuleTest, AnUnchangedDataSetAppliesNothing)
 {
-    dm->cds_banco->open();
-    dm->cds_banco->first();
-    dm->cds_banco->setValue("nom_banco", dm->cds_banco->text("nom_banco"));
-    const ApplyResult r = dm->cds_banco->applyUpdates(0);
+    registryData().cds_banco->open();
+    registryData().cds_banco->first();
+    registryData().cds_banco->setValue("nom_banco", registryData().cds_banco->text("nom_banco"));
+    const ApplyResult r = registryData().cds_banco->applyUpdates(0);
     EXPECT_EQ(r.applied, 0);
     EXPECT_EQ(r.errors, 0);
     EXPECT_TRUE(prompts->errors.isEmpty());
@@ -272,7 +277,7 @@ TEST_F(DataModuleTest, ChangesKeepTheValuesAsReadUntilStoredOrCancelled)
 {
     dbs->exec(dbs->clientDb(), "insert into cod_banco (num_banco, nom_banco, valor_doc) values "
                                "('771', 'Um', 1), ('772', 'Dois', 2)");
-    ClientDataSet *ds = dm->cds_banco;
+    ClientDataSet *ds = registryData().cds_banco;
     ds->open();
     // Set to another value and back again, over two posts: no change.
     ASSERT_TRUE(ds->locate("num_banco", "771"));
@@ -315,15 +320,15 @@ TEST_F(DataModuleTest, ChangesKeepTheValuesAsReadUntilStoredOrCancelled)
 
 TEST_F(DataModuleTest, AnIntegerTooLargeForItsFieldIsRefused)
 {
-    dm->cds_loc_zub->open();
-    EXPECT_THROW(dm->cds_loc_zub->setValue("id_local", "99999999999"), DbError);
-    EXPECT_THROW(dm->cds_loc_zub->setValue("id_local", 1e12), DbError);
-    EXPECT_EQ(dm->cds_loc_zub->changeCount(), 0);
+    registryData().cds_loc_zub->open();
+    EXPECT_THROW(registryData().cds_loc_zub->setValue("id_local", "99999999999"), DbError);
+    EXPECT_THROW(registryData().cds_loc_zub->setValue("id_local", 1e12), DbError);
+    EXPECT_EQ(registryData().cds_loc_zub->changeCount(), 0);
 }
 
 TEST_F(DataModuleTest, AStoreWithoutAServerKeepsEveryChangePendingAndNeverSucceeds)
 {
-    ClientDataSet *ds = dm->cds_loc_zub;
+    ClientDataSet *ds = registryData().cds_loc_zub;
     ds->open();
     ds->insert();
     ds->setValue("loc_local", "Sem servidor");
@@ -349,7 +354,7 @@ TEST_F(DataModuleTest, AStoreWithoutAServerKeepsEveryChangePendingAndNeverSuccee
 
 TEST_F(DataModuleTest, LeavingAnUntouchedNewRowDropsItAndAFilledOneIsKept)
 {
-    ClientDataSet *ds = dm->cds_loc_zub;
+    ClientDataSet *ds = registryData().cds_loc_zub;
     ds->open();
     const int rows = ds->recordCount();
     ds->insert();
@@ -369,23 +374,23 @@ TEST_F(DataModuleTest, ADataSetWithAKeyWritesByItAndKeepsAnotherUsersChange)
     // hold what was read (floats included).
     dbs->exec(dbs->clientDb(), "insert into cod_banco (num_banco, nom_banco, valor_doc) values ('777', 'Teste', ?)",
               {0.1 + 0.2});
-    dm->cds_banco->open();
-    ASSERT_TRUE(dm->cds_banco->locate("num_banco", "777"));
-    dm->cds_banco->setValue("nom_banco", "Teste 2");
-    EXPECT_EQ(dm->cds_banco->applyUpdates(0).errors, 0);
+    registryData().cds_banco->open();
+    ASSERT_TRUE(registryData().cds_banco->locate("num_banco", "777"));
+    registryData().cds_banco->setValue("nom_banco", "Teste 2");
+    EXPECT_EQ(registryData().cds_banco->applyUpdates(0).errors, 0);
     EXPECT_EQ(count("select count(*) from cod_banco where nom_banco='Teste 2'"), 1);
     // The same column changed by someone else meanwhile: refused, not overwritten;
     // another column changed meanwhile stays as the other user left it.
     dbs->exec(dbs->clientDb(), "update cod_banco set valor_doc=5, nom_banco='Outro' where num_banco='777'");
-    dm->cds_banco->setValue("nom_banco", "Teste 3");
-    EXPECT_EQ(dm->cds_banco->applyUpdates(0).errors, 1);
+    registryData().cds_banco->setValue("nom_banco", "Teste 3");
+    EXPECT_EQ(registryData().cds_banco->applyUpdates(0).errors, 1);
     EXPECT_EQ(count("select count(*) from cod_banco where nom_banco='Teste 3'"), 0);
-    dm->cds_banco->cancelUpdates();
-    dm->cds_banco->refresh();
-    ASSERT_TRUE(dm->cds_banco->locate("num_banco", "777"));
+    registryData().cds_banco->cancelUpdates();
+    registryData().cds_banco->refresh();
+    ASSERT_TRUE(registryData().cds_banco->locate("num_banco", "777"));
     dbs->exec(dbs->clientDb(), "update cod_banco set valor_doc=6 where num_banco='777'");
-    dm->cds_banco->setValue("nom_banco", "Teste 4");
-    EXPECT_EQ(dm->cds_banco->applyUpdates(0).errors, 0);
+    registryData().cds_banco->setValue("nom_banco", "Teste 4");
+    EXPECT_EQ(registryData().cds_banco->applyUpdates(0).errors, 0);
     EXPECT_EQ(count("select count(*) from cod_banco where nom_banco='Teste 4' and valor_doc=6"), 1);
 }
 
@@ -398,15 +403,18 @@ TEST_F(DataModuleTest, AServerThatStaysDownGivesTheErrorAfterBoundedTries)
     QElapsedTimer t;
     t.start();
     int tries = 0;
-    const bool ok = dm->guarded([&] {
+    const bool ok = attempt(QStringLiteral("A lista não foi lida"), [&] {
         ++tries;
-        dm->cds_loc->open();
+        productionData().cds_loc->open();
     });
     EXPECT_FALSE(ok);
     EXPECT_EQ(tries, 1) << "the connection repeats the read, not the caller";
-    EXPECT_EQ(reconnects, Tdm::kExtraTries);
+    EXPECT_EQ(reconnects, DbConnection::kExtraTries);
     ASSERT_EQ(prompts->errors.size(), 1);
-    EXPECT_TRUE(prompts->errors[0].startsWith("A conexão com o banco de dados foi perdida.\n"));
+    // What failed, its cause, and the server's own text on a line of its own.
+    EXPECT_TRUE(prompts->errors[0].startsWith("A lista não foi lida: a conexão com o banco de dados foi perdida.\n"))
+        << prompts->errors[0].toStdString();
+    EXPECT_EQ(prompts->errors[0].count(u'\n'), 1);
     EXPECT_LT(t.elapsed(), 20000);
 }
 
@@ -420,8 +428,8 @@ protected:
         dbs->exec(dbs->clientDb(), "delete from local_zub");
         dbs->exec(dbs->clientDb(), "insert into local_zub (loc_local, cidade_local) values "
                                    "('Beta', 'Itabira'), ('Alfa', 'Recife'), ('Gama', 'Itajaí')");
-        dm->cds_loc_zub->open();
-        grid.setDataSource(dm->dataSource("ds_loc_zub"));
+        registryData().cds_loc_zub->open();
+        grid.setDataSource(registryData().ds_loc_zub);
         grid.setColumns({{"loc_local", "Local", 100, false}, {"cidade_local", "Cidade", 100, false},
                          {"id_local", "Id", 40, false}});
         grid.setTitleSort(true);
@@ -431,14 +439,14 @@ protected:
 
 TEST_F(GridTest, CopyGivesTitlesThenRecordsWithoutMovingTheCursor)
 {
-    dm->cds_loc_zub->setIndexFieldNames("loc_local");
-    dm->cds_loc_zub->moveTo(1);
-    QSignalSpy scrolls(dm->cds_loc_zub, &ClientDataSet::afterScroll);
+    registryData().cds_loc_zub->setIndexFieldNames("loc_local");
+    registryData().cds_loc_zub->moveTo(1);
+    QSignalSpy scrolls(registryData().cds_loc_zub, &ClientDataSet::afterScroll);
     FullDBGridToClipBoard(&grid, true);
     EXPECT_EQ(scrolls.count(), 0);
-    EXPECT_EQ(dm->cds_loc_zub->recNo(), 1);
-    const QStringList ids = {dm->cds_loc_zub->textAt(0, "id_local"), dm->cds_loc_zub->textAt(1, "id_local"),
-                             dm->cds_loc_zub->textAt(2, "id_local")};
+    EXPECT_EQ(registryData().cds_loc_zub->recNo(), 1);
+    const QStringList ids = {registryData().cds_loc_zub->textAt(0, "id_local"), registryData().cds_loc_zub->textAt(1, "id_local"),
+                             registryData().cds_loc_zub->textAt(2, "id_local")};
     EXPECT_EQ(QApplication::clipboard()->text(),
               "Local\tCidade\tId\r\nAlfa\tRecife\t" + ids[0] + "\r\nBeta\tItabira\t" + ids[1] +
                   "\r\nGama\tItajaí\t" + ids[2] + "\r\n");
@@ -447,21 +455,21 @@ TEST_F(GridTest, CopyGivesTitlesThenRecordsWithoutMovingTheCursor)
 TEST_F(GridTest, TitleClicksSortAscendingDescendingAscendingWithOneBoldTitle)
 {
     auto firstName = [&] {
-        dm->cds_loc_zub->first();
-        return dm->cds_loc_zub->text("loc_local");
+        registryData().cds_loc_zub->first();
+        return registryData().cds_loc_zub->text("loc_local");
     };
     grid.sortByColumn(0);
-    EXPECT_EQ(dm->cds_loc_zub->indexName(), "loc_local_ASC");
+    EXPECT_EQ(registryData().cds_loc_zub->indexName(), "loc_local_ASC");
     EXPECT_EQ(firstName(), "Alfa");
     grid.sortByColumn(0);
-    EXPECT_EQ(dm->cds_loc_zub->indexName(), "loc_local_DESC");
+    EXPECT_EQ(registryData().cds_loc_zub->indexName(), "loc_local_DESC");
     EXPECT_EQ(firstName(), "Gama");
     grid.sortByColumn(0);
     EXPECT_EQ(firstName(), "Alfa");
     EXPECT_TRUE(grid.isTitleBold(0));
     EXPECT_FALSE(grid.isTitleBold(1));
     grid.sortByColumn(1);
-    EXPECT_EQ(dm->cds_loc_zub->indexName(), "cidade_local_ASC") << "another column starts ascending";
+    EXPECT_EQ(registryData().cds_loc_zub->indexName(), "cidade_local_ASC") << "another column starts ascending";
     EXPECT_FALSE(grid.isTitleBold(0));
     EXPECT_TRUE(grid.isTitleBold(1));
     EXPECT_EQ(firstName(), "Beta");
@@ -470,27 +478,27 @@ TEST_F(GridTest, TitleClicksSortAscendingDescendingAscendingWithOneBoldTitle)
 TEST_F(GridTest, FilterEditMatchesUpperCaseTextAndEmptyShowsAll)
 {
     QLineEdit edit;
-    bindFilterEdit(&edit, dm->cds_loc_zub, {"loc_local", "cidade_local"});
+    bindFilterEdit(&edit, registryData().cds_loc_zub, {"loc_local", "cidade_local"});
     edit.setText("ita");
-    EXPECT_EQ(dm->cds_loc_zub->recordCount(), 2); // Itabira, Itajaí
+    EXPECT_EQ(registryData().cds_loc_zub->recordCount(), 2); // Itabira, Itajaí
     EXPECT_EQ(grid.model()->rowCount(), 2);
     edit.setText("'");
-    EXPECT_EQ(dm->cds_loc_zub->recordCount(), 0);
+    EXPECT_EQ(registryData().cds_loc_zub->recordCount(), 0);
     edit.setText("");
-    EXPECT_EQ(dm->cds_loc_zub->recordCount(), 3);
+    EXPECT_EQ(registryData().cds_loc_zub->recordCount(), 3);
     EXPECT_TRUE(prompts->errors.isEmpty());
 }
 
 TEST_F(GridTest, GridAndDataSetFollowEachOther)
 {
-    dm->cds_loc_zub->moveTo(2);
+    registryData().cds_loc_zub->moveTo(2);
     QApplication::processEvents(); // the grid follows once the program is idle
     EXPECT_EQ(grid.currentIndex().row(), 2);
     grid.setCurrentIndex(grid.model()->index(0, 0));
-    EXPECT_EQ(dm->cds_loc_zub->recNo(), 0);
+    EXPECT_EQ(registryData().cds_loc_zub->recNo(), 0);
     // Editing a cell writes to the dataset; a read-only key column refuses edits.
     EXPECT_TRUE(grid.model()->setData(grid.model()->index(1, 1), "Nova", Qt::EditRole));
-    EXPECT_EQ(dm->cds_loc_zub->textAt(1, "cidade_local"), "Nova");
+    EXPECT_EQ(registryData().cds_loc_zub->textAt(1, "cidade_local"), "Nova");
     grid.setReadOnlyFields({"id_local"});
     EXPECT_FALSE(grid.model()->flags(grid.model()->index(0, 2)) & Qt::ItemIsEditable);
 }
@@ -505,25 +513,27 @@ class BinderTest : public DmTest {};
 
 TEST_F(BinderTest, TypedTextReachesTheTableEvenWhenTheEditIsNotLeft)
 {
-    dm->cds_doc->open();
+    payoutData().cds_doc->open();
+    DataSource docSource(payoutData().cds_doc, "ds_doc");
     QLineEdit fee;
-    bindLineEdit(&fee, dm->dataSource("ds_doc"), "valor_doc");
+    bindLineEdit(&fee, &docSource, "valor_doc");
     EXPECT_EQ(fee.text(), "13");
     fee.setText("14.5"); // as if typed; the store button is clicked without leaving the edit
-    EXPECT_EQ(dm->cds_doc->applyUpdates(0).errors, 0);
+    EXPECT_EQ(payoutData().cds_doc->applyUpdates(0).errors, 0);
     EXPECT_DOUBLE_EQ(dbs->scalar(dbs->clientDb(), "select valor_doc from cod_banco where num_banco='1'").toDouble(),
                      14.5);
 }
 
 TEST_F(BinderTest, ARefusedValueStaysAsTypedMarkedAndStopsEveryStore)
 {
-    dm->cds_doc->open();
+    payoutData().cds_doc->open();
+    DataSource docSource(payoutData().cds_doc, "ds_doc");
     QWidget form;
     auto *caption = new QLabel("Valor do DOC:", &form);
     auto *edit = new QLineEdit(&form);
     caption->setBuddy(edit);
     QLineEdit &fee = *edit;
-    FieldBinder *b = bindLineEdit(&fee, dm->dataSource("ds_doc"), "valor_doc");
+    FieldBinder *b = bindLineEdit(&fee, &docSource, "valor_doc");
     fee.setText("13,x");
     emit fee.editingFinished();
     ASSERT_EQ(prompts->errors, QStringList{"Valor inválido em Valor do DOC: 13,x"});
@@ -532,7 +542,7 @@ TEST_F(BinderTest, ARefusedValueStaysAsTypedMarkedAndStopsEveryStore)
     EXPECT_TRUE(b->isRefused());
     // No store runs while it is there, and none reports success.
     prompts->clear();
-    const ApplyResult r = dm->cds_doc->store(StoreMode::AllOrNothing);
+    const ApplyResult r = payoutData().cds_doc->store(StoreMode::AllOrNothing);
     EXPECT_TRUE(r.failed);
     EXPECT_EQ(prompts->errors.size(), 1);
     EXPECT_TRUE(prompts->errors[0].contains("Valor inválido em Valor do DOC: 13,x"));
@@ -540,7 +550,7 @@ TEST_F(BinderTest, ARefusedValueStaysAsTypedMarkedAndStopsEveryStore)
     fee.setText("13,75");
     emit fee.editingFinished();
     EXPECT_FALSE(isMarkedRefused(&fee));
-    EXPECT_TRUE(dm->cds_doc->store(StoreMode::AllOrNothing).ok());
+    EXPECT_TRUE(payoutData().cds_doc->store(StoreMode::AllOrNothing).ok());
     EXPECT_EQ(fee.text(), "13.75");
     EXPECT_DOUBLE_EQ(dbs->scalar(dbs->clientDb(), "select valor_doc from cod_banco where num_banco='1'").toDouble(),
                      13.75);
@@ -551,7 +561,7 @@ TEST_F(BinderTest, CheckBoxFollowsTheCursorAndAChooserKeepsItsChoice)
     ClientDataSet *companies = dm->cds_cad_emp;
     companies->open();
     QCheckBox group;
-    bindCheckBox(&group, dm->dataSource("ds_cad_emp"), "empresa_do_grupo");
+    bindCheckBox(&group, dm->ds_cad_emp, "empresa_do_grupo");
     QComboBox box;
     auto *chooser = qobject_cast<ListChooser *>(
         bindLookupCombo(&box, nullptr, QString(), companies, "id_prest", "r_social"));

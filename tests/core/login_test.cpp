@@ -84,8 +84,6 @@ TEST_F(LoginTest, MenusCaptionsAndLabelsByLevel)
         restart();
         for (const QString &db : {dbs->loginDb(), dbs->clientDb()})
             dbs->exec(db, "delete from acesso_zub");
-        bool pagador = !c.pagador;
-        QObject::connect(win.get(), &zub::Tf_sistema::contrMultPagadorChanged, [&](bool on) { pagador = on; });
         login(c.login, c.senha);
 
         EXPECT_TRUE(prompts->shown.isEmpty()) << prompts->shown.join('\n').toStdString();
@@ -96,9 +94,7 @@ TEST_F(LoginTest, MenusCaptionsAndLabelsByLevel)
                 EXPECT_EQ(offered(item), c.extras) << item;
         }
         EXPECT_EQ(win->windowTitle(), c.caption);
-        EXPECT_EQ(win->tampaConsultaVisible(), c.tampa);
-        EXPECT_EQ(win->contrMultPagador(), c.pagador);
-        EXPECT_EQ(pagador, c.pagador);
+        EXPECT_EQ(zub::session().contr_mult_pagador, c.pagador);
         // Every level switches the contract connection, the negative one too.
         EXPECT_EQ(contractDatabase(), dbs->clientDb());
         EXPECT_TRUE(zub::dm->my_conexao_med->isConnected());

@@ -12,6 +12,7 @@
 #include "core/data/u_dm.h"
 #include "core/shell/updater.h"
 #include "support/shellfixture.h"
+#include "registry/registry_data.h"
 
 using namespace zub;
 
@@ -22,10 +23,10 @@ class LongRunTest : public zubtest::ShellTest {};
 TEST_F(LongRunTest, NestedScopesHoldTheWindowUntilTheOuterEnds)
 {
     login("admin", zubtest::demoAdminPassword());
-    Screen *page = win->screen("pn_usuarios");
+    Screen *page = win->page("pn_usuarios");
     QProgressBar gauge;
     QLabel caption;
-    ClientDataSet *ds = dm->cds_banco;
+    ClientDataSet *ds = registryData().cds_banco;
     ds->open();
     QSignalSpy scrolls(ds, &ClientDataSet::afterScroll);
     {

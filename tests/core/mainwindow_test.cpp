@@ -12,6 +12,7 @@
 #include "core/base/appversion.h"
 #include "core/kit/dbgrid.h"
 #include "core/shell/updater.h"
+#include "screens.h"
 #include "support/shellfixture.h"
 #include "support/ui.h"
 
@@ -94,24 +95,38 @@ TEST_F(MainWindowTest, EveryMenuCommandBringsItsPageToTheFront)
     };
     auto *stack = win->findChild<QStackedWidget *>();
     ASSERT_NE(stack, nullptr);
+    // Nothing but the login panel is made before the first menu command.
+    EXPECT_EQ(stack->count(), 1);
+    QHash<QString, QString> titles;
+    for (const zub::ScreenDef &d : zub::screenTable())
+        titles.insert(d.panel, QString::fromUtf8(d.title));
     for (const Case &c : cases) {
         auto *a = child<QAction>(c.action);
         ASSERT_NE(a, nullptr);
         EXPECT_TRUE(a->isVisible()) << c.action;
         a->trigger();
         EXPECT_EQ(win->currentPanel(), c.panel) << c.action;
-        EXPECT_TRUE(win->screen(c.panel)->isVisibleTo(win.get())) << c.panel;
+        zub::Screen *page = win->screen(c.panel);
+        ASSERT_NE(page, nullptr) << c.panel;
+        EXPECT_TRUE(page->isVisibleTo(win.get())) << c.panel;
+        // The title is the table's, shown at the page's top.
+        EXPECT_EQ(page->title(), titles.value(c.panel)) << c.panel;
+        if (auto *label = page->findChild<QLabel *>(QStringLiteral("lb_titulo_") + c.panel))
+            EXPECT_EQ(label->text(), titles.value(c.panel)) << c.panel;
     }
     // "Cálculo da nota" does nothing; the hidden item is never offered.
     child<QAction>("calc_nota")->trigger();
     EXPECT_EQ(win->currentPanel(), "pn_fisco");
     EXPECT_FALSE(offered("Alterarcadastromdico1"));
 
-    // One page per panel, each under its own name, the never-shown ones included.
-    EXPECT_EQ(stack->count(), 37);
+    // One page per panel shown, each under its own name; the panels no command
+    // shows are in the table but never made.
+    EXPECT_EQ(stack->count(), 1 + int(std::size(cases)));
     EXPECT_EQ(win->panelNames().size(), 37);
-    for (const char *never : {"pn_doc", "Panel2", "pn_calculo_nota", "pn_lista_pag", "pn_prof_cons_alt"})
-        EXPECT_NE(win->screen(never), nullptr) << never;
+    for (const char *never : {"pn_doc", "Panel2", "pn_calculo_nota", "pn_lista_pag", "pn_prof_cons_alt"}) {
+        EXPECT_TRUE(win->panelNames().contains(never)) << never;
+        EXPECT_EQ(win->screen(never), nullptr) << never;
+    }
     EXPECT_TRUE(prompts->errors.isEmpty()) << prompts->errors.join('\n').toStdString();
 }
 

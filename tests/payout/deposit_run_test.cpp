@@ -76,17 +76,17 @@ protected:
         return out;
     }
     // One column of the row of a result list whose key column holds key.
-    static QString cell(const char *list, const char *keyField, const QString &key, const char *column)
+    static QString cell(DepositList list, const char *keyField, const QString &key, const char *column)
     {
         ClientDataSet *ds = DepositResult::list(list);
-        EXPECT_TRUE(ds->isActive()) << list;
+        EXPECT_TRUE(ds->isActive()) << ds->objectName().toStdString();
         for (int r = 0; r < ds->recordCount(); ++r)
             if (ds->textAt(r, keyField) == key)
                 return ds->textAt(r, column);
-        ADD_FAILURE() << list << " has no row " << key.toStdString();
+        ADD_FAILURE() << ds->objectName().toStdString() << " has no row " << key.toStdString();
         return QStringLiteral("<no row>");
     }
-    static QStringList column(const char *list, const char *field)
+    static QStringList column(DepositList list, const char *field)
     {
         QStringList out;
         ClientDataSet *ds = DepositResult::list(list);
@@ -175,7 +175,7 @@ TEST_F(DepositRunTest, PartnerAndOutsideProfessionalWorkedOutByHand)
     EXPECT_EQ(cell(kPerProfessional, "nome", kOtherName, "nota"), "400.00");
     EXPECT_EQ(cell(kPerProfessional, "nome", kOtherName, "nota_liquida"), "375.40");
     EXPECT_EQ(cell(kPerProfessional, "nome", kOtherName, "desc_almoco"), "25");
-    EXPECT_EQ(dm->dataSet(kPerProfessional)->recNo(), 1); // left on its last row
+    EXPECT_EQ(DepositResult::list(kPerProfessional)->recNo(), 1); // left on its last row
 
     // Per place: gross and net of the table, and the month's deposits less 6.15 %.
     EXPECT_EQ(column(kPerPlace, "total_bruto"), QStringList{"2125"});
@@ -278,11 +278,11 @@ TEST_F(DepositRunTest, FeeLinesOfEachRegimeModeAndPayer)
 
 TEST_F(DepositRunTest, EachListOnBothSidesOfItsEraBoundaries)
 {
-    const char *ret = kPerProfessional;
-    const char *group = kGroupCompanies;
-    const char *outside = kOutsideCompanies;
+    const DepositList ret = kPerProfessional;
+    const DepositList group = kGroupCompanies;
+    const DepositList outside = kOutsideCompanies;
     struct Expect {
-        const char *list;
+        DepositList list;
         QString key;
         const char *column;
         QString value;
@@ -373,7 +373,7 @@ TEST_F(DepositRunTest, EachListOnBothSidesOfItsEraBoundaries)
         insertBoth(dbs, c.date);
         ASSERT_EQ(run(params(c.date)), DepositOutcome::Ran) << prompts->shown.join('\n').toStdString();
         for (const Expect &e : c.expects) {
-            SCOPED_TRACE(QStringLiteral("%1 %2 %3").arg(e.list, e.key, e.column).toStdString());
+            SCOPED_TRACE(QStringLiteral("%1 %2 %3").arg(DepositResult::list(e.list)->objectName(), e.key, e.column).toStdString());
             const char *key = e.list == ret ? "nome" : "r_social_zub";
             EXPECT_EQ(cell(e.list, key, e.key, e.column), e.value);
         }
@@ -612,8 +612,8 @@ TEST_F(DepositRunTest, AStatementRefusedMidRunLeavesTheMonthAsItWas)
 
         EXPECT_EQ(month(), before);
         ASSERT_EQ(prompts->errors.size(), 1);
-        EXPECT_TRUE(prompts->errors[0].startsWith("A lista de depósitos não foi gerada e nada foi gravado. Falhou a " +
-                                                  c.step))
+        EXPECT_TRUE(prompts->errors[0].startsWith("A lista de depósitos não foi gerada e nada foi gravado (falhou a " +
+                                                  c.step + "): "))
             << prompts->errors[0].toStdString();
         EXPECT_TRUE(prompts->errors[0].contains("recusado pelo teste"));
         EXPECT_TRUE(prompts->messages.isEmpty());

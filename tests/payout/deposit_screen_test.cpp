@@ -28,6 +28,7 @@
 #include "support/hostile.h"
 #include "support/shellfixture.h"
 #include "support/ui.h"
+#include "payout/payout_data.h"
 
 using namespace zub;
 using namespace depfix;
@@ -86,7 +87,6 @@ TEST_F(DepositScreenTest, ARunChosenWithKeysAndClickedWithTheMouse)
     typeWorkDate("10/11/2020");
     EXPECT_EQ(child<DatePicker>("dtp_trab")->date(), QDate(2020, 11, 10));
     EXPECT_EQ(label("lb_mes_trab"), "2020-11");
-    EXPECT_EQ(win->vars.mes_trabalho, "2020-11");
 
     // No payer and no place until the user picks them.
     EXPECT_EQ(child<QComboBox>("dbl_pagador_gera_dep")->currentText(), "");
@@ -99,7 +99,7 @@ TEST_F(DepositScreenTest, ARunChosenWithKeysAndClickedWithTheMouse)
     EXPECT_EQ(place->currentText(), "");
     ui::pick(child<QComboBox>("ddbl_loc_dep1"), kPlaceA);
     EXPECT_EQ(place->currentText(), kPlaceA);
-    EXPECT_EQ(dm->cds_loc_mail->text("cidade_local"), "Campinas");
+    EXPECT_EQ(payoutData().cds_loc_mail->text("cidade_local"), "Campinas");
 
     // The window is held still while the run works.
     QStringList steps;
@@ -148,9 +148,11 @@ TEST_F(DepositScreenTest, ARunChosenWithKeysAndClickedWithTheMouse)
     // The date was written once: the option is back on "NÃO".
     EXPECT_EQ(count("select count(*) from zubernacolo where data_deposito='2020-12-17'"), 3);
     EXPECT_TRUE(child<QRadioButton>("rg_data_deposito_nao")->isChecked());
-    EXPECT_EQ(win->vars.data_deposito, "2020-12-17");
-    EXPECT_EQ(win->vars.dt_deposito, "17/12/2020");
-    EXPECT_EQ(win->vars.v_doc_liq, 13.0);
+    // What later steps read is the run's result.
+    ASSERT_NE(depositResult(), nullptr);
+    EXPECT_EQ(depositResult()->params.depositDate, QDate(2020, 12, 17));
+    EXPECT_EQ(depositResult()->params.workDate.toString("yyyy-MM"), "2020-11");
+    EXPECT_EQ(depositResult()->transferFee.value_or(0), 13.0);
     // The outputs are offered; one place chosen, so the system invoices too.
     EXPECT_TRUE(child<QPushButton>("bt_sol_not_ger")->isVisible());
     EXPECT_TRUE(child<QPushButton>("bt_lan_not_ger")->isVisible());

@@ -26,6 +26,8 @@
 #include "support/shellfixture.h"
 #include "support/ui.h"
 #include "surgeon_entry.h"
+#include "core/base/shared.h"
+#include "production/production_data.h"
 
 using namespace zub;
 namespace fees = zub::surgeon_fees;
@@ -167,7 +169,7 @@ TEST_F(SurgeonFormTest, AnEntryTypedAndSavedStoresWhatTheFeeFunctionsGive)
     EXPECT_EQ(picker()->date(), QDate(2020, 11, 17));
     EXPECT_EQ(picker()->text(), "17/11/2020");
     EXPECT_EQ(text("Label57"), "2020-11-17");
-    EXPECT_EQ(win->vars.mes_trab, "11");
+    EXPECT_EQ(zub::shared().mes_trab, "11");
     chooseRegisters();
     EXPECT_EQ(text("dbt_numero_medico"), "4");
     EXPECT_EQ(text("dbt_empresa_medico"), "FERREIRA LIMA CIRURGIA LTDA");
@@ -211,7 +213,9 @@ TEST_F(SurgeonFormTest, AnEntryTypedAndSavedStoresWhatTheFeeFunctionsGive)
         case fees::ColumnKind::Text: EXPECT_EQ(row[i].toString(), want.toString()); break;
         }
     }
-    EXPECT_EQ(win->vars.tx_zelpa, "14.7");
+    EXPECT_DOUBLE_EQ(dbs->scalar(dbs->clientDb(), "select tx_zelpa from zubernacolo order by numero desc limit 1")
+                         .toDouble(),
+                     14.7);
 
     // The form is ready for the next entry; the list shows the new row and its sums.
     EXPECT_EQ(child<QLineEdit>("obs_zub")->text(), "obs");
@@ -248,7 +252,7 @@ TEST_F(SurgeonFormTest, TheMonthListSumsItsRowsAndNarrowsToTheExactDay)
     ASSERT_TRUE(child<QCheckBox>("cb_dt_exata")->isChecked());
     setDate(QDate(2020, 11, 30));
     click("Button38");
-    EXPECT_EQ(win->vars.dia_trab, "30");
+    EXPECT_EQ(zub::shared().dia_trab, "30");
     EXPECT_EQ(grid()->model()->rowCount(), 1);
     EXPECT_EQ(text("lb_menos_1"), "300");
     EXPECT_TRUE(prompts->shown.isEmpty()) << prompts->shown.join('\n').toStdString();
@@ -423,15 +427,15 @@ TEST_F(SurgeonFormTest, ChoicesSurviveRereadsAndTheClearKeepsTheNames)
     chooseRegisters();
     typeEntry();
     // Other code moves every list off the entry its box shows.
-    ClientDataSet *med = dm->dataSet("cds_med");
-    for (ClientDataSet *list : {med, dm->cds_loc, dm->cds_pagador, dm->dataSet("cds_proc_cir1")}) {
+    ClientDataSet *med = productionData().cds_med;
+    for (ClientDataSet *list : {med, productionData().cds_loc, productionData().cds_pagador, productionData().cds_proc_cir[0]}) {
         ASSERT_GT(list->recordCount(), 1) << list->objectName().toStdString();
         list->moveTo(list->recNo() == 0 ? 1 : 0);
     }
     click("Button49"); // reads the professionals and the places again
     EXPECT_EQ(named<QComboBox>("DBCB_PROF")->currentText(), kProf);
     EXPECT_EQ(med->text("nome"), kProf);
-    EXPECT_EQ(dm->cds_loc->text("loc_local"), kPlace);
+    EXPECT_EQ(productionData().cds_loc->text("loc_local"), kPlace);
     EXPECT_EQ(text("dbt_numero_medico"), "4");
 
     click("bt_limpatudo");
@@ -575,7 +579,8 @@ TEST_F(SurgeonFormTest, ASaveSaysWhetherItsInsertFailed)
     // The insert is refused: nothing stored, the form kept for another try.
     dbs->exec(dbs->clientDb(), "alter table zubernacolo modify obs_zub varchar(3)");
     click("bt_grava_cir");
-    EXPECT_EQ(prompts->messages, QStringList{kNotSaved});
+    ASSERT_EQ(prompts->errors.size(), 1);
+    EXPECT_TRUE(prompts->errors[0].startsWith(kNotSaved + ": ")) << prompts->errors[0].toStdString();
     EXPECT_EQ(stored(), 0);
     EXPECT_EQ(child<QLineEdit>("obs_zub")->text(), "paciente A");
     dbs->exec(dbs->clientDb(), "alter table zubernacolo modify obs_zub varchar(100)");
@@ -586,8 +591,8 @@ TEST_F(SurgeonFormTest, ASaveSaysWhetherItsInsertFailed)
     dbs->exec(dbs->clientDb(), "alter table zubernacolo rename column dt_solic_nota to dt_solic");
     click("bt_grava_cir");
     EXPECT_EQ(stored(), 1);
-    ASSERT_EQ(prompts->messages.size(), 1) << prompts->shown.join('\n').toStdString();
-    EXPECT_TRUE(prompts->messages[0].startsWith("Produção gravada. A lista do mês não pôde ser atualizada: "));
+    ASSERT_EQ(prompts->errors.size(), 1) << prompts->shown.join('\n').toStdString();
+    EXPECT_TRUE(prompts->errors[0].startsWith("Produção gravada. A lista do mês não pôde ser atualizada: "));
     EXPECT_FALSE(prompts->shown.join('\n').contains(kNotSaved));
     EXPECT_EQ(child<QLineEdit>("obs_zub")->text(), "obs");
 }

@@ -14,6 +14,8 @@
 #include "support/pastetable.h"
 #include "support/shellfixture.h"
 #include "support/ui.h"
+#include "payout/payout_data.h"
+#include "registry/registry_data.h"
 
 using namespace zub;
 namespace ui = zubtest::ui;
@@ -40,8 +42,8 @@ protected:
     DbGrid *grade() { return ui::find<DbGrid>(win.get(), "dbg_banco_cad"); }
     static int linha(const QString &numero)
     {
-        for (int r = 0; r < dm->cds_banco->recordCount(); ++r)
-            if (dm->cds_banco->textAt(r, "num_banco") == numero)
+        for (int r = 0; r < registryData().cds_banco->recordCount(); ++r)
+            if (registryData().cds_banco->textAt(r, "num_banco") == numero)
                 return r;
         return -1;
     }
@@ -50,7 +52,7 @@ protected:
     {
         ASSERT_GE(linha(numero), 0) << numero.toStdString();
         ui::clickCell(grade(), linha(numero), "nom_banco");
-        ASSERT_EQ(dm->cds_banco->text("num_banco"), numero);
+        ASSERT_EQ(registryData().cds_banco->text("num_banco"), numero);
     }
     void grava()
     {
@@ -63,17 +65,17 @@ protected:
 TEST_F(BancosTest, FeeOfBank1ChangedHereIsWhatTheDepositListReads)
 {
     const int antes = bancos();
-    EXPECT_EQ(dm->cds_banco->state(), DataSetState::Insert); // opened ready for a new bank
+    EXPECT_EQ(registryData().cds_banco->state(), DataSetState::Insert); // opened ready for a new bank
     // Leaving the new row untouched for bank '1'; the fee typed with a decimal comma.
     vaiPara("1");
     ui::type(edit("dbe_vl_doc"), "14,75");
     grava();
     EXPECT_EQ(prompts->shown, QStringList{"message: " + kBancoOk});
     EXPECT_EQ(bancos(), antes);
-    dm->cds_doc->close();
-    dm->cds_doc->open();
-    ASSERT_EQ(dm->cds_doc->recordCount(), 1);
-    EXPECT_DOUBLE_EQ(dm->cds_doc->asFloat("valor_doc"), 14.75);
+    payoutData().cds_doc->close();
+    payoutData().cds_doc->open();
+    ASSERT_EQ(payoutData().cds_doc->recordCount(), 1);
+    EXPECT_DOUBLE_EQ(payoutData().cds_doc->asFloat("valor_doc"), 14.75);
     EXPECT_EQ(edit("dbe_vl_doc")->text(), "14.75");
 }
 
@@ -81,7 +83,7 @@ TEST_F(BancosTest, UntouchedNewRowsStoreNothing)
 {
     const int antes = bancos();
     abre(); // the menu twice: the first empty row is discarded
-    EXPECT_EQ(dm->cds_banco->recordCount(), antes + 1);
+    EXPECT_EQ(registryData().cds_banco->recordCount(), antes + 1);
     auto *novo = ui::find<QPushButton>(win.get(), "bt_novo_banco");
     ui::click(novo);
     ui::click(novo);
@@ -126,7 +128,7 @@ TEST_F(BancosTest, NewBankRoundTripsAndALongNameIsRefusedNeverCut)
     ui::pasteIntoCell(grade(), linha("077"), "nom_banco", longo + "B");
     EXPECT_EQ(prompts->errors, QStringList{"Texto longo demais em Nome do Banco: no máximo 50 caracteres"});
     QTest::keyClick(ui::cellEditor(grade()), Qt::Key_Escape);
-    EXPECT_EQ(dm->cds_banco->text("nom_banco"), longo);
+    EXPECT_EQ(registryData().cds_banco->text("nom_banco"), longo);
 
     // The server out of reach: reported as not stored, the change still pending.
     dm->my_conexao_med->disconnect();
@@ -135,8 +137,8 @@ TEST_F(BancosTest, NewBankRoundTripsAndALongNameIsRefusedNeverCut)
     grava();
     EXPECT_EQ(prompts->messages, QStringList{kBancoFalhou});
     EXPECT_EQ(prompts->errors.size(), 1);
-    EXPECT_DOUBLE_EQ(dm->cds_banco->asFloat("valor_doc"), 8);
-    EXPECT_TRUE(dm->cds_banco->hasChanges());
+    EXPECT_DOUBLE_EQ(registryData().cds_banco->asFloat("valor_doc"), 8);
+    EXPECT_TRUE(registryData().cds_banco->hasChanges());
 }
 
 // Every hostile text, pasted into every edit of the form and every cell of a
@@ -145,9 +147,9 @@ TEST_F(BancosTest, NewBankRoundTripsAndALongNameIsRefusedNeverCut)
 TEST_F(BancosTest, PastedTextsAreStoredExactlyOrRefusedAndKept)
 {
     vaiPara("237");
-    const QVariant id = dm->cds_banco->value("ID_BANCO");
+    const QVariant id = registryData().cds_banco->value("ID_BANCO");
     zubtest::PasteTable t;
-    t.ds = dm->cds_banco;
+    t.ds = registryData().cds_banco;
     t.edits = {{edit("dbe_num_banco"), "num_banco", "Numero do Banco"},
                {edit("dbe_nom_banco"), "nom_banco", "Nome do Banco", 30},
                {edit("dbe_vl_doc"), "valor_doc", "Valor do doc"}};

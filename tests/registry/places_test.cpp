@@ -13,6 +13,7 @@
 #include "support/hostile.h"
 #include "support/shellfixture.h"
 #include "support/ui.h"
+#include "registry/registry_data.h"
 
 using namespace zub;
 namespace ui = zubtest::ui;
@@ -46,7 +47,7 @@ protected:
     // Renames a place by typing into its grid cell and leaving it with Enter.
     void rename(const QString &from, const QString &to)
     {
-        ClientDataSet *ds = dm->cds_loc_zub;
+        ClientDataSet *ds = registryData().cds_loc_zub;
         ASSERT_TRUE(ds->locate("loc_local", from));
         const QModelIndex cell = grid->model()->index(ds->recNo(), grid->columnOfField("loc_local"));
         grid->setCurrentIndex(cell);
@@ -78,7 +79,7 @@ TEST_F(PlacesTest, AddedRenamedAndListed)
     EXPECT_TRUE(prompts->shown.isEmpty());
     EXPECT_EQ(places("Clínica Norte"), 1);
     EXPECT_TRUE(edit->text().isEmpty());
-    EXPECT_EQ(dm->cds_loc_zub->recordCount(), before + 1);
+    EXPECT_EQ(registryData().cds_loc_zub->recordCount(), before + 1);
     // The same name twice gives two places.
     add("X");
     add("X");
@@ -89,7 +90,7 @@ TEST_F(PlacesTest, AddedRenamedAndListed)
     EXPECT_TRUE(prompts->shown.isEmpty()) << prompts->shown.join('|').toStdString();
     EXPECT_EQ(places("Clínica Norte"), 0);
     EXPECT_EQ(places("Clínica Sul"), 1);
-    EXPECT_FALSE(dm->cds_loc_zub->hasChanges());
+    EXPECT_FALSE(registryData().cds_loc_zub->hasChanges());
     // The id is what invoices keep: never edited in the grid.
     const QModelIndex id = grid->model()->index(0, grid->columnOfField("id_local"));
     EXPECT_FALSE(grid->model()->flags(id) & Qt::ItemIsEditable);

@@ -22,6 +22,7 @@
 #include "support/pastefields.h"
 #include "support/shellfixture.h"
 #include "support/ui.h"
+#include "registry/registry_data.h"
 
 using namespace zub;
 namespace ui = zubtest::ui;
@@ -212,7 +213,11 @@ TEST_F(CopyTest, AReplacementThatFailsLeavesTheMonthAsItWas)
     create(QDate(2031, 3, 1), QDate(2031, 5, 1));
     dbs->exec(dbs->clientDb(), "alter table procedimentos modify criador varchar(30) null");
 
-    EXPECT_EQ(prompts->messages, QStringList{"Não foi possível substituir completamente os dados da nova competencia"});
+    // What failed, then why, with the server's own text.
+    ASSERT_EQ(prompts->errors.size(), 1);
+    EXPECT_TRUE(prompts->errors[0].startsWith("Não foi possível substituir completamente os dados da nova competencia: "))
+        << prompts->errors[0].toStdString();
+    EXPECT_TRUE(prompts->messages.isEmpty());
     EXPECT_EQ(monthNames("2031-05"), (QStringList{"ANTIGO", "OUTRO ANTIGO"}));
 }
 
@@ -237,7 +242,7 @@ protected:
         openScreen<TVisuTabela>("Visualizartabela1", "pn_visu_tabela");
         grid = w<DbGrid>("dbg_visu_tab");
     }
-    ClientDataSet *vis() { return dm->dataSet("cds_vis"); }
+    ClientDataSet *vis() { return registryData().cds_vis; }
     void list(const QDate &day)
     {
         typeDate("dtp_visu_tab", day);

@@ -15,11 +15,12 @@
 
 #include "core/kit/binders.h"
 #include "registry/prof_cadastro.h"
-#include "registry/prof_rules.h"
+#include "registry/registry_rules.h"
 #include "support/hostile.h"
 #include "support/pastefields.h"
 #include "support/shellfixture.h"
 #include "support/ui.h"
+#include "registry/registry_data.h"
 
 using namespace zub;
 namespace ui = zubtest::ui;
@@ -127,7 +128,7 @@ TEST_F(ProfessionalsTest, ANewProfessionalKeepsTheCompanyChosenOnTheScreenAndAGe
     EXPECT_TRUE(rows[0][7].isNull()); // a box never touched stores nothing
     EXPECT_EQ(saveLog(), QStringList{nome.toUpper() + " " + kNewCpf});
     // The form is ready for the next professional, who is in the name box now.
-    EXPECT_EQ(dm->dataSet("cds_cad_prof")->state(), DataSetState::Insert);
+    EXPECT_EQ(registryData().cds_cad_prof->state(), DataSetState::Insert);
     EXPECT_TRUE(w("dbe_nome_prof")->text().isEmpty());
     EXPECT_GE(w<QComboBox>("dbl_nome_med")->findText(nome.toUpper()), 0);
 }

@@ -45,25 +45,25 @@ void DmTest::TearDown()
 
 bool DmTest::loginAs(const QString &login, const QString &senha)
 {
-    zub::ClientDataSet *lg = zub::dm->cds_login;
-    lg->close();
-    lg->setParam("login", login);
-    lg->setParam("senha", senha);
-    lg->open();
-    if (lg->recordCount() != 1)
+    zub::dm->readLogin(login, senha);
+    if (zub::dm->cds_login->recordCount() != 1)
         return false;
-    zub::Session &s = zub::session();
-    s.user = lg->text("login");
-    s.cod = lg->text("senha");
-    s.Acesso = lg->asInteger("nivel");
-    s.nome = lg->text("nome");
-    s.loggedIn = true;
+    zub::session().loggedIn = true;
     return true;
 }
 
 int DmTest::count(const QString &sql, const QVariantList &values)
 {
     return dbs->scalar(dbs->clientDb(), sql, values).toInt();
+}
+
+zub::ClientDataSet *DmTest::scratchDataSet(const QString &name, const QString &sql, const QString &fields)
+{
+    auto *q = new zub::Query(zub::dm->my_conexao_med, QStringLiteral("m_sq_") + name, zub::dm);
+    q->setSql(sql);
+    auto *ds = new zub::ClientDataSet(q, name, zub::dm);
+    ds->declare(fields);
+    return ds;
 }
 
 } // namespace zubtest

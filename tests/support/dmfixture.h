@@ -26,6 +26,8 @@ protected:
     static bool loginAs(const QString &login, const QString &senha);
     // Row count of a statement on the client database.
     static int count(const QString &sql, const QVariantList &values = {});
+    // A dataset of the test's own on the contract connection, gone with the data module.
+    static zub::ClientDataSet *scratchDataSet(const QString &name, const QString &sql, const QString &fields);
 
     static TestDatabases *dbs;
     std::unique_ptr<ScriptedPrompts> prompts;

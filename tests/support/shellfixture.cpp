@@ -4,7 +4,7 @@
 #include <QApplication>
 
 #include "core/base/session.h"
-#include "pages.h"
+#include "screens.h"
 #include "support/ui.h"
 
 namespace zubtest {
@@ -28,7 +28,7 @@ void ShellTest::newWindow()
 {
     win.reset();
     win = std::make_unique<zub::Tf_sistema>();
-    zub::createScreens(win.get());
+    win->setScreens(zub::screenTable());
 }
 
 void ShellTest::TearDown()

@@ -7,52 +7,84 @@
 namespace zub {
 
 namespace {
+
 QString quotedName(const QString &text)
 {
     static const QRegularExpression re(QStringLiteral("'([^']*)'"));
     const auto m = re.match(text);
     return m.hasMatch() ? m.captured(1) : QString();
 }
-} // namespace
 
-QString friendlyDbMessage(const DbError &e)
+// The server's refusal by its error number; empty for one it gives no words to.
+QString refusalCause(const DbError &e)
 {
     const QString raw = e.text();
-    switch (e.kind()) {
+    switch (e.nativeCode()) {
+    case 1406:
+        return QStringLiteral("o texto é maior do que o campo %1 permite").arg(quotedName(raw));
+    case 1264:
+        return QStringLiteral("o valor está fora do limite do campo %1").arg(quotedName(raw));
+    case 1366:
+    case 1292:
+        return QStringLiteral("valor inválido para o campo");
+    case 1048:
+        return QStringLiteral("o campo %1 precisa ser preenchido").arg(quotedName(raw));
+    case 1062:
+        return QStringLiteral("já existe um registro com esse valor");
+    default:
+        return {};
+    }
+}
+
+QString withoutStop(QString s)
+{
+    s = s.trimmed();
+    while (s.endsWith(u'.'))
+        s.chop(1);
+    return s;
+}
+
+QString sentence(const QString &clause)
+{
+    return clause.isEmpty() ? clause : clause.left(1).toUpper() + clause.mid(1);
+}
+
+} // namespace
+
+FailureText describeFailure(const std::exception &e)
+{
+    const auto *db = dynamic_cast<const DbError *>(&e);
+    if (!db)
+        return {withoutStop(QString::fromUtf8(e.what())), {}};
+    const QString raw = db->text();
+    switch (db->kind()) {
     case DbError::Kind::ConnectionLost:
-        return QStringLiteral("A conexão com o banco de dados foi perdida.\n") + raw;
+        return {QStringLiteral("a conexão com o banco de dados foi perdida"), raw};
     case DbError::Kind::RolledBack:
-        return QStringLiteral("O banco de dados desfez a gravação por um conflito com outro usuário: nada foi "
-                              "gravado.\n") +
-               raw;
+        return {QStringLiteral("o banco de dados desfez a gravação por um conflito com outro usuário; nada foi gravado"),
+                raw};
     case DbError::Kind::Uncertain:
-        return raw;
+        // The program's own account of what it found out.
+        return {withoutStop(raw), {}};
     case DbError::Kind::Refused:
         break;
     }
-    QString lead;
-    switch (e.nativeCode()) {
-    case 1406:
-        lead = QStringLiteral("O texto é maior do que o campo %1 permite.").arg(quotedName(raw));
-        break;
-    case 1264:
-        lead = QStringLiteral("O valor está fora do limite do campo %1.").arg(quotedName(raw));
-        break;
-    case 1366:
-    case 1292:
-        lead = QStringLiteral("Valor inválido para o campo.");
-        break;
-    case 1048:
-        lead = QStringLiteral("O campo %1 precisa ser preenchido.").arg(quotedName(raw));
-        break;
-    case 1062:
-        lead = QStringLiteral("Já existe um registro com esse valor.");
-        break;
-    default:
-        return raw;
-    }
-    return lead + QStringLiteral(" (") + raw + u')';
+    const QString cause = refusalCause(*db);
+    if (cause.isEmpty())
+        return {QStringLiteral("o banco de dados recusou a operação"), raw};
+    return {cause, raw};
 }
 
+QString failureMessage(const QString &what, const std::exception &e)
+{
+    const FailureText f = describeFailure(e);
+    QString text = what.isEmpty() ? sentence(f.cause) : withoutStop(what) + QStringLiteral(": ") + f.cause;
+    text += u'.';
+    if (!f.detail.isEmpty())
+        text += u'\n' + f.detail;
+    return text;
+}
+
+QString friendlyDbMessage(const DbError &e) { return failureMessage(QString(), e); }
 
 } // namespace zub

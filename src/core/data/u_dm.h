@@ -1,17 +1,21 @@
 #pragma once
 // Tdm: the data module. The program reaches the database only through it: it
 // owns the login connection my_log, the contract connection my_conexao_med, the
-// statement queries and every named dataset with its data source. Screens add
-// their own datasets here as they are built.
-#include <QHash>
+// two statement queries, the logged-in user's row and the company master that
+// screens of several groups share as one cursor. Everything else a screen reads
+// belongs to its group's data object (see DataGroup), made on first use over the
+// data module in force and gone with it.
 #include <QObject>
 #include <functional>
+#include <memory>
+#include <typeindex>
+#include <unordered_map>
 
-#include "core/data/connection.h"
-#include "core/data/datasource.h"
-#include "core/data/dataset.h"
-#include "core/data/query.h"
 #include "core/base/settings.h"
+#include "core/data/connection.h"
+#include "core/data/dataset.h"
+#include "core/data/datasource.h"
+#include "core/data/query.h"
 
 namespace zub {
 
@@ -30,102 +34,70 @@ public:
                       const QString &password);
 
     // --- statement queries ---
-    Query *sqlq_zub;    // the general one: built inserts, updates and deletes, the access log
-    Query *m_sqlq_pag;  // payer flag of the company register
-    Query *m_alt_proc;  // price-table changes
-    Query *m_sq_pdf;    // invoice images
-    Query *m_sq_mail;   // the mail log
-    Query *m_sql_xml;   // the invoice import
-    Query *sqlq_log;    // statements on the login database (users and passwords)
+    Query *sqlq_zub; // on the contract's database: built inserts, updates and deletes, the access log
+    Query *sqlq_log; // on the login database (users and passwords)
 
-    // --- shared lists ---
+    // --- what screens of several groups share ---
+    // The logged-in user's row; login sets its two parameters.
     ClientDataSet *cds_login;
+    DataSource *ds_login;
+    // The company master: one cursor that the registers, production, payout and
+    // fiscal screens move and read; the payer chosen on the deposit screen is its
+    // current row.
     ClientDataSet *cds_cad_emp;
-    ClientDataSet *cds_pagador;
-    ClientDataSet *cds_prest;
-    ClientDataSet *cds_tomad;
-    ClientDataSet *cds_q_prest;
-    ClientDataSet *cds_q_tomad;
-    ClientDataSet *cds_emp_prod;
-    ClientDataSet *cds_loc;
-    ClientDataSet *cds_loc2;
-    ClientDataSet *cds_loc3;
-    ClientDataSet *cds_loc4;
-    ClientDataSet *cds_loc5;
-    ClientDataSet *cds_loc6;
-    ClientDataSet *cds_loc7;
-    ClientDataSet *cds_loc_zub;
-    ClientDataSet *cds_loc_zub_2;
-    ClientDataSet *cds_banco;
-    ClientDataSet *cds_doc;
-    ClientDataSet *cds_esp;
-    ClientDataSet *cds_versao;
-    ClientDataSet *cds_forma_pag;
-    ClientDataSet *cds_tipoimposto;
-    ClientDataSet *cds_muni;
-    ClientDataSet *cds_prof_not;
+    DataSource *ds_cad_emp;
 
-    // --- parameterised queries ---
-    ClientDataSet *cds_dados_prof;
-    ClientDataSet *cds_cria_tab;
-    ClientDataSet *cds_visu_tab_c;
-    ClientDataSet *cds_falta_dep;
-    ClientDataSet *cds_dt_dep;
-    ClientDataSet *cds_img_not;
-    ClientDataSet *cds_vinc_not;
-    ClientDataSet *cds_det_not;
-    ClientDataSet *cds_n_not;
-    ClientDataSet *cds_dt_sol;
-    ClientDataSet *cds_gera_locais;
-    ClientDataSet *cds_loc_mail;
-    ClientDataSet *cds_notaxml;
-    ClientDataSet *cds_busca_nxml;
+    // Opens the logged-in user's row for these typed texts (bound, never part of
+    // the statement) and fills the session's login variables from it (empty,
+    // level 0, when no row matched). Throws DbError.
+    void readLogin(const QString &login, const QString &senha);
+    // Reads the logged-in user's row again with the texts typed at login, and
+    // the session with it (the production delete reads the change window so).
+    void refreshLogin();
 
-    // --- registry ---
-    // Creates a query named queryName on a connection (or returns the existing one).
-    Query *addQuery(const QString &queryName, DbConnection *conn, const QString &sql = QString());
-    // Creates a dataset on a query, declares its fields, and makes its data source
-    // "ds_" + the name after "cds_" unless dsName is given ("-" for none).
-    ClientDataSet *addDataSet(const QString &name, Query *query, const QString &fieldDeclaration,
-                              const QString &dsName = QString());
-    ClientDataSet *dataSet(const QString &name) const { return m_dataSets.value(name); }
-    DataSource *dataSource(const QString &name) const { return m_dataSources.value(name); }
-    Query *query(const QString &name) const { return m_queries.value(name); }
-    QStringList dataSetNames() const { return m_dataSets.keys(); }
-    // The data source bound to a dataset (the first one made for it).
-    DataSource *sourceOf(ClientDataSet *ds) const;
-
-    // Runs a listing or an action on the contract connection and reports what
-    // fails: the error is shown and false returned. A lost connection is repeated
-    // by the connection itself (at most twice more; notice, when given, is shown
-    // once when it reconnects); any other error is reported at once.
-    bool guarded(const std::function<void()> &action, const QString &notice = QString());
-    // The same on any connection.
-    bool guardedOn(DbConnection *conn, const std::function<void()> &action, const QString &notice = QString());
-    static constexpr int kExtraTries = DbConnection::kExtraTries;
+    // The data object of a screen group over this data module, made on first use.
+    template <typename T> T &group()
+    {
+        auto &slot = m_groups[std::type_index(typeid(T))];
+        if (!slot)
+            slot = new T(this);
+        return *static_cast<T *>(slot);
+    }
 
 signals:
-    // The data module's handlers, as signals that screens connect to.
-    void cds_le_mailAfterScroll();
-    void cds_notAfterScroll();
-    void cds_visAfterScroll();
+    // The company cursor's data change (which the deposit screen handles, whichever
+    // screen moves the cursor or a company list bound to it).
     void ds_cad_empDataChange(const QString &field);
-    void ds_notDataChange(const QString &field);
 
 private:
-    // Each screen group declares its own datasets in its own file.
-    void declareUserDataSets();         // src/core/datasets_users.cpp
-    void declareCompanyDataSets();      // src/registry/datasets_companies.cpp
-    void declareProfessionalDataSets(); // src/registry/datasets_professionals.cpp
-    void declareProductionDataSets();   // src/production/datasets_production.cpp
-    void declarePayoutDataSets();       // src/payout/datasets_payout.cpp
-
-    QHash<QString, ClientDataSet *> m_dataSets;
-    QHash<QString, DataSource *> m_dataSources;
-    QHash<QString, Query *> m_queries;
+    std::unordered_map<std::type_index, QObject *> m_groups; // children of the module
 };
 
-// The program's one data module (created at start-up, after the main window).
+// The program's one data module (made on first use, after the main window).
 extern Tdm *dm;
+
+// A screen group's data object: its datasets and data sources as typed members,
+// declared in its constructor. Made by Tdm::group<T>() and deleted with the data
+// module, so a new data module (a test, another start) starts it afresh.
+class DataGroup : public QObject {
+    Q_OBJECT
+public:
+    explicit DataGroup(Tdm *owner);
+    Tdm *module() const { return m_dm; }
+
+protected:
+    // A query with its stored SQL, on the contract connection unless conn is given.
+    Query *query(const QString &name, const QString &sql = {}, DbConnection *conn = nullptr);
+    // A dataset on its own query (or on a shared one) with its declared fields.
+    ClientDataSet *dataSet(const QString &name, const QString &sql, const QString &fields);
+    ClientDataSet *dataSet(const QString &name, Query *shared, const QString &fields);
+    // A read-only list: the same, never written back.
+    ClientDataSet *list(const QString &name, const QString &sql, const QString &fields);
+    // The data source of a dataset ("ds_" + the name after "cds_" unless named).
+    DataSource *source(ClientDataSet *ds, const QString &name = {});
+
+private:
+    Tdm *m_dm;
+};
 
 } // namespace zub

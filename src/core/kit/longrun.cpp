@@ -9,17 +9,30 @@
 #include <QTimer>
 
 #include "core/data/dataset.h"
-#include "core/shell/u_sistema.h"
 
 namespace zub {
 
 namespace {
 int g_longRuns = 0;
+std::function<void(bool)> &hold()
+{
+    static std::function<void(bool)> h;
+    return h;
+}
 } // namespace
 
+void setLongRunHold(std::function<void(bool)> h) { hold() = std::move(h); }
 bool longRunInProgress() { return g_longRuns > 0; }
-LongRun::LongRun() { ++g_longRuns; }
-LongRun::~LongRun() { --g_longRuns; }
+LongRun::LongRun()
+{
+    if (g_longRuns++ == 0 && hold())
+        hold()(true);
+}
+LongRun::~LongRun()
+{
+    if (--g_longRuns == 0 && hold())
+        hold()(false);
+}
 
 LongRunScope::LongRunScope(const LongRunView &view, const QList<ClientDataSet *> &dataSets)
     : m_screen(view.screen), m_gauge(view.gauge), m_caption(view.caption)
@@ -27,13 +40,6 @@ LongRunScope::LongRunScope(const LongRunView &view, const QList<ClientDataSet *>
     if (m_screen) {
         m_screenWasEnabled = m_screen->isEnabled();
         m_screen->setEnabled(false);
-    }
-    if (f_sistema) {
-        m_menu = f_sistema->menuBar();
-        m_menuWasEnabled = m_menu->isEnabled();
-        m_menu->setEnabled(false);
-        m_timerWasActive = f_sistema->timer_versao->isActive();
-        f_sistema->timer_versao->stop();
     }
     for (ClientDataSet *ds : dataSets) {
         ds->disableControls();
@@ -48,10 +54,6 @@ LongRunScope::~LongRunScope()
             ds->enableControls();
     if (m_screen && m_screenWasEnabled)
         m_screen->setEnabled(true);
-    if (m_menu && m_menuWasEnabled)
-        m_menu->setEnabled(true);
-    if (f_sistema && m_timerWasActive)
-        f_sistema->timer_versao->start();
 }
 
 void LongRunScope::step(const QString &caption, int maximum)
@@ -62,8 +64,9 @@ void LongRunScope::step(const QString &caption, int maximum)
     if (m_caption)
         m_caption->setText(caption);
     if (m_gauge) {
-        m_gauge->setRange(0, qMax(maximum, 0));
-        m_gauge->setValue(0);
+        // A step with nothing to do shows as done, never as a busy gauge.
+        m_gauge->setRange(0, qMax(maximum, 1));
+        m_gauge->setValue(maximum > 0 ? 0 : 1);
     }
     report();
 }

@@ -14,6 +14,7 @@
 #include <QList>
 #include <QPointer>
 #include <QString>
+#include <functional>
 
 class QLabel;
 class QProgressBar;
@@ -26,6 +27,10 @@ class ClientDataSet;
 // The deposit list, the mail loops and the system invoices let the message loop
 // run while they work; the update check must not replace the program under them.
 bool longRunInProgress();
+// What the main window holds still while a long run works (its menu, its
+// update timer): called with true when the first run starts and with false
+// when the last one ends. Null: nothing to hold.
+void setLongRunHold(std::function<void(bool running)> hold);
 // Marks a long run for as long as it lives (nesting allowed).
 class LongRun {
 public:
@@ -60,10 +65,7 @@ private:
     QPointer<QWidget> m_screen;
     QPointer<QProgressBar> m_gauge;
     QPointer<QLabel> m_caption;
-    QPointer<QWidget> m_menu;
     bool m_screenWasEnabled = false;
-    bool m_menuWasEnabled = false;
-    bool m_timerWasActive = false;
     QList<QPointer<ClientDataSet>> m_dataSets;
     LongRun m_marker;
     QString m_step;

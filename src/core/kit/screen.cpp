@@ -10,26 +10,31 @@
 
 namespace zub {
 
-Screen::Screen(const QString &panelName, const QString &title, QWidget *parent) : QWidget(parent), m_title(title)
-{
-    setObjectName(panelName);
-}
+Screen::Screen(QWidget *parent) : QWidget(parent) {}
 
 Screen::~Screen() { dropBindings(); }
 
-QVBoxLayout *Screen::titledLayout()
+void Screen::setPanel(const QString &panelName, const QString &title)
 {
-    if (auto *existing = qobject_cast<QVBoxLayout *>(layout()))
-        return existing;
+    setObjectName(panelName);
+    m_title = title;
+    setWindowTitle(title);
+    const QString labelName = QStringLiteral("lb_titulo_") + panelName;
+    if (auto *label = findChild<QLabel *>(labelName)) {
+        label->setText(title);
+        return;
+    }
+    if (layout())
+        return;
     auto *lay = new QVBoxLayout(this);
-    auto *title = new QLabel(m_title, this);
-    title->setObjectName(QStringLiteral("lb_titulo_") + objectName());
-    QFont f = title->font();
+    auto *label = new QLabel(title, this);
+    label->setObjectName(labelName);
+    QFont f = label->font();
     f.setPointSize(16);
     f.setBold(true);
-    title->setFont(f);
-    lay->addWidget(title);
-    return lay;
+    label->setFont(f);
+    lay->addWidget(label);
+    lay->addStretch();
 }
 
 void Screen::open()
@@ -137,12 +142,5 @@ bool Screen::typedInputAccepted(ClientDataSet *ds)
     return inputsAccepted();
 }
 
-void Screen::showError(const std::exception &e)
-{
-    if (const auto *db = dynamic_cast<const DbError *>(&e))
-        prompts().error(db->text());
-    else
-        prompts().error(QString::fromUtf8(e.what()));
-}
 
 } // namespace zub

@@ -1,8 +1,9 @@
 #pragma once
-// Screen: one full-window page of the main window (a "panel"). Every screen is
-// created at start and kept alive, so it keeps its contents while another is in
-// front. Its fixed layout comes from a Qt Designer form; code builds only what
-// repeats or is made at run time.
+// Screen: one full-window page of the main window (a "panel"). A page is made by
+// the first menu command that shows it and then kept alive, so it keeps its
+// contents while another is in front. Its fixed layout comes from a Qt Designer
+// form; code builds only what repeats or is made at run time. Its panel name and
+// title come from the table of screens (ScreenDef), written there once.
 //
 // The menu command that brings a screen to the front calls open(): the screen
 // binds its controls to the data module in force (bindControls, once per data
@@ -15,6 +16,7 @@
 
 #include "core/kit/binders.h"
 #include "core/data/dataset.h"
+#include "core/kit/attempt.h"
 
 class QVBoxLayout;
 class QLineEdit;
@@ -29,22 +31,38 @@ namespace zub {
 class DataSource;
 class ListChooser;
 
+class Screen;
+
+// One row of the table of screens: everything the main window needs to offer a
+// screen. The menu, the pages and the titles all come from the table.
+struct ScreenDef {
+    const char *panel;  // the page's objectName ("pn_local_zub")
+    const char *title;  // shown at the page's top, in UTF-8
+    const char *action; // objectName of the menu command that shows it; nullptr: none
+    const char *group;  // the group folder the screen lives in ("registry")
+    // Makes the page; nullptr for a screen that shows only its title.
+    Screen *(*make)(QWidget *parent);
+};
+
+// The factory of a ScreenDef for a screen class.
+template <typename T> Screen *makeScreen(QWidget *parent) { return new T(parent); }
+
 class Screen : public QWidget {
     Q_OBJECT
 public:
-    // panelName is the page's objectName (e.g. "pn_usuarios"); title is shown at its top.
-    Screen(const QString &panelName, const QString &title, QWidget *parent = nullptr);
+    explicit Screen(QWidget *parent = nullptr);
     ~Screen() override;
 
+    // Gives the page its panel name and its title: the label the form names
+    // "lb_titulo_" + panel shows it; a page without a layout of its own gets one
+    // with the title at its top.
+    void setPanel(const QString &panelName, const QString &title);
     QString title() const { return m_title; }
     // What a menu command does: bind when needed, then activate.
     void open();
     // Called each time a menu command brings the screen to the front.
     virtual void activate() {}
 
-    // The screen's main layout, made on first use, with the title in bold at its top
-    // (for pages of screens that are not built yet).
-    QVBoxLayout *titledLayout();
 
     // Values typed into this screen's bound controls that their fields refused.
     QStringList refusedInputs() const;
@@ -90,9 +108,10 @@ protected:
     QObject *bindingScope();
 
     // Runs a handler body: an unguarded database or file error is shown in the
-    // standard error box with its own text instead of ending the program.
+    // standard error box (its cause first, the server's own text after it)
+    // instead of ending the program. Work the handler names is tried with
+    // attempt() (core/kit/attempt.h).
     template <typename F> void guard(F &&body);
-    static void showError(const std::exception &e);
 
 private:
     void dropBindings();
@@ -112,7 +131,7 @@ template <typename F> void Screen::guard(F &&body)
     try {
         body();
     } catch (const std::exception &e) {
-        showError(e);
+        showFailure(QString(), e);
     }
 }
 

@@ -19,6 +19,9 @@
 #include "core/data/dberror.h"
 #include "core/base/prompts.h"
 #include "core/base/session.h"
+#include "core/base/shared.h"
+#include "core/kit/attempt.h"
+#include "core/kit/longrun.h"
 #include "core/base/settings.h"
 #include "core/data/u_dm.h"
 #include "core/shell/updater.h"
@@ -30,88 +33,84 @@ Tf_sistema *f_sistema = nullptr;
 
 namespace {
 
-// One command of the main menu: the item's name, its caption and the page it
-// brings to the front (none for items that do nothing).
+// One command of the main menu: the item's name and its caption. Which page a
+// command shows is the table of screens' to say (an item that no row names
+// does nothing).
 struct MenuItemDef {
     const char *name;
     const char *caption;
-    const char *panel;
 };
 
-// A top menu: either a menu of items or, with a panel, a command itself.
+// A top menu: either a menu of items or, without items, a command itself.
 struct TopMenuDef {
     const char *name;
     const char *caption;
     std::vector<MenuItemDef> items;
-    const char *panel = nullptr;
 };
 
 const TopMenuDef kMenu[] = {
     {"Opes1",
      "Produção",
      {
-         {"Lanarproduo1", "1 - Lançar produção (tavolu - ambulatorio e cirurgioes 5 andar do KTWD)",
-          "pn_lancar_producao"},
-         {"lancaprodanest", "2 - Lançar produção dos anestesistas(itavolu - colono - bloco )",
-          "pn_lancar_prod_anest_5and"},
-         {"lancaprodplant", "3 - Lancar produção (plantonista)", "pn_lanca_prod_plantoes"},
-         {"Consultarprod", "4 - Consultar produção", "pn_consultar_producao"},
-         {"consultarend", "5 - Consulta de Rendimentos", "pn_consultar_rendimentos"},
+         {"Lanarproduo1", "1 - Lançar produção (tavolu - ambulatorio e cirurgioes 5 andar do KTWD)"},
+         {"lancaprodanest", "2 - Lançar produção dos anestesistas(itavolu - colono - bloco )"},
+         {"lancaprodplant", "3 - Lancar produção (plantonista)"},
+         {"Consultarprod", "4 - Consultar produção"},
+         {"consultarend", "5 - Consulta de Rendimentos"},
      }},
     {"Pagamento1",
      "Repasse",
      {
-         {"Gerarpagamento1", "Gerar lista para depositos", "pn_gera_depositos"},
-         {"Faltadatadedepsito1", "Falta data de depósito", "pn_falta_data_deposito"},
-         {"Notas_solicitadas1", "Notas solicitadas por e-mail", "pn_mail"},
+         {"Gerarpagamento1", "Gerar lista para depositos"},
+         {"Faltadatadedepsito1", "Falta data de depósito"},
+         {"Notas_solicitadas1", "Notas solicitadas por e-mail"},
      }},
     {"Cadastro1",
      "Empresas",
      {
-         {"deempresas1", "Cadastro", "pn_empresas_cad"},
-         {"Notas_fiscais", "Lançar Notas Fiscais", "pn_notas"},
-         {"pn_quita", "Incluir data de quitação de nota", "pn_data_quitacao"},
-         {"Listaultimasnotaslanadas1", "Lista ultimas notas lançadas", "pn_lista_ultimas_notas"},
-         {"Anlisefiscal1", "Análise fiscal", "pn_analisefiscal"},
-         {"Lanarimpostospagos1", "Lançar impostos pagos", "pn_lanca_imposto"},
-         {"calc_nota", "Cálculo da nota", nullptr},
-         {"I1", "Calculo de imposto trimestral", "pn_imp_trimestral"},
-         {"Lucrodoano1", "Distribuição do ano", "pn_distribuicao_ano"},
+         {"deempresas1", "Cadastro"},
+         {"Notas_fiscais", "Lançar Notas Fiscais"},
+         {"pn_quita", "Incluir data de quitação de nota"},
+         {"Listaultimasnotaslanadas1", "Lista ultimas notas lançadas"},
+         {"Anlisefiscal1", "Análise fiscal"},
+         {"Lanarimpostospagos1", "Lançar impostos pagos"},
+         {"calc_nota", "Cálculo da nota"},
+         {"I1", "Calculo de imposto trimestral"},
+         {"Lucrodoano1", "Distribuição do ano"},
      }},
     {"P1",
      "Profissionais",
      {
-         {"Cadastro", "Incluir/alterar cadastro médico", "pn_prof_cadastro"},
-         {"Alterarcadastromdico1", "Consultar / Alterar cadastro médico", "pn_prof_cons_alt"},
-         {"Listaprofissionais1", "Lista profissionais por empresa", "p_lista_prof"},
-         {"Listaprofissionaisporempresa1", "Lista profissionais por especialidade", "p_lista_prof_esp"},
-         {"Listadeprofissionaisdocorpoclnico1", "Lista de profissionais do corpo clínico", "p_lista_corpo_clinico"},
-         {"ListadealteraodocorpoclinicoparaCRM1", "Lista de alteração do corpo clinico para CRM",
-          "pn_lista_alt_clinico"},
-         {"Alterardadosdosprofissionaisporempresa1", "Alterar dados dos profissionais por empresa", "pn_altera_prof"},
-         {"DadosProfissionais1", "Dados de Um profissional", "pn_dados_prof"},
-         {"Corrigirdadosdeumprofissional1", "Corrigir empresa do profissional no zubernacolo", "pn_altera_dados"},
+         {"Cadastro", "Incluir/alterar cadastro médico"},
+         {"Alterarcadastromdico1", "Consultar / Alterar cadastro médico"},
+         {"Listaprofissionais1", "Lista profissionais por empresa"},
+         {"Listaprofissionaisporempresa1", "Lista profissionais por especialidade"},
+         {"Listadeprofissionaisdocorpoclnico1", "Lista de profissionais do corpo clínico"},
+         {"ListadealteraodocorpoclinicoparaCRM1", "Lista de alteração do corpo clinico para CRM"},
+         {"Alterardadosdosprofissionaisporempresa1", "Alterar dados dos profissionais por empresa"},
+         {"DadosProfissionais1", "Dados de Um profissional"},
+         {"Corrigirdadosdeumprofissional1", "Corrigir empresa do profissional no zubernacolo"},
      }},
     {"Locaisdezubernacolo1",
      "Locais de zubernacolo",
      {
-         {"Incluirlocaldaatividadel1", "Gerenciamento de local da atividade", "pn_local_zub"},
+         {"Incluirlocaldaatividadel1", "Gerenciamento de local da atividade"},
      }},
-    {"Bancos1", "Bancos", {}, "pn_banco_cad"},
+    {"Bancos1", "Bancos", {}},
     {"Tabela",
      "Tabelas PVN",
      {
-         {"Visualizartabela1", "Visualizar e Alterar tabelas", "pn_visu_tabela"},
-         {"Criartabelacomnovacompetencia1", "Criar tabela com nova competencia", "pn_nova_tab"},
+         {"Visualizartabela1", "Visualizar e Alterar tabelas"},
+         {"Criartabelacomnovacompetencia1", "Criar tabela com nova competencia"},
      }},
     {"Verses1",
      "Versões",
      {
-         {"Historicodeverses1", "Historico de versões", "pn_versao"},
-         {"Sair1", "Sair", nullptr},
+         {"Historicodeverses1", "Historico de versões"},
+         {"Sair1", "Sair"},
      }},
-    {"Usuarios1", "Usuarios", {}, "pn_usuarios"},
-    {"fisc1", "fiscalizacao", {}, "pn_fisco"},
+    {"Usuarios1", "Usuarios", {}},
+    {"fisc1", "fiscalizacao", {}},
 };
 
 // The top menus that a login of level 0 or more shows ("fiscalizacao" aside).
@@ -170,6 +169,7 @@ Tf_sistema::Tf_sistema(QWidget *parent) : QMainWindow(parent), m_loginUi(std::ma
     m_scroll->setWidget(m_stack);
     setCentralWidget(m_scroll);
     buildMenu();
+    buildLoginPanel();
 
     popup_mail = new QMenu(this);
     popup_mail->setObjectName("popup_mail");
@@ -185,6 +185,14 @@ Tf_sistema::Tf_sistema(QWidget *parent) : QMainWindow(parent), m_loginUi(std::ma
     timer_versao->setInterval(kUpdateIntervalMs);
     connect(timer_versao, &QTimer::timeout, this, &Tf_sistema::timer_versaoTimer);
     timer_versao->start();
+    // A long run holds the menu and the update check still while it works.
+    setLongRunHold([this](bool running) {
+        menuBar()->setEnabled(!running);
+        if (running)
+            timer_versao->stop();
+        else
+            timer_versao->start();
+    });
 
     setCaptionProvider([this] { return windowTitle(); });
     fitToScreen();
@@ -217,6 +225,7 @@ void Tf_sistema::fitToScreen()
 Tf_sistema::~Tf_sistema()
 {
     setCaptionProvider(nullptr);
+    setLongRunHold(nullptr);
     if (f_sistema == this)
         f_sistema = nullptr;
 }
@@ -227,10 +236,8 @@ void Tf_sistema::buildMenu()
     bar->setObjectName("menu");
     for (const TopMenuDef &top : kMenu) {
         QAction *topAction;
-        if (top.panel) {
+        if (top.items.empty()) {
             topAction = bar->addAction(QString::fromUtf8(top.caption));
-            const QString panel = QString::fromLatin1(top.panel);
-            connect(topAction, &QAction::triggered, this, [this, panel] { showPanel(panel); });
         } else {
             QMenu *menu = bar->addMenu(QString::fromUtf8(top.caption));
             menu->setObjectName(top.name);
@@ -239,10 +246,6 @@ void Tf_sistema::buildMenu()
                 QAction *a = menu->addAction(QString::fromUtf8(item.caption));
                 a->setObjectName(item.name);
                 m_actions.insert(item.name, a);
-                if (item.panel) {
-                    const QString panel = QString::fromLatin1(item.panel);
-                    connect(a, &QAction::triggered, this, [this, panel] { showPanel(panel); });
-                }
             }
         }
         topAction->setObjectName(top.name);
@@ -254,18 +257,46 @@ void Tf_sistema::buildMenu()
     connect(m_actions.value("Sair1"), &QAction::triggered, this, &Tf_sistema::Sair1Click);
 }
 
-QWidget *Tf_sistema::pageHost() const { return m_stack; }
-
-void Tf_sistema::addScreen(Screen *page)
+void Tf_sistema::setScreens(const QList<ScreenDef> &table)
 {
-    if (!page->layout())
-        page->titledLayout();
+    for (const ScreenDef &def : table) {
+        const QString panel = QString::fromLatin1(def.panel);
+        m_table.insert(panel, def);
+        if (!def.action)
+            continue;
+        QAction *a = m_actions.value(def.action);
+        Q_ASSERT_X(a, "setScreens", def.action);
+        if (a)
+            connect(a, &QAction::triggered, this, [this, panel] { showPanel(panel); });
+    }
+}
+
+void Tf_sistema::addPage(Screen *page)
+{
     // Pages made with the stack as their parent join it without being moved
     // from one parent to another (which would restyle every control of theirs).
     m_stack->addWidget(page);
     m_pages.insert(page->objectName(), page);
-    if (m_pages.size() == 1)
-        m_stack->setCurrentWidget(page);
+}
+
+Screen *Tf_sistema::page(const QString &panelName)
+{
+    if (Screen *made = m_pages.value(panelName))
+        return made;
+    const auto it = m_table.constFind(panelName);
+    if (it == m_table.constEnd())
+        return nullptr;
+    Screen *made = it->make ? it->make(m_stack) : new Screen(m_stack);
+    made->setPanel(panelName, QString::fromUtf8(it->title));
+    addPage(made);
+    return made;
+}
+
+QStringList Tf_sistema::panelNames() const
+{
+    QStringList names = m_table.keys();
+    names << QStringLiteral("pn_login");
+    return names;
 }
 
 void Tf_sistema::bringToFront(Screen *page)
@@ -284,17 +315,18 @@ QString Tf_sistema::currentPanel() const
 
 void Tf_sistema::showPanel(const QString &panelName)
 {
-    Screen *page = m_pages.value(panelName);
-    if (!page)
+    Screen *p = page(panelName);
+    if (!p)
         return;
-    bringToFront(page);
-    page->open();
+    bringToFront(p);
+    p->open();
 }
 
-Screen *Tf_sistema::buildLoginPanel()
+void Tf_sistema::buildLoginPanel()
 {
-    auto *page = new Screen("pn_login", QStringLiteral("Login"), m_stack);
-    m_loginUi->setupUi(page);
+    auto *panel = new Screen(m_stack);
+    m_loginUi->setupUi(panel);
+    panel->setPanel(QStringLiteral("pn_login"), QStringLiteral("Login"));
     // A 64-pixel bold title and a red greeting, set directly: a style sheet
     // would switch the whole panel to the slower style-sheet drawing.
     QFont big = m_loginUi->Label457->font();
@@ -314,25 +346,14 @@ Screen *Tf_sistema::buildLoginPanel()
             bt_acessar->click();
     });
     connect(bt_acessar, &QPushButton::clicked, this, &Tf_sistema::bt_acessarClick);
-    return page;
+    addPage(panel);
+    m_stack->setCurrentWidget(panel);
 }
 
 void Tf_sistema::setActionVisible(const char *name, bool visible)
 {
     if (QAction *a = m_actions.value(name))
         a->setVisible(visible);
-}
-
-void Tf_sistema::setContrMultPagador(bool on)
-{
-    m_contrMultPagador = on;
-    emit contrMultPagadorChanged(on);
-}
-
-void Tf_sistema::setTampaConsulta(bool visible)
-{
-    m_tampaConsulta = visible;
-    emit tampaConsultaChanged(visible);
 }
 
 void Tf_sistema::showEvent(QShowEvent *event)
@@ -353,9 +374,9 @@ void Tf_sistema::FormShow()
     bringToFront(screen("pn_login"));
     for (const TopMenuDef &top : kMenu)
         setActionVisible(top.name, false);
-    vars.cc = 0;
-    vars.dt_prod = 0;
-    vars.dt_anest = 0;
+    shared().cc = 0;
+    shared().dt_prod = 0;
+    shared().dt_anest = 0;
     updateCheck();
     bringToFront(screen("pn_login"));
     m_loginUi->usuario->setFocus();
@@ -404,41 +425,21 @@ void Tf_sistema::bt_acessarClick()
         return;
     Ui::LoginPanel &ui = *m_loginUi;
     try {
-        // 1. The user's row with its contract; the typed texts travel as bound values.
-        ClientDataSet *login = dm->cds_login;
+        // 1. The user's row with its contract, and the login variables from it
+        //    (empty, level 0, when no row matched); the typed texts travel as
+        //    bound values.
         const QString typedUser = ui.usuario->text();
         const QString typedPass = ui.senha->text();
-        const bool read = dm->guardedOn(dm->my_log, [&] {
-            login->close();
-            login->setParam("login", typedUser);
-            login->setParam("senha", typedPass);
-            login->open();
-        });
-        if (!read)
+        if (!attempt(QStringLiteral("Não foi possível ler os usuários"), [&] { dm->readLogin(typedUser, typedPass); }))
             return;
-
-        // 2. The login variables (empty, level 0, when no row matched).
         Session &s = session();
-        const bool found = login->recordCount() > 0;
-        s.user = found ? login->text("login") : QString();
-        s.cod = found ? login->text("senha") : QString();
-        s.Acesso = found ? login->asInteger("nivel") : 0;
-        s.nome = found ? login->text("nome") : QString();
-        s.endpoint = found ? login->text("contr_db_endpoint") : QString();
-        s.db_user = found ? login->text("contr_emp_db_user") : QString();
-        s.dbname = found ? login->text("contr_emp_db_nome") : QString();
-        s.db_pass = found ? login->text("contr_emp_db_pass") : QString();
-        s.db_contrato = found ? login->text("contr_emp_nome") : QString();
 
-        // 3. The company screen's "Pagador" box follows the contract.
-        setContrMultPagador(found && login->text("contr_mult_pagador") == QLatin1String("s"));
-
-        // 4. Nothing typed.
+        // 2. Nothing typed.
         if (typedUser.isEmpty() && typedPass.isEmpty()) {
             prompts().message(QStringLiteral("Por favor , preencha os campos usúario e senha"));
             return;
         }
-        // 5. Exact comparison: case and blanks count, whatever the database's collation matched.
+        // 3. Exact comparison: case and blanks count, whatever the database's collation matched.
         if (typedUser != s.user || typedPass != s.cod) {
             prompts().message(QStringLiteral("Usúario ou senha incorreto , ou inexistente"));
             ui.usuario->clear();
@@ -447,7 +448,7 @@ void Tf_sistema::bt_acessarClick()
             return;
         }
 
-        // 6. The contract's database.
+        // 4. The contract's database.
         try {
             dm->switchClient(s.endpoint, s.db_user, s.dbname, s.db_pass);
         } catch (const DbError &) {
@@ -458,7 +459,7 @@ void Tf_sistema::bt_acessarClick()
         s.loggedIn = true;
 
         if (s.Acesso >= 1) {
-            // 7. Every menu; "fiscalizacao" only for the login "admin".
+            // 5. Every menu; "fiscalizacao" only for the login "admin".
             for (const char *name : kLoginMenus)
                 setActionVisible(name, true);
             setActionVisible("fisc1", s.user == QLatin1String("admin"));
@@ -466,9 +467,8 @@ void Tf_sistema::bt_acessarClick()
                            s.user + QStringLiteral(" - ") + windowTitle());
             for (const char *name : kProductionExtras)
                 setActionVisible(name, true);
-            setTampaConsulta(false);
         } else if (s.Acesso == 0) {
-            // 8. The restricted menu: "Produção" offers only its first item.
+            // 6. The restricted menu: "Produção" offers only its first item.
             ui.usuario->clear();
             ui.senha->clear();
             for (const char *name : kLoginMenus)
@@ -478,17 +478,14 @@ void Tf_sistema::bt_acessarClick()
             setActionVisible("Pagamento1", false);
             for (const char *name : kProductionExtras)
                 setActionVisible(name, false);
-            setTampaConsulta(true);
         } else {
-            // 9. A negative level opens nothing.
+            // 7. A negative level opens nothing.
             return;
         }
         hideLoginControls();
         grava_log(ui.bt_acessar->text(), QStringLiteral("login"));
-    } catch (const DbError &e) {
-        prompts().error(e.text());
     } catch (const std::exception &e) {
-        prompts().error(QString::fromUtf8(e.what()));
+        showFailure(QString(), e);
     }
 }
 

@@ -1,4 +1,6 @@
-#include "registry/company_rules.h"
+#include "registry/registry_rules.h"
+
+#include <QRandomGenerator>
 
 namespace zub {
 
@@ -43,3 +45,26 @@ bool temRazaoSocial(const QString &r_social) { return !r_social.trimmed().isEmpt
 QString mensagemSemRazaoSocial() { return QStringLiteral("Informe a razão social da empresa antes de gravar."); }
 
 } // namespace zub
+
+namespace zub::prof {
+
+QString normalisedCpf(const QString &typed)
+{
+    QString s = typed;
+    s.remove(u'.');
+    s.remove(u'-');
+    return s;
+}
+
+QString generatePassword()
+{
+    const QString alphabet = QString::fromLatin1(kPasswordAlphabet);
+    QString out;
+    out.reserve(kPasswordLength);
+    QRandomGenerator *rng = QRandomGenerator::system();
+    for (int i = 0; i < kPasswordLength; ++i)
+        out += alphabet.at(int(rng->bounded(quint32(alphabet.size()))));
+    return out;
+}
+
+} // namespace zub::prof

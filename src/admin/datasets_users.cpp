@@ -1,8 +1,0 @@
-// Datasets of the users screen.
-#include "core/data/u_dm.h"
-
-namespace zub {
-
-void Tdm::declareUserDataSets() {}
-
-} // namespace zub

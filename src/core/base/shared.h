@@ -1,0 +1,24 @@
+#pragma once
+// The work variables that several screens share: what one screen sets and
+// another reads, kept apart from every page so that a page made later starts
+// from it. (Everything a later step of the deposit list reads is in the run's
+// result object instead.)
+#include <QDate>
+#include <QString>
+
+namespace zub {
+
+struct SharedState {
+    // Work date of the surgeon screen: its picker's date, the date as
+    // year-month-day without leading zeros (2020-1-5), the month number, the
+    // year and the day of its day search. The anesthetist screen's professional
+    // box sets them too.
+    QDate surgeonDate;
+    QString dt_exec, mes_trab, ano_trab, dia_trab;
+    // First visits of the production screens; reset each time the main window is shown.
+    int cc = 0, dt_prod = 0, dt_anest = 0;
+};
+
+SharedState &shared();
+
+} // namespace zub

@@ -1,0 +1,50 @@
+#include "payout/payout_data.h"
+
+#include "core/data/tablefields.h"
+#include "payout/payout_sql.h"
+
+namespace zub {
+
+PayoutData::PayoutData(Tdm *owner) : DataGroup(owner)
+{
+    namespace tf = tablefields;
+    namespace sql = payout_sql;
+
+    cds_dt_sol = list("cds_dt_sol", sql::kDtSol, "dt_solic_nota:d id_prestador_pagador:s15 r_social:s60 dt_sol_r:s120");
+    cds_gera_locais = list("cds_gera_locais", sql::kGeraLocais, "loc_zub:s40");
+    cds_loc_mail = list("cds_loc_mail", sql::kLocMail, tf::local_zub);
+    cds_doc = dataSet("cds_doc", sql::kDoc, tf::cod_banco);
+    cds_doc->setUpdateMode(UpdateMode::ByKey);
+    cds_doc->fieldDef("valor_doc")->displayFormat = "#.##";
+    cds_doc->fieldDef("valor_doc")->editFormat = "##.##";
+
+    cds_almdoc = list("cds_almdoc", {}, {});
+    cds_doc_pag = list("cds_doc_pag", {}, {});
+    cds_pre_gera = list("cds_pre_gera", {}, {});
+
+    cds_gera_ret = list("cds_gera_ret", {},
+                        "nome:s80 conta:s20 agencia:s10 banco:s30 nom_banco:s50 deposito:s28 cpf:s14 desc_almoco:f "
+                        "v_imp_prof:f p_prest_ret:f r_social_zub:s80 valor_bruto:f r_social:s60 cnpj_prest:s14 "
+                        "n_banco_emp:i ag_emp:s6 cc_emp:s12 nota:s24 empresa_do_grupo:s1 procedimento:s300 "
+                        "liq_estimado:s58 informa_liq:s1 administrador:s60 email_copia:s70 id_nome:i socio_zub:s1 "
+                        "email:s50 loc_zub:s40 id_prestador_pagador:s15 zub_dif:i dt_solic_nota:d nota_liquida:s61 "
+                        "data_deposito:d registrado:s1");
+    ds_gera_ret = source(cds_gera_ret);
+    cds_soma_dep_plant = list("cds_soma_dep_plant", {},
+                              "nome:s80 conta:s20 agencia:s10 banco:s30 nom_banco:s50 deposito:s28 cpf:s14 "
+                              "desc_almoco:f v_imp_prof:f p_prest_ret:f total_bruto:f v_menos_ret:f r_social_zub:s80");
+    ds_soma_dep_plant = source(cds_soma_dep_plant);
+    cds_gera_ret2 = list("cds_gera_ret2", {}, {});
+    cds_gera_ret3 = list("cds_gera_ret3", {}, {});
+
+    cds_falta_dep = list("cds_falta_dep", sql::kFaltaDep,
+                         "loc_zub:s40 data:d pagador:s60 profisional:s80 dt_solic_nota:d procedimento:s300");
+    cds_dt_dep = list("cds_dt_dep", sql::kDtDep,
+                      "numero:i nome:s80 qzub:i loc_zub:s40 r_social_zub:s80 cnpj_zub:s15 Valor_liquido:s30 "
+                      "deposito:d obs_zub:s100 procedimento:s300");
+    cds_n_not = list("cds_n_not", sql::kNNot, "num_nota:s15 status_nota:s30");
+}
+
+PayoutData &payoutData() { return dm->group<PayoutData>(); }
+
+} // namespace zub

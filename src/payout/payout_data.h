@@ -1,0 +1,48 @@
+#pragma once
+// The data of the payout screens: the deposit screen's choosers, the fee that
+// payout charges, the run's working selections and its four result lists, and
+// the lists of the deposit dates and the deposit report.
+#include "core/data/u_dm.h"
+
+namespace zub {
+
+class PayoutData : public DataGroup {
+    Q_OBJECT
+public:
+    explicit PayoutData(Tdm *owner);
+
+    // The deposit screen's choosers: request dates and places of the month.
+    ClientDataSet *cds_dt_sol;
+    ClientDataSet *cds_gera_locais;
+    // The first place's row of local_zub.
+    ClientDataSet *cds_loc_mail;
+    // The transfer fee of bank '1'.
+    ClientDataSet *cds_doc;
+
+    // Working selections of the run: the rows charged a fee line, and the
+    // month's companies with their withholding.
+    ClientDataSet *cds_almdoc;
+    ClientDataSet *cds_doc_pag;
+    ClientDataSet *cds_pre_gera;
+
+    // The result lists; their statements are set by the run. Only the
+    // per-professional and per-place lists declare their fields; the company
+    // lists show every column they select.
+    ClientDataSet *cds_gera_ret;       // per professional
+    DataSource *ds_gera_ret;
+    ClientDataSet *cds_soma_dep_plant; // per billing place
+    DataSource *ds_soma_dep_plant;
+    ClientDataSet *cds_gera_ret2;      // invoices of the group's companies
+    ClientDataSet *cds_gera_ret3;      // invoices of outside companies
+
+    // Deposit dates: a year's rows without a date, and one professional's
+    // month per procedure.
+    ClientDataSet *cds_falta_dep;
+    ClientDataSet *cds_dt_dep;
+    // Number and status of an invoice.
+    ClientDataSet *cds_n_not;
+};
+
+PayoutData &payoutData();
+
+} // namespace zub

@@ -1,0 +1,25 @@
+#pragma once
+// Fixed figures and companies of the payout screens (the dated rules of the
+// deposit list are in deposit_eras.h).
+#include <QString>
+
+namespace zub::payout_rules {
+
+// The percentage withheld from an outside company that does not opt for the
+// Simples, and from a group company under the itemised rates.
+inline constexpr double kWithholdingPercent = 6.15;
+
+// The billing firm itself and the group's firm QK: never listed by request date.
+inline constexpr int kBillingFirm = 19;
+inline constexpr int kFirmQK = 114;
+// Regime B also charges 'doc2' lines to this payer.
+inline constexpr int kPayerWithDoc2InRegimeB = 264;
+
+inline bool isGroupFirm(int payerId) { return payerId == kBillingFirm || payerId == kFirmQK; }
+
+inline bool listsNoRequestDates(const QString &payerId)
+{
+    return payerId == QString::number(kBillingFirm) || payerId == QString::number(kFirmQK);
+}
+
+} // namespace zub::payout_rules

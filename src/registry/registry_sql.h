@@ -1,0 +1,37 @@
+#pragma once
+// The statements of the registers: professionals, companies, banks, places and
+// the price tables. Values are named placeholders, bound when they run.
+#include <QString>
+
+namespace zub::registry_sql {
+
+inline constexpr const char *kBancos = "select * from cod_banco order by nom_banco";
+inline constexpr const char *kLocais = "select * from local_zub order by loc_local";
+inline constexpr const char *kIncluiLocal = "insert into local_zub (loc_local) values (:loc_local)";
+// The specialties already given as first specialty.
+inline constexpr const char *kEspecialidades = "select distinct(especialidade) from medicos   order by especialidade";
+
+// The professionals register's own cursor over every professional.
+inline constexpr const char *kCadProf = "select * from medicos  order by nome";
+// A professional by CPF, the stored CPF compared without its punctuation.
+inline constexpr const char *kProfPorCpf =
+    "select * from medicos where REPLACE(REPLACE(cpf,'.', ''),'-', '')=:cpf";
+// The company chosen for a professional, read by its id when the register stores it.
+inline constexpr const char *kEmpresaDoProf = "select cnpj_prest, r_social from prestador where id_prest=:id_prest";
+
+// One competence month's price table (see price_table.h).
+inline constexpr const char *kTabelaDoMes = " select * from procedimentos where comp >= :inicio and comp < :fim"
+                                            " and especialidade <> '' order by especialidade,nomeprocedimento";
+inline constexpr const char *kUltimaCompetencia = "select max(comp)as ultima_comp from procedimentos";
+inline constexpr const char *kMesTemTabela = "select 1 from procedimentos where comp >= :inicio and comp < :fim"
+                                             " and especialidade <> '' limit 1";
+inline constexpr const char *kApagaMes = "delete from procedimentos where comp >= :inicio and comp < :fim";
+inline constexpr const char *kApagaProcedimento = " delete from procedimentos where num_proc =:num_proc";
+// The rows of a month that a copy takes: those with a specialty whose name
+// begins neither with "dif" nor with "complemento".
+inline constexpr const char *kLinhasDaCopia = " from procedimentos where comp >= :origem_inicio and comp < :origem_fim"
+                                              " and especialidade <> ''"
+                                              " and nomeprocedimento not like 'dif%'"
+                                              " and nomeprocedimento not like 'complemento%'";
+
+} // namespace zub::registry_sql

@@ -1,0 +1,11 @@
+#pragma once
+// The table of screens: one row per page of the main window.
+#include <QList>
+
+#include "core/kit/screen.h"
+
+namespace zub {
+
+const QList<ScreenDef> &screenTable();
+
+} // namespace zub
