@@ -1,0 +1,437 @@
+#include "core/data/dataset.h"
+
+#include <QPointer>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <limits>
+#include <unicode/ucol.h>
+
+#include "core/data/connection.h"
+#include "core/data/dberror.h"
+#include "core/data/dbmessages.h"
+#include "core/data/fieldinput.h"
+#include "core/base/numfmt.h"
+#include "core/base/prompts.h"
+#include "core/data/query.h"
+
+#include "core/data/dataset_p.h"
+
+namespace zub {
+
+using namespace dataset_detail;
+
+void ClientDataSet::dropLocateIndex() const
+{
+    m_locate.clear();
+    m_locateFolded.clear();
+}
+
+namespace {
+// The key a value is located by: texts as texts (a null text matches an empty
+// one), other values as numbers (dates as day numbers).
+bool isTextField(const FieldDef &f) { return f.lookup || f.type == FieldType::String || f.type == FieldType::Memo; }
+
+} // namespace
+
+bool ClientDataSet::locate(const QString &field, const QVariant &value, bool caseInsensitive)
+{
+    checkActive();
+    const int fi = fieldIndex(field);
+    if (fi < 0)
+        throw DbError(QStringLiteral("%1: campo '%2' não existe").arg(objectName(), field));
+    const FieldDef &f = m_fields[size_t(fi)];
+    const bool text = isTextField(f);
+    if (f.type == FieldType::Blob)
+        return false;
+    // The first visible row of every value of the field, built on first use.
+    auto &cache = text && caseInsensitive ? m_locateFolded : m_locate;
+    auto it = cache.find(fi);
+    if (it == cache.end()) {
+        LocateIndex idx;
+        const int n = int(m_view.size());
+        if (text)
+            idx.texts.reserve(n);
+        else
+            idx.numbers.reserve(n);
+        // From the last row up, so that a value seen again keeps its first row.
+        for (int i = n - 1; i >= 0; --i) {
+            const Row *row = m_view[size_t(i)];
+            const QVariant v = f.lookup ? rowValue(*row, fi) : row->cur.at(fi);
+            if (text) {
+                const QString t = v.isNull() ? QString() : v.toString();
+                idx.texts.insert(caseInsensitive ? t.toCaseFolded() : t, i);
+            } else if (v.isNull()) {
+                idx.firstNull = i;
+            } else {
+                idx.numbers.insert(sortNumber(v), i);
+            }
+        }
+        it = cache.insert(fi, std::move(idx));
+    }
+    int found = -1;
+    if (text) {
+        const QString t = value.isNull() ? QString() : value.toString();
+        found = it->texts.value(caseInsensitive ? t.toCaseFolded() : t, -1);
+    } else if (value.isNull()) {
+        found = it->firstNull;
+    } else {
+        const QVariant v = convert(f, value, false);
+        found = v.isNull() ? -1 : it->numbers.value(sortNumber(v), -1);
+    }
+    if (found < 0)
+        return false;
+    moveTo(found);
+    return true;
+}
+
+ClientDataSet::Bookmark ClientDataSet::bookmark() const
+{
+    const Row *r = currentRow();
+    return r ? r->id : 0;
+}
+
+bool ClientDataSet::bookmarkValid(Bookmark b) const
+{
+    return std::any_of(m_view.begin(), m_view.end(), [b](const Row *r) { return r->id == b; });
+}
+
+bool ClientDataSet::gotoBookmark(Bookmark b)
+{
+    for (size_t i = 0; i < m_view.size(); ++i)
+        if (m_view[i]->id == b) {
+            moveTo(int(i));
+            return true;
+        }
+    return false;
+}
+
+// ---------------------------------------------------------------- filter and indexes
+
+void ClientDataSet::rebuildView(Bookmark keep)
+{
+    m_lookupIndex.clear();
+    dropLocateIndex();
+    m_view.clear();
+    m_view.reserve(m_rows.size() + 1);
+    // Rows live apart on the heap: asking for the rows a few steps ahead (the
+    // row, then its values) while testing this one halves a filter's time.
+    const size_t n = m_rows.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (i + 24 < n)
+            __builtin_prefetch(m_rows[i + 24].get());
+        if (i + 8 < n)
+            __builtin_prefetch(m_rows[i + 8]->cur.constData());
+        Row *r = m_rows[i].get();
+        if (!m_filter || passesFilter(r))
+            m_view.push_back(r);
+    }
+    sortView();
+    if (m_insertRow)
+        m_view.push_back(m_insertRow.get());
+    m_pos = -1;
+    if (keep)
+        for (size_t i = 0; i < m_view.size(); ++i)
+            if (m_view[i]->id == keep)
+                m_pos = int(i);
+    if (m_pos < 0 && !m_view.empty())
+        m_pos = 0;
+    m_bof = m_pos <= 0;
+    m_eof = m_view.empty();
+}
+
+void ClientDataSet::setActiveIndex(const QStringList &fields, bool descending)
+{
+    // Rows keep the room of their keys for the next index.
+    m_active = ActiveIndex();
+    for (const QString &f : fields) {
+        const int fi = fieldIndex(f);
+        if (fi >= 0)
+            m_active.fields.push_back(fi);
+    }
+    m_active.descending = descending;
+}
+
+
+ClientDataSet::SortKey ClientDataSet::keyOfValue(const QVariant &v, FieldType type)
+{
+    SortKey k;
+    if (v.isNull())
+        return k;
+    switch (type) {
+    case FieldType::Integer:
+    case FieldType::LargeInt:
+    case FieldType::Float:
+    case FieldType::Date:
+    case FieldType::DateTime:
+        k.kind = 1;
+        k.num = sortNumber(v);
+        return k;
+    default:
+        break;
+    }
+    const QString text = type == FieldType::Blob ? QString::fromLatin1(v.toByteArray().toHex()) : v.toString();
+    const auto *chars = reinterpret_cast<const UChar *>(text.utf16());
+    uint8_t shortKey[64];
+    int32_t len = ucol_getSortKey(collator(), chars, int32_t(text.size()), shortKey, int32_t(sizeof shortKey));
+    const uint8_t *bytes = shortKey;
+    std::unique_ptr<uint8_t[]> longKey;
+    if (len > int32_t(sizeof shortKey)) {
+        longKey.reset(new uint8_t[size_t(len)]);
+        len = ucol_getSortKey(collator(), chars, int32_t(text.size()), longKey.get(), len);
+        bytes = longKey.get();
+    }
+    // The key ends with a zero byte and holds none before it; bytes past its
+    // end count as zero in the head, so a shorter key sorts first.
+    k.kind = 2;
+    k.head = 0;
+    for (int i = 0; i < 16 && i < len; ++i)
+        (i < 8 ? k.head : k.head2) |= quint64(bytes[i]) << (8 * (7 - i % 8));
+    if (len > 16) {
+        k.whole.reset(new char[size_t(len)]);
+        std::memcpy(k.whole.get(), bytes, size_t(len));
+    }
+    return k;
+}
+
+void ClientDataSet::computeKeys(Row *r) const
+{
+    if (m_active.fields.size() > 1)
+        r->moreKeys.reset(new SortKey[m_active.fields.size() - 1]);
+    for (size_t j = 0; j < m_active.fields.size(); ++j) {
+        const int fi = m_active.fields[j];
+        const FieldType type = m_fields[size_t(fi)].lookup ? FieldType::String : m_fields[size_t(fi)].type;
+        r->keyAt(j) = keyOfValue(rowValue(*r, fi), type);
+    }
+}
+
+int ClientDataSet::compareRows(const Row *a, const Row *b) const
+{
+    for (size_t j = 0; j < m_active.fields.size(); ++j) {
+        const SortKey &x = a->keyAt(j);
+        const SortKey &y = b->keyAt(j);
+        int c;
+        if (x.kind != y.kind)
+            c = x.kind < y.kind ? -1 : 1;
+        else if (x.kind == 1)
+            c = x.num < y.num ? -1 : (x.num > y.num ? 1 : 0);
+        else if (x.kind == 2) {
+            // Equal heads: either both keys ended within them (equal texts) or
+            // both go on, and the rest decides.
+            c = x.head < y.head ? -1 : (x.head > y.head ? 1 : 0);
+            if (c == 0)
+                c = x.head2 < y.head2 ? -1 : (x.head2 > y.head2 ? 1 : 0);
+            if (c == 0 && x.whole && y.whole)
+                c = std::strcmp(x.whole.get() + 16, y.whole.get() + 16);
+        }
+        else
+            c = 0;
+        if (c != 0)
+            return m_active.descending ? -c : c;
+    }
+    // Rows that sort alike keep the order they were read in.
+    return a->id < b->id ? -1 : (a->id > b->id ? 1 : 0);
+}
+
+
+void ClientDataSet::sortView()
+{
+    if (!activeIndex())
+        return;
+    const int fi = m_active.fields[0];
+    const FieldDef &f = m_fields[size_t(fi)];
+    const bool numeric = !f.lookup && (f.type == FieldType::Integer || f.type == FieldType::LargeInt ||
+                                      f.type == FieldType::Float || f.type == FieldType::Date ||
+                                      f.type == FieldType::DateTime);
+    if (m_active.fields.size() == 1 && numeric) {
+        // One number or date: the keys are read in place into a flat array of
+        // (key, place in the list as read), which sorts faster than the rows.
+        // Nulls go first; rows that sort alike keep the order they were read in.
+        struct Entry {
+            double num;
+            quint32 pos;
+        };
+        const double nullKey = -std::numeric_limits<double>::infinity();
+        std::vector<Entry> e;
+        e.reserve(m_view.size());
+        for (size_t i = 0; i < m_view.size(); ++i) {
+            Row *r = m_view[i];
+            const QVariant &v = r->cur.at(fi);
+            const bool null = v.isNull();
+            const double num = null ? 0 : sortNumber(v);
+            SortKey &k = r->key;
+            k.kind = null ? 0 : 1;
+            k.num = num;
+            k.whole.reset();
+            e.push_back({null ? nullKey : num, quint32(i)});
+        }
+        // The entries are in the order read: a stable sort keeps it for equal keys.
+        if (m_active.descending)
+            std::stable_sort(e.begin(), e.end(), [](const Entry &a, const Entry &b) { return a.num > b.num; });
+        else
+            std::stable_sort(e.begin(), e.end(), [](const Entry &a, const Entry &b) { return a.num < b.num; });
+        std::vector<Row *> sorted;
+        sorted.reserve(m_view.size());
+        for (const Entry &x : e)
+            sorted.push_back(m_view[x.pos]);
+        m_view.swap(sorted);
+        return;
+    }
+    for (Row *r : m_view)
+        computeKeys(r);
+    std::sort(m_view.begin(), m_view.end(), [this](const Row *a, const Row *b) { return compareRows(a, b) < 0; });
+}
+
+void ClientDataSet::setFilter(Filter f)
+{
+    const Bookmark b = bookmark();
+    m_filter = std::move(f);
+    if (!isActive())
+        return;
+    rebuildView(b);
+    emit viewReset();
+    emit rowsReset();
+    emitScroll();
+}
+
+void ClientDataSet::clearFilter() { setFilter(Filter()); }
+
+void ClientDataSet::setContainsFilter(const QStringList &fields, const QString &text)
+{
+    if (text.isEmpty()) {
+        clearFilter();
+        return;
+    }
+    const QString needle = text.toUpper();
+    setFilter([fields, needle](const RowRef &r) {
+        for (const QString &f : fields)
+            if (r.text(f).toUpper().contains(needle))
+                return true;
+        return false;
+    });
+}
+
+void ClientDataSet::addIndex(const QString &name, const QString &field, bool descending)
+{
+    IndexDef d;
+    d.fields = field.split(u';', Qt::SkipEmptyParts);
+    d.descending = descending;
+    m_indexes.insert(name, d);
+}
+
+bool ClientDataSet::hasIndex(const QString &name) const { return m_indexes.contains(name); }
+
+void ClientDataSet::setIndexName(const QString &name)
+{
+    const Bookmark b = bookmark();
+    m_indexName = name;
+    m_adhocIndex = IndexDef();
+    const auto it = m_indexes.constFind(name);
+    if (!name.isEmpty() && it != m_indexes.constEnd())
+        setActiveIndex(it->fields, it->descending);
+    else
+        setActiveIndex({}, false);
+    if (!isActive())
+        return;
+    rebuildView(b);
+    emit viewReset();
+    emit rowsReset();
+    emitScroll();
+}
+
+void ClientDataSet::setIndexFieldNames(const QString &fields)
+{
+    const Bookmark b = bookmark();
+    m_indexName.clear();
+    m_adhocIndex = IndexDef();
+    m_adhocIndex.fields = fields.split(u';', Qt::SkipEmptyParts);
+    setActiveIndex(m_adhocIndex.fields, false);
+    if (!isActive())
+        return;
+    rebuildView(b);
+    emit viewReset();
+    emit rowsReset();
+    emitScroll();
+}
+
+// ---------------------------------------------------------------- aggregates and blobs
+
+QVariant ClientDataSet::aggregate(AggregateKind kind, const QString &field) const
+{
+    const int fi = fieldIndex(field);
+    if (kind == AggregateKind::Count)
+        return int(m_view.size());
+    if (fi < 0)
+        return QVariant();
+    const FieldDef &f = m_fields[size_t(fi)];
+    const bool numeric = !f.lookup && (f.type == FieldType::Integer || f.type == FieldType::LargeInt ||
+                                      f.type == FieldType::Float || f.type == FieldType::Date ||
+                                      f.type == FieldType::DateTime);
+    if (numeric) {
+        // Numbers and dates are read where they are kept; an empty value is not
+        // a value (the rows hold nothing but valid values and empty ones).
+        double total = 0, bestNum = 0;
+        int n = 0;
+        const Row *best = nullptr;
+        for (const Row *r : m_view) {
+            const QVariant &v = r->cur.at(fi);
+            if (!v.isValid())
+                continue;
+            const double x = sortNumber(v);
+            ++n;
+            total += x;
+            if (!best || (kind == AggregateKind::Min ? x < bestNum : x > bestNum)) {
+                best = r;
+                bestNum = x;
+            }
+        }
+        switch (kind) {
+        case AggregateKind::Sum: return total;
+        case AggregateKind::Avg: return n ? QVariant(total / n) : QVariant();
+        default: return best ? best->cur.at(fi) : QVariant();
+        }
+    }
+    double total = 0;
+    int n = 0;
+    QVariant best;
+    for (const Row *r : m_view) {
+        const QVariant v = rowValue(*r, fi);
+        if (v.isNull())
+            continue;
+        ++n;
+        total += v.toDouble();
+        if (kind == AggregateKind::Min || kind == AggregateKind::Max) {
+            const int c = best.isNull() ? 0 : compareValues(v, best, f.type);
+            if (best.isNull() || (kind == AggregateKind::Min ? c < 0 : c > 0))
+                best = v;
+        }
+    }
+    switch (kind) {
+    case AggregateKind::Sum: return total;
+    case AggregateKind::Avg: return n ? QVariant(total / n) : QVariant();
+    default: return best;
+    }
+}
+
+void ClientDataSet::loadBlobFromFile(const QString &field, const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        throw DbError(QStringLiteral("Não foi possível ler o arquivo %1").arg(path));
+    setValue(field, f.readAll());
+}
+
+void ClientDataSet::saveBlobToFile(const QString &field, const QString &path) const
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(blob(field)) < 0)
+        throw DbError(QStringLiteral("Não foi possível gravar o arquivo %1").arg(path));
+}
+
+} // namespace zub
