@@ -1,0 +1,138 @@
+#include "production/fee_common.h"
+
+#include "core/base/helpers.h"
+#include "core/base/numfmt.h"
+#include "core/data/fieldinput.h"
+#include "core/data/sqlparams.h"
+#include "production/surgeon_fees.h"
+
+namespace zub::fees {
+
+Statement boundStatement(const QString &sql, const QVariantMap &values)
+{
+    Statement st;
+    st.sql = sql;
+    for (const QString &name : parseNamedParams(sql).names)
+        st.values.insert(name, values.value(name));
+    return st;
+}
+
+QString insertSql(const QStringList &columns)
+{
+    return QStringLiteral("insert into zubernacolo (%1) values (:%2)")
+        .arg(columns.join(u','), columns.join(QStringLiteral(",:")));
+}
+
+Figure generalFigure(double v)
+{
+    Figure f;
+    f.text = generalFormat(v);
+    f.value = parseNumber(f.text);
+    return f;
+}
+
+Figure maskedFigure(double v, const QString &mask)
+{
+    Figure f;
+    f.text = formatMask(v, mask);
+    f.value = f.text.isEmpty() ? 0 : parseNumber(f.text);
+    return f;
+}
+
+bool typedNumber(const QString &text, double *value)
+{
+    double v = 0;
+    const bool ok = parseTypedNumber(text.trimmed(), &v);
+    if (value)
+        *value = ok ? v : 0;
+    return ok;
+}
+
+bool typedWhole(const QString &text, int *value)
+{
+    const bool ok = surgeon_fees::isWholeQuantity(text);
+    if (value)
+        *value = ok ? text.trimmed().toInt() : 0;
+    return ok;
+}
+
+double amountText(const QString &text, bool *ok)
+{
+    if (text.trimmed().isEmpty()) {
+        if (ok)
+            *ok = true;
+        return 0;
+    }
+    double v = 0;
+    const bool good = typedNumber(text, &v);
+    if (ok)
+        *ok = good;
+    return v;
+}
+
+QString containsPattern(const QString &text)
+{
+    QString escaped;
+    escaped.reserve(text.size() + 2);
+    for (const QChar c : text) {
+        if (c == u'\\' || c == u'%' || c == u'_')
+            escaped += u'\\';
+        escaped += c;
+    }
+    return QLatin1Char('%') + escaped + QLatin1Char('%');
+}
+
+void putMonth(QVariantMap &values, const QDate &d)
+{
+    values.insert(QStringLiteral("inicio"), firstOfMonth(d));
+    values.insert(QStringLiteral("fim"), firstOfNextMonth(d));
+}
+
+void putProfessional(QVariantMap &v, const Professional &p)
+{
+    v["id_nome"] = integerValue(p.numero);
+    v["nome"] = textValue(p.nome);
+    v["socio_zub"] = textValue(p.groupCompany);
+    v["cnpj_zub"] = textValue(p.cnpjAssoc);
+    v["r_social_zub"] = textValue(p.companyName);
+    v["id_prest_zub"] = integerValue(p.companyId);
+    v["opta_simples"] = textValue(p.simples);
+}
+
+void putPayerAndAuthor(QVariantMap &v, const QVariant &payerId, const QString &payerName, const QString &user,
+                       const QDateTime &now)
+{
+    v["id_prestador_pagador"] = numberText(payerId);
+    v["nom_prestador_pagador_zub"] = textValue(payerName);
+    v["zub_user"] = textValue(user);
+    v["zub_dt_lanc"] = entryTime(now);
+}
+
+QString textValue(const QString &s) { return s.isNull() ? QStringLiteral("") : s; }
+
+QDateTime entryTime(const QDateTime &now)
+{
+    const QTime t = now.time();
+    return QDateTime(now.date(), QTime(t.hour(), t.minute(), t.second()));
+}
+
+QVariant integerValue(const QVariant &v)
+{
+    return v.isNull() ? QVariant(QMetaType(QMetaType::Int)) : QVariant(v.toInt());
+}
+
+QString numberText(const QVariant &v) { return v.isNull() ? QString() : generalFormat(v.toDouble()); }
+
+QString deleteSql() { return QStringLiteral("delete from zubernacolo where numero = :numero"); }
+
+QString rowAlreadyGoneMessage(const QVariant &numero)
+{
+    return QStringLiteral("O registro %1 já não existe: nada foi deletado.").arg(numero.toString());
+}
+
+QString deleteTitle() { return QStringLiteral("Deletando procedimento !"); }
+QString deleteYes() { return QStringLiteral("SIM"); }
+QString deleteCancel() { return QStringLiteral("Cancelar"); }
+QString deleteFailedMessage() { return QStringLiteral("Procedimento não Deletado.... tente novamente."); }
+
+} // namespace zub::fees

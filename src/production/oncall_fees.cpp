@@ -1,0 +1,421 @@
+#include "production/oncall_fees.h"
+
+#include "core/base/helpers.h"
+#include "core/base/numfmt.h"
+#include "core/data/fieldinput.h"
+
+namespace zub::oncall_fees {
+
+using namespace zub::fees;
+
+namespace {
+
+// ---- the rate table
+
+// What a cell sets: a null text is an edit the cell leaves alone; a cell that
+// sets nothing is "nothing".
+struct Cell {
+    bool sets = false;
+    const char *tx = nullptr;
+    const char *imp = nullptr;
+    const char *ate = nullptr;
+};
+
+const Cell kNothing{};
+Cell tx(const char *t) { return {true, t, nullptr, nullptr}; }
+Cell txAte(const char *t, const char *a) { return {true, t, nullptr, a}; }
+Cell txImpAte(const char *t, const char *i, const char *a) { return {true, t, i, a}; }
+
+struct RateRow {
+    QDate from; // inclusive; null: since ever
+    QDate to;   // inclusive; null: from then on
+    const char *gestao;
+    Cell firm;  // payer 19, the billing firm
+    Cell qk;    // payer 114, the group firm QK
+    Cell p197;
+    Cell p771;
+    Cell other; // any other payer
+};
+
+const int kBillingFirm = 19;
+const int kGroupFirmQK = 114;
+
+const QList<RateRow> &rateRows()
+{
+    static const QList<RateRow> rows = {
+        // A
+        {QDate(2016, 6, 1), QDate(2017, 2, 28), "s", tx("13.0"), tx("13.0"), tx("14.7"), kNothing, kNothing},
+        // B
+        {QDate(2017, 3, 1), QDate(2017, 12, 31), "s", txAte("10.0", "25.0"), txAte("13.0", "27.50"),
+         tx("11.758"), kNothing, kNothing},
+        // C
+        {QDate(2018, 1, 1), QDate(2019, 3, 31), "s", txImpAte("10.90", "17.50", "25.00"),
+         txImpAte("13.00", "17.50", "27.50"), tx("11.758"), txImpAte("0.00", "18.50", "18.50"), kNothing},
+        // D
+        {QDate(2019, 4, 1), QDate(), "s", txImpAte("11.758", "17.50", "25.00"), txImpAte("13.00", "17.50", "25.00"),
+         txAte("11.758", "25.00"), txImpAte("0.00", "18.50", "18.50"), txImpAte("0.00", "18.50", "18.50")},
+        // E
+        {QDate(), QDate(2017, 2, 28), "n", tx("13"), tx("13"), tx("13"), kNothing, kNothing},
+        // F
+        {QDate(2017, 3, 1), QDate(), "n", tx("11.758"), tx("13"), tx("11.758"), kNothing, kNothing},
+    };
+    return rows;
+}
+
+std::optional<QString> named(const char *text)
+{
+    return text ? std::optional<QString>(QString::fromLatin1(text)) : std::nullopt;
+}
+
+// ---- captions of the edits, as messages name them
+
+const QString kTxCaption = QStringLiteral("Tx - pagador");
+const QString kImpCaption = QStringLiteral("Imposto e custos da empresa medica (estim)");
+const QString kAteCaption = QStringLiteral("Tx total até profissional");
+const QString kNetPerShiftCaption = QStringLiteral("Valor liquido estimado do plantão");
+const QString kNetQuantityCaption = QStringLiteral("Quant de plantões");
+const QString kNetCaption = QStringLiteral("Liquido para depósito");
+const QString kGrossPerShiftCaption = QStringLiteral("Bruto faturado ( dep+taxa pagador+impostos)");
+const QString kGrossQuantityCaption = QStringLiteral("Quant Plantôes");
+const QString kDifCaption = QStringLiteral("Diferencial");
+
+struct Rates {
+    double tx = 0, imp = 0, ate = 0;
+};
+
+// Reads the three rate edits; the problem names the first one that is empty
+// (no rule has set it yet) or not a number.
+QString readRates(const RateTexts &texts, Rates *out)
+{
+    const struct {
+        const QString &text;
+        const QString &caption;
+        double *value;
+    } edits[] = {{texts.tx, kTxCaption, &out->tx}, {texts.imp, kImpCaption, &out->imp},
+                 {texts.ate, kAteCaption, &out->ate}};
+    for (const auto &e : edits) {
+        if (e.text.trimmed().isEmpty())
+            return QStringLiteral("Falta %1: nenhuma regra de taxas a preencheu para esta data, gestão e "
+                                  "pagador; informe-a ou escolha outra combinação.")
+                .arg(e.caption);
+        if (!typedNumber(e.text, e.value))
+            return invalidValueMessage(e.caption, e.text);
+    }
+    return QString();
+}
+
+// A rate or amount the save has already checked.
+double checked(const QString &text)
+{
+    double v = 0;
+    typedNumber(text, &v);
+    return v;
+}
+
+// The guards both saves share, in the form's order; the shift's quantity and
+// value are read with the captions of the calculator the save belongs to.
+QString entryProblem(const SaveInput &in, const QString &perShiftCaption, const QString &quantityCaption)
+{
+    if (in.prof.numero.isNull())
+        return QStringLiteral("selecione um plantonista");
+    if (in.place.isEmpty())
+        return QStringLiteral("Selecione uma localidade");
+    if (in.payer.id.isNull())
+        return QStringLiteral("Selecione a empresa pagadora");
+    int quantity = 0;
+    double perShift = 0;
+    if (!typedWhole(in.quantity, &quantity))
+        return invalidValueMessage(quantityCaption, in.quantity);
+    if (!typedNumber(in.perShift, &perShift))
+        return invalidValueMessage(perShiftCaption, in.perShift);
+    if (quantity == 0 || perShift == 0)
+        return QStringLiteral("Valores inválidos para quantidade/valor de plantão");
+    if (!in.dateConfirmed)
+        return QStringLiteral("Clique em uma data para confirmar a data do trabalho realizado");
+    if (!typedWhole(in.dif, nullptr))
+        return invalidValueMessage(kDifCaption, in.dif);
+    if (!rateCell(in.workDate, in.prof.groupCompany, in.payer.id))
+        return QStringLiteral("Não há taxas para esta data, gestão e pagador: o plantão não pode ser gravado.");
+    return QString();
+}
+
+RateTexts appliedTexts(const SaveInput &in)
+{
+    return applyRates(in.rates, in.workDate, in.prof.groupCompany, in.payer.id).texts;
+}
+
+// The columns both saves write with the same values.
+void putEntry(QVariantMap &v, const SaveInput &in, const RateTexts &rates)
+{
+    int quantity = 0, dif = 0;
+    typedWhole(in.quantity, &quantity);
+    typedWhole(in.dif, &dif);
+    putProfessional(v, in.prof);
+    putPayerAndAuthor(v, in.payer.id, in.payer.name, in.user, in.now);
+    v["data"] = in.workDate;
+    v["procedimento"] = QStringLiteral("plantão");
+    v["qzub"] = quantity;
+    v["complzub"] = 0.0;
+    v["compl_menos_reten"] = 0.0;
+    v["v_menos_reten"] = 0.0;
+    v["tx_zelpa"] = checked(rates.tx);
+    v["tx_anest"] = 0.0;
+    v["v_anest"] = 0.0;
+    v["loc_zub"] = textValue(in.place);
+    v["obs_zub"] = textValue(in.observation);
+    v["v_unit_com_compl"] = 0.0;
+    v["tx_total_ate_medico"] = checked(rates.ate);
+    v["dt_solic_nota"] = in.requestDate;
+    v["zub_dif"] = dif;
+    v["pag_exige_nota_ind"] = textValue(in.payer.exigeNotaInd);
+    v["pag_exige_lanc_ind"] = textValue(in.payer.exigeLancInd);
+}
+
+// The columns of the month list's grid, in its order.
+const char *const kListColumns =
+    "zubernacolo.numero,zubernacolo.nome,data,zub_dif,dt_solic_nota,procedimento,valor,qzub,vzub,v_prof,"
+    "tx_zelpa,tx_total_ate_medico,complzub,reten,v_menos_reten,compl_menos_reten,tx_anest,v_anest,"
+    "v_ret_p_zelpa,v_tot_zub,loc_zub,obs_zub,v_unit_com_compl,socio_zub,cnpj_zub,r_social_zub";
+
+const char *const kListConditions =
+    " and (data >= :inicio and data < :fim) and (loc_zub = :local) and (id_prestador_pagador = :pagador) ";
+
+QVariantMap listValues(const ListInput &in)
+{
+    QVariantMap v;
+    v["nome"] = containsPattern(in.name);
+    putMonth(v, in.workDate);
+    v["local"] = textValue(in.place);
+    v["pagador"] = numberText(in.payerId);
+    return v;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- rate table
+
+std::optional<RateCell> rateCell(const QDate &workDate, const QString &gestao, const QVariant &payerId)
+{
+    if (!workDate.isValid() || payerId.isNull())
+        return std::nullopt;
+    bool ok = false;
+    const int payer = payerId.toInt(&ok);
+    for (const RateRow &r : rateRows()) {
+        if (gestao != QLatin1String(r.gestao) || (r.from.isValid() && workDate < r.from) ||
+            (r.to.isValid() && workDate > r.to))
+            continue;
+        const Cell &c = !ok                   ? r.other
+                        : payer == kBillingFirm ? r.firm
+                        : payer == kGroupFirmQK ? r.qk
+                        : payer == kPayer197    ? r.p197
+                        : payer == kPayer771    ? r.p771
+                                                : r.other;
+        if (!c.sets)
+            return std::nullopt;
+        return RateCell{named(c.tx), named(c.imp), named(c.ate)};
+    }
+    return std::nullopt;
+}
+
+AppliedRates applyRates(const RateTexts &current, const QDate &workDate, const QString &gestao,
+                        const QVariant &payerId)
+{
+    AppliedRates a;
+    const std::optional<RateCell> cell = rateCell(workDate, gestao, payerId);
+    if (!cell)
+        return a; // cleared: a shift is never priced with another selection's rates
+    a.matched = true;
+    a.texts.tx = cell->tx.value_or(current.tx);
+    a.texts.imp = cell->imp.value_or(current.imp);
+    a.texts.ate = cell->ate.value_or(current.ate);
+    return a;
+}
+
+// ---------------------------------------------------------------- calculators
+
+EntryNet entryNet(const QString &quantity, const QString &perShift)
+{
+    EntryNet e;
+    int q = 0;
+    double v = 0;
+    if (!typedWhole(quantity, &q))
+        e.problem = invalidValueMessage(kNetQuantityCaption, quantity);
+    else if (!typedNumber(perShift, &v))
+        e.problem = invalidValueMessage(kNetPerShiftCaption, perShift);
+    else
+        e.net = generalFigure(q * v);
+    return e;
+}
+
+NetFigures netFigures(const QString &net, const RateTexts &rates)
+{
+    NetFigures n;
+    double liq = 0;
+    Rates r;
+    if (!typedNumber(net, &liq)) {
+        n.problem = invalidValueMessage(kNetCaption, net);
+        return n;
+    }
+    n.problem = readRates(rates, &r);
+    if (!n.problem.isEmpty())
+        return n;
+    const double w = (100 - r.ate) / 100;
+    if (w == 0) {
+        n.problem = QStringLiteral("Com %1 de 100 o bruto não pode ser calculado.").arg(kAteCaption);
+        return n;
+    }
+    n.total = generalFigure(TBRound(liq / w, 2));
+    n.taxes = generalFigure(TBRound(n.total.value * r.imp / 100, 2));
+    n.fee = generalFigure(TBRound(n.total.value * r.tx / 100, 2));
+    n.depositAndTaxes = generalFigure(TBRound(n.total.value - n.fee.value, 2));
+    return n;
+}
+
+GrossFigures grossFigures(const QString &perShift, const QString &quantity, const RateTexts &rates)
+{
+    GrossFigures g;
+    double v = 0;
+    int q = 0;
+    Rates r;
+    if (!typedNumber(perShift, &v)) {
+        g.problem = invalidValueMessage(kGrossPerShiftCaption, perShift);
+        return g;
+    }
+    if (!typedWhole(quantity, &q)) {
+        g.problem = invalidValueMessage(kGrossQuantityCaption, quantity);
+        return g;
+    }
+    g.problem = readRates(rates, &r);
+    if (!g.problem.isEmpty())
+        return g;
+    const double f = v * q;
+    g.billed = generalFigure(f);
+    g.fee = generalFigure(r.tx * f / 100);
+    g.taxes = generalFigure((f - g.fee.value) * r.imp / 100);
+    g.net = generalFigure(f - g.fee.value - g.taxes.value);
+    g.prof = generalFigure(g.taxes.value + g.net.value);
+    return g;
+}
+
+// ---------------------------------------------------------------- saves
+
+QString netSaveProblem(const SaveInput &in)
+{
+    QString problem = entryProblem(in, kNetPerShiftCaption, kNetQuantityCaption);
+    if (problem.isEmpty())
+        problem = netFigures(in.net, appliedTexts(in)).problem;
+    return problem;
+}
+
+QString grossSaveProblem(const SaveInput &in)
+{
+    QString problem = entryProblem(in, kGrossPerShiftCaption, kGrossQuantityCaption);
+    if (problem.isEmpty())
+        problem = grossFigures(in.perShift, in.quantity, appliedTexts(in)).problem;
+    return problem;
+}
+
+const QStringList &netColumns()
+{
+    static const QStringList columns = {
+        "id_nome", "nome", "data", "procedimento", "valor", "qzub", "vzub", "complzub", "compl_menos_reten",
+        "v_menos_reten", "tx_zelpa", "v_ret_p_zelpa", "tx_anest", "v_anest", "v_prof", "v_tot_zub", "loc_zub",
+        "obs_zub", "v_unit_com_compl", "socio_zub", "cnpj_zub", "r_social_zub", "id_prest_zub",
+        "tx_total_ate_medico", "opta_simples", "id_prestador_pagador", "nom_prestador_pagador_zub",
+        "dt_solic_nota", "zub_dif", "pag_exige_nota_ind", "pag_exige_lanc_ind", "zub_user", "zub_dt_lanc",
+    };
+    return columns;
+}
+
+const QStringList &grossColumns()
+{
+    static const QStringList columns = {
+        "id_nome", "nome", "data", "procedimento", "valor", "qzub", "vzub", "complzub", "compl_menos_reten",
+        "v_menos_reten", "tx_zelpa", "v_ret_p_zelpa", "tx_total_ate_medico", "tx_anest", "v_anest", "v_prof",
+        "v_tot_zub", "loc_zub", "obs_zub", "v_unit_com_compl", "socio_zub", "cnpj_zub", "r_social_zub",
+        "id_prest_zub", "id_prestador_pagador", "nom_prestador_pagador_zub", "dt_solic_nota", "zub_dif",
+        "pag_exige_nota_ind", "pag_exige_lanc_ind", "zub_user", "zub_dt_lanc", "opta_simples",
+    };
+    return columns;
+}
+
+QString netInsertSql() { return insertSql(netColumns()); }
+
+QString grossInsertSql()
+{
+    // The same entry stored twice is one row: the guard reads the rows of the
+    // professional (index id_nome) under the insert's own locks.
+    return QStringLiteral("insert into zubernacolo (%1) select :%2 from dual where not exists ( "
+                          "select nome from zubernacolo where id_nome <=> :id_nome and data <=> :data and procedimento <=> :procedimento "
+                          "and valor <=> :valor and qzub <=> :qzub and v_prof <=> :v_prof "
+                          "and loc_zub <=> :loc_zub and id_prest_zub <=> :id_prest_zub "
+                          "and id_prestador_pagador <=> :id_prestador_pagador "
+                          "and dt_solic_nota <=> :dt_solic_nota and zub_dif <=> :zub_dif limit 1 )")
+        .arg(grossColumns().join(u','), grossColumns().join(QStringLiteral(",:")));
+}
+
+QVariantMap netValues(const SaveInput &in)
+{
+    const RateTexts rates = appliedTexts(in);
+    const NetFigures n = netFigures(in.net, rates);
+    QVariantMap v;
+    putEntry(v, in, rates);
+    v["valor"] = generalFigure(n.total.value / v["qzub"].toInt()).value;
+    v["vzub"] = n.total.value;
+    v["v_ret_p_zelpa"] = n.fee.value;
+    v["v_prof"] = n.depositAndTaxes.value;
+    v["v_tot_zub"] = n.total.value;
+    return v;
+}
+
+QVariantMap grossValues(const SaveInput &in)
+{
+    const RateTexts rates = appliedTexts(in);
+    const GrossFigures g = grossFigures(in.perShift, in.quantity, rates);
+    QVariantMap v;
+    putEntry(v, in, rates);
+    v["valor"] = generalFigure(checked(in.perShift)).value;
+    v["vzub"] = g.billed.value;
+    v["v_ret_p_zelpa"] = g.fee.value;
+    v["v_prof"] = g.prof.value;
+    v["v_tot_zub"] = g.billed.value;
+    return v;
+}
+
+QString netSaveFailedMessage()
+{
+    return QStringLiteral("Zubernacolo não gravado(a) - Favor emitir novamente e descartar a impressão");
+}
+
+QString grossSaveFailedMessage()
+{
+    return QStringLiteral("Zubernacolo não gravado(a).... revise os dados e tente novamente !");
+}
+
+QString grossDuplicateMessage()
+{
+    return QStringLiteral("Este plantão já estava gravado com os mesmos dados: nada foi gravado de novo.");
+}
+
+QString deleteQuestion() { return QStringLiteral("Deseja DELETAR o procedimento ou CANCELAR"); }
+
+// ---------------------------------------------------------------- month list
+
+Statement monthList(const ListInput &in)
+{
+    return boundStatement(QStringLiteral("select %1 from zubernacolo use index(data) "
+                                         "where (zubernacolo.nome like :nome)%2 order by zubernacolo.nome")
+                              .arg(QLatin1String(kListColumns), QLatin1String(kListConditions)),
+                          listValues(in));
+}
+
+Statement monthListByRegistryName(const ListInput &in)
+{
+    return boundStatement(QStringLiteral("select %1 from zubernacolo use index(data) "
+                                         "left join medicos on medicos.numero=zubernacolo.id_nome "
+                                         "where (medicos.nome like :nome)%2 order by medicos.nome")
+                              .arg(QLatin1String(kListColumns), QLatin1String(kListConditions)),
+                          listValues(in));
+}
+
+} // namespace zub::oncall_fees
