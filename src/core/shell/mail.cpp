@@ -29,7 +29,7 @@ namespace {
 constexpr long kConnectTimeoutMs = 15000;
 constexpr long kServerReplyTimeoutS = 60;
 constexpr long kStallSeconds = 60;
-// The longest piece of a server's reply quoted to the user.
+// How much of a server's reply is quoted to the user, at most.
 constexpr qsizetype kReplyQuote = 200;
 
 const QString kXrbnDisplayName = QStringLiteral("XRBN Consultoria");
