@@ -7,7 +7,7 @@ set -euo pipefail
 PACKAGES=(
   g++ cmake ninja-build ccache pkg-config
   qt6-base-dev libqt6sql6-mysql qt6-pdf-dev libqt6pdfwidgets6
-  libqpdf-dev libcurl4-openssl-dev libssl-dev libicu-dev
+  libqpdf-dev libcurl4-openssl-dev libgmime-3.0-dev libssl-dev libicu-dev
   libsane-dev libsane1
   libgtest-dev
   mariadb-server mariadb-client

@@ -3,7 +3,6 @@
 // of a slow page, errors swallowed; and the HTTP client's certificate checks.
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include "core/shell/accesslog.h"
@@ -12,6 +11,7 @@
 #include "support/dmfixture.h"
 #include "support/httpserver.h"
 #include "support/qtprint.h"
+#include "support/testcert.h"
 
 using namespace zubtest;
 
@@ -161,17 +161,12 @@ TEST(MachineNames, AreCutTo15Characters)
 TEST(HttpGet, VerifiesCertificatesAgainstTheSystemAndTheConfiguredCaFile)
 {
     QTemporaryDir dir;
-    const QString cert = dir.filePath("cert.pem"), key = dir.filePath("key.pem");
-    QProcess openssl;
-    openssl.start("openssl", {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "1", "-subj",
-                              "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1", "-keyout", key, "-out",
-                              cert});
-    ASSERT_TRUE(openssl.waitForFinished(60000));
-    ASSERT_EQ(openssl.exitCode(), 0) << openssl.readAllStandardError().toStdString();
+    const TestCertificate made = makeTestCertificate(dir.path());
+    const QString cert = made.cert;
 
     HttpServer::Options tls;
-    tls.certFile = cert;
-    tls.keyFile = key;
+    tls.certFile = made.cert;
+    tls.keyFile = made.key;
     HttpServer site(QString(), tls);
     site.put("/ip.php", "seguro");
     const QString saved = zub::settings().mailCaFile;

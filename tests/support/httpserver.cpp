@@ -9,6 +9,8 @@
 #include <unistd.h>
 #include <stdexcept>
 
+#include "support/serverprocess.h"
+
 namespace zubtest {
 
 HttpServer::HttpServer(const QString &root, const Options &options)
@@ -16,24 +18,12 @@ HttpServer::HttpServer(const QString &root, const Options &options)
       m_log(m_tmp->path() + "/requests.log"), m_https(!options.certFile.isEmpty())
 {
     QDir().mkpath(m_root);
-    QStringList args{QString(ZUB_SOURCE_DIR) + "/tests/support/http_server.py", "--root", m_root, "--log", m_log};
+    QStringList args{"--root", m_root, "--log", m_log};
     if (options.delaySeconds > 0)
         args << "--delay" << QString::number(options.delaySeconds);
     if (m_https)
         args << "--cert" << options.certFile << "--key" << options.keyFile;
-    m_proc.setProcessChannelMode(QProcess::SeparateChannels);
-    m_proc.start("/usr/bin/python3", args);
-    if (!m_proc.waitForStarted(10000))
-        throw std::runtime_error("test web server did not start");
-    while (!m_proc.canReadLine()) {
-        if (!m_proc.waitForReadyRead(10000))
-            throw std::runtime_error("test web server did not answer: " +
-                                     m_proc.readAllStandardError().toStdString());
-    }
-    const QByteArray line = m_proc.readLine().trimmed();
-    if (!line.startsWith("PORT "))
-        throw std::runtime_error("test web server: unexpected output " + line.toStdString());
-    m_port = line.mid(5).toInt();
+    m_port = startServerScript(m_proc, "http_server.py", args, "test web server");
 }
 
 HttpServer::~HttpServer()

@@ -33,6 +33,7 @@ AppSettings AppSettings::load(const QString &path)
     s.xrbnPassword = ini.value("Mail/XrbnPassword").toString();
     s.xrbnMailbox1 = ini.value("Mail/XrbnMailbox1").toString();
     s.xrbnMailbox2 = ini.value("Mail/XrbnMailbox2").toString();
+    s.mailPort = ini.value("Mail/Port", 465).toInt();
     s.mailCaFile = ini.value("Mail/CaFile").toString();
     s.smsGateway = ini.value("Sms/Gateway").toString();
     s.initialPassword = ini.value("Users/InitialPassword", "583627").toString();

@@ -1,7 +1,7 @@
 #pragma once
 // The program's settings, read from one INI file: the login database, the work
 // folder, the firm's web address and update key, the consultancy's mail account,
-// the text-message gateway and the initial password of new users.
+// the mail port, the text-message gateway and the initial password of new users.
 #include <QString>
 
 namespace zub {
@@ -23,6 +23,7 @@ struct AppSettings {
     QString xrbnPassword;
     QString xrbnMailbox1;
     QString xrbnMailbox2;
+    int mailPort = 465;       // SMTP port of every mail account (implicit TLS)
     QString mailCaFile;       // extra CA certificates for TLS (optional)
     QString smsGateway;       // e-mail address of the text-message gateway
     QString initialPassword = QStringLiteral("583627");

@@ -1,19 +1,14 @@
 #include "core/shell/http.h"
 
 #include <QEventLoop>
-#include <QFile>
 #include <QThread>
 #include <QTimer>
 #include <atomic>
 #include <curl/curl.h>
 #include <memory>
-#include <mutex>
-#include <openssl/pem.h>
-#include <openssl/ssl.h>
-#include <openssl/x509.h>
 
 #include "core/base/appversion.h"
-#include "core/base/settings.h"
+#include "core/shell/curltls.h"
 
 namespace zub {
 
@@ -37,29 +32,6 @@ size_t writeBody(char *data, size_t size, size_t count, void *user)
     return n;
 }
 
-// Adds the certificates of the settings' CA file to the ones libcurl already
-// trusts (the system's), so that a firm's own CA works without replacing them.
-CURLcode addExtraCas(CURL *, void *sslCtx, void *user)
-{
-    const auto *pem = static_cast<const QByteArray *>(user);
-    X509_STORE *store = SSL_CTX_get_cert_store(static_cast<SSL_CTX *>(sslCtx));
-    BIO *bio = BIO_new_mem_buf(pem->constData(), int(pem->size()));
-    if (!bio)
-        return CURLE_SSL_CERTPROBLEM;
-    while (X509 *cert = PEM_read_bio_X509(bio, nullptr, nullptr, nullptr)) {
-        X509_STORE_add_cert(store, cert); // an already known certificate is not an error
-        X509_free(cert);
-    }
-    BIO_free(bio);
-    return CURLE_OK;
-}
-
-void globalInit()
-{
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
 // What a transfer needs, gathered on the calling thread so that a worker thread
 // reads nothing shared.
 struct Request {
@@ -71,14 +43,7 @@ struct Request {
 
 Request prepare(const QString &url, const HttpOptions &options)
 {
-    Request req{url.toUtf8(), "Zubernacolo/" + pegaversao().toLatin1(), QByteArray(), options};
-    const QString caFile = settings().mailCaFile;
-    if (!caFile.isEmpty()) {
-        QFile f(caFile);
-        if (f.open(QIODevice::ReadOnly))
-            req.extraCas = f.readAll();
-    }
-    return req;
+    return Request{url.toUtf8(), "Zubernacolo/" + pegaversao().toLatin1(), extraCaCertificates(), options};
 }
 
 // The state of a download as its worker thread sees it.
@@ -99,7 +64,7 @@ int onProgress(void *user, curl_off_t dltotal, curl_off_t dlnow, curl_off_t, cur
 HttpResponse transfer(const Request &req, Live *live)
 {
     HttpResponse r;
-    globalInit();
+    curlGlobalInit();
     CURL *curl = curl_easy_init();
     if (!curl) {
         r.error = QStringLiteral("libcurl não iniciou");
@@ -123,15 +88,10 @@ HttpResponse transfer(const Request &req, Live *live)
         curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
         curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, long(options.stallSeconds));
     }
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    verifyTls(curl, req.extraCas);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, writeBody);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errbuf);
-    if (!req.extraCas.isEmpty()) {
-        curl_easy_setopt(curl, CURLOPT_SSL_CTX_FUNCTION, addExtraCas);
-        curl_easy_setopt(curl, CURLOPT_SSL_CTX_DATA, &req.extraCas);
-    }
     if (live) {
         curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
         curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, onProgress);

@@ -1,0 +1,259 @@
+// Mail against a local server with implicit TLS and a required login: what a
+// sent message carries (read back by another parser than ours), every way a
+// send must fail and say why, and the text-message notice.
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <functional>
+#include <gtest/gtest.h>
+
+#include "core/base/settings.h"
+#include "core/shell/mail.h"
+#include "support/httpserver.h"
+#include "support/qtprint.h"
+#include "support/scripted.h"
+#include "support/smtpserver.h"
+
+using namespace zubtest;
+
+namespace {
+
+const QString kSender = QStringLiteral("remetente@firma.test");
+
+class MailTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { server = new SmtpServer(); }
+    static void TearDownTestSuite()
+    {
+        delete server;
+        server = nullptr;
+    }
+    void SetUp() override
+    {
+        saved = zub::settings();
+        zub::settings().mailPort = server->port();
+        zub::settings().mailCaFile = server->caFile();
+        server->clear();
+    }
+    void TearDown() override { zub::settings() = saved; }
+
+    // A send from the sender's account on the test server.
+    static bool send(const QString &subject, const QString &to, const QString &cc, const QString &attachment,
+                     const QString &name, const QStringList &body, QString *reason)
+    {
+        return zub::EnviarEmail(subject, to, cc, attachment, kSender, server->host(), server->password(), name, body,
+                                reason);
+    }
+
+    static SmtpServer *server;
+    zub::AppSettings saved;
+};
+
+SmtpServer *MailTest::server = nullptr;
+
+// The header block of a raw message.
+QByteArray headerBlock(const QByteArray &raw) { return raw.left(raw.indexOf("\r\n\r\n")); }
+
+TEST_F(MailTest, SentMessageCarriesItsHeadersHtmlBodyAndAttachment)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Relatório São José.pdf"));
+    QByteArray pdf("%PDF-1.4\n");
+    for (int i = 0; i < 3000; ++i)
+        pdf.append(char(i % 256)); // every byte value, NUL and CR LF included
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(pdf);
+    f.close();
+
+    const QString subject = QStringLiteral("Solicitação de nota fiscal de março – Clínica");
+    // A line of one dot would end the data of a message sent without care.
+    const QStringList body{QStringLiteral("<p>Prezado(a), segue o relatório de março.</p>"), QStringLiteral("."),
+                           QStringLiteral("<b>Att.</b> ") + QString(300, u'x')};
+    QString reason = "x";
+    ASSERT_TRUE(send(subject, QStringLiteral("Ana Souza <ana@clinica.test>, beto@clinica.test"),
+                     QStringLiteral("copia@clinica.test"), path, QStringLiteral("Clínica São Lucas Ltda"), body,
+                     &reason))
+        << reason.toStdString();
+    EXPECT_TRUE(reason.isEmpty());
+
+    const QList<ReceivedMail> got = server->messages();
+    ASSERT_EQ(got.size(), 1);
+    const ReceivedMail &m = got.first();
+    EXPECT_EQ(m.login, kSender);
+    EXPECT_EQ(m.mailFrom, kSender);
+    EXPECT_EQ(m.rcptTos, QStringList({"ana@clinica.test", "beto@clinica.test", "copia@clinica.test"}));
+
+    const QString from = QStringLiteral("Clínica São Lucas Ltda <remetente@firma.test>");
+    EXPECT_EQ(m.header("Subject"), subject);
+    EXPECT_EQ(m.header("From"), from);
+    EXPECT_EQ(m.header("Reply-To"), kSender);
+    EXPECT_EQ(m.header("To"), QStringLiteral("Ana Souza <ana@clinica.test>, beto@clinica.test"));
+    EXPECT_EQ(m.header("Cc"), QStringLiteral("copia@clinica.test"));
+    // A long header is folded; unfolded, the receipt address is the From entry.
+    EXPECT_EQ(m.header("Disposition-Notification-To").simplified(), from);
+    EXPECT_EQ(m.header("X-Priority"), "1");
+    EXPECT_EQ(m.header("Importance"), "high");
+    EXPECT_FALSE(m.header("Date").isEmpty());
+    EXPECT_FALSE(m.header("Message-ID").isEmpty());
+    EXPECT_TRUE(m.header("Bcc").isEmpty());
+    // Accents in headers travel encoded: the header block is plain ASCII.
+    for (const char c : headerBlock(m.raw))
+        ASSERT_LT(static_cast<unsigned char>(c), 0x80) << headerBlock(m.raw).toStdString();
+
+    EXPECT_EQ(m.htmlCharset, "utf-8");
+    EXPECT_EQ(m.html.split(QRegularExpression("\r?\n")), body + QStringList{QString()});
+
+    ASSERT_EQ(m.attachments.size(), 1);
+    EXPECT_EQ(m.attachments[0].fileName, QStringLiteral("Relatório São José.pdf"));
+    EXPECT_EQ(m.attachments[0].contentType, "application/pdf");
+    EXPECT_EQ(m.attachments[0].data, pdf);
+}
+
+// Values come from the companies register: a line break in one must not add a
+// header (a hidden copy) or a recipient.
+TEST_F(MailTest, LineBreaksInHeaderValuesStartNoHeaderOfTheirOwn)
+{
+    QString reason;
+    ASSERT_TRUE(send(QStringLiteral("Nota\r\nBcc: intruso@fora.test"), QStringLiteral("ana@clinica.test\r\n"),
+                     QString(), QString(), QStringLiteral("Clínica\nX-Injetado: sim"), {QStringLiteral("<p>oi</p>")},
+                     &reason))
+        << reason.toStdString();
+    const QList<ReceivedMail> got = server->messages();
+    ASSERT_EQ(got.size(), 1);
+    EXPECT_EQ(got[0].rcptTos, QStringList{"ana@clinica.test"});
+    EXPECT_TRUE(got[0].header("Bcc").isEmpty());
+    EXPECT_TRUE(got[0].header("X-Injetado").isEmpty());
+    EXPECT_EQ(got[0].header("Subject"), QStringLiteral("Nota  Bcc: intruso@fora.test"));
+}
+
+TEST_F(MailTest, AnAttachmentWhoseFileDoesNotExistIsLeftOut)
+{
+    QString reason;
+    ASSERT_TRUE(send("Relatório", "ana@clinica.test", QString(), QDir::temp().filePath("nao-existe-zub.pdf"), "Firma",
+                     {"<p>oi</p>"}, &reason))
+        << reason.toStdString();
+    const QList<ReceivedMail> got = server->messages();
+    ASSERT_EQ(got.size(), 1);
+    EXPECT_TRUE(got[0].attachments.isEmpty());
+    EXPECT_EQ(got[0].contentType, "text/html");
+}
+
+// Every way a send fails returns false with a reason the user can act on, and
+// the server keeps no message.
+TEST_F(MailTest, EveryFailureReturnsFalseWithItsReason)
+{
+    struct Case {
+        const char *name;
+        std::function<void(QString &to, QString &host, QString &password)> setUp;
+        QStringList reasonHas;
+    };
+    const int downPort = QUrl(downUrl()).port();
+    const Case cases[] = {
+        {"wrong password", [](QString &, QString &, QString &password) { password = "errada"; },
+         {"senha", "535"}},
+        {"refused recipient", [](QString &to, QString &, QString &) { to += ", recusado@clinica.test"; },
+         {"550", "recusado@clinica.test"}},
+        {"server down", [&](QString &, QString &, QString &) { zub::settings().mailPort = downPort; },
+         {"conectar", QString::number(downPort)}},
+        {"certificate not trusted", [](QString &, QString &, QString &) { zub::settings().mailCaFile.clear(); },
+         {"certificado"}},
+        {"certificate for another host", [](QString &, QString &host, QString &) { host = "localhost"; },
+         {"certificado"}},
+        {"server name that is no host name", [](QString &, QString &host, QString &) { host = "127.0.0.1/x?y"; },
+         {"servidor", "inválido"}},
+        {"recipient that is no address", [](QString &to, QString &, QString &) { to = "fulano sem arroba"; },
+         {"inválido", "fulano"}},
+        {"no recipient", [](QString &to, QString &, QString &) { to.clear(); }, {"nenhum destinatário"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        zub::settings().mailPort = server->port();
+        zub::settings().mailCaFile = server->caFile();
+        QString to = "ana@clinica.test", host = server->host(), password = server->password();
+        c.setUp(to, host, password);
+        QString reason;
+        EXPECT_FALSE(zub::EnviarEmail("Nota", to, QString(), QString(), kSender, host, password, "Firma",
+                                      {"<p>oi</p>"}, &reason));
+        for (const QString &part : c.reasonHas)
+            EXPECT_TRUE(reason.contains(part)) << reason.toStdString();
+        EXPECT_FALSE(reason.contains(server->password())) << "the password is never part of a message";
+    }
+    EXPECT_TRUE(server->messages().isEmpty());
+}
+
+// A loop over many companies with a wrong account shows one box at its end, not
+// one per company.
+TEST_F(MailTest, ALoopShowsItsFailuresOnceAtItsEnd)
+{
+    ScriptedPrompts scripted;
+    zub::MailFailures failures;
+    for (const QString company : {"Clínica Alfa", "Clínica Beta"}) {
+        QString reason;
+        if (!zub::EnviarEmail("Nota", "ana@clinica.test", QString(), QString(), kSender, server->host(), "errada",
+                              "Firma", {"<p>oi</p>"}, &reason))
+            failures.add(company, reason);
+    }
+    EXPECT_TRUE(scripted.messages.isEmpty());
+    failures.show();
+    ASSERT_EQ(scripted.messages.size(), 1);
+    const QStringList lines = scripted.messages[0].split('\n');
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_EQ(lines[0], "Erro ao tentar enviar:");
+    EXPECT_TRUE(lines[1].startsWith("Clínica Alfa: ") && lines[1].contains("535")) << lines[1].toStdString();
+    EXPECT_TRUE(lines[2].startsWith("Clínica Beta: ")) << lines[2].toStdString();
+
+    zub::MailFailures none;
+    none.show();
+    EXPECT_EQ(scripted.messages.size(), 1);
+}
+
+TEST_F(MailTest, ConsultancySendsFromItsAccountOfTheSettings)
+{
+    zub::settings().xrbnServer = server->host();
+    zub::settings().xrbnPassword = server->password();
+    QString reason;
+    ASSERT_TRUE(zub::EnviarEmail_xrbn("Extrato", "medico@clinica.test", QString(), QString(), "extrato@xrbn.test",
+                                      {"<p>Extrato</p>"}, &reason))
+        << reason.toStdString();
+    const QList<ReceivedMail> got = server->messages();
+    ASSERT_EQ(got.size(), 1);
+    EXPECT_EQ(got[0].login, "extrato@xrbn.test");
+    EXPECT_EQ(got[0].header("From"), "XRBN Consultoria <extrato@xrbn.test>");
+
+    // No account in the settings: nothing is tried, and the reason names the settings.
+    zub::settings().xrbnPassword.clear();
+    EXPECT_FALSE(zub::EnviarEmail_xrbn("Extrato", "medico@clinica.test", QString(), QString(), "extrato@xrbn.test",
+                                       {"<p>Extrato</p>"}, &reason));
+    EXPECT_TRUE(reason.contains("Mail/XrbnPassword")) << reason.toStdString();
+    EXPECT_EQ(server->messages().size(), 1);
+}
+
+TEST_F(MailTest, TextMessageNoticeGoesToTheGatewayWithThePhonesAsSubjectAndNoAccents)
+{
+    zub::settings().smsGateway = "sms@gateway.test";
+    QString reason;
+    ASSERT_TRUE(zub::sendTextMessageNotice("11987654321", "", QStringLiteral("A Clínica São Lucas encaminhou mail "
+                                                                           "solicitando nota de serviços - Açaí"),
+                                           kSender, server->host(), server->password(), "Clínica São Lucas", &reason))
+        << reason.toStdString();
+    const QList<ReceivedMail> got = server->messages();
+    ASSERT_EQ(got.size(), 1);
+    EXPECT_EQ(got[0].rcptTos, QStringList{"sms@gateway.test"});
+    EXPECT_EQ(got[0].header("Subject"), "+5511987654321,+55");
+    EXPECT_EQ(got[0].html.trimmed(), "A Clinica Sao Lucas encaminhou mail solicitando nota de servicos - Acai");
+
+    EXPECT_EQ(zub::textMessageSubject("11987654321", "21912345678"), "+5511987654321,+5521912345678");
+    EXPECT_EQ(zub::textMessageSubject("", ""), "+55,+55");
+
+    // No gateway in the settings: nothing is sent, and the reason names the setting.
+    zub::settings().smsGateway.clear();
+    EXPECT_FALSE(zub::sendTextMessageNotice("11987654321", "", "aviso", kSender, server->host(), server->password(),
+                                            "Firma", &reason));
+    EXPECT_TRUE(reason.contains("Sms/Gateway")) << reason.toStdString();
+    EXPECT_EQ(server->messages().size(), 1);
+}
+
+} // namespace

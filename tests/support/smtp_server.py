@@ -1,0 +1,122 @@
+#!/usr/bin/python3
+"""A mail server for the tests: SMTP with implicit TLS (the TLS handshake as soon
+as the connection is open, as on port 465) on a free port of 127.0.0.1.
+
+It requires a login before any mail (offered over the implicit TLS), accepts any
+user name with the one password given and refuses every other password with
+"535"; it refuses every recipient whose address starts with "recusado" with
+"550". Each message accepted is stored in the folder given: NNNN.eml holds the
+bytes as received, NNNN.json the envelope, the login user and what Python's own
+mail parser reads from it (decoded headers, the HTML body, the attachments), so
+that the tests check the program's messages with a parser that is not theirs.
+
+Prints "PORT <number>" as its first line, then serves until it is killed.
+  --cert/--key    PEM certificate and key of the server
+  --password      the one password accepted
+  --store DIR     where the messages go
+"""
+import argparse
+import base64
+import email
+import email.policy
+import json
+import os
+import signal
+import socket
+import ssl
+import sys
+import threading
+
+from aiosmtpd.controller import Controller
+from aiosmtpd.smtp import AuthResult
+
+
+def free_port():
+    with socket.socket(socket.AF_INET, socket.SOCK_STREAM) as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]
+
+
+def parsed(content):
+    msg = email.message_from_bytes(content, policy=email.policy.default)
+    headers = {name: str(value) for name, value in msg.items()}
+    html = msg.get_body(preferencelist=("html",))
+    attachments = []
+    for part in msg.iter_attachments():
+        attachments.append({
+            "filename": part.get_filename() or "",
+            "content_type": part.get_content_type(),
+            "data": base64.b64encode(part.get_payload(decode=True) or b"").decode("ascii"),
+        })
+    return {
+        "headers": headers,
+        "content_type": msg.get_content_type(),
+        "html": html.get_content() if html is not None else None,
+        "html_charset": html.get_content_charset() if html is not None else None,
+        "attachments": attachments,
+    }
+
+
+class Handler:
+    def __init__(self, store):
+        self.store = store
+        self.count = 0
+        self.lock = threading.Lock()
+
+    async def handle_RCPT(self, server, session, envelope, address, rcpt_options):
+        if address.lower().startswith("recusado"):
+            return "550 5.1.1 <%s>: Recipient address rejected" % address
+        envelope.rcpt_tos.append(address)
+        return "250 OK"
+
+    async def handle_DATA(self, server, session, envelope):
+        with self.lock:
+            self.count += 1
+            base = os.path.join(self.store, "%04d" % self.count)
+        content = envelope.original_content or b""
+        with open(base + ".eml", "wb") as f:
+            f.write(content)
+        record = {
+            "mail_from": envelope.mail_from,
+            "rcpt_tos": envelope.rcpt_tos,
+            "login": (session.login_data or b"").decode("utf-8", "replace"),
+        }
+        record.update(parsed(content))
+        # The record appears whole or not at all: the tests read it right after the send.
+        with open(base + ".tmp", "w", encoding="utf-8") as f:
+            json.dump(record, f, ensure_ascii=False)
+        os.replace(base + ".tmp", base + ".json")
+        return "250 Message accepted for delivery"
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--cert", required=True)
+    ap.add_argument("--key", required=True)
+    ap.add_argument("--password", required=True)
+    ap.add_argument("--store", required=True)
+    args = ap.parse_args()
+    password = args.password.encode("utf-8")
+
+    def authenticator(server, session, envelope, mechanism, auth_data):
+        if auth_data.password == password:
+            return AuthResult(success=True, auth_data=auth_data)
+        # Not handled: the server itself answers "535" and the client goes on knowing why.
+        return AuthResult(success=False, handled=False)
+
+    ctx = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+    ctx.load_cert_chain(args.cert, args.key)
+    controller = Controller(Handler(args.store), hostname="127.0.0.1", port=free_port(), ssl_context=ctx,
+                            authenticator=authenticator, auth_required=True, auth_require_tls=False)
+    controller.start()
+    print("PORT %d" % controller.port, flush=True)
+    stop = threading.Event()
+    signal.signal(signal.SIGTERM, lambda *a: stop.set())
+    signal.signal(signal.SIGINT, lambda *a: stop.set())
+    stop.wait()
+    controller.stop()
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

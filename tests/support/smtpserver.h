@@ -1,0 +1,65 @@
+#pragma once
+// A local mail server for tests (tests/support/smtp_server.py, aiosmtpd run with
+// the system's python3): SMTP with implicit TLS on a free port of 127.0.0.1,
+// with a certificate made for it. It requires a login: any user name with the
+// server's password, every other password refused ("535"); recipients whose
+// address starts with "recusado" are refused ("550"). It keeps every message
+// it accepted, as read by Python's own mail parser.
+#include <QByteArray>
+#include <QList>
+#include <QMap>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+namespace zubtest {
+
+struct ReceivedMail {
+    QString mailFrom;    // envelope sender
+    QStringList rcptTos; // envelope recipients the server accepted
+    QString login;       // user name of the login
+    QByteArray raw;      // the message as received
+    QMap<QString, QString> headers; // decoded; names in lower case
+    QString contentType; // of the message
+    QString html;        // the HTML body, decoded
+    QString htmlCharset;
+    struct Attachment {
+        QString fileName; // decoded
+        QString contentType;
+        QByteArray data;
+    };
+    QList<Attachment> attachments;
+
+    // A decoded header by name (any case); empty when absent.
+    QString header(const QString &name) const { return headers.value(name.toLower()); }
+};
+
+class SmtpServer {
+public:
+    explicit SmtpServer(const QString &password = QStringLiteral("Senha#123"));
+    ~SmtpServer();
+    SmtpServer(const SmtpServer &) = delete;
+    SmtpServer &operator=(const SmtpServer &) = delete;
+
+    QString host() const { return QStringLiteral("127.0.0.1"); }
+    int port() const { return m_port; }
+    QString password() const { return m_password; }
+    // The server's certificate: as the settings' CA file, the program trusts it.
+    QString caFile() const { return m_caFile; }
+
+    // The messages accepted so far, in order.
+    QList<ReceivedMail> messages() const;
+    // Forgets them.
+    void clear();
+
+private:
+    QTemporaryDir m_dir;
+    QString m_store;
+    QString m_caFile;
+    QString m_password;
+    int m_port = 0;
+    QProcess m_proc;
+};
+
+} // namespace zubtest
