@@ -59,7 +59,7 @@ zub::DepositReportInput month(int n)
     return in;
 }
 
-// The floor: every text of the report drawn once at a fixed place of its line.
+// The floor: every line of the report with its texts drawn at fixed places.
 void bare(const zub::DepositReportInput &in, const QString &path)
 {
     QPdfWriter writer(path);
@@ -74,7 +74,8 @@ void bare(const zub::DepositReportInput &in, const QString &path)
     auto row = [&](const QStringList &cells) {
         if (y > 19.5 * cm) {
             writer.newPage();
-            y = cm;
+            p.drawText(QPointF(20 * cm, cm), QStringLiteral("Página - data: - Hora: - por:"));
+            y = 1.5 * cm;
         }
         double x = cm;
         for (const QString &c : cells) {
@@ -83,9 +84,13 @@ void bare(const zub::DepositReportInput &in, const QString &path)
         }
         y += line;
     };
-    for (const auto &r : in.professionals)
-        row({r.nome, r.cpf, r.nom_banco, r.banco, r.agencia, r.conta, r.deposito, r.r_social, r.cnpj_prest,
-             r.data_deposito});
+    for (const auto &r : in.professionals) {
+        // A transfer above 90,000.00 takes a line per 90,000.00 and one for the rest.
+        const double value = zub::parseMysqlFormat(r.deposito);
+        for (int i = 0; i <= int(value / 90000); ++i)
+            row({r.nome, r.cpf, r.nom_banco, r.banco, r.agencia, r.conta, r.deposito, r.r_social, r.cnpj_prest,
+                 r.data_deposito});
+    }
     for (const auto &g : in.groupInvoices) {
         row({g.r_social_zub, g.nome, g.n_banco, g.ag, g.cc, g.cnpj_prest, g.nota, g.liquido_nota, g.zub_id_nota,
              g.dt_solic_nota});

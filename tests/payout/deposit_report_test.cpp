@@ -332,6 +332,34 @@ TEST_F(DepositReportTest, LongReportNumbersEveryPageAndBreaksBeforeTheBottom)
     EXPECT_TRUE(simple(p.join("\n")).contains("Somatório bruto das notas das empresas acima : R$ 15,000.00"));
 }
 
+TEST_F(DepositReportTest, TotalThatWouldEndAPageGoesOnTheNextUnderItsOwnHeading)
+{
+    // Somewhere in this range the last professional leaves fewer than four
+    // lines on the first page: the total then opens the next page.
+    int opened = 0;
+    for (int count = 38; count <= 48; ++count) {
+        SCOPED_TRACE(count);
+        DepositReportInput in = fixture();
+        in.professionals.clear();
+        for (int i = 0; i < count; ++i)
+            in.professionals << professional(QStringLiteral("PROF%1 TESTE").arg(i), "1", "100.00");
+        const QStringList p = pages(in);
+        const QStringList s = simple(p.value(1));
+        const int heading = s.indexOf("Lista para depósito - TRABALHOS DO MES DE: HOSPITAL A HOSPITAL B ref a "
+                                      "trabalhos de 2020-11");
+        const int total = firstIndex(s, "Soma do total dos depósitos: R\\$ ");
+        if (heading < 0)
+            continue; // the total stayed with the rows
+        ++opened;
+        EXPECT_EQ(matching(s, "^PROF\\d+ TESTE").size(), 0);
+        EXPECT_GT(firstIndex(s, "^Nome CPF Banco"), heading);
+        EXPECT_GT(total, firstIndex(s, "^Nome CPF Banco"));
+        EXPECT_TRUE(s[total].endsWith(QStringLiteral("R$ %1,%2").arg(count / 10).arg(count % 10) + "00")) // 4,200
+            << s[total].toStdString();
+    }
+    EXPECT_GT(opened, 0);
+}
+
 TEST_F(DepositReportTest, AnAmountThatIsNotANumberStopsTheReport)
 {
     DepositReportInput in = fixture();

@@ -13,7 +13,9 @@
 #include <QPrinter>
 #include <QRadioButton>
 #include <QSaveFile>
+#include <QScreen>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 #include "core/base/prompts.h"
@@ -76,7 +78,8 @@ const ReportCanvas::Metrics &ReportCanvas::metrics() const
         // and the printer break their pages alike.
         f.setHintingPreference(QFont::PreferNoHinting);
         QFontMetricsF fm(f, m_device);
-        it = m_metricsCache.insert(key, Metrics{f, fm, fm.ascent() / m_pxPerCm, fm.lineSpacing() / m_pxPerCm});
+        it = m_metricsCache.insert(
+            key, Metrics{f, fm, fm.maxWidth(), fm.ascent() / m_pxPerCm, fm.lineSpacing() / m_pxPerCm});
     }
     m_metrics = &*it;
     if (m_painter)
@@ -129,18 +132,20 @@ void ReportCanvas::printRight(const QString &text, double x)
 
 void ReportCanvas::draw(const QString &text, double left, double right, Justify justify)
 {
-    if (!m_painter || text.isEmpty())
-        return;
+    if (!m_painter || std::all_of(text.begin(), text.end(), [](QChar c) { return c == u' '; }))
+        return; // nothing to see
     const Metrics &m = metrics();
     const double l = left * m_pxPerCm;
     const double r = right * m_pxPerCm;
-    const double w = m.device.horizontalAdvance(text);
-    const double x = justify == Justify::Left ? l : justify == Justify::Right ? r - w : (l + r - w) / 2;
-    const QPointF at(x, (m_y + m.ascent) * m_pxPerCm);
     // A name wider than its (left-justified) column is cut at the column's
     // right edge; numbers and codes are justified right or centred and always
-    // print whole.
-    if (justify == Justify::Left && right > left && w > r - l + 0.5) {
+    // print whole. A left-justified text short enough to fit whatever its
+    // letters is not measured.
+    const bool mayOverflow = justify == Justify::Left && right > left && text.size() * m.maxWidth > r - l;
+    const double w = justify != Justify::Left || mayOverflow ? m.device.horizontalAdvance(text) : 0;
+    const double x = justify == Justify::Left ? l : justify == Justify::Right ? r - w : (l + r - w) / 2;
+    const QPointF at(x, (m_y + m.ascent) * m_pxPerCm);
+    if (mayOverflow && w > r - l + 0.5) {
         m_painter->save();
         m_painter->setClipRect(QRectF(l, m_y * m_pxPerCm, r - l, m.lineSpacing * m_pxPerCm));
         m_painter->drawText(at, text);
@@ -271,6 +276,9 @@ void QtReportDialogs::preview(QPrinter &printer, const std::function<void(QPrint
         view->setZoomMode(QPrintPreviewWidget::CustomZoom);
         view->setZoomFactor(1.0);
     }
+    // Maximised, and as large as the screen where no window manager maximises it.
+    if (QScreen *screen = dlg.screen())
+        dlg.setGeometry(screen->availableGeometry());
     dlg.setWindowState(dlg.windowState() | Qt::WindowMaximized);
     dlg.exec();
 }

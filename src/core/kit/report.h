@@ -105,6 +105,7 @@ private:
     struct Metrics {
         QFont font;
         QFontMetricsF device;
+        double maxWidth;    // device pixels: the widest letter
         double ascent;      // cm
         double lineSpacing; // cm
     };
