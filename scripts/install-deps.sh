@@ -12,7 +12,7 @@ PACKAGES=(
   libgtest-dev
   mariadb-server mariadb-client
   python3-aiosmtpd openssl
-  xvfb fonts-dejavu-core
+  xvfb fonts-dejavu-core fonts-liberation2 poppler-utils
 )
 
 missing=()

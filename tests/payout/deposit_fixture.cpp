@@ -1,5 +1,8 @@
 #include "payout/deposit_fixture.h"
 
+#include "core/base/settings.h"
+#include "core/data/u_dm.h"
+
 namespace depfix {
 
 void insertRegisters(zubtest::TestDatabases *dbs)
@@ -90,5 +93,37 @@ void insertBoth(zubtest::TestDatabases *dbs, const QDate &date, int payer)
     insertProduction(dbs, p);
 }
 
-} // namespace depfix
+void DepositDbTest::SetUp()
+{
+    DmTest::SetUp();
+    clockNow = std::make_unique<zubtest::FixedClock>(QDateTime(QDate(2020, 12, 17), QTime(9, 30)));
+    // The access log needs the firm's public-address page.
+    web = std::make_unique<zubtest::HttpServer>();
+    web->put("/ip.php", "Seu IP publico : 203.0.113.9");
+    zub::settings().webAddress = web->url();
+    ASSERT_TRUE(loginAs("admin", zubtest::demoAdminPassword()));
+    insertRegisters(dbs);
+    zub::dm->cds_cad_emp->open();
+}
 
+void DepositDbTest::TearDown()
+{
+    clockNow.reset();
+    DmTest::TearDown();
+}
+
+zub::DepositParams DepositDbTest::params(const QDate &workDate, int payer, const QString &modo)
+{
+    zub::DepositParams p;
+    zub::dm->cds_cad_emp->refresh();
+    EXPECT_TRUE(zub::dm->cds_cad_emp->locate("id_prest", payer));
+    p.payer = zub::DepositPayer::fromCurrentRow(zub::dm->cds_cad_emp);
+    p.workDate = workDate;
+    p.places = {kPlaceA, "", "", "", "", "", ""};
+    p.modo = modo;
+    p.login = "admin";
+    p.depositDate = QDate(2020, 12, 10);
+    return p;
+}
+
+} // namespace depfix

@@ -14,6 +14,12 @@
 #include <QVariant>
 #include <ostream>
 
+#include <memory>
+
+#include "payout/deposit_run.h"
+#include "support/dmfixture.h"
+#include "support/httpserver.h"
+#include "support/scripted.h"
 #include "support/testdb.h"
 
 namespace depfix {
@@ -50,5 +56,18 @@ int insertProduction(zubtest::TestDatabases *dbs, const Production &p);
 // The partner's and the non-partner's row of a work date.
 void insertBoth(zubtest::TestDatabases *dbs, const QDate &date, int payer = kPayer);
 
-} // namespace depfix
+// A database test of the payout: the fixture's registers, the company list
+// open, the admin logged in at a fixed hour, and the public-address page the
+// access log asks for.
+class DepositDbTest : public zubtest::DmTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    // A run of the fixture's payer (or another) for a work date, place A only.
+    static zub::DepositParams params(const QDate &workDate, int payer = kPayer, const QString &modo = "p");
 
+    std::unique_ptr<zubtest::FixedClock> clockNow;
+    std::unique_ptr<zubtest::HttpServer> web;
+};
+
+} // namespace depfix

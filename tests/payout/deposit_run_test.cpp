@@ -25,39 +25,8 @@ namespace {
 
 QDate d(int y, int m, int day) { return QDate(y, m, day); }
 
-class DepositRunTest : public DmTest {
+class DepositRunTest : public DepositDbTest {
 protected:
-    void SetUp() override
-    {
-        DmTest::SetUp();
-        clockNow = std::make_unique<zubtest::FixedClock>(QDateTime(d(2020, 12, 17), QTime(9, 30)));
-        // The access log needs the firm's public-address page.
-        web = std::make_unique<zubtest::HttpServer>();
-        web->put("/ip.php", "Seu IP publico : 203.0.113.9");
-        settings().webAddress = web->url();
-        ASSERT_TRUE(loginAs("admin", zubtest::demoAdminPassword()));
-        insertRegisters(dbs);
-        dm->cds_cad_emp->open();
-    }
-    void TearDown() override
-    {
-        clockNow.reset();
-        DmTest::TearDown();
-    }
-
-    static DepositParams params(const QDate &workDate, int payer = kPayer, const QString &modo = "p")
-    {
-        DepositParams p;
-        dm->cds_cad_emp->refresh();
-        EXPECT_TRUE(dm->cds_cad_emp->locate("id_prest", payer));
-        p.payer = DepositPayer::fromCurrentRow(dm->cds_cad_emp);
-        p.workDate = workDate;
-        p.places = {kPlaceA, "", "", "", "", "", ""};
-        p.modo = modo;
-        p.login = "admin";
-        p.depositDate = d(2020, 12, 10);
-        return p;
-    }
     DepositOutcome run(const DepositParams &p)
     {
         prompts->clear();
@@ -115,8 +84,6 @@ protected:
         return count("select count(*) from acesso_zub where evento='Gerar lista de depositos'");
     }
 
-    std::unique_ptr<zubtest::FixedClock> clockNow;
-    std::unique_ptr<zubtest::HttpServer> web;
 };
 
 const QString kGrossFee = "-17.9310344827586"; // 13 / ((100 - 27.5) / 100), 15 digits
