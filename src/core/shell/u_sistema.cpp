@@ -171,9 +171,6 @@ Tf_sistema::Tf_sistema(QWidget *parent) : QMainWindow(parent), m_loginUi(std::ma
     buildMenu();
     buildLoginPanel();
 
-    popup_mail = new QMenu(this);
-    popup_mail->setObjectName("popup_mail");
-    popup_mail->addAction(QStringLiteral("Reenviar e-mail"))->setObjectName("Reenviaremail1");
     Popup_notas = new QMenu(this);
     Popup_notas->setObjectName("Popup_notas");
     Popup_notas->addAction(QStringLiteral("Ver nota"))->setObjectName("Vernota1");
