@@ -59,7 +59,7 @@ void TMailLog::bindControls()
     g->setDataSource(d.ds_le_mail);
     g->setColumns({
         {"sender", "Remetente", 180, true},
-        {"data_envio", "Data de envio", 130, true},
+        {"data_envio", "Data de envio", 150, true},
         {"destino", "Destinatario", 180, true},
         {"to_cc", "Cópia para:", 160, true},
         {"assunto", "Assunto", 260, true},

@@ -9,12 +9,15 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QMenu>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocument>
 
 #include "core/base/settings.h"
 #include "core/data/fieldinput.h"
+#include "core/data/query.h"
+#include "core/data/u_dm.h"
 #include "core/kit/datepicker.h"
 #include "core/kit/dbgrid.h"
 #include "core/kit/htmlview.h"
@@ -248,6 +251,34 @@ TEST_F(MailLogTest, AResendGoesFromTheCompanysAccountAndIsLoggedWithItsOwnMonth)
     EXPECT_EQ(resent().size(), 2);
     EXPECT_EQ(resent()[1][8].toDate(), QDate(2020, 2, 1));
     EXPECT_EQ(grid()->model()->rowCount(), 2);
+}
+
+// The server dropped the program's connection: the search reads the month all
+// the same. The log refuses the re-send's row: the e-mail went, and the user
+// is told that it was not logged.
+TEST_F(MailLogTest, ALostConnectionIsReadAgainAndARefusedLogRowIsSaid)
+{
+    open();
+    {
+        QSqlQuery q = runSql(dm->my_conexao_med, "select connection_id()", {});
+        ASSERT_TRUE(q.next());
+        const qlonglong id = q.value(0).toLongLong();
+        q.finish();
+        dbs->exec(dbs->clientDb(), QString("kill %1").arg(id));
+    }
+    searchMonth("01/03/2020");
+    EXPECT_EQ(grid()->model()->rowCount(), 2);
+    EXPECT_TRUE(prompts->errors.isEmpty()) << prompts->errors.join('\n').toStdString();
+
+    dbs->exec(dbs->clientDb(), "create trigger recusa_log before insert on cont_mail_notas for each row "
+                               "signal sqlstate '45000' set message_text = 'recusado pelo teste'");
+    ui::click(child<QPushButton>("Button10"));
+    EXPECT_EQ(mail->messages().size(), 1);
+    ASSERT_EQ(prompts->errors.size(), 1);
+    EXPECT_TRUE(prompts->errors[0].startsWith("Não gerado o log de envio de e-mail: "))
+        << prompts->errors[0].toStdString();
+    EXPECT_TRUE(prompts->errors[0].contains("recusado pelo teste"));
+    EXPECT_TRUE(resent().isEmpty());
 }
 
 // The message is shown as text only: an image or a style sheet it names on
