@@ -235,6 +235,7 @@ QSqlQuery DbConnection::execInUnit(const QString &sql, const QVariantList &value
 {
     if (m_unitBroken)
         throw DbError(m_brokenText, m_brokenCode, DbError::Kind(m_brokenKind));
+    ++m_unitStatements;
     try {
         // Writes inside a unit prepare each SQL text once; reads keep their own
         // statement, since their rows are read after later statements ran.
@@ -270,6 +271,7 @@ void DbConnection::beginUnit()
     m_unitBroken = false;
     m_unitHooks.clear();
     m_prepared.clear();
+    m_unitStatements = 0;
     execOnce(QStringLiteral("START TRANSACTION"), {}, false);
     m_depth = 1;
 }

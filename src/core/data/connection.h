@@ -69,6 +69,8 @@ public:
     // --- units of work ---
     enum class Outcome { Committed, RolledBack, Uncertain };
     bool inUnit() const { return m_depth > 0; }
+    // Statements the unit under way has run so far (0 right after it began).
+    int unitStatements() const { return m_unitStatements; }
     // Runs fn once the outermost unit ends, with how it ended. Outside a unit it
     // runs at once as committed (autocommitted work is stored when it returns).
     void onUnitEnd(std::function<void(Outcome)> fn);
@@ -108,6 +110,7 @@ private:
     bool m_lost = false; // the last statement met a dead connection: reconnect before the next
 
     int m_depth = 0;
+    int m_unitStatements = 0;
     bool m_unitFailed = false; // an inner part failed: the unit can only be rolled back
     bool m_unitBroken = false; // the transaction is gone (connection lost or rolled back by the server)
     QString m_brokenText;

@@ -26,6 +26,7 @@ QString friendlyDbMessage(const DbError &e)
                               "gravado.\n") +
                raw;
     case DbError::Kind::Uncertain:
+    case DbError::Kind::Busy:
         return raw;
     case DbError::Kind::Refused:
         break;
