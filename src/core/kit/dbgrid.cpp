@@ -19,6 +19,11 @@ namespace zub {
 class GridModel : public QAbstractTableModel {
 public:
     explicit GridModel(QObject *parent) : QAbstractTableModel(parent) {}
+    ~GridModel() override
+    {
+        if (m_refusedIn)
+            m_refusedIn->setRefusedInput(this, QString());
+    }
 
     void setSource(DataSource *src)
     {
