@@ -13,6 +13,7 @@
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QRadioButton>
+#include <QStyleOptionComboBox>
 #include <QTest>
 #include <QTimer>
 
@@ -38,6 +39,26 @@ namespace ui = zubtest::ui;
 namespace {
 
 class DepositScreenTest : public DepositScreen {};
+
+// On a 1366-pixel screen the payer box shows the whole of a long name, and its
+// drop-down list the whole of its longest entry.
+TEST_F(DepositScreenTest, ThePayerBoxShowsALongNameWhole)
+{
+    win->resize(1366, 768);
+    openScreen();
+    auto *box = child<QComboBox>("dbl_pagador_gera_dep");
+    ui::pick(box, "ASSOCIAÇÃO BENEFICENTE NOSSA SENHORA DAS GRAÇAS");
+    QApplication::processEvents();
+    QStyleOptionComboBox opt;
+    opt.initFrom(box);
+    opt.editable = box->isEditable();
+    const int field = box->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, box).width();
+    EXPECT_GE(field, box->fontMetrics().horizontalAdvance(box->currentText()));
+    int longest = 0;
+    for (int i = 0; i < box->count(); ++i)
+        longest = std::max(longest, box->view()->fontMetrics().horizontalAdvance(box->itemText(i)));
+    EXPECT_GT(box->view()->minimumWidth(), longest);
+}
 
 TEST_F(DepositScreenTest, ARunChosenWithKeysAndClickedWithTheMouse)
 {
