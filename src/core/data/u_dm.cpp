@@ -76,7 +76,7 @@ const char *kNNot = "select num_nota,status_nota  \n"
 
 const char *kDtSol = "select dt_solic_nota,id_prestador_pagador,r_social,concat(dt_solic_nota,'  -  ',loc_zub,'  -  ',"
                      "r_social) as dt_sol_r\n"
-                     "from zubernacolo use index(solic) \n"
+                     "from zubernacolo use index(pagador_data_loc) \n"
                      "join prestador on prestador.id_prest=zubernacolo.id_prestador_pagador \n"
                      "where dt_solic_nota is not null \n"
                      "and data >= :trab_inicio and data < :trab_fim\n"
@@ -85,7 +85,7 @@ const char *kDtSol = "select dt_solic_nota,id_prestador_pagador,r_social,concat(
                      "order by loc_zub,dt_solic_nota";
 
 const char *kGeraLocais = "select distinct(loc_zub) \n"
-                          "from zubernacolo use index(solic) \n"
+                          "from zubernacolo use index(pagador_data_loc) \n"
                           "join prestador on prestador.id_prest=zubernacolo.id_prestador_pagador \n"
                           "\n"
                           "where data >= :trab_inicio and data < :trab_fim\n"
