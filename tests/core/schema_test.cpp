@@ -28,7 +28,7 @@ TEST_F(SchemaTest, NamedIndexesExist)
         {"contnotas", "emit_cont"},   {"contnotas", "dt_trabalhos"},  {"contnotas", "prof_id_cont"},
         {"procedimentos", "especialidade"}, {"procedimentos", "especialidade_comp"},
         {"zubernacolo", "id_nome_data"},      {"zubernacolo", "pagador_data_loc"},
-        {"prestador_ret", "compet_ret"},
+        {"prestador_ret", "compet_ret"},      {"contnotas", "prestador_id_cont"},
     };
     for (const Case &c : cases) {
         const auto n = dbs->scalar(dbs->clientDb(),

@@ -6,7 +6,10 @@
 #include "core/data/connection.h"
 #include "core/data/dberror.h"
 
+#include <QHash>
 #include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <functional>
 #include <memory>
 
@@ -673,6 +676,52 @@ TEST_F(DepositRunTest, AConnectionLostMidRunRepeatsTheWholeRunOrLeavesTheMonthAs
             EXPECT_TRUE(prompts->errors.isEmpty()) << prompts->errors.join('|').toStdString();
         }
     }
+}
+
+// A run whose unit is still open holds its own month: another office's run of
+// that month waits for it, a run of another month goes on. (Each month between
+// them has its rows and withholdings, as every month of the firm's data has.)
+TEST_F(DepositRunTest, ARunStillOpenHoldsUpItsOwnMonthOnly)
+{
+    const QDate other(2020, 8, 10), between(2020, 9, 10), held(2020, 11, 10);
+    // What each month's run writes, as it sends it.
+    QHash<QDate, QList<std::pair<QString, QVariantList>>> writes;
+    QDate month;
+    DbConnection::setFaultHookForTests([&](const QString &sql, const QVariantList &values, bool answered) {
+        if (!answered && !sql.trimmed().startsWith("select", Qt::CaseInsensitive))
+            writes[month] << std::pair{sql, values};
+    });
+    for (const QDate &date : {other, between, held}) {
+        insertBoth(dbs, date);
+        month = date;
+        ASSERT_EQ(run(params(date)), DepositOutcome::Ran);
+    }
+    DbConnection::setFaultHookForTests(nullptr);
+    ASSERT_FALSE(writes[other].isEmpty());
+
+    // Another office's connection, which gives up on a lock after a second;
+    // returns the server's error code, 0 when every statement ran.
+    const auto runElsewhere = [&](const QList<std::pair<QString, QVariantList>> &statements) {
+        QSqlQuery q(dbs->admin(dbs->clientDb()));
+        q.exec("set session innodb_lock_wait_timeout = 1");
+        q.exec("start transaction");
+        int code = 0;
+        for (const auto &[sql, values] : statements) {
+            q.prepare(sql);
+            for (int i = 0; i < values.size(); ++i)
+                q.bindValue(i, values[i]);
+            if (!q.exec()) {
+                code = q.lastError().nativeErrorCode().toInt();
+                break;
+            }
+        }
+        q.exec("rollback");
+        return code;
+    };
+    Transaction unit(dm->my_conexao_med); // the held run's unit, rolled back at the end
+    ASSERT_EQ(run(params(held)), DepositOutcome::Ran);
+    EXPECT_EQ(runElsewhere(writes[other]), 0);
+    EXPECT_EQ(runElsewhere(writes[held]), 1205); // lock wait timeout
 }
 
 TEST_F(DepositRunTest, TheDemoMonthOfBothPayers)
