@@ -3,6 +3,7 @@
 // doing the same work on the same rows, and the production form's month list.
 #include <QCollatorSortKey>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QHash>
 #include <QHeaderView>
 #include <QSqlError>

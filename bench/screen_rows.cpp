@@ -12,8 +12,6 @@
 #include <QStackedWidget>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QSqlRecord>
-#include <cstdio>
 #include <memory>
 
 #include "bench.h"

@@ -14,7 +14,6 @@
 
 namespace zub {
 class Tdm;
-class ClientDataSet;
 } // namespace zub
 
 namespace bench {

@@ -224,9 +224,23 @@ void measureStartup(Context &cx, Table &table)
 
 } // namespace bench
 
+namespace {
+
+// The offscreen platform says for every window it makes that it keeps no size
+// hints; the bench makes hundreds of windows. Everything else is said as usual.
+QtMessageHandler g_defaultHandler = nullptr;
+void quietHandler(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    if (!text.contains(QLatin1String("does not support propagateSizeHints")))
+        g_defaultHandler(type, context, text);
+}
+
+} // namespace
+
 int main(int argc, char *argv[])
 {
     using namespace bench;
+    g_defaultHandler = qInstallMessageHandler(quietHandler);
     QApplication app(argc, argv);
     const Options opt = parseOptions(app.arguments());
     const double started = nowMs();
