@@ -70,6 +70,15 @@ QStringList &silentlySaid() { return silent().said; }
 
 namespace {
 
+// Lets a new or changed window lay itself out and paint, until nothing is left.
+void settleWindow()
+{
+    for (int i = 0; i < 3; ++i) {
+        QApplication::sendPostedEvents();
+        QApplication::processEvents();
+    }
+}
+
 // The program as it starts (main window, its pages, the data module and the
 // dialogs, in the program's order), shown and logged in on its login panel.
 class ProgramShell {
@@ -87,7 +96,7 @@ public:
         zub::f_relatorio = new zub::Tf_relatorio(win);
         zub::f_mail_geridas = new zub::Tf_mail_geridas(win);
         win->show();
-        QApplication::processEvents();
+        settleWindow();
         auto *user = win->findChild<QLineEdit *>(QStringLiteral("usuario"));
         auto *password = win->findChild<QLineEdit *>(QStringLiteral("senha"));
         auto *enter = win->findChild<QPushButton *>(QStringLiteral("bt_acessar"));
@@ -101,6 +110,9 @@ public:
             throw zub::DbError(QStringLiteral("the login of the bench's user %1 was refused: %2")
                                    .arg(opt.login, silent().said.join(u' ')));
         silent().said.clear();
+        // What the login left for the event loop (its panel and the menus shown
+        // again) is done before anything is timed.
+        settleWindow();
     }
     ~ProgramShell()
     {
@@ -128,7 +140,7 @@ public:
         zub::f_sistema = win;
         zub::createScreens(win);
         win->show();
-        QApplication::processEvents();
+        settleWindow();
     }
     ~BareShell()
     {
