@@ -89,7 +89,8 @@ QString placeCondition() { return sql::places(QStringLiteral("and  (loc_zub= "))
 // --- per professional
 
 const QString kProfessionalBody = QStringLiteral(
-    "from zubernacolo  USE INDEX (pagador_data_loc) left join prestador on prestador.id_prest=zubernacolo.id_prest_zub left "
+    "from zubernacolo  USE INDEX (pagador_data_loc) left join prestador on "
+    "prestador.id_prest=zubernacolo.id_prest_zub left "
     "join prestador_ret on prestador.id_prest=prestador_ret.id_prest left join medicos on "
     "medicos.numero=zubernacolo.id_nome left join cod_banco on medicos.banco=cod_banco.num_banco where ");
 
@@ -147,7 +148,8 @@ Cols professionalCols(DatedRule era)
 // --- group companies
 
 const QString kGroupBody = QStringLiteral(
-    "from zubernacolo USE INDEX (pagador_data_loc) left join prestador prest on prest.id_prest=zubernacolo.id_prest_zub left "
+    "from zubernacolo USE INDEX (pagador_data_loc) left join prestador prest on "
+    "prest.id_prest=zubernacolo.id_prest_zub left "
     "join prestador pag on pag.id_prest=zubernacolo.id_prestador_pagador left join medicos med on "
     "med.numero=zubernacolo.id_nome where prest.empresa_do_grupo='s' and ");
 // The month's percentage row only: joining every month's row would repeat each
@@ -245,7 +247,8 @@ QString groupFrom(DatedRule era, bool request)
 // --- outside companies
 
 const QString kOutsideBody = QStringLiteral(
-    "from zubernacolo use index (pagador_data_loc) left join prestador prest on prest.id_prest=zubernacolo.id_prest_zub left "
+    "from zubernacolo use index (pagador_data_loc) left join prestador prest on "
+    "prest.id_prest=zubernacolo.id_prest_zub left "
     "join prestador pag on pag.id_prest=zubernacolo.id_prestador_pagador where prest.empresa_do_grupo='n' and ");
 
 Cols outsideCols(DatedRule era)

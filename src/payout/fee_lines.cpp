@@ -45,7 +45,8 @@ const char *const kH3 =
 const char *const kH4 =
     "select distinct(zubernacolo.nome),id_nome,medicos.numero,loc_zub,desc_almoco,socio,cnpj_assoc, "
     "prest.r_social,zubernacolo.id_prest_zub,prest.id_prest,prest.empresa_do_grupo,prest.simples,dt_solic_nota, "
-    "tx_total_ate_medico,pag_exige_lanc_ind,pag_exige_nota_ind,socio_zub from zubernacolo USE INDEX (pagador_data_loc) left "
+    "tx_total_ate_medico,pag_exige_lanc_ind,pag_exige_nota_ind,socio_zub "
+    "from zubernacolo USE INDEX (pagador_data_loc) left "
     "join medicos on medicos.numero=zubernacolo.id_nome left join prestador prest on "
     "medicos.id_emp_med_assoc=prest.id_prest left join prestador pag on zubernacolo.id_prestador_pagador=pag.id_prest "
     "where ( prest.n_banco<>pag.n_banco)  and  ";
@@ -69,13 +70,15 @@ const char *const kH7 =
 // No row: payers that require individual launch get no line in that regime.
 const char *const kH8 =
     "select distinct(zubernacolo.nome),id_nome,medicos.numero,dt_solic_nota,loc_zub,desc_almoco,socio,cnpj_assoc, "
-    "r_social,id_prest_zub,prestador.id_prest,empresa_do_grupo,simples from zubernacolo USE INDEX (pagador_data_loc) left join "
+    "r_social,id_prest_zub,prestador.id_prest,empresa_do_grupo,simples "
+    "from zubernacolo USE INDEX (pagador_data_loc) left join "
     "medicos on medicos.numero=zubernacolo.id_nome left join prestador on medicos.id_emp_med_assoc=prestador.id_prest "
     "where ( 1=0 ) and  ";
 // Own bank is not bank '1' (company by CNPJ).
 const char *const kH9 =
     "select distinct(zubernacolo.nome),id_nome,medicos.numero,loc_zub,desc_almoco,socio,cnpj_assoc, r_social,"
-    "id_prest_zub,prestador.id_prest,empresa_do_grupo,simples,dt_solic_nota from zubernacolo USE INDEX (pagador_data_loc) left "
+    "id_prest_zub,prestador.id_prest,empresa_do_grupo,simples,dt_solic_nota "
+    "from zubernacolo USE INDEX (pagador_data_loc) left "
     "join medicos on medicos.numero=zubernacolo.id_nome left join prestador on "
     "medicos.cnpj_assoc=prestador.cnpj_prest where ( banco<>'1' and banco<>'1') and  ";
 
