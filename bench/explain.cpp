@@ -149,10 +149,10 @@ std::vector<Context::Analysed> depositRunStatements(Context &cx)
             q.addBindValue(QDate(date.year(), date.month(), 1).addMonths(1));
             p.places = {q.exec() && q.next() ? q.value(0).toString() : QString(), "", "", "", "", "", ""};
             p.modo = date.year() == 2020 && date.month() == 9 && payer == ordinary ? QStringLiteral("t")
-                                                                                     : QStringLiteral("p");
+                                                                                   : QStringLiteral("p");
             p.login = cx.opt.login.isEmpty() ? QStringLiteral("bench") : cx.opt.login;
-            p.depositOption = payer == QLatin1String("19") ? zub::DepositDateOption::SomenteSemData
-                                                           : zub::DepositDateOption::Sim;
+            p.depositOption =
+                payer == QLatin1String("19") ? zub::DepositDateOption::SomenteSemData : zub::DepositDateOption::Sim;
             p.depositDate = date.addMonths(1);
             if (payer == QLatin1String("264"))
                 p.requestDate = zub::kNoRequestDate;
@@ -165,7 +165,8 @@ std::vector<Context::Analysed> depositRunStatements(Context &cx)
             }
             ++runs;
             for (const Statement &s : recorder.statements)
-                out.push_back({QStringLiteral("deposit run (payer %1, %2)").arg(payer, date.toString(QStringLiteral("dd/MM/yyyy"))),
+                out.push_back({QStringLiteral("deposit run (payer %1, %2)")
+                                   .arg(payer, date.toString(QStringLiteral("dd/MM/yyyy"))),
                                s.sql, s.values, QDate(date.year(), date.month(), 1)});
         }
     zub::dm = nullptr;
@@ -195,8 +196,8 @@ void explainMonthStatements(Context &cx)
         done.insert(s.sql);
         ++analysed;
         const Analysis a = analyze(cx.db, withLiterals(cx.db, s.sql, s.values));
-        std::printf("  %s, month %s: %s\n", qPrintable(s.label), qPrintable(s.month.toString(QStringLiteral("yyyy-MM"))),
-                    qPrintable(s.sql.simplified().left(110)));
+        std::printf("  %s, month %s: %s\n", qPrintable(s.label),
+                    qPrintable(s.month.toString(QStringLiteral("yyyy-MM"))), qPrintable(s.sql.simplified().left(110)));
         if (!a.error.isEmpty()) {
             ++failed;
             std::printf("      cannot analyse: %s\n", qPrintable(a.error));
@@ -221,9 +222,9 @@ void explainMonthStatements(Context &cx)
             }
             const QString loops = x.loops > 1 ? QStringLiteral(" %1 times").arg(x.loops, 0, 'f', 0) : QString();
             std::printf("      %s %s key=%s%s: %.0f rows read, %.0f kept each time; the month has %lld%s%s\n",
-                        qPrintable(x.table), qPrintable(x.type), qPrintable(x.key.isEmpty() ? QStringLiteral("-") : x.key),
-                        qPrintable(loops), read, kept, month, a.estimated ? " (estimated: ANALYZE cannot run it)" : "",
-                        qPrintable(flag));
+                        qPrintable(x.table), qPrintable(x.type),
+                        qPrintable(x.key.isEmpty() ? QStringLiteral("-") : x.key), qPrintable(loops), read, kept, month,
+                        a.estimated ? " (estimated: ANALYZE cannot run it)" : "", qPrintable(flag));
         }
         if (a.returned >= 0)
             std::printf("      returns %lld rows\n", a.returned);

@@ -59,7 +59,8 @@ QString floorText(const QVariant &v)
         return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
     case QMetaType::QDateTime: {
         const QDateTime dt = v.toDateTime();
-        return dt.toString(dt.time() == QTime(0, 0) ? QStringLiteral("dd/MM/yyyy") : QStringLiteral("dd/MM/yyyy hh:mm:ss"));
+        return dt.toString(dt.time() == QTime(0, 0) ? QStringLiteral("dd/MM/yyyy")
+                                                    : QStringLiteral("dd/MM/yyyy hh:mm:ss"));
     }
     default:
         return v.toString();
@@ -100,9 +101,15 @@ const QCollator &titleCollator()
     return c;
 }
 
-int FloorModel::rowCount(const QModelIndex &p) const { return p.isValid() ? 0 : int(m_t->rows.size()); }
+int FloorModel::rowCount(const QModelIndex &p) const
+{
+    return p.isValid() ? 0 : int(m_t->rows.size());
+}
 
-int FloorModel::columnCount(const QModelIndex &p) const { return p.isValid() ? 0 : int(m_t->names.size()); }
+int FloorModel::columnCount(const QModelIndex &p) const
+{
+    return p.isValid() ? 0 : int(m_t->names.size());
+}
 
 QVariant FloorModel::data(const QModelIndex &i, int role) const
 {

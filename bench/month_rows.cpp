@@ -92,7 +92,10 @@ QStringList fieldOf(const FloorTable &t, int col, const std::vector<int> &order)
 // Lets the views do what was left for the event loop (the program's grid
 // repaints changed rows and follows the current row once the work is done):
 // every timed run ends here, on both sides.
-void settle() { QCoreApplication::processEvents(); }
+void settle()
+{
+    QCoreApplication::processEvents();
+}
 
 std::vector<int> identity(size_t n)
 {
@@ -122,7 +125,8 @@ QStringList cellsOf(const QAbstractItemModel *m)
 QStringList written(QSqlDatabase db, const Picks &p, const QString &tag)
 {
     QSqlQuery q(db);
-    q.prepare(QStringLiteral("select numero from zubernacolo where data >= ? and data < ? and obs_zub = ? order by numero"));
+    q.prepare(
+        QStringLiteral("select numero from zubernacolo where data >= ? and data < ? and obs_zub = ? order by numero"));
     q.addBindValue(p.first);
     q.addBindValue(p.next);
     q.addBindValue(tag);
@@ -269,7 +273,8 @@ void measureMonth(Context &cx, Table &table)
                                keys.reserve(size_t(rows));
                                for (int i = 0; i < rows; ++i) {
                                    const QVariant &v = ft.rows[size_t(i)][s.column];
-                                   keys.emplace_back(v.isNull() ? -std::numeric_limits<double>::infinity() : s.key(v), i);
+                                   keys.emplace_back(v.isNull() ? -std::numeric_limits<double>::infinity() : s.key(v),
+                                                     i);
                                }
                                std::stable_sort(keys.begin(), keys.end(),
                                                 [](const auto &a, const auto &b) { return a.first < b.first; });
@@ -312,9 +317,8 @@ void measureMonth(Context &cx, Table &table)
                            for (int i = 0; i < rows; ++i)
                                keys.push_back(col.sortKey(ft.rows[size_t(i)][cNome].toString()));
                            order = asRead;
-                           std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-                               return keys[size_t(a)].compare(keys[size_t(b)]) < 0;
-                           });
+                           std::stable_sort(order.begin(), order.end(),
+                                            [&](int a, int b) { return keys[size_t(a)].compare(keys[size_t(b)]) < 0; });
                            floorModel.setOrder(&order);
                            settle();
                        },
@@ -343,7 +347,8 @@ void measureMonth(Context &cx, Table &table)
                        [&] {
                            QStringList out;
                            for (int r : programFound)
-                               out << (r < 0 ? QStringLiteral("none") : valueKey(ds.valueAt(r, QStringLiteral("numero"))));
+                               out << (r < 0 ? QStringLiteral("none")
+                                             : valueKey(ds.valueAt(r, QStringLiteral("numero"))));
                            return out;
                        },
                        nullptr},
@@ -403,8 +408,8 @@ void measureMonth(Context &cx, Table &table)
                            for (const QList<QVariant> &r : ft.rows)
                                if (!r[cData].isNull() && (!last.isValid() || r[cData].toDate() > last))
                                    last = r[cData].toDate();
-                           floorValues = {text(sum(cProf)), text(sum(cVzub)), text(sum(cVmr)),
-                                          text(n ? tx / n : 0), last.toString(Qt::ISODate)};
+                           floorValues = {text(sum(cProf)), text(sum(cVzub)), text(sum(cVmr)), text(n ? tx / n : 0),
+                                          last.toString(Qt::ISODate)};
                        },
                        [&] { return floorValues; }, nullptr});
     }
@@ -492,7 +497,8 @@ void measureMonth(Context &cx, Table &table)
     if (cx.wanted(QStringLiteral("grid"))) {
         Row &l = table.add(QStringLiteral("every cell through the grid model / a bare model"), 1.5);
         QStringList programCells, floorCells;
-        table.measure(l, {nullptr, [&] { programCells = cellsOf(grid.model()); }, [&] { return programCells; }, nullptr},
+        table.measure(l,
+                      {nullptr, [&] { programCells = cellsOf(grid.model()); }, [&] { return programCells; }, nullptr},
                       {nullptr, [&] { floorCells = cellsOf(&floorModel); }, [&] { return floorCells; }, nullptr});
     }
 
@@ -508,46 +514,48 @@ void measureMonth(Context &cx, Table &table)
         QString programSql;
         int floorApplied = 0;
         Row &l = table.add(QStringLiteral("applyUpdates of 1,000 rows by key / one prepared UPDATE"), 1.5);
-        table.measure(l,
-                      {[&] {
-                           unit = std::make_unique<zub::Transaction>(cx.conn);
-                           for (int i = 0; i < 1000; ++i) {
-                               ds.moveTo(i);
-                               ds.setValue(QStringLiteral("obs_zub"), tag);
-                               ds.post();
-                           }
-                           zub::DbConnection::setFaultHookForTests([&](const QString &sql, const QVariantList &, bool) {
-                               if (programSql.isEmpty())
-                                   programSql = sql;
-                           });
-                       },
-                       [&] { result = ds.applyUpdates(0, false); },
-                       [&] {
-                           zub::DbConnection::setFaultHookForTests(nullptr);
-                           return QStringList{QStringLiteral("applied %1").arg(result.applied), programSql} +
-                                  written(db, p, tag);
-                       },
-                       [&] {
-                           zub::DbConnection::setFaultHookForTests(nullptr);
-                           unit.reset(); // rolled back
-                           ds.cancelUpdates();
-                       }},
-                      {[&] { db.transaction(); },
-                       [&] {
-                           QSqlQuery u(db);
-                           u.prepare(update);
-                           floorApplied = 0;
-                           for (int i = 0; i < 1000; ++i) {
-                               const QList<QVariant> &r = ft.rows[size_t(i)];
-                               u.addBindValue(tag);
-                               u.addBindValue(r[cNumero]);
-                               u.addBindValue(r[cObs]);
-                               if (u.exec() && u.numRowsAffected() == 1)
-                                   ++floorApplied;
-                           }
-                       },
-                       [&] { return QStringList{QStringLiteral("applied %1").arg(floorApplied), update} + written(db, p, tag); },
-                       [&] { db.rollback(); }});
+        table.measure(
+            l,
+            {[&] {
+                 unit = std::make_unique<zub::Transaction>(cx.conn);
+                 for (int i = 0; i < 1000; ++i) {
+                     ds.moveTo(i);
+                     ds.setValue(QStringLiteral("obs_zub"), tag);
+                     ds.post();
+                 }
+                 zub::DbConnection::setFaultHookForTests([&](const QString &sql, const QVariantList &, bool) {
+                     if (programSql.isEmpty())
+                         programSql = sql;
+                 });
+             },
+             [&] { result = ds.applyUpdates(0, false); },
+             [&] {
+                 zub::DbConnection::setFaultHookForTests(nullptr);
+                 return QStringList{QStringLiteral("applied %1").arg(result.applied), programSql} + written(db, p, tag);
+             },
+             [&] {
+                 zub::DbConnection::setFaultHookForTests(nullptr);
+                 unit.reset(); // rolled back
+                 ds.cancelUpdates();
+             }},
+            {[&] { db.transaction(); },
+             [&] {
+                 QSqlQuery u(db);
+                 u.prepare(update);
+                 floorApplied = 0;
+                 for (int i = 0; i < 1000; ++i) {
+                     const QList<QVariant> &r = ft.rows[size_t(i)];
+                     u.addBindValue(tag);
+                     u.addBindValue(r[cNumero]);
+                     u.addBindValue(r[cObs]);
+                     if (u.exec() && u.numRowsAffected() == 1)
+                         ++floorApplied;
+                 }
+             },
+             [&] {
+                 return QStringList{QStringLiteral("applied %1").arg(floorApplied), update} + written(db, p, tag);
+             },
+             [&] { db.rollback(); }});
     }
 }
 

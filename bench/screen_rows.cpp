@@ -65,8 +65,14 @@ SilentPrompts &silent()
 
 } // namespace
 
-zub::Prompts &silentPrompts() { return silent(); }
-QStringList &silentlySaid() { return silent().said; }
+zub::Prompts &silentPrompts()
+{
+    return silent();
+}
+QStringList &silentlySaid()
+{
+    return silent().said;
+}
 
 namespace {
 
@@ -206,7 +212,10 @@ private:
     bool m_seen = false;
 };
 
-QString shortSql(const QString &sql) { return sql.simplified().left(90); }
+QString shortSql(const QString &sql)
+{
+    return sql.simplified().left(90);
+}
 
 // What the datasets opened by a piece of work read: statement, dataset, rows.
 QStringList opened(const std::vector<Statement> &statements)
@@ -225,12 +234,17 @@ QString resultText(const zub::FieldDef &f, const QVariant &v)
     if (v.isNull())
         return QStringLiteral("NULL");
     switch (f.type) {
-    case zub::FieldType::Float: return zub::generalFormat(v.toDouble());
+    case zub::FieldType::Float:
+        return zub::generalFormat(v.toDouble());
     case zub::FieldType::Integer:
-    case zub::FieldType::LargeInt: return QString::number(v.toLongLong());
-    case zub::FieldType::Date: return v.toDate().isValid() ? v.toDate().toString(Qt::ISODate) : QStringLiteral("NULL");
-    case zub::FieldType::DateTime: return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
-    default: return v.toString();
+    case zub::FieldType::LargeInt:
+        return QString::number(v.toLongLong());
+    case zub::FieldType::Date:
+        return v.toDate().isValid() ? v.toDate().toString(Qt::ISODate) : QStringLiteral("NULL");
+    case zub::FieldType::DateTime:
+        return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    default:
+        return v.toString();
     }
 }
 
@@ -239,11 +253,15 @@ QString clientText(const zub::FieldDef &f, const QString &s)
     if (s == QLatin1String("NULL"))
         return s;
     switch (f.type) {
-    case zub::FieldType::Float: return zub::generalFormat(s.toDouble());
+    case zub::FieldType::Float:
+        return zub::generalFormat(s.toDouble());
     case zub::FieldType::Integer:
-    case zub::FieldType::LargeInt: return QString::number(s.toLongLong());
-    case zub::FieldType::Date: return s.startsWith(QLatin1String("0000-00-00")) ? QStringLiteral("NULL") : s;
-    case zub::FieldType::DateTime: return s.left(19);
+    case zub::FieldType::LargeInt:
+        return QString::number(s.toLongLong());
+    case zub::FieldType::Date:
+        return s.startsWith(QLatin1String("0000-00-00")) ? QStringLiteral("NULL") : s;
+    case zub::FieldType::DateTime:
+        return s.left(19);
     default: {
         // Texts are read without their trailing blanks.
         QString t = s;
@@ -385,51 +403,50 @@ void measurePages(Context &cx, Table &table)
         std::vector<FloorTable> read;
         // Each repetition starts a new program, so every showing is a first one.
         Row &l = table.add(QStringLiteral("first showing of %1 / its statements, the page unbound").arg(page), 1.5);
-        table.measure(
-            l,
-            {[&] {
-                 shell = std::make_unique<ProgramShell>(cx.opt);
-                 painted = std::make_unique<PaintSeen>(shell->win->screen(page));
-                 recorder = std::make_unique<StatementRecorder>(shell->dm);
-             },
-             [&] {
-                 shell->win->showPanel(page);
-                 painted->wait();
-             },
-             [&] { return silent().said + opened(recorder->statements); },
-             [&] {
-                 if (recorded.empty())
-                     recorded = recorder->statements;
-                 recorder.reset();
-                 painted.reset();
-                 shell.reset();
-             }},
-            {[&] {
-                 bare = std::make_unique<BareShell>();
-                 painted = std::make_unique<PaintSeen>(bare->win->screen(page));
-                 cx.db.transaction();
-             },
-             [&] {
-                 read.resize(recorded.size());
-                 for (size_t i = 0; i < recorded.size(); ++i)
-                     floorRead(read[i], cx.db, recorded[i].sql, recorded[i].values);
-                 bare->bringToFront(bare->win->screen(page));
-                 painted->wait();
-             },
-             [&] {
-                 QStringList out;
-                 for (size_t i = 0; i < recorded.size(); ++i)
-                     if (!recorded[i].dataSet.isEmpty())
-                         out << QStringLiteral("%1 | %2 | %3 rows")
-                                    .arg(shortSql(recorded[i].sql), recorded[i].dataSet)
-                                    .arg(read[i].rows.size());
-                 return out;
-             },
-             [&] {
-                 cx.db.rollback();
-                 painted.reset();
-                 bare.reset();
-             }});
+        table.measure(l,
+                      {[&] {
+                           shell = std::make_unique<ProgramShell>(cx.opt);
+                           painted = std::make_unique<PaintSeen>(shell->win->screen(page));
+                           recorder = std::make_unique<StatementRecorder>(shell->dm);
+                       },
+                       [&] {
+                           shell->win->showPanel(page);
+                           painted->wait();
+                       },
+                       [&] { return silent().said + opened(recorder->statements); },
+                       [&] {
+                           if (recorded.empty())
+                               recorded = recorder->statements;
+                           recorder.reset();
+                           painted.reset();
+                           shell.reset();
+                       }},
+                      {[&] {
+                           bare = std::make_unique<BareShell>();
+                           painted = std::make_unique<PaintSeen>(bare->win->screen(page));
+                           cx.db.transaction();
+                       },
+                       [&] {
+                           read.resize(recorded.size());
+                           for (size_t i = 0; i < recorded.size(); ++i)
+                               floorRead(read[i], cx.db, recorded[i].sql, recorded[i].values);
+                           bare->bringToFront(bare->win->screen(page));
+                           painted->wait();
+                       },
+                       [&] {
+                           QStringList out;
+                           for (size_t i = 0; i < recorded.size(); ++i)
+                               if (!recorded[i].dataSet.isEmpty())
+                                   out << QStringLiteral("%1 | %2 | %3 rows")
+                                              .arg(shortSql(recorded[i].sql), recorded[i].dataSet)
+                                              .arg(read[i].rows.size());
+                           return out;
+                       },
+                       [&] {
+                           cx.db.rollback();
+                           painted.reset();
+                           bare.reset();
+                       }});
         l.note = QStringLiteral("%1 statements").arg(recorded.size());
     }
 }

@@ -77,9 +77,8 @@ QString literal(QSqlDatabase db, const QVariant &v)
     case QMetaType::QDate:
         return v.toDate().isValid() ? u'\'' + v.toDate().toString(Qt::ISODate) + u'\'' : QStringLiteral("NULL");
     case QMetaType::QDateTime:
-        return v.toDateTime().isValid()
-                   ? u'\'' + v.toDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")) + u'\''
-                   : QStringLiteral("NULL");
+        return v.toDateTime().isValid() ? u'\'' + v.toDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")) + u'\''
+                                        : QStringLiteral("NULL");
     case QMetaType::QByteArray:
         return QStringLiteral("X'") + QString::fromLatin1(v.toByteArray().toHex()) + u'\'';
     default: {
@@ -268,18 +267,21 @@ TypedValues::TypedValues(QSqlDatabase db, const QDate &first, int professional)
     while (q.next())
         m_types[q.value(0).toString().toLower()][q.value(1).toString().toLower()] = q.value(2).toString().toLower();
 
-    const QVariantMap zub = sampleRow(db,
-                                      QStringLiteral("select * from zubernacolo where data >= ? and data < ? and "
-                                                     "id_nome = ? and dt_solic_nota is not null order by numero limit 1"),
-                                      {m_first, m_next, professional});
+    const QVariantMap zub =
+        sampleRow(db,
+                  QStringLiteral("select * from zubernacolo where data >= ? and data < ? and "
+                                 "id_nome = ? and dt_solic_nota is not null order by numero limit 1"),
+                  {m_first, m_next, professional});
     m_samples.insert(QStringLiteral("zubernacolo"), zub);
     const QVariantMap med =
         sampleRow(db, QStringLiteral("select * from medicos where numero = ?"), {zub.value("id_nome")});
     m_samples.insert(QStringLiteral("medicos"), med);
-    m_samples.insert(QStringLiteral("prestador"), sampleRow(db, QStringLiteral("select * from prestador where id_prest = ?"),
-                                                            {zub.value("id_prestador_pagador")}));
-    m_samples.insert(QStringLiteral("local_zub"), sampleRow(db, QStringLiteral("select * from local_zub where loc_local = ?"),
-                                                            {zub.value("loc_zub")}));
+    m_samples.insert(QStringLiteral("prestador"),
+                     sampleRow(db, QStringLiteral("select * from prestador where id_prest = ?"),
+                               {zub.value("id_prestador_pagador")}));
+    m_samples.insert(
+        QStringLiteral("local_zub"),
+        sampleRow(db, QStringLiteral("select * from local_zub where loc_local = ?"), {zub.value("loc_zub")}));
     QVariantMap proc = sampleRow(db,
                                  QStringLiteral("select * from procedimentos where comp >= ? and comp < ? and "
                                                 "especialidade = ? limit 1"),
@@ -289,12 +291,14 @@ TypedValues::TypedValues(QSqlDatabase db, const QDate &first, int professional)
                          {m_first, m_next});
     m_samples.insert(QStringLiteral("procedimentos"), proc);
     m_samples.insert(QStringLiteral("contnotas"),
-                     sampleRow(db, QStringLiteral("select * from contnotas where dt_trabalhos >= ? and dt_trabalhos < ? "
-                                                  "order by id_cont limit 1"),
+                     sampleRow(db,
+                               QStringLiteral("select * from contnotas where dt_trabalhos >= ? and dt_trabalhos < ? "
+                                              "order by id_cont limit 1"),
                                {m_first, m_next}));
     m_samples.insert(QStringLiteral("prestador_ret"),
-                     sampleRow(db, QStringLiteral("select * from prestador_ret where compet_ret >= ? and compet_ret < ? "
-                                                  "limit 1"),
+                     sampleRow(db,
+                               QStringLiteral("select * from prestador_ret where compet_ret >= ? and compet_ret < ? "
+                                              "limit 1"),
                                {m_first, m_next}));
 }
 
@@ -325,7 +329,8 @@ QVariant TypedValues::value(const QString &sql, const QString &name, QString *wh
         return QVariant();
     }
     // The statement's own table first, then any table with the column.
-    static const QRegularExpression fromRe(QStringLiteral("\\bfrom\\s+(\\w+)"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression fromRe(QStringLiteral("\\bfrom\\s+(\\w+)"),
+                                           QRegularExpression::CaseInsensitiveOption);
     const QString mainTable = fromRe.match(sql).captured(1).toLower();
     QStringList tables{mainTable};
     for (auto it = m_types.begin(); it != m_types.end(); ++it)
@@ -361,7 +366,8 @@ void collectTables(const QJsonValue &v, std::vector<Access> &out)
         return;
     const QJsonObject o = v.toObject();
     for (auto it = o.begin(); it != o.end(); ++it) {
-        if (it.key() == QLatin1String("table") && it->isObject() && it->toObject().contains(QLatin1String("table_name"))) {
+        if (it.key() == QLatin1String("table") && it->isObject() &&
+            it->toObject().contains(QLatin1String("table_name"))) {
             const QJsonObject t = it->toObject();
             Access a;
             a.table = t.value(QLatin1String("table_name")).toString();
@@ -398,7 +404,8 @@ Analysis analyze(QSqlDatabase db, const QString &literalSql)
     if (a.error.isEmpty() && q.next()) {
         collectTables(QJsonDocument::fromJson(q.value(0).toString().toUtf8()).object(), a.accesses);
     }
-    static const QRegularExpression selectRe(QStringLiteral("^\\s*select\\b"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression selectRe(QStringLiteral("^\\s*select\\b"),
+                                             QRegularExpression::CaseInsensitiveOption);
     if (a.error.isEmpty() && selectRe.match(literalSql).hasMatch()) {
         QSqlQuery rows(db);
         rows.setForwardOnly(true);

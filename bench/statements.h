@@ -19,10 +19,10 @@ class Tdm;
 namespace bench {
 
 struct Statement {
-    QString sql;          // as sent, with positional placeholders
-    QVariantList values;  // as bound
-    QString dataSet;      // the dataset whose open ran it, if one did
-    int rows = -1;        // the rows that dataset held after the open
+    QString sql;         // as sent, with positional placeholders
+    QVariantList values; // as bound
+    QString dataSet;     // the dataset whose open ran it, if one did
+    int rows = -1;       // the rows that dataset held after the open
 };
 
 // Records every statement the program sends while it lives (START TRANSACTION,
@@ -53,9 +53,9 @@ struct ClientResult {
 
 // What the client did with a script of statements.
 struct ClientRun {
-    double serverMs = 0;                 // from before the first statement to after the last, by the server's clock
-    QHash<int, ClientResult> marked;     // the results of the statements asked for, by their place
-    std::vector<ClientResult> extra;     // the results of the extra selects, in order
+    double serverMs = 0;             // from before the first statement to after the last, by the server's clock
+    QHash<int, ClientResult> marked; // the results of the statements asked for, by their place
+    std::vector<ClientResult> extra; // the results of the extra selects, in order
 };
 
 // Runs the statements through the command-line client (option file cnf) on a
@@ -82,7 +82,7 @@ public:
 private:
     QDate m_first, m_next;
     QHash<QString, QHash<QString, QString>> m_types; // table -> column -> data type
-    QHash<QString, QVariantMap> m_samples;            // table -> a row of the month
+    QHash<QString, QVariantMap> m_samples;           // table -> a row of the month
 };
 
 // One table read by a statement, as ANALYZE counted it.

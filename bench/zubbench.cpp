@@ -27,8 +27,8 @@ namespace bench {
 
 namespace {
 
-const QStringList kOps = {"open",  "filter",          "sort",  "title-sort", "locate",  "aggregates", "edits",
-                          "grid",  "apply",           "production-list", "pages", "deposit", "startup", "explain"};
+const QStringList kOps = {"open",  "filter",          "sort",  "title-sort", "locate",  "aggregates", "edits", "grid",
+                          "apply", "production-list", "pages", "deposit",    "startup", "explain"};
 
 [[noreturn]] void usage(const QString &why)
 {
@@ -53,21 +53,36 @@ Options parseOptions(const QStringList &args)
                 usage(a + " needs a value");
             return args[++i];
         };
-        if (a == "--host") o.db.host = next();
-        else if (a == "--port") o.db.port = next().toInt();
-        else if (a == "--user") o.db.user = next();
-        else if (a == "--database") o.db.database = next();
-        else if (a == "--month") o.month = QDate::fromString(next() + "-01", "yyyy-MM-dd");
-        else if (a == "--reps") o.reps = next().toInt();
-        else if (a == "--warmups") o.warmups = std::max(1, next().toInt());
-        else if (a == "--only") o.only = next().split(u',', Qt::SkipEmptyParts);
-        else if (a == "--client-cnf") o.clientCnf = next();
-        else if (a == "--probe") o.probe = next();
-        else if (a == "--hello") o.hello = next();
-        else if (a == "--probe-config") o.probeConfig = next();
-        else if (a == "--login") o.login = next();
-        else if (a == "--answers") o.answersDir = next();
-        else usage("unknown option " + a);
+        if (a == "--host")
+            o.db.host = next();
+        else if (a == "--port")
+            o.db.port = next().toInt();
+        else if (a == "--user")
+            o.db.user = next();
+        else if (a == "--database")
+            o.db.database = next();
+        else if (a == "--month")
+            o.month = QDate::fromString(next() + "-01", "yyyy-MM-dd");
+        else if (a == "--reps")
+            o.reps = next().toInt();
+        else if (a == "--warmups")
+            o.warmups = std::max(1, next().toInt());
+        else if (a == "--only")
+            o.only = next().split(u',', Qt::SkipEmptyParts);
+        else if (a == "--client-cnf")
+            o.clientCnf = next();
+        else if (a == "--probe")
+            o.probe = next();
+        else if (a == "--hello")
+            o.hello = next();
+        else if (a == "--probe-config")
+            o.probeConfig = next();
+        else if (a == "--login")
+            o.login = next();
+        else if (a == "--answers")
+            o.answersDir = next();
+        else
+            usage("unknown option " + a);
     }
     if (o.db.host.isEmpty() || o.db.user.isEmpty() || o.db.database.isEmpty() || !o.month.isValid())
         usage("host, user, database and month are required");
@@ -107,10 +122,10 @@ Picks pick(QSqlDatabase db, const QDate &month, const QString &database)
         throw zub::DbError(QStringLiteral("the database %1 has no production table: it holds no generated data set "
                                           "(scripts/gen-data.sh makes one)")
                                .arg(database));
-    p.monthRows = firstRow(db, QStringLiteral("select count(*) from zubernacolo where data >= ? and data < ?"),
-                           {p.first, p.next})
-                      .value(0)
-                      .toLongLong();
+    p.monthRows =
+        firstRow(db, QStringLiteral("select count(*) from zubernacolo where data >= ? and data < ?"), {p.first, p.next})
+            .value(0)
+            .toLongLong();
     if (p.monthRows < 2000)
         throw zub::DbError(QStringLiteral("the database %1 holds no generated data set: the month %2 has %3 production "
                                           "rows, at least 2,000 are needed (scripts/gen-data.sh makes the data set)")
@@ -127,11 +142,12 @@ Picks pick(QSqlDatabase db, const QDate &month, const QString &database)
     };
     p.payer = busiest("id_prestador_pagador").toString();
     p.professional = busiest("id_nome").toInt();
-    const QVariantList where = firstRow(db,
-                                        QStringLiteral("select loc_zub, id_prestador_pagador, count(*) n from zubernacolo "
-                                                       "where id_nome = ? and data >= ? and data < ? group by 1, 2 "
-                                                       "order by n desc, 1, 2 limit 1"),
-                                        {p.professional, p.first, p.next});
+    const QVariantList where =
+        firstRow(db,
+                 QStringLiteral("select loc_zub, id_prestador_pagador, count(*) n from zubernacolo "
+                                "where id_nome = ? and data >= ? and data < ? group by 1, 2 "
+                                "order by n desc, 1, 2 limit 1"),
+                 {p.professional, p.first, p.next});
     p.professionalPlace = where.value(0).toString();
     p.professionalPayer = where.value(1).toString();
     const QVariantList biggest = firstRow(db, QStringLiteral("select id_prestador_pagador, year(data), month(data), "
@@ -139,12 +155,13 @@ Picks pick(QSqlDatabase db, const QDate &month, const QString &database)
                                                              "group by 1, 2, 3 order by n desc, 1, 2, 3 limit 1"));
     p.depositPayer = biggest.value(0).toString();
     p.depositMonth = QDate(biggest.value(1).toInt(), biggest.value(2).toInt(), 1);
-    p.depositPlace = firstRow(db,
-                              QStringLiteral("select loc_zub, count(*) n from zubernacolo where id_prestador_pagador = ? "
-                                             "and data >= ? and data < ? group by 1 order by n desc, 1 limit 1"),
-                              {p.depositPayer, p.depositMonth, p.depositMonth.addMonths(1)})
-                         .value(0)
-                         .toString();
+    p.depositPlace =
+        firstRow(db,
+                 QStringLiteral("select loc_zub, count(*) n from zubernacolo where id_prestador_pagador = ? "
+                                "and data >= ? and data < ? group by 1 order by n desc, 1 limit 1"),
+                 {p.depositPayer, p.depositMonth, p.depositMonth.addMonths(1)})
+            .value(0)
+            .toString();
     return p;
 }
 
@@ -154,9 +171,10 @@ QStringList fingerprint(const Context &cx)
 {
     QStringList out;
     for (const QDate &m : {cx.picks.first, cx.picks.depositMonth}) {
-        const QVariantList r = firstRow(cx.db, QStringLiteral("select count(*), coalesce(sum(crc32(concat_ws('|', "
-                                                              "numero, obs_zub, data_deposito, procedimento, v_prof, "
-                                                              "nome))), 0) from zubernacolo where data >= ? and data < ?"),
+        const QVariantList r = firstRow(cx.db,
+                                        QStringLiteral("select count(*), coalesce(sum(crc32(concat_ws('|', "
+                                                       "numero, obs_zub, data_deposito, procedimento, v_prof, "
+                                                       "nome))), 0) from zubernacolo where data >= ? and data < ?"),
                                         {m, m.addMonths(1)});
         out << QStringLiteral("production rows of %1: %2 (sum %3)")
                    .arg(m.toString(QStringLiteral("yyyy-MM")), r.value(0).toString(), r.value(1).toString());
@@ -266,7 +284,8 @@ int main(int argc, char *argv[])
             // The screens start from the settings the program starts with.
             zub::settings() = zub::AppSettings::load(opt.probeConfig);
         }
-        for (const char *op : {"open", "filter", "sort", "title-sort", "locate", "aggregates", "edits", "grid", "apply"})
+        for (const char *op :
+             {"open", "filter", "sort", "title-sort", "locate", "aggregates", "edits", "grid", "apply"})
             if (cx.wanted(op)) {
                 measureMonth(cx, table);
                 break;
