@@ -215,6 +215,13 @@ void measureMonth(Context &cx, Table &table)
               cVmr = ft.col(QStringLiteral("v_menos_reten")), cTx = ft.col(QStringLiteral("tx_zelpa")),
               cObs = ft.col(QStringLiteral("obs_zub"));
     const std::vector<int> asRead = identity(size_t(rows));
+    // The floor's view keeps its current row (the first row read, as the
+    // dataset's cursor after the open) where a new order puts it, as the grid
+    // follows the dataset's cursor; a row the order leaves out gives way to the first.
+    const auto showCurrentRow = [&](const std::vector<int> &order) {
+        const auto at = std::find(order.begin(), order.end(), 0);
+        floorView.setCurrentIndex(floorModel.index(at == order.end() ? 0 : int(at - order.begin()), 0));
+    };
 
     if (cx.wanted(QStringLiteral("filter"))) {
         // The rows of the month's main payer worth more than 100.
@@ -239,6 +246,7 @@ void measureMonth(Context &cx, Table &table)
                                    view.push_back(i);
                            }
                            floorModel.setOrder(&view);
+                           showCurrentRow(view);
                            settle();
                        },
                        [&] { return fieldOf(ft, cNumero, view); }, [&] { floorModel.setOrder(nullptr); }});
@@ -282,6 +290,7 @@ void measureMonth(Context &cx, Table &table)
                                for (const auto &k : keys)
                                    order.push_back(k.second);
                                floorModel.setOrder(&order);
+                               showCurrentRow(order);
                                settle();
                            },
                            [&] { return fieldOf(ft, cNumero, order); }, [&] { floorModel.setOrder(nullptr); }});
@@ -320,6 +329,8 @@ void measureMonth(Context &cx, Table &table)
                            std::stable_sort(order.begin(), order.end(),
                                             [&](int a, int b) { return keys[size_t(a)].compare(keys[size_t(b)]) < 0; });
                            floorModel.setOrder(&order);
+                           // A title click puts the cursor on the first row.
+                           floorView.setCurrentIndex(floorModel.index(0, 0));
                            settle();
                        },
                        [&] { return fieldOf(ft, cNumero, order); }, [&] { floorModel.setOrder(nullptr); }});
