@@ -8,7 +8,9 @@
 #                    [--dir FOLDER] [--regenerate] [--keep-server]
 #
 # Operations: open, filter, sort, locate, aggregates, edits, apply, grid,
-# memory, month-select, places, startup, explain (default: all).
+# memory, month-select, places, startup, explain, fiscal (default: all).
+# fiscal runs the fiscal analysis lists and tax positions over the year of the
+# month (zubbench_fiscal).
 #
 # The data set lives in a MariaDB server of its own in FOLDER (default
 # ~/.cache/zubernacolo-bench, or $ZUB_BENCH_DIR), started with
@@ -27,14 +29,23 @@ SEED=1
 REGEN=0
 KEEP=0
 BENCH_ARGS=()
+FISCAL_ARGS=()
+FISCAL=1
 while [ $# -gt 0 ]; do
   case "$1" in
-    --only|--reps|--warmups) BENCH_ARGS+=("$1" "$2"); shift 2 ;;
+    --only)
+      # fiscal is a program of its own; the other operations are zubbench's.
+      ops="$(echo ",$2," | sed 's/,fiscal,/,/g; s/^,//; s/,$//')"
+      case ",$2," in *,fiscal,*) FISCAL=1 ;; *) FISCAL=0 ;; esac
+      [ -n "$ops" ] && BENCH_ARGS+=("--only" "$ops")
+      [ -z "$ops" ] && BENCH_ARGS+=("--only" "none")
+      shift 2 ;;
+    --reps|--warmups) BENCH_ARGS+=("$1" "$2"); FISCAL_ARGS+=("$1" "$2"); shift 2 ;;
     --month) MONTH="$2"; shift 2 ;;
     --dir) DIR="$2"; shift 2 ;;
     --regenerate) REGEN=1; shift ;;
     --keep-server) KEEP=1; shift ;;
-    -h|--help) sed -n '2,19p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h|--help) sed -n '2,21p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) echo "unknown option: $1" >&2; exit 2 ;;
   esac
 done
@@ -44,7 +55,7 @@ BUILD="${ZUB_BUILD_DIR:-$ROOT/build}"
 # The benchmark targets stay out of the default build, so ./test.sh and
 # ./run.sh never build them even with the option on.
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZUB_BENCH=ON >/dev/null
-cmake --build "$BUILD" -j "$(nproc)" --target zubbench zubbench_startup zubbench_hello
+cmake --build "$BUILD" -j "$(nproc)" --target zubbench zubbench_startup zubbench_hello zubbench_fiscal
 
 mkdir -p "$DIR"
 DIR="$(cd "$DIR" && pwd)"
@@ -95,7 +106,17 @@ if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
   export XDG_RUNTIME_DIR="$DIR/runtime"
   mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 fi
-ZUB_BENCH_DB_PASS="$ZUB_TEST_DB_PASS" "$BUILD/bench/zubbench" \
-  --host 127.0.0.1 --port "$PORT" --user "$ZUB_TEST_DB_USER" --database zub_bench --month "$MONTH" \
-  --client-cnf "$CNF" --probe "$BUILD/bench/zubbench_startup" --hello "$BUILD/bench/zubbench_hello" \
-  --probe-config "$DIR/probe.ini" "${BENCH_ARGS[@]}"
+status=0
+if [ "${BENCH_ARGS[*]}" != "--only none" ]; then
+  ZUB_BENCH_DB_PASS="$ZUB_TEST_DB_PASS" "$BUILD/bench/zubbench" \
+    --host 127.0.0.1 --port "$PORT" --user "$ZUB_TEST_DB_USER" --database zub_bench --month "$MONTH" \
+    --client-cnf "$CNF" --probe "$BUILD/bench/zubbench_startup" --hello "$BUILD/bench/zubbench_hello" \
+    --probe-config "$DIR/probe.ini" "${BENCH_ARGS[@]}" || status=$?
+fi
+if [ $FISCAL -eq 1 ]; then
+  echo
+  ZUB_BENCH_DB_PASS="$ZUB_TEST_DB_PASS" "$BUILD/bench/zubbench_fiscal" \
+    --host 127.0.0.1 --port "$PORT" --user "$ZUB_TEST_DB_USER" --database zub_bench --year "${MONTH%%-*}" \
+    "${FISCAL_ARGS[@]}" || status=$?
+fi
+exit $status

@@ -57,8 +57,9 @@ bool DatePicker::check(bool announce)
     const QString typed = text();
     const QString caption = controlCaption(this, objectName());
     TypedInput in = checkTyped(f, typed, caption);
-    // A picker always holds a date: an empty text is refused too.
-    if (in.ok && in.value.isNull())
+    // A picker always holds a date unless it may be empty: an empty text is
+    // refused too.
+    if (in.ok && in.value.isNull() && !m_acceptsEmpty)
         in = {false, QVariant(), invalidValueMessage(caption, typed)};
     if (!markInput(this, in, announce))
         return false;

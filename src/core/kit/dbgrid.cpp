@@ -89,6 +89,11 @@ public:
         const int sc = sourceColumn(idx.column());
         if (sc < 0)
             return QVariant();
+        if (role == Qt::ForegroundRole && m_rowColour && m_src->dataSet() && m_src->dataSet()->isActive()) {
+            const QColor c = m_rowColour(m_src->dataSet(), idx.row());
+            if (c.isValid())
+                return c;
+        }
         return m_src->data(m_src->index(idx.row(), sc), role);
     }
     bool setData(const QModelIndex &idx, const QVariant &value, int role) override
@@ -144,6 +149,7 @@ public:
     }
 
     int m_boldColumn = -1;
+    DbGrid::RowColour m_rowColour;
     QString m_lastRefusal; // the message of the last typed value a cell refused
     bool m_readOnly = false;
     QSet<QString> m_readOnlyFields;
@@ -363,6 +369,12 @@ void DbGrid::setReadOnly(bool ro)
     setEditTriggers(ro ? QAbstractItemView::NoEditTriggers
                        : QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                              QAbstractItemView::AnyKeyPressed);
+}
+
+void DbGrid::setRowColour(RowColour colour)
+{
+    m_model->m_rowColour = std::move(colour);
+    viewport()->update();
 }
 
 void DbGrid::sortByColumn(int column)
