@@ -213,6 +213,7 @@ int main(int argc, char *argv[])
         choose("dbl_emp_nota", tomador);
 
         struct Op {
+            Op(const char *l, std::function<void()> c) : label(l), click(std::move(c)) {}
             const char *label;
             std::function<void()> click;
             Statements statements;

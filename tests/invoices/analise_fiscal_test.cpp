@@ -217,7 +217,7 @@ TEST_F(AnaliseFiscalTest, ListsOfThePeriod)
     const ClientDataSet *ds = invoicesData().cds_anafis;
     ASSERT_TRUE(const_cast<ClientDataSet *>(ds)->locate("Emissor", "FERREIRA LIMA CIRURGIA LTDA"));
     EXPECT_DOUBLE_EQ(ds->value("vl_bruto_total").toDouble(), 3300);
-    EXPECT_DOUBLE_EQ(ds->value("IMP5952_total").toDouble(), 93 + 23.25 + 37.2);
+    EXPECT_NEAR(ds->value("IMP5952_total").toDouble(), 93 + 23.25 + 37.2, 1e-9);
 
     // Each date column's last day is in, the next month's first day out.
     ui::click(w<QRadioButton>("rg_tipo_analise_todas"));

@@ -436,7 +436,7 @@ TEST_F(ImportaXmlTest, UnknownTakerIsRegisteredThroughTheTwoQuestions)
     EXPECT_EQ(r[9].toString(), "s");
     EXPECT_EQ(r[10].toString(), "n");
     EXPECT_EQ(ds()->asInteger("prestador_id_cont"), 501);
-    EXPECT_EQ(ds()->value("tomador_id_cont"), r[0]);
+    EXPECT_EQ(ds()->asInteger("tomador_id_cont"), r[0].toInt());
     // Both lookups offer it at once.
     EXPECT_EQ(w<QComboBox>("dblc_tomad")->currentText(), "D'Ávila Serviços Ltda");
     EXPECT_GE(w<QComboBox>("dblc_prest")->findText("D'Ávila Serviços Ltda"), 0);
