@@ -23,7 +23,7 @@ INSERT INTO prestador
 VALUES
   (301, 'EXATA CONTABILIDADE E ASSESSORIA LTDA', '45129837000106', 'RUA DR. QUIRINO 1120 - CENTRO', 'Campinas',
    'SP', 'perc', 'n', 'n', 'n', 's', 'j'),
-  (302, 'D''ÁVILA SERVIÇOS DE INFORMÁTICA LTDA', '28741596000140', 'AV. ANDRADE NEVES 2050 - CASTELO',
+  (302, 'ÁVILA SERVIÇOS DE INFORMÁTICA LTDA', '28741596000140', 'AV. ANDRADE NEVES 2050 - CASTELO',
    'Campinas', 'SP', 'perc', 'n', 's', 'n', 'n', 'j');
 
 -- One row per kind of invoice: issuer, taker, professional, place, bank, base
@@ -98,7 +98,7 @@ FROM (
                      'Valinhos', 'perc', 'n'
     UNION ALL SELECT 301, 'EXATA CONTABILIDADE E ASSESSORIA LTDA', '45129837000106', 'RUA DR. QUIRINO 1120 - CENTRO',
                      'Campinas', 'perc', 's'
-    UNION ALL SELECT 302, 'D''ÁVILA SERVIÇOS DE INFORMÁTICA LTDA', '28741596000140',
+    UNION ALL SELECT 302, 'ÁVILA SERVIÇOS DE INFORMÁTICA LTDA', '28741596000140',
                      'AV. ANDRADE NEVES 2050 - CASTELO', 'Campinas', 'perc', 'n'
   ) e ON e.id_prest = v.emissor
   JOIN (

@@ -150,10 +150,14 @@ void TAnaliseFiscal::mostraTotalBruto(const QString &field)
 
 void TAnaliseFiscal::ajustaColunas()
 {
-    if (!ui.chb_ajustar->isChecked())
-        return;
-    for (int c = 0; c < ui.dbg_ana_fis->model()->columnCount(); ++c)
-        ui.dbg_ana_fis->setColumnWidth(c, 100);
+    // "Ajustar colinas": every column 100 wide; else names and descriptions get room.
+    static const QHash<QString, int> largas = {{QStringLiteral("Emissor"), 230},   {QStringLiteral("tomador"), 230},
+                                               {QStringLiteral("descricao_nota"), 220}, {QStringLiteral("nome"), 170},
+                                               {QStringLiteral("loc_local"), 160}};
+    const bool iguais = ui.chb_ajustar->isChecked();
+    const QList<GridColumn> cols = ui.dbg_ana_fis->columns();
+    for (int c = 0; c < cols.size(); ++c)
+        ui.dbg_ana_fis->setColumnWidth(c, iguais ? 100 : largas.value(cols[c].field, 100));
 }
 
 void TAnaliseFiscal::ed_fil_anafisChange()

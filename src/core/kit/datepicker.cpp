@@ -35,8 +35,8 @@ DatePicker::DatePicker(QWidget *parent) : QLineEdit(parent)
     drop->setToolTip(QStringLiteral("Calendário"));
     connect(drop, &QAction::triggered, this, &DatePicker::dropCalendar);
     connect(this, &QLineEdit::editingFinished, this, [this] { check(true); });
-    // Wide enough for a date and the button, and no wider.
-    setMaximumWidth(fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 48);
+    // Wide enough for a date and the button, and no wider nor narrower.
+    setFixedWidth(fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 48);
 }
 
 void DatePicker::setDate(const QDate &date)
