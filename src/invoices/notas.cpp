@@ -75,6 +75,12 @@ TNotas::TNotas(QWidget *parent) : Screen(parent)
         if (isBound() && !m_pondoDatas)
             guard([&] { dtp_competChange(); });
     });
+    // Long company names make a box as wide as they are: the form keeps its
+    // width and the box drops down wide enough to read them.
+    for (QComboBox *box : findChildren<QComboBox *>()) {
+        box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        box->setMinimumContentsLength(8);
+    }
     // The PDF family of this screen is wired by its own owner: until then its
     // controls are shown, named, and do nothing.
     for (QWidget *w : std::initializer_list<QWidget *>{ui.bt_grava_img_nota, ui.bt_busca_img_nota, ui.bt_del_img_nota,
