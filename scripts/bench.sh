@@ -31,14 +31,14 @@ KEEP=0
 BENCH_ARGS=()
 FISCAL_ARGS=()
 FISCAL=1
+ZUBBENCH=1
 while [ $# -gt 0 ]; do
   case "$1" in
     --only)
       # fiscal is a program of its own; the other operations are zubbench's.
       ops="$(echo ",$2," | sed 's/,fiscal,/,/g; s/^,//; s/,$//')"
       case ",$2," in *,fiscal,*) FISCAL=1 ;; *) FISCAL=0 ;; esac
-      [ -n "$ops" ] && BENCH_ARGS+=("--only" "$ops")
-      [ -z "$ops" ] && BENCH_ARGS+=("--only" "none")
+      if [ -n "$ops" ]; then BENCH_ARGS+=("--only" "$ops"); else ZUBBENCH=0; fi
       shift 2 ;;
     --reps|--warmups) BENCH_ARGS+=("$1" "$2"); FISCAL_ARGS+=("$1" "$2"); shift 2 ;;
     --month) MONTH="$2"; shift 2 ;;
@@ -55,7 +55,10 @@ BUILD="${ZUB_BUILD_DIR:-$ROOT/build}"
 # The benchmark targets stay out of the default build, so ./test.sh and
 # ./run.sh never build them even with the option on.
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZUB_BENCH=ON >/dev/null
-cmake --build "$BUILD" -j "$(nproc)" --target zubbench zubbench_startup zubbench_hello zubbench_fiscal
+TARGETS=()
+[ $ZUBBENCH -eq 1 ] && TARGETS+=(zubbench zubbench_startup zubbench_hello)
+[ $FISCAL -eq 1 ] && TARGETS+=(zubbench_fiscal)
+cmake --build "$BUILD" -j "$(nproc)" --target "${TARGETS[@]}"
 
 mkdir -p "$DIR"
 DIR="$(cd "$DIR" && pwd)"
@@ -107,7 +110,7 @@ if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
   mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 fi
 status=0
-if [ "${BENCH_ARGS[*]}" != "--only none" ]; then
+if [ $ZUBBENCH -eq 1 ]; then
   ZUB_BENCH_DB_PASS="$ZUB_TEST_DB_PASS" "$BUILD/bench/zubbench" \
     --host 127.0.0.1 --port "$PORT" --user "$ZUB_TEST_DB_USER" --database zub_bench --month "$MONTH" \
     --client-cnf "$CNF" --probe "$BUILD/bench/zubbench_startup" --hello "$BUILD/bench/zubbench_hello" \
