@@ -51,6 +51,14 @@ const QString kImp5952 = QStringLiteral("(vlr_pis_ret_cont+vlr_confis_ret_cont+v
 
 QString periodo(const QString &col) { return QStringLiteral("%1 >= :ini and %1 <= :fim").arg(col); }
 
+// The invoice table read through the index of the date column of the period,
+// so that a statement reads its period and nothing else.
+QString notasPor(const QString &col)
+{
+    const QString indice = col == QLatin1String("emissao_cont") ? QStringLiteral("emit_cont") : col;
+    return QStringLiteral(" \nfrom contnotas use index (%1)").arg(indice);
+}
+
 void periodoValores(Statement &st, const Periodo &p)
 {
     st.values.insert(QStringLiteral("ini"), p.ini);
@@ -107,7 +115,7 @@ Statement listaAnalise(ListaAnalise lista, DataAnalise data, const Periodo &p, T
                                 "vlr_pis_ret_cont,vlr_confis_ret_cont,vlr_csl_ret_cont,") +
                  kImp5952 + QStringLiteral(" as IMP5952,vlr_ir_ret_cont as IMP1708,vlr_liq_cont,vinc_not,log_user,"
                                            "id_cont,") +
-                 kTemNota + QStringLiteral(",nota_do_sistema \nfrom contnotas") + kJoinPrest + kJoinTomad +
+                 kTemNota + QStringLiteral(",nota_do_sistema") + notasPor(ponto) + kJoinPrest + kJoinTomad +
                  kJoinLocal + kJoinMed + QStringLiteral(" \nwhere ") + periodo(ponto) +
                  QStringLiteral(" and c1.cnpj_prest like :cnpj \norder by ") + ponto;
         st.values.insert(QStringLiteral("cnpj"), empresa);
@@ -119,7 +127,7 @@ Statement listaAnalise(ListaAnalise lista, DataAnalise data, const Periodo &p, T
                                 "vlr_csl_ret_cont,") +
                  kImp5952 + QStringLiteral(" as IMP5952,vlr_ir_ret_cont as IMP1708,vlr_liq_cont,vinc_not,log_user,"
                                            "id_cont,") +
-                 kTemNota + QStringLiteral(",nota_do_sistema \nfrom contnotas") + kJoinPrest + kJoinTomad +
+                 kTemNota + QStringLiteral(",nota_do_sistema") + notasPor(ponto) + kJoinPrest + kJoinTomad +
                  kJoinLocal + kJoinMed + QStringLiteral(" \nwhere ") + periodo(ponto) + tipoCondicao(tipo) +
                  QStringLiteral(" \norder by ") + ponto;
         break;
@@ -133,7 +141,7 @@ Statement listaAnalise(ListaAnalise lista, DataAnalise data, const Periodo &p, T
                                 "sum(vlr_csl_ret_cont) as vl_csl_total,"
                                 "sum(vlr_pis_ret_cont)+sum(vlr_confis_ret_cont)+sum(vlr_csl_ret_cont) as "
                                 "IMP5952_total,vlr_liq_cont,id_cont,") +
-                 kTemNota + QStringLiteral(",nota_do_sistema \nfrom contnotas") + kJoinPrest +
+                 kTemNota + QStringLiteral(",nota_do_sistema") + notasPor(col) + kJoinPrest +
                  QStringLiteral(" \nwhere ") + periodo(col) +
                  QStringLiteral(" \ngroup by c1.r_social order by c1.r_social");
         break;
@@ -147,7 +155,7 @@ Statement listaAnalise(ListaAnalise lista, DataAnalise data, const Periodo &p, T
                  QStringLiteral("compet_cont,emissao_cont,data_dep as quitada,vlr_bruto_cont,vlr_liq_cont,"
                                 "vlr_ir_ret_cont,vlr_pis_ret_cont,vlr_confis_ret_cont,vlr_csl_ret_cont,vinc_not,") +
                  (emp ? QString() : QStringLiteral("data_dep,")) + QStringLiteral("log_user,id_cont,") + kTemNota +
-                 QStringLiteral(",nota_do_sistema \nfrom contnotas") + kJoinPrest + kJoinLocal +
+                 QStringLiteral(",nota_do_sistema") + notasPor(ponto) + kJoinPrest + kJoinLocal +
                  QStringLiteral(" \nwhere ") + periodo(ponto) + emissorEmitidas(lista, st, empresa) +
                  QStringLiteral(" \norder by emissao_cont");
         break;
@@ -160,8 +168,8 @@ Statement contaEmitidas(ListaAnalise lista, DataAnalise data, const Periodo &p, 
 {
     Statement st;
     periodoValores(st, p);
-    st.sql = QStringLiteral("select count(*) as qt_notas from contnotas") + kJoinPrest + QStringLiteral(" where ") +
-             periodo(colunaData(data));
+    st.sql = QStringLiteral("select count(*) as qt_notas") + notasPor(colunaData(data)) + kJoinPrest +
+             QStringLiteral(" where ") + periodo(colunaData(data));
     st.sql += emissorEmitidas(lista, st, empresa);
     return st;
 }
@@ -171,8 +179,8 @@ Statement somaEmitidas(ListaAnalise lista, DataAnalise data, const Periodo &p, c
     Statement st;
     periodoValores(st, p);
     st.sql = QStringLiteral("select ifnull(sum(vlr_bruto_cont),0) as bruto_zub_zelpa,0.0 as pis_provisao,0.0 as "
-                            "cofins_provisao from contnotas") +
-             kJoinPrest + QStringLiteral(" where ") + periodo(colunaData(data));
+                            "cofins_provisao") +
+             notasPor(colunaData(data)) + kJoinPrest + QStringLiteral(" where ") + periodo(colunaData(data));
     st.sql += emissorEmitidas(lista, st, empresa);
     return st;
 }
@@ -254,7 +262,7 @@ Statement notasDadas(const Posicao &p, const Escolhas &e)
 {
     Statement st;
     const QString where = condicoesDadas(p, e, st);
-    const QString fim = kTemNota + QStringLiteral(",nota_do_sistema \nfrom contnotas");
+    const QString fim = kTemNota + QStringLiteral(",nota_do_sistema") + notasPor(colunaData(e.data));
     QString sql;
     QString joins = kJoinPrest + kJoinLocal;
     QString tail;
@@ -289,7 +297,8 @@ Statement contaDadas(const Posicao &p, const Escolhas &e)
 {
     Statement st;
     const QString where = condicoesDadas(p, e, st);
-    st.sql = QStringLiteral("select count(*) as qt_notas from contnotas") + kJoinPrest + QStringLiteral(" where ") + where;
+    st.sql = QStringLiteral("select count(*) as qt_notas") + notasPor(colunaData(e.data)) + kJoinPrest +
+             QStringLiteral(" where ") + where;
     return st;
 }
 
@@ -302,8 +311,8 @@ Statement somaDadas(const Posicao &p, const Escolhas &e)
                             "ifnull(sum(vlr_confis_ret_cont),0) as confis_ret_total,"
                             "ifnull(sum(vlr_csl_ret_cont),0) as csl_ret_total,"
                             "ifnull(sum(vlr_pis_ret_cont),0)+ifnull(sum(vlr_confis_ret_cont),0)+"
-                            "ifnull(sum(vlr_csl_ret_cont),0) as IMP5952_total from contnotas") +
-             kJoinPrest + QStringLiteral(" where ") + where;
+                            "ifnull(sum(vlr_csl_ret_cont),0) as IMP5952_total") +
+             notasPor(colunaData(e.data)) + kJoinPrest + QStringLiteral(" where ") + where;
     return st;
 }
 
@@ -327,8 +336,8 @@ Statement somaProprias(const Posicao &p, const Escolhas &e)
         w += tipoCondicao(e.tipo);
     st.sql = QStringLiteral("select ifnull(sum(vlr_bruto_cont),0) as bruto_zub_zelpa,"
                             ":pis_perc/100*ifnull(sum(vlr_bruto_cont),0) as pis_provisao,"
-                            ":cofins_perc/100*ifnull(sum(vlr_bruto_cont),0) as cofins_provisao from contnotas") +
-             kJoinPrest + QStringLiteral(" where ") + w;
+                            ":cofins_perc/100*ifnull(sum(vlr_bruto_cont),0) as cofins_provisao") +
+             notasPor(colunaData(e.data)) + kJoinPrest + QStringLiteral(" where ") + w;
     return st;
 }
 
@@ -344,8 +353,8 @@ Statement creditosPisCofins(const Posicao &p, const Escolhas &e)
     st.values.insert(QStringLiteral("pis_perc"), rules::kPisPercent);
     st.values.insert(QStringLiteral("cofins_perc"), rules::kCofinsPercent);
     st.sql = QStringLiteral("select :pis_perc/100*ifnull(sum(vlr_bruto_cont),0) as pis_credito,"
-                            ":cofins_perc/100*ifnull(sum(vlr_bruto_cont),0) as cofins_credito from contnotas") +
-             kJoinPrest + QStringLiteral(" where ") + w;
+                            ":cofins_perc/100*ifnull(sum(vlr_bruto_cont),0) as cofins_credito") +
+             notasPor(colunaData(e.data)) + kJoinPrest + QStringLiteral(" where ") + w;
     return st;
 }
 

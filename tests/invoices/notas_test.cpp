@@ -14,6 +14,8 @@
 #include "core/kit/dbgrid.h"
 #include "invoices/invoices_data.h"
 #include "invoices/notas.h"
+#include "support/hostile.h"
+#include "support/pastefields.h"
 #include "support/shellfixture.h"
 #include "support/ui.h"
 
@@ -346,6 +348,54 @@ TEST_F(NotasTest, DeleteAsksAndANewInvoiceIsOnlyCancelled)
     EXPECT_EQ(count("select count(*) from contnotas where id_cont=?", {a}), 0);
     EXPECT_EQ(count("select count(*) from contnotas where id_cont=?", {b}), 1);
     EXPECT_EQ(numerosNaLista(), QStringList{"b"});
+}
+
+// Every hostile text pasted into each field of the form: stored exactly, or
+// refused with the field's name and kept for correction; never cut.
+TEST_F(NotasTest, PastedTextsAreStoredExactlyOrRefusedAndKept)
+{
+    using F = zubtest::PastedField;
+    const F campos[] = {
+        {"db_num_nota", "num_nota", "Número da nota", F::Text, 15},
+        {"db_cod_nota", "cod_nota", "COD", F::Text, 44},
+        {"db_os", "prest_tipo_iss_cont", "OS", F::Text, 10},
+        {"dbc_descricao", "descricao_nota", "Descriçao dos Serviços", F::Text, 80},
+        {"db_vl_bruto", "vlr_bruto_cont", "Valor dos Serviços", F::Number},
+    };
+    abre();
+    ClientDataSet *ds = invoicesData().cds_not;
+    for (const F &f : campos) {
+        for (const zubtest::HostileText &h : zubtest::hostileTexts()) {
+            SCOPED_TRACE(std::string(f.control) + " / " + h.what);
+            dbs->exec(db, "delete from contnotas");
+            if (ds->state() == DataSetState::Insert)
+                clica("bt_deleta_nota");
+            clica("bt_nova_nota");
+            ui::pick(w<QComboBox>("dblc_prest"), "ALMEIDA COSTA ORTOPEDIA LTDA");
+            ui::pick(w<QComboBox>("dblc_tomad"), "QK SERVIÇOS MÉDICOS LTDA");
+            digita("dtp_dt_trab", "01/12/2020");
+            prompts->clear();
+            QWidget *campo = w<QWidget>(f.control);
+            ui::paste(campo, h.text);
+            ui::tab(campo);
+            clica("bt_inclui_nota");
+            const QString sql = QStringLiteral("select %1 from contnotas").arg(QLatin1String(f.column));
+            if (f.takes(h.text)) {
+                EXPECT_TRUE(prompts->errors.isEmpty()) << prompts->errors.join('|').toStdString();
+                const auto rows = dbs->rows(db, sql);
+                ASSERT_EQ(rows.size(), 1);
+                EXPECT_EQ(rows[0][0], f.stored(h.text));
+            } else {
+                const QString refusal = f.refusal(h.text);
+                EXPECT_EQ(prompts->errors, (QStringList{refusal, zubtest::storeRefused(refusal)}));
+                EXPECT_EQ(count("select count(*) from contnotas"), 0);
+                const auto *box = qobject_cast<QComboBox *>(campo);
+                EXPECT_EQ(box ? box->currentText() : qobject_cast<QLineEdit *>(campo)->text(), h.text);
+                ui::type(campo, "");
+                ui::tab(campo);
+            }
+        }
+    }
 }
 
 // ---------------------------------------------------------------- XML import
