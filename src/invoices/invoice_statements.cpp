@@ -52,12 +52,16 @@ const QString kImp5952 = QStringLiteral("(vlr_pis_ret_cont+vlr_confis_ret_cont+v
 QString periodo(const QString &col) { return QStringLiteral("%1 >= :ini and %1 <= :fim").arg(col); }
 
 // The invoice table read through the index of the date column of the period,
-// so that a statement reads its period and nothing else.
-QString notasPor(const QString &col)
+// or, for a list of one issuer's or one taker's invoices, through the index of
+// that company when it reads less: never the whole table.
+QString notasPor(const QString &col, const char *empresa = nullptr)
 {
     const QString indice = col == QLatin1String("emissao_cont") ? QStringLiteral("emit_cont") : col;
-    return QStringLiteral(" \nfrom contnotas use index (%1)").arg(indice);
+    return QStringLiteral(" \nfrom contnotas force index (%1%2)")
+        .arg(indice, empresa ? QStringLiteral(",") + QLatin1String(empresa) : QString());
 }
+const char *kPorEmissor = "prestador_id_cont";
+const char *kPorTomador = "tomador_id_cont";
 
 void periodoValores(Statement &st, const Periodo &p)
 {
@@ -115,7 +119,7 @@ Statement listaAnalise(ListaAnalise lista, DataAnalise data, const Periodo &p, T
                                 "vlr_pis_ret_cont,vlr_confis_ret_cont,vlr_csl_ret_cont,") +
                  kImp5952 + QStringLiteral(" as IMP5952,vlr_ir_ret_cont as IMP1708,vlr_liq_cont,vinc_not,log_user,"
                                            "id_cont,") +
-                 kTemNota + QStringLiteral(",nota_do_sistema") + notasPor(ponto) + kJoinPrest + kJoinTomad +
+                 kTemNota + QStringLiteral(",nota_do_sistema") + notasPor(ponto, kPorEmissor) + kJoinPrest + kJoinTomad +
                  kJoinLocal + kJoinMed + QStringLiteral(" \nwhere ") + periodo(ponto) +
                  QStringLiteral(" and c1.cnpj_prest like :cnpj \norder by ") + ponto;
         st.values.insert(QStringLiteral("cnpj"), empresa);
@@ -155,7 +159,7 @@ Statement listaAnalise(ListaAnalise lista, DataAnalise data, const Periodo &p, T
                  QStringLiteral("compet_cont,emissao_cont,data_dep as quitada,vlr_bruto_cont,vlr_liq_cont,"
                                 "vlr_ir_ret_cont,vlr_pis_ret_cont,vlr_confis_ret_cont,vlr_csl_ret_cont,vinc_not,") +
                  (emp ? QString() : QStringLiteral("data_dep,")) + QStringLiteral("log_user,id_cont,") + kTemNota +
-                 QStringLiteral(",nota_do_sistema") + notasPor(ponto) + kJoinPrest + kJoinLocal +
+                 QStringLiteral(",nota_do_sistema") + notasPor(ponto, kPorEmissor) + kJoinPrest + kJoinLocal +
                  QStringLiteral(" \nwhere ") + periodo(ponto) + emissorEmitidas(lista, st, empresa) +
                  QStringLiteral(" \norder by emissao_cont");
         break;
@@ -168,7 +172,7 @@ Statement contaEmitidas(ListaAnalise lista, DataAnalise data, const Periodo &p, 
 {
     Statement st;
     periodoValores(st, p);
-    st.sql = QStringLiteral("select count(*) as qt_notas") + notasPor(colunaData(data)) + kJoinPrest +
+    st.sql = QStringLiteral("select count(*) as qt_notas") + notasPor(colunaData(data), kPorEmissor) + kJoinPrest +
              QStringLiteral(" where ") + periodo(colunaData(data));
     st.sql += emissorEmitidas(lista, st, empresa);
     return st;
@@ -180,7 +184,8 @@ Statement somaEmitidas(ListaAnalise lista, DataAnalise data, const Periodo &p, c
     periodoValores(st, p);
     st.sql = QStringLiteral("select ifnull(sum(vlr_bruto_cont),0) as bruto_zub_zelpa,0.0 as pis_provisao,0.0 as "
                             "cofins_provisao") +
-             notasPor(colunaData(data)) + kJoinPrest + QStringLiteral(" where ") + periodo(colunaData(data));
+             notasPor(colunaData(data), kPorEmissor) + kJoinPrest + QStringLiteral(" where ") +
+             periodo(colunaData(data));
     st.sql += emissorEmitidas(lista, st, empresa);
     return st;
 }
@@ -262,7 +267,7 @@ Statement notasDadas(const Posicao &p, const Escolhas &e)
 {
     Statement st;
     const QString where = condicoesDadas(p, e, st);
-    const QString fim = kTemNota + QStringLiteral(",nota_do_sistema") + notasPor(colunaData(e.data));
+    const QString fim = kTemNota + QStringLiteral(",nota_do_sistema") + notasPor(colunaData(e.data), kPorTomador);
     QString sql;
     QString joins = kJoinPrest + kJoinLocal;
     QString tail;
@@ -297,7 +302,7 @@ Statement contaDadas(const Posicao &p, const Escolhas &e)
 {
     Statement st;
     const QString where = condicoesDadas(p, e, st);
-    st.sql = QStringLiteral("select count(*) as qt_notas") + notasPor(colunaData(e.data)) + kJoinPrest +
+    st.sql = QStringLiteral("select count(*) as qt_notas") + notasPor(colunaData(e.data), kPorTomador) + kJoinPrest +
              QStringLiteral(" where ") + where;
     return st;
 }
@@ -312,7 +317,7 @@ Statement somaDadas(const Posicao &p, const Escolhas &e)
                             "ifnull(sum(vlr_csl_ret_cont),0) as csl_ret_total,"
                             "ifnull(sum(vlr_pis_ret_cont),0)+ifnull(sum(vlr_confis_ret_cont),0)+"
                             "ifnull(sum(vlr_csl_ret_cont),0) as IMP5952_total") +
-             notasPor(colunaData(e.data)) + kJoinPrest + QStringLiteral(" where ") + where;
+             notasPor(colunaData(e.data), kPorTomador) + kJoinPrest + QStringLiteral(" where ") + where;
     return st;
 }
 
@@ -337,7 +342,7 @@ Statement somaProprias(const Posicao &p, const Escolhas &e)
     st.sql = QStringLiteral("select ifnull(sum(vlr_bruto_cont),0) as bruto_zub_zelpa,"
                             ":pis_perc/100*ifnull(sum(vlr_bruto_cont),0) as pis_provisao,"
                             ":cofins_perc/100*ifnull(sum(vlr_bruto_cont),0) as cofins_provisao") +
-             notasPor(colunaData(e.data)) + kJoinPrest + QStringLiteral(" where ") + w;
+             notasPor(colunaData(e.data), kPorEmissor) + kJoinPrest + QStringLiteral(" where ") + w;
     return st;
 }
 
@@ -354,7 +359,7 @@ Statement creditosPisCofins(const Posicao &p, const Escolhas &e)
     st.values.insert(QStringLiteral("cofins_perc"), rules::kCofinsPercent);
     st.sql = QStringLiteral("select :pis_perc/100*ifnull(sum(vlr_bruto_cont),0) as pis_credito,"
                             ":cofins_perc/100*ifnull(sum(vlr_bruto_cont),0) as cofins_credito") +
-             notasPor(colunaData(e.data)) + kJoinPrest + QStringLiteral(" where ") + w;
+             notasPor(colunaData(e.data), kPorTomador) + kJoinPrest + QStringLiteral(" where ") + w;
     return st;
 }
 
