@@ -172,7 +172,6 @@ void TNotas::bindControls()
                     QStringLiteral("descricao_nota"), QStringLiteral("nome")});
     connect(d.cds_not, &ClientDataSet::afterScroll, bindingScope(), [this] { cds_notAfterScroll(); });
     connect(ds, &DataSource::dataChange, bindingScope(), [this] { emit pdfViewerOff(); });
-    connect(d.cds_not, &ClientDataSet::rowsReset, bindingScope(), [this] { mostraQuantidade(); });
 }
 
 // ---------------------------------------------------------------- set-up and search

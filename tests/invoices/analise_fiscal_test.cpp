@@ -22,6 +22,8 @@
 #include <QRadioButton>
 
 #include "core/base/shared.h"
+#include "core/data/connection.h"
+#include "core/data/dberror.h"
 #include "core/kit/dbgrid.h"
 #include "invoices/analise_fiscal.h"
 #include "invoices/invoices_data.h"
@@ -271,6 +273,26 @@ TEST_F(AnaliseFiscalTest, CompanyListsFilterAndInvalidPeriod)
     EXPECT_EQ(prompts->errors, QStringList{"'31/02/2020' não é uma data válida"});
     EXPECT_EQ(numeros(), antes);
     EXPECT_EQ(texto("lb_1708"), "0");
+}
+
+// The count and sums read after an issued list fail with the connection lost
+// on every try: the error is said and no figure of the earlier list stays.
+TEST_F(AnaliseFiscalTest, FiguresThatFailLeaveNoneOfTheLastList)
+{
+    clica("bt_not_pela_zelpa");
+    EXPECT_EQ(texto("dbt_ana_quant_notas"), "2");
+    EXPECT_EQ(texto("dbt_total_zub_zelpa"), "15000");
+    DbConnection::setFaultHookForTests([](const QString &sql, const QVariantList &, bool answered) {
+        if (!answered && sql.contains("count(*) as qt_notas"))
+            throw DbError("Lost connection to server during query", 2013, DbError::Kind::ConnectionLost);
+    });
+    clica("bt_notas_emit_qk");
+    DbConnection::setFaultHookForTests(nullptr);
+    EXPECT_EQ(numeros(), QStringList{"Q1"});
+    ASSERT_EQ(prompts->errors.size(), 1);
+    EXPECT_TRUE(prompts->errors[0].startsWith("Os totais das notas não foram lidos")) << prompts->errors[0].toStdString();
+    EXPECT_EQ(texto("dbt_ana_quant_notas"), "");
+    EXPECT_EQ(texto("dbt_total_zub_zelpa"), "");
 }
 
 } // namespace
