@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include "core/base/prompts.h"
+#include "core/data/connection.h"
 #include "core/kit/datepicker.h"
 #include "core/kit/dbgrid.h"
 #include "invoices/invoices_data.h"
@@ -508,6 +509,28 @@ TEST_F(ImportaXmlTest, CancelAtTheIssuerQuestionRegistersNothing)
     EXPECT_EQ(ds()->text("num_nota"), "202400000000418");
     EXPECT_TRUE(ds()->isNull("prestador_id_cont"));
     EXPECT_TRUE(ds()->isNull("tomador_id_cont"));
+}
+
+// Another office registers the same company between the questions and the
+// insert: the insert's locked look-up finds it, and it is not registered twice.
+TEST_F(ImportaXmlTest, ACompanyRegisteredMeanwhileIsNotRegisteredTwice)
+{
+    empresa(501, "Grupo Cirurgico Horizonte S/S", "33444555000190");
+    abre();
+    prompts->answers = {mrYes, mrNo};
+    bool outro = false;
+    DbConnection::setFaultHookForTests([&](const QString &sql, const QVariantList &, bool answered) {
+        if (!answered && !outro && sql.contains("for update")) {
+            outro = true;
+            dbs->exec(db, "insert into prestador (id_prest, r_social, cnpj_prest) values "
+                          "(777, 'D''Ávila Serviços Ltda', '66777888000102')");
+        }
+    });
+    importa("bt_imp_xml", "nfse-2.03.xml");
+    DbConnection::setFaultHookForTests(nullptr);
+    EXPECT_TRUE(outro);
+    EXPECT_EQ(count("select count(*) from prestador where cnpj_prest='66777888000102'"), 1);
+    EXPECT_EQ(ds()->asInteger("tomador_id_cont"), 777);
 }
 
 // A product invoice keeps its whole access key (so its duplicate test finds
