@@ -1,7 +1,7 @@
 -- Brings a client database made from an earlier db/client.sql up to its
--- indexes: every index of db/client.sql, with its name and columns, where the
--- database lacks it (an index that exists is left as it is, so the file may
--- run any number of times). scripts/local-db.sh runs it on every client
+-- indexes and widths: every index of db/client.sql, with its name and columns,
+-- where the database lacks it (an index that exists is left as it is), and the
+-- columns widened since; the file may run any number of times. scripts/local-db.sh runs it on every client
 -- database of its server at each start, and the tests run it on every
 -- database they make. An index added to db/client.sql is added here too.
 --
@@ -31,9 +31,13 @@ CREATE INDEX IF NOT EXISTS dt_trabalhos ON contnotas (dt_trabalhos);
 CREATE INDEX IF NOT EXISTS prof_id_cont ON contnotas (prof_id_cont);
 CREATE INDEX IF NOT EXISTS prestador_id_cont ON contnotas (prestador_id_cont);
 CREATE INDEX IF NOT EXISTS tomador_id_cont ON contnotas (tomador_id_cont);
+CREATE INDEX IF NOT EXISTS data_dep ON contnotas (data_dep);
 CREATE INDEX IF NOT EXISTS id_prest_imp_pg ON imp_pg_empresa (id_prest_imp_pg);
 CREATE INDEX IF NOT EXISTS data_envio ON cont_mail_notas (data_envio);
 CREATE INDEX IF NOT EXISTS nome_prog ON acesso_prog_hist (nome_prog);
 CREATE INDEX IF NOT EXISTS login ON zub_user (login);
 CREATE INDEX IF NOT EXISTS data ON dias_anestesia (data);
 CREATE INDEX IF NOT EXISTS data_rep ON repasse (data_rep);
+
+-- An invoice's code holds the whole 44-digit access key of a product invoice.
+ALTER TABLE contnotas MODIFY cod_nota VARCHAR(44) NULL DEFAULT NULL;

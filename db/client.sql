@@ -30,6 +30,9 @@
 --     contnotas.loc_trabalhos           3 -> 11 (local_zub.id_local as text)
 --     contnotas.vinc_not                INT -> BIGINT (a linked invoice's
 --                                       number, up to 15 digits)
+--     contnotas.cod_nota                10 -> 44 (the whole access key of a
+--                                       product invoice, which the XML import
+--                                       stores and its duplicate test compares)
 --     cont_mail_notas.loc_zub           30 -> 40 (a place name)
 --     cont_mail_notas.assunto           150 -> 300 (the request subject holds
 --                                       company, place and city, and every
@@ -367,7 +370,8 @@ CREATE TABLE contnotas (
   prof_id_cont INT NULL DEFAULT NULL,
   -- text: numbers longer than ten digits and leading zeros are kept
   num_nota VARCHAR(15) NULL DEFAULT NULL,
-  cod_nota VARCHAR(10) NULL DEFAULT NULL,
+  -- widened from 10: a product invoice's whole 44-digit access key
+  cod_nota VARCHAR(44) NULL DEFAULT NULL,
   -- widened from 80: a system invoice writes "Servicos medicos prestados em: ",
   -- the place (40), " - por: " and the professional's name (80)
   descricao_nota VARCHAR(160) NULL DEFAULT NULL,
@@ -404,6 +408,8 @@ CREATE TABLE contnotas (
   KEY compet_cont (compet_cont),
   KEY emit_cont (emissao_cont),
   KEY dt_trabalhos (dt_trabalhos),
+  -- the fiscal lists by settlement date ("Quitação(caixa)")
+  KEY data_dep (data_dep),
   KEY prof_id_cont (prof_id_cont),
   KEY prestador_id_cont (prestador_id_cont),
   KEY tomador_id_cont (tomador_id_cont)

@@ -12,7 +12,9 @@
 #                    [--dir FOLDER] [--regenerate] [--keep-server]
 #
 # Operations: open, filter, sort, title-sort, locate, aggregates, edits, grid,
-# apply, production-list, pages, deposit, startup, explain (default: all).
+# apply, production-list, pages, deposit, startup, explain, fiscal (default: all).
+# fiscal runs the fiscal analysis lists and tax positions over the year of the
+# month (zubbench_fiscal).
 # A figure is the median of at least 7 samples (--reps, default 7).
 #
 # The data set lives in a MariaDB server of its own in FOLDER (default
@@ -35,14 +37,23 @@ SEED=1
 REGEN=0
 KEEP=0
 BENCH_ARGS=()
+FISCAL_ARGS=()
+FISCAL=1
+ZUBBENCH=1
 while [ $# -gt 0 ]; do
   case "$1" in
-    --only|--reps|--warmups) BENCH_ARGS+=("$1" "$2"); shift 2 ;;
+    --only)
+      # fiscal is a program of its own; the other operations are zubbench's.
+      ops="$(echo ",$2," | sed 's/,fiscal,/,/g; s/^,//; s/,$//')"
+      case ",$2," in *,fiscal,*) FISCAL=1 ;; *) FISCAL=0 ;; esac
+      if [ -n "$ops" ]; then BENCH_ARGS+=("--only" "$ops"); else ZUBBENCH=0; fi
+      shift 2 ;;
+    --reps|--warmups) BENCH_ARGS+=("$1" "$2"); FISCAL_ARGS+=("$1" "$2"); shift 2 ;;
     --month) MONTH="$2"; shift 2 ;;
     --dir) DIR="$2"; shift 2 ;;
     --regenerate) REGEN=1; shift ;;
     --keep-server) KEEP=1; shift ;;
-    -h|--help) sed -n '2,27p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h|--help) sed -n '2,30p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) echo "unknown option: $1" >&2; exit 2 ;;
   esac
 done
@@ -52,7 +63,10 @@ BUILD="${ZUB_BUILD_DIR:-$ROOT/build}"
 # The benchmark targets stay out of the default build, so ./test.sh and
 # ./run.sh never build them even with the option on.
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZUB_BENCH=ON >/dev/null
-cmake --build "$BUILD" -j "$(nproc)" --target zubbench zubbench_startup zubbench_hello
+TARGETS=()
+[ $ZUBBENCH -eq 1 ] && TARGETS+=(zubbench zubbench_startup zubbench_hello)
+[ $FISCAL -eq 1 ] && TARGETS+=(zubbench_fiscal)
+cmake --build "$BUILD" -j "$(nproc)" --target "${TARGETS[@]}"
 
 mkdir -p "$DIR"
 DIR="$(cd "$DIR" && pwd)"
@@ -124,13 +138,28 @@ if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
   export XDG_RUNTIME_DIR="$DIR/runtime"
   mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 fi
-ZUB_BENCH_DB_PASS="$ZUB_TEST_DB_PASS" ZUB_BENCH_LOGIN_PASS="$LOGIN_PASS" "$BUILD/bench/zubbench" \
-  --host 127.0.0.1 --port "$PORT" --user "$ZUB_TEST_DB_USER" --database zub_bench --month "$MONTH" \
-  --client-cnf "$CNF" --probe "$BUILD/bench/zubbench_startup" --hello "$BUILD/bench/zubbench_hello" \
-  --probe-config "$DIR/probe.ini" --login bench "${BENCH_ARGS[@]}"
+status=0
+if [ $ZUBBENCH -eq 1 ]; then
+  ZUB_BENCH_DB_PASS="$ZUB_TEST_DB_PASS" ZUB_BENCH_LOGIN_PASS="$LOGIN_PASS" "$BUILD/bench/zubbench" \
+    --host 127.0.0.1 --port "$PORT" --user "$ZUB_TEST_DB_USER" --database zub_bench --month "$MONTH" \
+    --client-cnf "$CNF" --probe "$BUILD/bench/zubbench_startup" --hello "$BUILD/bench/zubbench_hello" \
+    --probe-config "$DIR/probe.ini" --login bench "${BENCH_ARGS[@]}" || status=$?
 
-# --- Deposit report -----------------------------------------------------------
-# The deposit report of a month of 1,000 professionals written to PDF, against
-# QPdfWriter drawing the same lines bare (goal: ratio <= 1.5, well under 2 s).
-cmake --build "$BUILD" -j "$(nproc)" --target zubbench_report
-"$BUILD/bench/zubbench_report" 1000 5
+  # --- Deposit report ---------------------------------------------------------
+  # The deposit report of a month of 1,000 professionals written to PDF, against
+  # QPdfWriter drawing the same lines bare (goal: ratio <= 1.5, well under 2 s).
+  cmake --build "$BUILD" -j "$(nproc)" --target zubbench_report
+  "$BUILD/bench/zubbench_report" 1000 5 || status=$?
+fi
+
+# --- Fiscal lists -------------------------------------------------------------
+# The six fiscal lists and the three tax positions over the year of the month,
+# against their statements replayed bare (goal: ratio <= 1.5, no statement
+# reading the whole invoice table).
+if [ $FISCAL -eq 1 ]; then
+  echo
+  ZUB_BENCH_DB_PASS="$ZUB_TEST_DB_PASS" "$BUILD/bench/zubbench_fiscal" \
+    --host 127.0.0.1 --port "$PORT" --user "$ZUB_TEST_DB_USER" --database zub_bench --year "${MONTH%%-*}" \
+    "${FISCAL_ARGS[@]}" || status=$?
+fi
+exit $status

@@ -98,6 +98,7 @@ TEST_F(SchemaTest, LongestTextsRoundTripAndLongerOnesAreRefused)
         {"local_zub", "loc_local", 40, ""},
         {"cod_banco", "nom_banco", 50, ""},
         {"contnotas", "num_nota", 15, ""},
+        {"contnotas", "cod_nota", 44, ""},
         {"zubernacolo", "procedimento", 1140, ""},
         {"zubernacolo", "nom_prestador_pagador_zub", 60, ""},
     };

@@ -17,6 +17,9 @@ struct SharedState {
     QString dt_exec, mes_trab, ano_trab, dia_trab;
     // First visits of the production screens; reset each time the main window is shown.
     int cc = 0, dt_prod = 0, dt_anest = 0;
+    // The base name of a merged invoice PDF: set by every list of the fiscal
+    // analysis and the inspection screens, read by their merges.
+    QString nomenotas;
 };
 
 SharedState &shared();

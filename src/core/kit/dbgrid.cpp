@@ -110,6 +110,11 @@ public:
                 break;
             }
         }
+        if (role == Qt::ForegroundRole && m_rowColour && m_src->dataSet() && m_src->dataSet()->isActive()) {
+            const QColor c = m_rowColour(m_src->dataSet(), idx.row());
+            if (c.isValid())
+                return c;
+        }
         return m_src->data(m_src->index(idx.row(), sc), role);
     }
     // What the dataset holds for a cell, whatever was typed into it.
@@ -284,6 +289,7 @@ public:
     }
 
     int m_boldColumn = -1;
+    DbGrid::RowColour m_rowColour;
     QString m_lastRefusal; // the message of the last typed value a cell refused
     bool m_readOnly = false;
     QSet<QString> m_readOnlyFields;
@@ -519,6 +525,12 @@ void DbGrid::setReadOnly(bool ro)
     setEditTriggers(ro ? QAbstractItemView::NoEditTriggers
                        : QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                              QAbstractItemView::AnyKeyPressed);
+}
+
+void DbGrid::setRowColour(RowColour colour)
+{
+    m_model->m_rowColour = std::move(colour);
+    viewport()->update();
 }
 
 void DbGrid::sortByColumn(int column)

@@ -7,6 +7,7 @@
 // grid behaviours the screens share: sorting by a click on a column title, a
 // filter edit, and copying the whole grid to the clipboard.
 #include <QAbstractTableModel>
+#include <QColor>
 #include <QLineEdit>
 #include <QList>
 #include <QSet>
@@ -42,6 +43,10 @@ public:
     // Fields that may not be edited in this grid (keys, guarded flags).
     void setReadOnlyFields(const QStringList &fields);
     void setReadOnly(bool ro);
+    // Draws every cell of a row in the colour the function gives for that row of
+    // the dataset (an invalid colour keeps the grid's own).
+    using RowColour = std::function<QColor(const ClientDataSet *ds, int row)>;
+    void setRowColour(RowColour colour);
 
     // Sorting by clicking a column title: ascending first, descending on the next
     // click of the same title, through a client index named field_ASC / field_DESC;
