@@ -10,6 +10,8 @@
 # with a password generated there and then, an administration account for the
 # test harness, and the settings file DIR/../zubernacolo.ini (or $ZUB_CONFIG).
 # Secrets are written only to files readable by their owner.
+# ZUB_DB_TEST_SERVER=1 starts it as the throwaway server of a test run, which
+# trades crash safety for speed.
 set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -60,6 +62,14 @@ start_server() {
   mkdir -p "$DIR/tmp"
   local userarg=()
   if [ "$(id -u)" -eq 0 ]; then userarg=(--user=root); fi
+  # The throwaway server of a test run (ZUB_DB_TEST_SERVER=1) keeps nothing
+  # worth a crash-safe write, and its tests create and drop tables all the
+  # time: no flush at each commit, no doublewrite, every table in the system
+  # tablespace instead of a file of its own.
+  local testargs=()
+  if [ "${ZUB_DB_TEST_SERVER:-}" = 1 ]; then
+    testargs=(--innodb-flush-log-at-trx-commit=0 --innodb-doublewrite=0 --innodb-file-per-table=0)
+  fi
   # setsid keeps the server alive after the calling shell ends.
   setsid mariadbd --no-defaults \
     --datadir="$DIR/data" --tmpdir="$DIR/tmp" --socket="$SOCK" --pid-file="$PIDF" \
@@ -69,7 +79,7 @@ start_server() {
     --character-set-server=utf8mb4 --collation-server=utf8mb4_unicode_ci \
     --innodb-buffer-pool-size=64M --innodb-log-file-size=16M \
     --innodb-flush-log-at-trx-commit=2 --skip-log-bin \
-    --max-connections=300 \
+    --max-connections=300 "${testargs[@]}" \
     </dev/null >/dev/null 2>&1 &
   wait_ready
 }
