@@ -38,8 +38,13 @@ gen_pass() { # $1 = length; letters and digits only, so it never needs quoting
   printf '%s' "${out:0:$n}"
 }
 
+# A server process that has ended but is not yet reaped (a zombie) is not alive.
+alive() {
+  kill -0 "$1" 2>/dev/null && [ "$(cut -d' ' -f3 "/proc/$1/stat" 2>/dev/null)" != Z ]
+}
+
 is_running() {
-  [ -f "$PIDF" ] && kill -0 "$(cat "$PIDF")" 2>/dev/null
+  [ -f "$PIDF" ] && alive "$(cat "$PIDF")"
 }
 
 as_root() { mariadb --no-defaults -S "$SOCK" -uroot "$@"; }
@@ -197,8 +202,9 @@ case "$CMD" in
   stop)
     if is_running; then
       pid="$(cat "$PIDF")"
-      mariadb-admin --no-defaults -S "$SOCK" -uroot shutdown >/dev/null 2>&1 || kill "$pid" 2>/dev/null || true
-      for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+      # SHUTDOWN returns at once; mariadb-admin would poll in whole seconds.
+      as_root -e SHUTDOWN >/dev/null 2>&1 || kill "$pid" 2>/dev/null || true
+      for _ in $(seq 1 100); do alive "$pid" || break; sleep 0.1; done
     fi
     ;;
   status)
