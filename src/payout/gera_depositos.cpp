@@ -33,6 +33,7 @@ TGeraDepositos::TGeraDepositos(QWidget *parent)
     connect(ui.bt_gera_relat_dep_imp, &QPushButton::clicked, this, &TGeraDepositos::bt_gera_relat_dep_impClick);
     connect(ui.bt_gera_relat_dep_pdf, &QPushButton::clicked, this, &TGeraDepositos::bt_gera_relat_dep_pdfClick);
     connect(ui.Button46, &QPushButton::clicked, this, &TGeraDepositos::Button46Click);
+    connectMailOutputs();
 }
 
 void TGeraDepositos::bindControls()

@@ -89,6 +89,8 @@ public:
         const int sc = sourceColumn(idx.column());
         if (sc < 0)
             return QVariant();
+        if (role == Qt::TextAlignmentRole && m_effective[idx.column()].alignment != Qt::Alignment())
+            return int(m_effective[idx.column()].alignment);
         return m_src->data(m_src->index(idx.row(), sc), role);
     }
     bool setData(const QModelIndex &idx, const QVariant &value, int role) override

@@ -1,0 +1,62 @@
+#pragma once
+// The deposit screen after a run, for the outputs that read its result (deposit
+// dates, invoice requests, payout statements, system invoices): the deposit
+// fixture's world (deposit_fixture.h) with the partner's and the non-partner's
+// rows of 10/11/2020, the admin logged in at 17/12/2020 09:30, and a local mail
+// server with a login that the payer's account, the consultancy's account and
+// the text-message gateway point at.
+#include <QApplication>
+#include <QDialog>
+#include <QPushButton>
+#include <QTimer>
+#include <functional>
+
+#include "payout/deposit_fixture.h"
+#include "payout/gera_depositos.h"
+#include "support/shellfixture.h"
+#include "support/smtpserver.h"
+#include "support/ui.h"
+
+namespace outfix {
+
+inline const QString kPayerMail = QStringLiteral("notas@pagador.test");
+inline const QString kGateway = QStringLiteral("sms@gateway.test");
+inline const QString kMailbox1 = QStringLiteral("repasse@xrbn.test");
+inline const QString kMailbox2 = QStringLiteral("repasse2@xrbn.test");
+
+class OutputsTest : public zubtest::ShellTest {
+protected:
+    static void SetUpTestSuite();
+    static void TearDownTestSuite();
+    void SetUp() override;
+
+    // The deposit screen through its menu.
+    zub::TGeraDepositos *openDeposits();
+    // Types a date into a picker of the screen and leaves it.
+    void typeDate(const char *picker, const QString &ddmmyyyy);
+    // Opens the screen, chooses work date, payer and place A (and, when given,
+    // the request date whose entry starts with it) and runs the list.
+    void runList(const QString &workDate = QStringLiteral("10/11/2020"), const QString &requestDate = QString());
+    void click(const char *button);
+
+    // Runs act on the next modal dialog of type T once it shows, while the
+    // click that shows it waits (the dialog is left to act to close).
+    template <typename T> void whenShown(std::function<void(T *)> act)
+    {
+        auto *timer = new QTimer(win.get());
+        timer->setInterval(10);
+        QObject::connect(timer, &QTimer::timeout, timer, [timer, act] {
+            auto *d = qobject_cast<T *>(QApplication::activeModalWidget());
+            if (!d || !d->isVisible())
+                return;
+            timer->stop();
+            timer->deleteLater();
+            act(d);
+        });
+        timer->start();
+    }
+
+    static zubtest::SmtpServer *smtp;
+};
+
+} // namespace outfix
