@@ -65,12 +65,15 @@ void OutputsTest::typeDate(const char *picker, const QString &ddmmyyyy)
     ui::tab(dtp);
 }
 
-void OutputsTest::runList(const QString &workDate, const QString &requestDate)
+void OutputsTest::runList(const QString &workDate, const QString &requestDate, const QString &place,
+                          const QString &payer)
 {
+    // The main window takes the keyboard again after a dialog.
+    ui::showActive(win.get());
     openDeposits();
     typeDate("dtp_trab", workDate);
-    ui::pick(child<QComboBox>("dbl_pagador_gera_dep"), kPayerName);
-    ui::pick(child<QComboBox>("ddbl_loc_dep1"), kPlaceA);
+    ui::pick(child<QComboBox>("dbl_pagador_gera_dep"), payer);
+    ui::pick(child<QComboBox>("ddbl_loc_dep1"), place);
     if (!requestDate.isEmpty()) {
         QTest::mouseClick(child<QCheckBox>("chb_dt_sol"), Qt::LeftButton);
         auto *dates = child<QComboBox>("dbl_dt_sol");
@@ -82,6 +85,35 @@ void OutputsTest::runList(const QString &workDate, const QString &requestDate)
     // The competence of the invoices: any day but today.
     typeDate("dtp_comp_notas", QStringLiteral("30/11/2020"));
     prompts->clear();
+}
+
+// A company of the group (or outside it) with one professional whose
+// work of 10/11/2020 at place A copies the partner's.
+void OutputsTest::addCompany(int id, const QString &name, const QString &admin, int professional, const QString &who,
+                         bool group)
+{
+    const QString db = dbs->clientDb();
+    const QString cnpj = QStringLiteral("9999999%1").arg(id, 7, 10, QLatin1Char('0'));
+    dbs->exec(db,
+              "insert into prestador (id_prest, r_social, cnpj_prest, empresa_do_grupo, simples, pagador, "
+              "tx_ate_medico, imposto_total, n_banco, exige_lanc_ind, exige_nota_ind, emite_nota_individual, "
+              "informa_liq, administrador, email_copia) values (?, ?, ?, ?, 'n', 'n', 27.5, 16.33, 1, 'n', 'n', "
+              "'n', 'n', ?, '')",
+              {id, name, cnpj, group ? "s" : "n", admin});
+    dbs->exec(db,
+              "insert into medicos (numero, nome, cpf, email, banco, socio, desco, desc_almoco, registrado, "
+              "em_atividade_med, cnpj_assoc, id_emp_med_assoc, nome_emp_assoc) values (?, ?, '', '', '1', 's', 13, "
+              "0, 's', 's', ?, ?, ?)",
+              {professional, who, cnpj, id, name});
+    dbs->exec(db,
+              "insert into zubernacolo (id_nome,nome,data,procedimento,valor,qzub,vzub,v_menos_reten,tx_zelpa,"
+              "v_ret_p_zelpa,v_prof,iss_retido,v_tot_zub,loc_zub,obs_zub,reten,socio_zub,cnpj_zub,r_social_zub,"
+              "id_prest_zub,tx_total_ate_medico,opta_simples,nom_prestador_pagador_zub,id_prestador_pagador,"
+              "zub_user,zub_dt_lanc) select ?, ?, data, procedimento, valor, qzub, vzub, v_menos_reten, tx_zelpa, "
+              "v_ret_p_zelpa, v_prof, iss_retido, v_tot_zub, loc_zub, obs_zub, reten, ?, ?, ?, ?, "
+              "tx_total_ate_medico, opta_simples, nom_prestador_pagador_zub, id_prestador_pagador, zub_user, "
+              "zub_dt_lanc from zubernacolo where id_nome=?",
+              {professional, who, group ? "s" : "n", cnpj, name, id, kPartner});
 }
 
 void OutputsTest::click(const char *button) { ui::click(child<QPushButton>(button)); }

@@ -34,14 +34,20 @@ protected:
     zub::TGeraDepositos *openDeposits();
     // Types a date into a picker of the screen and leaves it.
     void typeDate(const char *picker, const QString &ddmmyyyy);
-    // Opens the screen, chooses work date, payer and place A (and, when given,
+    // Opens the screen, chooses work date, payer and place (and, when given,
     // the request date whose entry starts with it) and runs the list.
-    void runList(const QString &workDate = QStringLiteral("10/11/2020"), const QString &requestDate = QString());
+    void runList(const QString &workDate = QStringLiteral("10/11/2020"), const QString &requestDate = QString(),
+                 const QString &place = depfix::kPlaceA, const QString &payer = depfix::kPayerName);
     void click(const char *button);
+    // A company of the group (or outside it) with one partner professional,
+    // whose work copies the partner's of the fixture (its rows at every place).
+    void addCompany(int id, const QString &name, const QString &admin, int professional, const QString &who,
+                    bool group = true);
 
     // Runs act on the next modal dialog of type T once it shows, while the
-    // click that shows it waits (the dialog is left to act to close).
-    template <typename T> void whenShown(std::function<void(T *)> act)
+    // click that shows it waits (the dialog is left to act to close). Deleting
+    // the timer returned gives up waiting.
+    template <typename T> QTimer *whenShown(std::function<void(T *)> act)
     {
         auto *timer = new QTimer(win.get());
         timer->setInterval(10);
@@ -54,6 +60,7 @@ protected:
             act(d);
         });
         timer->start();
+        return timer;
     }
 
     static zubtest::SmtpServer *smtp;
