@@ -99,3 +99,9 @@ ZUB_BENCH_DB_PASS="$ZUB_TEST_DB_PASS" "$BUILD/bench/zubbench" \
   --host 127.0.0.1 --port "$PORT" --user "$ZUB_TEST_DB_USER" --database zub_bench --month "$MONTH" \
   --client-cnf "$CNF" --probe "$BUILD/bench/zubbench_startup" --hello "$BUILD/bench/zubbench_hello" \
   --probe-config "$DIR/probe.ini" "${BENCH_ARGS[@]}"
+
+# --- Deposit report -----------------------------------------------------------
+# The deposit report of a month of 1,000 professionals written to PDF, against
+# QPdfWriter drawing the same lines bare (goal: ratio <= 1.5, well under 2 s).
+cmake --build "$BUILD" -j "$(nproc)" --target zubbench_report
+"$BUILD/bench/zubbench_report" 1000 5

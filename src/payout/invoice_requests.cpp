@@ -224,17 +224,19 @@ RequestContext readContext(const DepositParams &params, const QDate &competence)
     c.competence = competence;
     c.payer.id = params.payer.id;
     const QString payerId = QString::number(params.payer.id);
-    QSqlQuery payer = dm->sqlq_zub->read(QString::fromLatin1(sql::kPayerMailAccount), {{"id_prest", payerId}});
-    if (payer.next()) {
-        c.payer.r_social = payer.value("r_social").toString();
-        c.payer.end_prest = payer.value("end_prest").toString();
-        c.payer.mun_prest = payer.value("mun_prest").toString();
-        c.payer.cnpj_prest = payer.value("cnpj_prest").toString();
-        c.payer.mail_remet = payer.value("mail_remet").toString().trimmed();
-        c.payer.mail_remet_pass = payer.value("mail_remet_pass").toString();
-        c.payer.mail_remet_serv = payer.value("mail_remet_serv").toString().trimmed();
-    } else {
-        c.payer.r_social = params.payer.r_social;
+    c.payer.r_social = params.payer.r_social;
+    QSqlQuery account = dm->sqlq_zub->read(QString::fromLatin1(sql::kMailAccount), {{"id_prest", params.payer.id}});
+    if (account.next()) {
+        c.payer.r_social = account.value("r_social").toString();
+        c.payer.mail_remet = account.value("mail_remet").toString().trimmed();
+        c.payer.mail_remet_pass = account.value("mail_remet_pass").toString();
+        c.payer.mail_remet_serv = account.value("mail_remet_serv").toString().trimmed();
+    }
+    QSqlQuery address = dm->sqlq_zub->read(QString::fromLatin1(sql::kPayerAddress), {{"id_prest", params.payer.id}});
+    if (address.next()) {
+        c.payer.end_prest = address.value("end_prest").toString();
+        c.payer.mun_prest = address.value("mun_prest").toString();
+        c.payer.cnpj_prest = address.value("cnpj_prest").toString();
     }
     c.city = readPlace(c.place).cidade_local;
     if (c.listsProcedures()) {
@@ -263,7 +265,7 @@ RequestContext readContext(const DepositParams &params, const QDate &competence)
 void logRequest(const RequestContext &c, const RequestCompany &company, const QString &subject,
                 const QStringList &body)
 {
-    dm->sqlq_zub->run(QString::fromLatin1(payout_sql::kMailLogInsert),
+    dm->sqlq_zub->run(QString::fromLatin1(payout_sql::kInsertMailLog),
                       {{"sender", c.payer.mail_remet},
                        {"destino", company.administrador},
                        {"to_cc", company.email_copia},

@@ -84,18 +84,8 @@ inline constexpr const char *kRunProceduresHead =
     " and (loc_zub=:loc_dep1) \n";
 inline constexpr const char *kRunProceduresTail = " group by zubernacolo.id_nome, procedimento order by procedimento";
 
-// The payer's address and mail account, for the invoice requests.
-inline constexpr const char *kPayerMailAccount =
-    "select r_social,end_prest,mun_prest,cnpj_prest,mail_remet,mail_remet_pass,mail_remet_serv "
-    "from prestador where id_prest=:id_prest";
-
-// One invoice-request e-mail the server accepted.
-inline constexpr const char *kMailLogInsert =
-    "insert into cont_mail_notas (sender,destino,to_cc,to_bcc,assunto,mensagem,data_envio,loc_zub,data_trab,"
-    "empresa,remetente,usuario) values (:sender,:destino,:to_cc,:to_bcc,:assunto,:mensagem,:data_envio,:loc_zub,"
-    ":data_trab,:empresa,:remetente,:usuario)";
-
-// The payer's address, for the invoices the system launches.
+// The payer's address, for the invoice requests and the invoices the system
+// launches.
 inline constexpr const char *kPayerAddress =
     "select end_prest,mun_prest,cnpj_prest,tipo_iss from prestador where id_prest=:id_prest";
 
@@ -147,5 +137,31 @@ inline constexpr const char *kNNot = "select num_nota,status_nota  \n"
                                      "where \n"
                                      "id_cont=:ref_nota\n"
                                      "limit 1";
+
+// The deposit report's two switches of a payer ('0': the section prints).
+inline constexpr const char *kReportSwitches =
+    "select inibe_pagi_liq_med, inibe_pagi_bancos from prestador where id_prest=:id_prest";
+
+// A company's own mail account, read at the moment a mail goes out through it.
+inline constexpr const char *kMailAccount =
+    "select r_social, mail_remet, mail_remet_serv, mail_remet_pass from prestador where id_prest=:id_prest";
+
+// The mail log of a month, newest first: each logged e-mail once for every
+// company whose mailbox sent it (that company's account re-sends it), and not
+// at all when no company has its sender's mailbox. The company's password is
+// not listed: a re-send reads it (kMailAccount) when it sends.
+inline constexpr const char *kLeMail =
+    "select m.Id_mail, m.sender, m.remetente, m.destino, m.to_cc, m.to_bcc, m.assunto, m.mensagem, m.data_envio, "
+    "m.usuario, m.loc_zub, m.data_trab, m.empresa, p.id_prest\n"
+    "from cont_mail_notas m\n"
+    "join prestador p on p.mail_remet=m.sender\n"
+    "where m.data_envio >= :envio_inicio and m.data_envio < :envio_fim\n"
+    "order by m.data_envio desc, m.Id_mail desc";
+
+// One row of the mail log: an e-mail the server accepted.
+inline constexpr const char *kInsertMailLog =
+    "insert into cont_mail_notas (sender,destino,to_cc,to_bcc,assunto,mensagem,data_envio,loc_zub,data_trab,"
+    "empresa,remetente,usuario) values (:sender,:destino,:to_cc,:to_bcc,:assunto,:mensagem,:data_envio,:loc_zub,"
+    ":data_trab,:empresa,:remetente,:usuario)";
 
 } // namespace zub::payout_sql

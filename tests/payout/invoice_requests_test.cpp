@@ -97,7 +97,7 @@ TEST_F(InvoiceRequestsTest, GroupRunSendsLogsAndNotifiesEachCompany)
     EXPECT_EQ(prompts->longRunSteps.filter("Enviando"),
               (QStringList{"Enviando 1 e-mail(s)..  0/1", "Enviando 1 e-mail(s)..  1/1"}));
 
-    const QList<zubtest::ReceivedMail> got = smtp->messages();
+    const QList<zubtest::ReceivedMail> got = mail->messages();
     ASSERT_EQ(got.size(), 2);
     const zubtest::ReceivedMail &mail = got[0];
     EXPECT_EQ(mail.login, kPayerMail);
@@ -205,7 +205,7 @@ TEST_F(InvoiceRequestsTest, GuardsCancelAndNothingTicked)
                                            "question: Tem certeza de executar estas acoes ?",
                                            "message: Envio encerrado: 0 e-mail(s) enviado(s), 0 não enviado(s), 0 "
                                            "com falha."}));
-    EXPECT_TRUE(smtp->messages().isEmpty());
+    EXPECT_TRUE(mail->messages().isEmpty());
     EXPECT_TRUE(mailLog().isEmpty());
     EXPECT_FALSE(visible("bt_sol_not_ger"));
 }
@@ -240,7 +240,7 @@ TEST_F(InvoiceRequestsTest, OnlyTickedCompaniesWithAnAddressReceiveTheirRequest)
 
     QStringList recipients;
     QString davilaCompany;
-    for (const zubtest::ReceivedMail &m : smtp->messages()) {
+    for (const zubtest::ReceivedMail &m : mail->messages()) {
         recipients << m.rcptTos.join(u',');
         if (m.rcptTos.contains("adm.davila@example.com"))
             davilaCompany = bodyLines(m).value(2);
@@ -265,7 +265,7 @@ TEST_F(InvoiceRequestsTest, AWrongPasswordLogsNothingAndIsReported)
     runList();
     prompts->answers = {mrYes};
     request("bt_sol_not_ger");
-    EXPECT_TRUE(smtp->messages().isEmpty());
+    EXPECT_TRUE(mail->messages().isEmpty());
     EXPECT_TRUE(mailLog().isEmpty());
     const QString summary = prompts->messages.value(1);
     EXPECT_TRUE(summary.startsWith("Envio encerrado: 0 e-mail(s) enviado(s), 0 não enviado(s), 1 com falha.\nErro ao "
@@ -308,7 +308,7 @@ TEST_F(InvoiceRequestsTest, OutsideRunWithItsOwnTextsAndOptionalNotice)
     EXPECT_EQ(accessLog(dbs->clientDb()).last(),
               (QStringList{"admin", "Solicitar notas  e-mail (EXTERNOS)", kPayerName + "  " + kPlaceA}));
 
-    QList<zubtest::ReceivedMail> got = smtp->messages();
+    QList<zubtest::ReceivedMail> got = mail->messages();
     ASSERT_EQ(got.size(), 2);
     EXPECT_EQ(got[0].rcptTos, QStringList{"adm.externa@example.com"});
     EXPECT_EQ(got[0].header("Subject"), "Solicitaçao de nota fiscal de " + kOutsideName + " no mês de 11/2020 - " +
@@ -351,11 +351,11 @@ TEST_F(InvoiceRequestsTest, OutsideRunWithItsOwnTextsAndOptionalNotice)
     // A company outside the Simples: its withholdings; without the box ticked, no notice.
     dbs->exec(dbs->clientDb(), "update zubernacolo set opta_simples='n' where id_prest_zub=?", {kOutside});
     runList();
-    smtp->clear();
+    mail->clear();
     QTest::mouseClick(child<QCheckBox>("chb_sms_ext"), Qt::LeftButton);
     prompts->answers = {mrYes};
     request("bt_sol_not_ext");
-    got = smtp->messages();
+    got = mail->messages();
     ASSERT_EQ(got.size(), 1);
     QStringList other = simples;
     for (int i = 11; i < 15; ++i)
@@ -404,13 +404,13 @@ TEST_F(InvoiceRequestsTest, PerProfessionalBlocksAndTheProceduresOfPvnPlaces)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        smtp->clear();
+        mail->clear();
         runList("10/11/2020", c.requestDate, c.place);
         ClientDataSet *professionals = DepositResult::list(kPerProfessional);
         ASSERT_TRUE(professionals->locate("nome", kPartnerName));
         prompts->answers = {mrYes};
         request("bt_sol_not_ger");
-        const QList<zubtest::ReceivedMail> got = smtp->messages();
+        const QList<zubtest::ReceivedMail> got = mail->messages();
         ASSERT_EQ(got.size(), 2);
         EXPECT_EQ(bodyLines(got[0]).value(16),
                   "<br><h4>Profissionais :<br><br></h3></h2><hr size=5 width=70% align=left><h3>" + kPartnerName +
@@ -449,7 +449,7 @@ TEST_F(InvoiceRequestsTest, AnErrorBuildingOneBodyFailsThatCompanyAlone)
     DbConnection::setFaultHookForTests(nullptr);
 
     QStringList recipients;
-    for (const zubtest::ReceivedMail &m : smtp->messages())
+    for (const zubtest::ReceivedMail &m : mail->messages())
         recipients << m.rcptTos.join(u',');
     EXPECT_EQ(recipients, (QStringList{kGateway, "adm.outra@example.com", kGateway}));
     ASSERT_EQ(mailLog().size(), 1);

@@ -1,8 +1,8 @@
 #pragma once
 // The deposit screen after a run, for the outputs that read its result (deposit
 // dates, invoice requests, payout statements, system invoices): the deposit
-// fixture's world (deposit_fixture.h) with the partner's and the non-partner's
-// rows of 10/11/2020, the admin logged in at 17/12/2020 09:30, and a local mail
+// screen's world (deposit_screen_fixture.h) with the partner's and the
+// non-partner's rows of 10/11/2020, the admin logged in at 17/12/2020 09:30, and a local mail
 // server with a login that the payer's account, the consultancy's account and
 // the text-message gateway point at.
 #include <QApplication>
@@ -11,9 +11,7 @@
 #include <QTimer>
 #include <functional>
 
-#include "payout/deposit_fixture.h"
-#include "payout/gera_depositos.h"
-#include "support/shellfixture.h"
+#include "payout/deposit_screen_fixture.h"
 #include "support/smtpserver.h"
 #include "support/ui.h"
 
@@ -24,16 +22,10 @@ inline const QString kGateway = QStringLiteral("sms@gateway.test");
 inline const QString kMailbox1 = QStringLiteral("repasse@xrbn.test");
 inline const QString kMailbox2 = QStringLiteral("repasse2@xrbn.test");
 
-class OutputsTest : public zubtest::ShellTest {
+class OutputsTest : public zubtest::WithMailServer<depfix::DepositScreen> {
 protected:
-    static void SetUpTestSuite();
-    static void TearDownTestSuite();
     void SetUp() override;
 
-    // The deposit screen through its menu.
-    zub::TGeraDepositos *openDeposits();
-    // Types a date into a picker of the screen and leaves it.
-    void typeDate(const char *picker, const QString &ddmmyyyy);
     // Opens the screen, chooses work date, payer and place (and, when given,
     // the request date whose entry starts with it) and runs the list.
     void runList(const QString &workDate = QStringLiteral("10/11/2020"), const QString &requestDate = QString(),
@@ -62,8 +54,6 @@ protected:
         timer->start();
         return timer;
     }
-
-    static zubtest::SmtpServer *smtp;
 };
 
 } // namespace outfix

@@ -116,7 +116,7 @@ TEST_F(PayoutStatementsTest, EachTickedPartnerReceivesHisStatement)
     ASSERT_EQ(log.size(), logged + 1);
     EXPECT_EQ(log.last(), (QStringList{"admin", "Enviar relatorio p/ médico - Geridas", kPayerName + "  " + kPlaceA}));
 
-    const QList<zubtest::ReceivedMail> got = smtp->messages();
+    const QList<zubtest::ReceivedMail> got = mail->messages();
     ASSERT_EQ(got.size(), 1);
     EXPECT_EQ(got[0].login, kMailbox1);
     EXPECT_EQ(got[0].header("From"), "XRBN Consultoria <" + kMailbox1 + ">");
@@ -177,7 +177,7 @@ TEST_F(PayoutStatementsTest, SecondMailboxForPayerSevenSevenOneAndRowsLeftOut)
               "CARLA SEM EMAIL TESTE: sem e-mail cadastrado\n"
               "DANIEL NOTA ZERO TESTE: valor da nota ou percentual de retenção inválido (nota \"0.00\", retenção "
               "\"6.15\")");
-    const QList<zubtest::ReceivedMail> got = smtp->messages();
+    const QList<zubtest::ReceivedMail> got = mail->messages();
     ASSERT_EQ(got.size(), 1);
     EXPECT_EQ(got[0].login, kMailbox2);
     EXPECT_EQ(got[0].rcptTos, QStringList{"paulo@example.com"});
@@ -191,7 +191,7 @@ TEST_F(PayoutStatementsTest, CancelAndNothingTicked)
     prompts->answers = {mrCancel};
     EXPECT_EQ(send([](Tf_relatorio *d) { ui::click(ui::find<QPushButton>(d, "bt_chbox_false")); }),
               QStringList{kPartnerName + " - 857.00"});
-    EXPECT_TRUE(smtp->messages().isEmpty());
+    EXPECT_TRUE(mail->messages().isEmpty());
     EXPECT_TRUE(child<QPushButton>("bt_relatorio")->isVisible());
     EXPECT_EQ(child<DbGrid>("dbg_gera_ret")->model()->rowCount(), 2);
 
@@ -203,7 +203,7 @@ TEST_F(PayoutStatementsTest, CancelAndNothingTicked)
               }),
               QStringList{kPartnerName + " - 857.00"});
     EXPECT_EQ(prompts->messages.value(1), "Envio encerrado: 0 e-mail(s) enviado(s), 0 não enviado(s), 0 com falha.");
-    EXPECT_TRUE(smtp->messages().isEmpty());
+    EXPECT_TRUE(mail->messages().isEmpty());
     EXPECT_FALSE(child<QPushButton>("bt_relatorio")->isVisible());
 }
 
