@@ -89,10 +89,6 @@ inline constexpr const char *kRunProceduresTail = " group by zubernacolo.id_nome
 inline constexpr const char *kPayerAddress =
     "select end_prest,mun_prest,cnpj_prest,tipo_iss from prestador where id_prest=:id_prest";
 
-// The payer's row, locked for the unit that launches one of its invoices, so
-// that two programs launching the same month check and insert one at a time.
-inline constexpr const char *kLockPayerForLaunch = "select id_prest from prestador where id_prest=:id_tomad for update";
-
 // A system invoice already launched for the same company, payer, work month,
 // place, professional, request date and differentiator (the oldest one).
 inline constexpr const char *kSystemInvoiceFind =

@@ -9,6 +9,7 @@
 #include "core/data/connection.h"
 #include "core/data/dberror.h"
 #include "core/data/u_dm.h"
+#include "core/data/unitlock.h"
 #include "core/kit/attempt.h"
 #include "payout/deposit_run.h"
 #include "payout/payout_rules.h"
@@ -36,6 +37,13 @@ QVariant amount(const ClientDataSet::RowRef &row, const char *field)
 
 
 } // namespace
+
+QString systemInvoiceLockKey(const QVariantMap &values)
+{
+    return QStringLiteral("notas-sistema/%1/%2")
+        .arg(values.value("id_tomad").toInt())
+        .arg(values.value("mes_ini").toDate().toString(QStringLiteral("yyyy-MM")));
+}
 
 SystemInvoice SystemInvoice::fromRow(const ClientDataSet::RowRef &row, const DepositParams &params,
                                      const QVariantMap &shared)
@@ -73,9 +81,11 @@ int launchSystemInvoice(const SystemInvoice &invoice)
         throw DbError(QStringLiteral("a lista não traz o código da empresa"));
     int id = 0;
     runUnit(dm->my_conexao_med, [&] {
-        // The payer's lock first: a second program waits here and then sees
-        // what the first one stored.
-        dm->sqlq_zub->read(QString::fromLatin1(sql::kLockPayerForLaunch), v);
+        // The lock of the payer's month first: a second program launching it
+        // waits here and then sees what the first one stored.
+        lockForUnit(dm->my_conexao_med, systemInvoiceLockKey(v),
+                    QStringLiteral("As notas deste pagador e mês estão sendo lançadas em outro computador. Lance-as "
+                                   "de novo quando o lançamento terminar."));
         QSqlQuery found = dm->sqlq_zub->read(QString::fromLatin1(sql::kSystemInvoiceFind), v);
         if (found.next()) {
             id = found.value(0).toInt();
@@ -142,17 +152,18 @@ bool launchSystemInvoices(const SystemInvoiceInput &in)
     {
         LongRunScope scope(in.view);
         scope.step(QStringLiteral("Lançando %1 nota(s).. ").arg(count), count);
-        bool connectionLost = false;
+        bool stopped = false;
         for (int r = 0; r < count; ++r) {
             const QString company = list->textAt(r, QStringLiteral("r_social_zub"));
-            if (connectionLost) {
-                failures << company + QStringLiteral(": não lançada (a conexão com o banco de dados foi perdida)");
+            if (stopped) {
+                failures << company + QStringLiteral(": não lançada");
             } else {
                 try {
                     launchSystemInvoice(SystemInvoice::fromRow(list->rowAt(r), params, shared));
                 } catch (const DbError &e) {
                     failures << company + QStringLiteral(": ") + e.text();
-                    connectionLost = e.connectionLost();
+                    // Without the connection, or with the month launched elsewhere, the rest waits.
+                    stopped = e.connectionLost() || e.kind() == DbError::Kind::Busy;
                 }
             }
             scope.advance();

@@ -6,8 +6,9 @@
 // points the month's production rows of that invoice to it (zub_id_nota).
 //
 // Each invoice is one unit of work: its check, its insert and its link are
-// stored together or not at all, and the check runs under a lock of the payer,
-// so two programs launching the same month never both insert an invoice.
+// stored together or not at all, and the check runs under a named lock of the
+// payer's month, so two programs launching the same month never both insert an
+// invoice.
 #include <QDate>
 #include <QString>
 #include <QVariantMap>
@@ -29,6 +30,10 @@ struct SystemInvoice {
     static SystemInvoice fromRow(const ClientDataSet::RowRef &row, const DepositParams &params,
                                  const QVariantMap &shared);
 };
+
+// The lock a launch holds, one invoice at a time, for its payer and month
+// (values as SystemInvoice holds them).
+QString systemInvoiceLockKey(const QVariantMap &values);
 
 // Launches the invoice of one row in its own unit of work and returns its
 // id_cont (the existing one when it was launched before). Throws DbError.

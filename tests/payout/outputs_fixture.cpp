@@ -46,8 +46,10 @@ void OutputsTest::runList(const QString &workDate, const QString &requestDate, c
         QTest::mouseClick(child<QCheckBox>("chb_dt_sol"), Qt::LeftButton);
         auto *dates = child<QComboBox>("dbl_dt_sol");
         for (int i = 0; i < dates->count(); ++i)
-            if (dates->itemText(i).startsWith(requestDate))
+            if (dates->itemText(i).startsWith(requestDate)) {
                 ui::pick(dates, dates->itemText(i));
+                break;
+            }
     }
     click("bt_gera_lista_dep");
     // The competence of the invoices: any day but today.
