@@ -19,6 +19,7 @@
 #include "payout/outputs_fixture.h"
 #include "payout/payout_data.h"
 #include "payout/u_dep.h"
+#include "support/hostile.h"
 
 using namespace zub;
 using namespace depfix;
@@ -148,6 +149,19 @@ TEST_F(DepositDatesScreenTest, TheDialogWritesAndRemovesTheDateOfExactlyItsRows)
         EXPECT_EQ(dbg->model()->headerData(0, Qt::Horizontal).toString(), "numero");
         auto *dtp = ui::find<DatePicker>(d, "dtp_alter_data_dep");
         EXPECT_EQ(dtp->date(), QDate(2020, 12, 17));
+        // A text that is no date is refused and kept; nothing is written and the dialog stays.
+        for (const zubtest::HostileText &h : zubtest::hostileTexts()) {
+            SCOPED_TRACE(h.what);
+            prompts->clear();
+            ui::paste(dtp, h.text);
+            ui::click(ui::find<QPushButton>(d, "bt_alter_data_dep"));
+            EXPECT_TRUE(prompts->errors.contains(invalidValueMessage("Data de depósito", h.text)))
+                << prompts->errors.join('\n').toStdString();
+            EXPECT_EQ(dtp->text(), h.text);
+            EXPECT_TRUE(d->isVisible());
+        }
+        EXPECT_EQ(count("select count(*) from zubernacolo where data_deposito is not null"), 0);
+        prompts->clear();
         ui::type(dtp, "05/12/2020");
         ui::click(ui::find<QPushButton>(d, "bt_alter_data_dep"));
     });
@@ -233,10 +247,13 @@ TEST_F(MissingDatesScreenTest, ListsTheYearsWorkWithoutADateOnceAndCopiesIt)
     EXPECT_EQ(grid()->model()->index(0, 0).data().toString(), "10/11/2020");
 
     // A year that is not four digits lists nothing, says so and stays as typed.
-    for (const QString &typed : {QStringLiteral("20x1"), QStringLiteral("20"), QStringLiteral("2020' or '1'='1")}) {
-        SCOPED_TRACE(typed.toStdString());
+    QStringList typedYears{QStringLiteral("20x1"), QStringLiteral("20"), QStringLiteral("2020' or '1'='1")};
+    for (const zubtest::HostileText &h : zubtest::hostileTexts())
+        typedYears << h.text;
+    for (const QString &typed : typedYears) {
+        SCOPED_TRACE(typed.left(40).toStdString());
         prompts->clear();
-        ui::type(year, typed);
+        ui::paste(year, typed);
         click("bt_falta_dep");
         EXPECT_EQ(grid()->model()->rowCount(), 0);
         EXPECT_EQ(prompts->errors, QStringList{invalidValueMessage("Ano", typed)});

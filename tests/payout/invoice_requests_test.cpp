@@ -19,6 +19,8 @@
 #include "payout/deposit_run.h"
 #include "payout/outputs_fixture.h"
 #include "payout/u_m_geridas.h"
+#include "core/data/fieldinput.h"
+#include "support/hostile.h"
 
 using namespace zub;
 using namespace depfix;
@@ -172,8 +174,21 @@ TEST_F(InvoiceRequestsTest, GuardsCancelAndNothingTicked)
     });
     click("bt_sol_not_ger");
     EXPECT_FALSE(dialog);
-    delete waiting;
     EXPECT_EQ(prompts->shown, QStringList{"message: Indique uma competencia diferente de hoje !"});
+    // A competence that is no date is refused and kept; nothing runs.
+    for (const zubtest::HostileText &h : zubtest::hostileTexts()) {
+        SCOPED_TRACE(h.what);
+        prompts->clear();
+        ui::paste(child<DatePicker>("dtp_comp_notas"), h.text);
+        for (const char *button : {"bt_sol_not_ger", "bt_sol_not_ext", "bt_lan_not_ger"})
+            click(button);
+        EXPECT_TRUE(prompts->errors.contains(invalidValueMessage("Competencia das notas a solicitar", h.text)))
+            << prompts->errors.join('\n').toStdString();
+        EXPECT_TRUE(prompts->messages.isEmpty()) << prompts->messages.join('\n').toStdString();
+        EXPECT_EQ(child<DatePicker>("dtp_comp_notas")->text(), h.text);
+    }
+    EXPECT_FALSE(dialog);
+    delete waiting;
     typeDate("dtp_comp_notas", "30/11/2020");
 
     // Closed by its window button: every company goes on to the question;
