@@ -309,7 +309,9 @@ CREATE TABLE zubernacolo (
   PRIMARY KEY (numero),
   KEY data (data),
   KEY solic (data, id_prestador_pagador, dt_solic_nota),
-  KEY id_nome (id_nome),
+  -- a professional's rows of a month (the deposit detail, the links of the
+  -- system invoices) without reading the other months
+  KEY id_nome (id_nome, data),
   KEY data_deposito (data_deposito)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 

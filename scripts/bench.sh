@@ -7,8 +7,10 @@
 #   scripts/bench.sh [--only op,op...] [--reps N] [--warmups N] [--month YYYY-MM]
 #                    [--dir FOLDER] [--regenerate] [--keep-server]
 #
-# Operations: open, filter, sort, locate, aggregates, edits, apply, grid,
-# memory, month-select, places, startup, explain (default: all).
+# Operations: deposit, open, filter, sort, locate, aggregates, edits, apply,
+# grid, memory, month-select, places, startup, explain, launch (the system
+# invoices of a payer-month), missing-dates (a year's work without a deposit
+# date) (default: all).
 #
 # The data set lives in a MariaDB server of its own in FOLDER (default
 # ~/.cache/zubernacolo-bench, or $ZUB_BENCH_DIR), started with
@@ -105,3 +107,11 @@ ZUB_BENCH_DB_PASS="$ZUB_TEST_DB_PASS" "$BUILD/bench/zubbench" \
 # QPdfWriter drawing the same lines bare (goal: ratio <= 1.5, well under 2 s).
 cmake --build "$BUILD" -j "$(nproc)" --target zubbench_report
 "$BUILD/bench/zubbench_report" 1000 5
+
+# --- System invoices and work without a deposit date ---------------------------
+# The month's main payer's system invoices launched again (each invoice checked,
+# found and linked in a unit of its own) against their statements replayed, and
+# a year's list of work without a deposit date against a bare QSqlQuery.
+cmake --build "$BUILD" -j "$(nproc)" --target zubbench_outputs
+ZUB_BENCH_DB_PASS="$ZUB_TEST_DB_PASS" "$BUILD/bench/zubbench_outputs" \
+  --host 127.0.0.1 --port "$PORT" --user "$ZUB_TEST_DB_USER" --database zub_bench --month "$MONTH"
