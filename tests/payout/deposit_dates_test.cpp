@@ -138,7 +138,7 @@ TEST_F(DepositDatesScreenTest, TheDialogWritesAndRemovesTheDateOfExactlyItsRows)
     // Written: the dialog shows the partner's rows at place A (the work and
     // the fee line) with today's date proposed.
     bool shown = false;
-    whenShown<Tdiscri_dep>([&](Tdiscri_dep *d) {
+    whenShown<Tdiscri_dep>("Descrição do zubernacolo/depositos", [&](Tdiscri_dep *d) {
         shown = true;
         auto *dbg = ui::find<DbGrid>(d, "dbg_discri_dep");
         ASSERT_EQ(dbg->model()->rowCount(), 2);
@@ -177,7 +177,7 @@ TEST_F(DepositDatesScreenTest, TheDialogWritesAndRemovesTheDateOfExactlyItsRows)
     EXPECT_EQ(grid()->model()->index(row, grid()->columnOfField("data_deposito")).data().toString(), "05/12/2020");
 
     // Removed: the box hides the picker.
-    whenShown<Tdiscri_dep>([&](Tdiscri_dep *d) {
+    whenShown<Tdiscri_dep>("Descrição do zubernacolo/depositos", [&](Tdiscri_dep *d) {
         auto *box = ui::find<QCheckBox>(d, "chb_retira_data_dep");
         QTest::mouseClick(box, Qt::LeftButton);
         EXPECT_FALSE(ui::find<DatePicker>(d, "dtp_alter_data_dep")->isVisible());
@@ -189,7 +189,7 @@ TEST_F(DepositDatesScreenTest, TheDialogWritesAndRemovesTheDateOfExactlyItsRows)
 
     // The box keeps its state from one showing to the next; a date for the
     // other professional is then written only when the box is cleared again.
-    whenShown<Tdiscri_dep>([&](Tdiscri_dep *d) {
+    whenShown<Tdiscri_dep>("Descrição do zubernacolo/depositos", [&](Tdiscri_dep *d) {
         auto *box = ui::find<QCheckBox>(d, "chb_retira_data_dep");
         EXPECT_TRUE(box->isChecked());
         EXPECT_FALSE(ui::find<DatePicker>(d, "dtp_alter_data_dep")->isVisible());

@@ -57,7 +57,7 @@ protected:
     QStringList request(const char *button, std::function<void(Tf_mail_geridas *)> act = {})
     {
         QStringList captions;
-        whenShown<Tf_mail_geridas>([&](Tf_mail_geridas *d) {
+        whenShown<Tf_mail_geridas>("E-mail para:", [&](Tf_mail_geridas *d) {
             for (QCheckBox *b : d->boxes()) {
                 captions << b->text();
                 EXPECT_TRUE(b->isChecked()) << b->text().toStdString();
@@ -165,15 +165,9 @@ TEST_F(InvoiceRequestsTest, GuardsCancelAndNothingTicked)
     runList();
     const QStringList all = {kGroupName, "OUTRA EMPRESA DO GRUPO LTDA"};
 
-    // The competence left on today: said, and no dialog.
+    // The competence left on today: said, and no dialog (one would wait here).
     typeDate("dtp_comp_notas", "17/12/2020");
-    bool dialog = false;
-    QTimer *waiting = whenShown<Tf_mail_geridas>([&](Tf_mail_geridas *d) {
-        dialog = true;
-        d->reject();
-    });
     click("bt_sol_not_ger");
-    EXPECT_FALSE(dialog);
     EXPECT_EQ(prompts->shown, QStringList{"message: Indique uma competencia diferente de hoje !"});
     // A competence that is no date is refused and kept; nothing runs.
     for (const zubtest::HostileText &h : zubtest::hostileTexts()) {
@@ -187,8 +181,6 @@ TEST_F(InvoiceRequestsTest, GuardsCancelAndNothingTicked)
         EXPECT_TRUE(prompts->messages.isEmpty()) << prompts->messages.join('\n').toStdString();
         EXPECT_EQ(child<DatePicker>("dtp_comp_notas")->text(), h.text);
     }
-    EXPECT_FALSE(dialog);
-    delete waiting;
     typeDate("dtp_comp_notas", "30/11/2020");
 
     // Closed by its window button: every company goes on to the question;
@@ -196,7 +188,7 @@ TEST_F(InvoiceRequestsTest, GuardsCancelAndNothingTicked)
     prompts->clear();
     prompts->answers = {mrCancel};
     QStringList captions;
-    whenShown<Tf_mail_geridas>([&](Tf_mail_geridas *d) {
+    whenShown<Tf_mail_geridas>("E-mail para:", [&](Tf_mail_geridas *d) {
         for (QCheckBox *b : d->boxes())
             captions << b->text();
         ui::click(ui::find<QPushButton>(d, "bt_chbox_false"));

@@ -8,10 +8,10 @@
 #include <QApplication>
 #include <QDialog>
 #include <QPushButton>
-#include <QTimer>
 #include <functional>
 
 #include "payout/deposit_screen_fixture.h"
+#include "support/reportdialogs.h"
 #include "support/smtpserver.h"
 #include "support/ui.h"
 
@@ -36,23 +36,11 @@ protected:
     void addCompany(int id, const QString &name, const QString &admin, int professional, const QString &who,
                     bool group = true);
 
-    // Runs act on the next modal dialog of type T once it shows, while the
-    // click that shows it waits (the dialog is left to act to close). Deleting
-    // the timer returned gives up waiting.
-    template <typename T> QTimer *whenShown(std::function<void(T *)> act)
+    // Runs act on the dialog of type T titled title as soon as it shows, while
+    // the click that shows it waits (the dialog is left to act to close).
+    template <typename T> void whenShown(const QString &title, std::function<void(T *)> act)
     {
-        auto *timer = new QTimer(win.get());
-        timer->setInterval(10);
-        QObject::connect(timer, &QTimer::timeout, timer, [timer, act] {
-            auto *d = qobject_cast<T *>(QApplication::activeModalWidget());
-            if (!d || !d->isVisible())
-                return;
-            timer->stop();
-            timer->deleteLater();
-            act(d);
-        });
-        timer->start();
-        return timer;
+        zubtest::whenShown(title, [act](QWidget *w) { act(qobject_cast<T *>(w)); });
     }
 };
 

@@ -85,7 +85,7 @@ protected:
     QStringList send(std::function<void(Tf_relatorio *)> act = {})
     {
         QStringList captions;
-        whenShown<Tf_relatorio>([&](Tf_relatorio *d) {
+        whenShown<Tf_relatorio>("Relatório para :", [&](Tf_relatorio *d) {
             for (QCheckBox *b : d->boxes())
                 captions << b->text();
             if (act)
