@@ -9,7 +9,7 @@
 # DIR defaults to mail/ beside the local database's folder ($ZUB_DATA_DIR, as
 # run.sh uses it). "start" runs the test suite's mail server (SMTP with
 # implicit TLS and a login, tests/support/smtp_server.py) on 127.0.0.1 at port
-# $ZUB_MAIL_PORT (default 34650) with a certificate made for it, and points the
+# $ZUB_MAIL_PORT (default: a free one) with a certificate made for it, and points the
 # program at it: the settings file gets the mail port, the certificate as CA
 # file, the consultancy's account and a text-message gateway address, and the
 # demo payers (197 and 771) get the server and password as their mail account.
@@ -24,7 +24,7 @@ DATA="${ZUB_DATA_DIR:-$HOME/.local/share/zubernacolo}"
 DIR="${2:-$DATA/mail}"
 CONFIG="${ZUB_CONFIG:-$DATA/zubernacolo.ini}"
 SOCK="$DATA/mariadb/mysqld.sock"
-PORT="${ZUB_MAIL_PORT:-34650}"
+PORT="${ZUB_MAIL_PORT:-0}"
 PIDF="$DIR/server.pid"
 
 is_running() { [ -f "$PIDF" ] && kill -0 "$(cat "$PIDF")" 2>/dev/null; }
@@ -60,7 +60,7 @@ PY
 
 case "$CMD" in
 start)
-  if is_running; then echo "O servidor de e-mail de demonstração já está rodando (porta $PORT)."; exit 0; fi
+  if is_running; then echo "O servidor de e-mail de demonstração já está rodando (porta $(cat "$DIR/port"))."; exit 0; fi
   [ -S "$SOCK" ] || { echo "Inicie antes o banco local (./run.sh ou scripts/local-db.sh start)." >&2; exit 1; }
   mkdir -p "$DIR/inbox"
   umask 077
@@ -76,6 +76,8 @@ start)
   echo $! > "$PIDF"
   for _ in $(seq 1 100); do grep -q '^PORT' "$DIR/server.log" 2>/dev/null && break; sleep 0.1; done
   grep -q '^PORT' "$DIR/server.log" || { echo "O servidor de e-mail não iniciou; veja $DIR/server.log" >&2; exit 1; }
+  PORT="$(sed -n 's/^PORT //p' "$DIR/server.log" | head -1)"
+  echo "$PORT" > "$DIR/port"
   set_settings "$DIR/cert.pem" "$PASS"
   mariadb --no-defaults -S "$SOCK" -uroot zub_demo \
     -e "UPDATE prestador SET mail_remet_serv='127.0.0.1', mail_remet_pass='$PASS' WHERE id_prest IN (197, 771)"
@@ -85,7 +87,7 @@ stop)
   if is_running; then kill "$(cat "$PIDF")"; rm -f "$PIDF"; echo "Servidor de e-mail parado."; else echo "Não estava rodando."; fi
   ;;
 status)
-  if is_running; then echo "Rodando na porta $PORT; mensagens em $DIR/inbox."; else echo "Parado."; fi
+  if is_running; then echo "Rodando na porta $(cat "$DIR/port"); mensagens em $DIR/inbox."; else echo "Parado."; fi
   ;;
 *)
   echo "uso: $0 start|stop|status [pasta]" >&2; exit 2
