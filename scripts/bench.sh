@@ -12,9 +12,11 @@
 #                    [--dir FOLDER] [--regenerate] [--keep-server]
 #
 # Operations: open, filter, sort, title-sort, locate, aggregates, edits, grid,
-# apply, production-list, pages, deposit, startup, explain, fiscal (default: all).
-# fiscal runs the fiscal analysis lists and tax positions over the year of the
-# month (zubbench_fiscal).
+# apply, production-list, pages, deposit, startup, explain, fiscal, outputs
+# (default: all). fiscal runs the fiscal analysis lists and tax positions over
+# the year of the month (zubbench_fiscal); outputs launches the system invoices
+# of the month's main payer again and lists a year's work without a deposit
+# date (zubbench_outputs).
 # A figure is the median of at least 7 samples (--reps, default 7).
 #
 # The data set lives in a MariaDB server of its own in FOLDER (default
@@ -39,16 +41,21 @@ KEEP=0
 BENCH_ARGS=()
 FISCAL_ARGS=()
 FISCAL=1
+OUTPUTS=1
+OUTPUTS_ARGS=()
 ZUBBENCH=1
 while [ $# -gt 0 ]; do
   case "$1" in
     --only)
-      # fiscal is a program of its own; the other operations are zubbench's.
-      ops="$(echo ",$2," | sed 's/,fiscal,/,/g; s/^,//; s/,$//')"
+      # fiscal and outputs are programs of their own; the other operations are
+      # zubbench's.
+      ops="$(echo ",$2," | sed 's/,fiscal,/,/g; s/,outputs,/,/g; s/^,//; s/,$//')"
       case ",$2," in *,fiscal,*) FISCAL=1 ;; *) FISCAL=0 ;; esac
+      case ",$2," in *,outputs,*) OUTPUTS=1 ;; *) OUTPUTS=0 ;; esac
       if [ -n "$ops" ]; then BENCH_ARGS+=("--only" "$ops"); else ZUBBENCH=0; fi
       shift 2 ;;
-    --reps|--warmups) BENCH_ARGS+=("$1" "$2"); FISCAL_ARGS+=("$1" "$2"); shift 2 ;;
+    --reps|--warmups) BENCH_ARGS+=("$1" "$2"); FISCAL_ARGS+=("$1" "$2")
+      [ "$1" = --reps ] && OUTPUTS_ARGS+=("$1" "$2"); shift 2 ;;
     --month) MONTH="$2"; shift 2 ;;
     --dir) DIR="$2"; shift 2 ;;
     --regenerate) REGEN=1; shift ;;
@@ -66,6 +73,7 @@ cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZUB_BENCH=ON
 TARGETS=()
 [ $ZUBBENCH -eq 1 ] && TARGETS+=(zubbench zubbench_startup zubbench_hello)
 [ $FISCAL -eq 1 ] && TARGETS+=(zubbench_fiscal)
+[ $OUTPUTS -eq 1 ] && TARGETS+=(zubbench_outputs)
 cmake --build "$BUILD" -j "$(nproc)" --target "${TARGETS[@]}"
 
 mkdir -p "$DIR"
@@ -161,5 +169,16 @@ if [ $FISCAL -eq 1 ]; then
   ZUB_BENCH_DB_PASS="$ZUB_TEST_DB_PASS" "$BUILD/bench/zubbench_fiscal" \
     --host 127.0.0.1 --port "$PORT" --user "$ZUB_TEST_DB_USER" --database zub_bench --year "${MONTH%%-*}" \
     "${FISCAL_ARGS[@]}" || status=$?
+fi
+
+# --- System invoices and work without a deposit date ---------------------------
+# The month's main payer's system invoices launched again (each invoice checked,
+# found and linked in a unit of its own) against their statements replayed, and
+# a year's list of work without a deposit date against a bare QSqlQuery.
+if [ $OUTPUTS -eq 1 ]; then
+  echo
+  ZUB_BENCH_DB_PASS="$ZUB_TEST_DB_PASS" "$BUILD/bench/zubbench_outputs" \
+    --host 127.0.0.1 --port "$PORT" --user "$ZUB_TEST_DB_USER" --database zub_bench --month "$MONTH" \
+    "${OUTPUTS_ARGS[@]}" || status=$?
 fi
 exit $status

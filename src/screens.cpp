@@ -9,6 +9,7 @@
 #include "admin/version_history.h"
 #include "invoices/analise_fiscal.h"
 #include "invoices/notas.h"
+#include "payout/falta_data_deposito.h"
 #include "payout/gera_depositos.h"
 #include "payout/mail_log.h"
 #include "production/lancar_producao.h"
@@ -33,7 +34,8 @@ const QList<ScreenDef> &screenTable()
 
         // Payout
         {"pn_gera_depositos", "Gerar lista para depositos", "Gerarpagamento1", "payout", makeScreen<TGeraDepositos>},
-        {"pn_falta_data_deposito", "Falta data de depósito", "Faltadatadedepsito1", "payout", nullptr},
+        {"pn_falta_data_deposito", "Falta data de depósito", "Faltadatadedepsito1", "payout",
+         makeScreen<TFaltaDataDeposito>},
         {"pn_mail", "Notas solicitadas por e-mail", "Notas_solicitadas1", "payout", makeScreen<TMailLog>},
         {"pn_doc", "Tarifa de DOC", nullptr, "payout", nullptr},
         {"pn_lista_pag", "Lista de pagamentos", nullptr, "payout", nullptr},

@@ -136,3 +136,17 @@ VALUES
           '<p>Valor da nota: R$ 1,215.00 - Líquido: R$ 1,140.28</p>',
           '<p>Atenciosamente,<br>Tesouraria</p></body></html>'),
    @envio - INTERVAL 20 DAY, 'escr', 'Centro Cirúrgico Nossa Senhora', @mes - INTERVAL 1 MONTH, 'FERREIRA LIMA CIRURGIA LTDA');
+
+-- ---------------------------------------------------------------------------
+-- Invoice requests and system invoices: the month's work of payer 197 was
+-- asked for on the first day of the current month, so the deposit list can be
+-- run by that request date ("Buscar com data de solicitacao") and the invoices
+-- of QK, the group company, launched from it. QK's administrators get the
+-- text-message notices. scripts/demo-mail.sh gives the payers a local mail
+-- server, where requests, notices and statements can be read.
+-- ---------------------------------------------------------------------------
+
+UPDATE zubernacolo SET dt_solic_nota = DATE_FORMAT(CURDATE(), '%Y-%m-01')
+WHERE id_prestador_pagador = '197' AND data >= @mes AND data < @mes + INTERVAL 1 MONTH;
+
+UPDATE prestador SET cel_adm_1 = 19991112222, cel_adm_2 = 19993334444 WHERE id_prest = 114;

@@ -164,16 +164,33 @@ QString oldGroupJoins()
                           "med.banco=cod_banco.num_banco ");
 }
 
+// The value of a column on the group's production row with the lowest numero
+// (NULL when that row's value is NULL): a company invoice names one professional
+// and one differentiator, the same whatever order the server reads the rows in.
+QString firstRowOf(const QString &column, bool number)
+{
+    const QString tagged =
+        QStringLiteral("min(concat(lpad(zubernacolo.numero,11,'0'),if(%1 is null,'n',concat('v',%1))))").arg(column);
+    const QString value = QStringLiteral("if(substring(%1,12,1)='v',substring(%1,13),null)").arg(tagged);
+    return number ? QStringLiteral("cast(%1 as signed)").arg(value) : value;
+}
+
+// The professional of a group invoice, from its first production row.
+const Cols kFirstRow = {{"nome", firstRowOf(QStringLiteral("zubernacolo.nome"), false)},
+                        {"zub_num", QStringLiteral("min(zubernacolo.numero)")}};
+
 Cols groupCols(DatedRule era)
 {
-    const Cols lead = plain("zubernacolo.nome") + Cols{{"zub_num", "zubernacolo.numero"}} +
-                      plain("id_nome,prest.n_banco,prest.ag,prest.id_prest,prest.end_prest,prest.mun_prest,prest.cc,"
+    const Cols lead = kFirstRow + Cols{{"id_nome", firstRowOf(QStringLiteral("zubernacolo.id_nome"), true)}} +
+                      plain("prest.n_banco,prest.ag,prest.id_prest,prest.end_prest,prest.mun_prest,prest.cc,"
                             "prest.cnpj_prest,data,r_social_zub,loc_zub,prest.imposto_total");
     const Cols professionalBank = plain("med.banco,med.agencia,med.conta");
     const Cols rest = plain("id_prestador_pagador,prest.tipo_iss,prest.abate_pis_cof,tx_zelpa,tx_total_ate_medico,"
                             "prest.empresa_do_grupo,prest.administrador,prest.email_copia,prest.cel_adm_1,"
                             "prest.cel_adm_2,opta_simples,pag.exige_nota_ind,prest.emite_nota_individual,zub_id_nota,"
-                            "pag.exige_lanc_ind,dt_solic_nota,zub_dif,pag_exige_lanc_ind,email");
+                            "pag.exige_lanc_ind,dt_solic_nota") +
+                      Cols{{"zub_dif", firstRowOf(QStringLiteral("zubernacolo.zub_dif"), true)}} +
+                      plain("pag_exige_lanc_ind,email");
     const QString netSum = QStringLiteral("format(sum(%1),2)").arg(kNet);
     const QString rowRates = QStringLiteral("sum(v_prof)/((100-tx_zelpa)/100)*((100-tx_total_ate_medico)/100)");
     switch (era) {
@@ -196,15 +213,15 @@ Cols groupCols(DatedRule era)
                                .arg(rowRates)
                          : QStringLiteral("format(%1,2)").arg(rowRates)}};
     case DatedRule::G5:
-        return plain("zubernacolo.nome") + Cols{{"zub_num", "zubernacolo.numero"}} +
+        return kFirstRow +
                plain("n_banco,ag,cc,prestador.cnpj_prest,data,r_social_zub,loc_zub,imposto_total,id_prestador_pagador,"
                      "tx_zelpa,empresa_do_grupo,cel_adm_1,cel_adm_2,dt_solic_nota") +
                Cols{{"nota", kOldNota},
                     {"liquido_nota", kOldLiquido},
                     {"soma_para_deposito", "format(sum(v_prof)-(sum(v_prof)*imposto_total/100),2)"}};
     default:
-        return plain("zubernacolo.nome") + Cols{{"zub_num", "zubernacolo.numero"}} +
-               plain("id_nome,data,prestador.cnpj_prest,prestador.n_banco,prestador.ag,prestador.cc,empresa_do_grupo,"
+        return kFirstRow + Cols{{"id_nome", firstRowOf(QStringLiteral("zubernacolo.id_nome"), true)}} +
+               plain("data,prestador.cnpj_prest,prestador.n_banco,prestador.ag,prestador.cc,empresa_do_grupo,"
                      "procedimento,r_social_zub,r_social,med.registrado,loc_zub,p_prest_ret") +
                Cols{{"valor_bruto", "vzub"},
                     {"deposito", "format(sum(v_prof)-(sum(v_prof)*p_prest_ret/100)-desc_almoco,2)"}} +

@@ -34,6 +34,7 @@ TGeraDepositos::TGeraDepositos(QWidget *parent)
     connect(ui.bt_gera_relat_dep_pdf, &QPushButton::clicked, this, &TGeraDepositos::bt_gera_relat_dep_pdfClick);
     connect(ui.Button46, &QPushButton::clicked, this, &TGeraDepositos::Button46Click);
     connect(ui.Button39, &QPushButton::clicked, this, &TGeraDepositos::Button39Click);
+    connectMailOutputs();
 }
 
 void TGeraDepositos::bindControls()

@@ -37,6 +37,14 @@ public slots:
     void bt_gera_relat_dep_pdfClick();
     void Button39Click();
 
+    // The outputs that read the run's result: deposit dates, invoice requests,
+    // payout statements and system invoices (gera_depositos_mail.cpp).
+    void dbg_gera_retDblClick(const QModelIndex &index);
+    void bt_sol_not_gerClick();
+    void bt_sol_not_extClick();
+    void bt_relatorioClick();
+    void bt_lan_not_gerClick();
+
 protected:
     void bindControls() override;
 
@@ -55,6 +63,8 @@ private:
     DepositDateOption depositOption() const;
     void showOutputs();
     void ds_cad_empDataChange();
+    // Connects the outputs above (gera_depositos_mail.cpp).
+    void connectMailOutputs();
 
     Ui::TGeraDepositos ui;
     ListChooser *m_payer = nullptr;

@@ -39,9 +39,11 @@ PayoutData::PayoutData(Tdm *owner) : DataGroup(owner)
 
     cds_falta_dep = list("cds_falta_dep", sql::kFaltaDep,
                          "loc_zub:s40 data:d pagador:s60 profisional:s80 dt_solic_nota:d procedimento:s300");
-    cds_dt_dep = list("cds_dt_dep", sql::kDtDep,
+    ds_falta_dep = source(cds_falta_dep);
+    cds_dt_dep = list("cds_dt_dep", QString::fromLatin1(sql::kDtDepHead) + QString::fromLatin1(sql::kDtDepTail),
                       "numero:i nome:s80 qzub:i loc_zub:s40 r_social_zub:s80 cnpj_zub:s15 Valor_liquido:s30 "
                       "deposito:d obs_zub:s100 procedimento:s300");
+    ds_dt_dep = source(cds_dt_dep);
     cds_n_not = list("cds_n_not", sql::kNNot, "num_nota:s15 status_nota:s30");
 
     cds_le_mail = list("cds_le_mail", sql::kLeMail,

@@ -35,10 +35,12 @@ public:
     ClientDataSet *cds_gera_ret2;      // invoices of the group's companies
     ClientDataSet *cds_gera_ret3;      // invoices of outside companies
 
-    // Deposit dates: a year's rows without a date, and one professional's
-    // month per procedure.
+    // Deposit dates: a year's rows without a date, and the production rows
+    // behind one line of the deposit list.
     ClientDataSet *cds_falta_dep;
+    DataSource *ds_falta_dep;
     ClientDataSet *cds_dt_dep;
+    DataSource *ds_dt_dep;
     // Number and status of an invoice.
     ClientDataSet *cds_n_not;
 

@@ -15,6 +15,17 @@ inline constexpr int kFirmQK = 114;
 // Regime B also charges 'doc2' lines to this payer.
 inline constexpr int kPayerWithDoc2InRegimeB = 264;
 
+// The invoice requests list each professional's procedures for the places
+// whose name starts with this.
+inline const QString kProcedureListPlacePrefix = QStringLiteral("PVN");
+
+// The payout statements go from the consultancy's second mailbox for this
+// payer, from its first for every other.
+inline constexpr int kPayerOfSecondMailbox = 771;
+// The taxes a statement shows as a share of the invoice value (quarterly CSLL
+// and IR, and ISSQN), in per cent.
+inline constexpr double kStatementTaxPercent = 7.18;
+
 inline bool isGroupFirm(int payerId) { return payerId == kBillingFirm || payerId == kFirmQK; }
 
 inline bool listsNoRequestDates(const QString &payerId)

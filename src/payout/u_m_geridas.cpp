@@ -14,10 +14,11 @@ Tf_mail_geridas *f_mail_geridas()
     return instance;
 }
 
-Tf_mail_geridas::Tf_mail_geridas(QWidget *parent) : QDialog(parent)
+Tf_mail_geridas::Tf_mail_geridas(QWidget *parent) : RecipientsDialog(parent)
 {
-    setObjectName("f_mail_geridas");
-    setWindowTitle(QStringLiteral("E-mail para:"));
+    ui.setupUi(this);
+    setParts({ui.ScrollBox1, ui.bt_chbox_true, ui.bt_chbox_false, ui.bt_envia_mail_ger, 7, 17,
+              QStringLiteral("Sera(ão) pedida(s) nota(s) para : ")});
 }
 
 } // namespace zub

@@ -14,10 +14,11 @@ Tf_relatorio *f_relatorio()
     return instance;
 }
 
-Tf_relatorio::Tf_relatorio(QWidget *parent) : QDialog(parent)
+Tf_relatorio::Tf_relatorio(QWidget *parent) : RecipientsDialog(parent)
 {
-    setObjectName("f_relatorio");
-    setWindowTitle(QStringLiteral("Relatório para :"));
+    ui.setupUi(this);
+    setParts({ui.ScrollBox1, ui.bt_chbox_true, ui.bt_chbox_false, ui.bt_envia_relatorio, 6, 15,
+              QStringLiteral("Será(ão) enviado(s) relatorio(s) para : ")});
 }
 
 } // namespace zub

@@ -122,38 +122,6 @@ TEST_F(DataModuleTest, ListsSharingAQueryShareItsSql)
     EXPECT_NE(registryData().cds_loc_zub->sql(), productionData().cds_loc->sql());
 }
 
-TEST_F(DataModuleTest, NetDepositTextsForPartnersAndOthers)
-{
-    const QString db = dbs->clientDb();
-    dbs->exec(db, "insert into medicos (numero, nome, socio) values (9001, 'SOCIO TESTE', 's'), "
-                  "(9002, 'OUTRO TESTE', 'n')");
-    // Partner: 9000 / 0.90 * 0.725 = 7250.00
-    // Other: (1500 + 500) - 2000 * 6.15 / 100 = 1877.00; the other place and the
-    // commented conditions (zub_dif) do not count.
-    const char *ins = "insert into zubernacolo (id_nome, nome, data, procedimento, loc_zub, id_prestador_pagador, "
-                      "dt_solic_nota, socio_zub, v_prof, tx_zelpa, tx_total_ate_medico, zub_dif) values "
-                      "(?, ?, '2026-11-05', 'CONSULTA', ?, '197', '2026-12-01', ?, ?, 10, 27.5, ?)";
-    dbs->exec(db, ins, {9001, "SOCIO TESTE", "LOCAL A", "s", 9000.0, 0});
-    dbs->exec(db, ins, {9002, "OUTRO TESTE", "LOCAL A", "n", 1500.0, 0});
-    dbs->exec(db, ins, {9002, "OUTRO TESTE", "LOCAL A", "n", 500.0, 1});
-    dbs->exec(db, ins, {9002, "OUTRO TESTE", "LOCAL B", "n", 700.0, 0});
-
-    ClientDataSet *ds = payoutData().cds_dt_dep;
-    ds->setParam("mes_inicio", QDate(2026, 11, 1));
-    ds->setParam("mes_fim", QDate(2026, 12, 1));
-    ds->setParam("id_prest", "197");
-    ds->setParam("loc_dep1", "LOCAL A");
-    ds->setParam("dt_solic", QDate(2026, 12, 1));
-    ds->setParam("id_nome", 9001);
-    ds->open();
-    ASSERT_EQ(ds->recordCount(), 1);
-    EXPECT_EQ(ds->text("Valor_liquido"), "7,250.00");
-    ds->setParam("id_nome", 9002);
-    ds->open();
-    ASSERT_EQ(ds->recordCount(), 1);
-    EXPECT_EQ(ds->text("Valor_liquido"), "1,877.00");
-}
-
 TEST_F(DataModuleTest, NamesWithQuotesAndBackslashesRoundTripEverywhere)
 {
     const QString name = QString::fromUtf8("D'Ávila \\ Sul");

@@ -14,6 +14,7 @@ Prints "PORT <number>" as its first line, then serves until it is killed.
   --cert/--key    PEM certificate and key of the server
   --password      the one password accepted
   --store DIR     where the messages go
+  --port N        the port to listen on (default: a free one)
 """
 import argparse
 import base64
@@ -95,6 +96,7 @@ def main():
     ap.add_argument("--key", required=True)
     ap.add_argument("--password", required=True)
     ap.add_argument("--store", required=True)
+    ap.add_argument("--port", type=int, default=0, help="the port to listen on (0: a free one)")
     args = ap.parse_args()
     password = args.password.encode("utf-8")
 
@@ -106,7 +108,8 @@ def main():
 
     ctx = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
     ctx.load_cert_chain(args.cert, args.key)
-    controller = Controller(Handler(args.store), hostname="127.0.0.1", port=free_port(), ssl_context=ctx,
+    controller = Controller(Handler(args.store), hostname="127.0.0.1",
+                            port=args.port or free_port(), ssl_context=ctx,
                             authenticator=authenticator, auth_required=True, auth_require_tls=False)
     controller.start()
     print("PORT %d" % controller.port, flush=True)

@@ -124,6 +124,22 @@ void clickCell(zub::DbGrid *grid, int row, const QString &field)
         ADD_FAILURE() << "the click did not reach " << row << "/" << field.toStdString();
 }
 
+void doubleClickCell(zub::DbGrid *grid, int row, const QString &field)
+{
+    const QModelIndex cell = grid->model()->index(row, grid->columnOfField(field));
+    if (!cell.isValid()) {
+        ADD_FAILURE() << grid->objectName().toStdString() << " has no cell " << row << "/" << field.toStdString();
+        return;
+    }
+    grid->scrollTo(cell);
+    const QPoint at = grid->visualRect(cell).center();
+    QTest::mousePress(grid->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, at);
+    QApplication::processEvents();
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, at);
+}
+
 void pasteIntoCell(zub::DbGrid *grid, int row, const QString &field, const QString &text)
 {
     clickCell(grid, row, field);

@@ -49,6 +49,9 @@ void click(QAbstractButton *b);
 // Clicks a grid's cell (row of the grid, column of the field) with the mouse,
 // scrolling it into view first: the dataset's cursor follows.
 void clickCell(zub::DbGrid *grid, int row, const QString &field);
+// Double-clicks a grid's cell with the mouse as the system delivers it: a
+// press, a release, the double click and its release.
+void doubleClickCell(zub::DbGrid *grid, int row, const QString &field);
 // Edits a cell as a user does: clicks it, opens its editor with F2, pastes the
 // text over what it holds and confirms with Enter.
 void pasteIntoCell(zub::DbGrid *grid, int row, const QString &field, const QString &text);

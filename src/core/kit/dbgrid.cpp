@@ -97,6 +97,8 @@ public:
         const int sc = sourceColumn(idx.column());
         if (sc < 0)
             return QVariant();
+        if (role == Qt::TextAlignmentRole && m_effective[idx.column()].alignment != Qt::Alignment())
+            return int(m_effective[idx.column()].alignment);
         if (const Refusal *r = refusalAt(idx)) {
             switch (role) {
             case Qt::DisplayRole:

@@ -23,6 +23,8 @@ struct GridColumn {
     QString title; // empty: the field's label
     int width = 0; // pixels; 0: default
     bool readOnly = false;
+    // The cells' alignment; none: by the field's type (numbers to the right).
+    Qt::Alignment alignment = {};
 };
 
 class GridModel;

@@ -1,0 +1,25 @@
+#pragma once
+// Deposit dates outside the deposit run: the production rows behind one line of
+// the run's per-professional list, with the date written on all of them or
+// removed from all of them. (The run itself stamps a whole month, deposit_run.h.)
+#include <QDate>
+#include <optional>
+
+#include "core/data/dataset.h"
+
+namespace zub {
+
+struct DepositResult;
+
+// Lists in cds_dt_dep the production rows of the professional of `line` (a row
+// of the run's per-professional list) in the run's month, payer and the line's
+// place; when the line has a request date, only the rows of that date. Throws
+// DbError.
+void loadDepositDetail(const DepositResult &result, const ClientDataSet::RowRef &line);
+
+// Writes `date` as the deposit date of every row listed in `rows` (their
+// numero), or removes it (NULL) when there is none, in one statement. Returns
+// the rows written; nothing listed writes nothing. Throws DbError.
+int writeDepositDates(const ClientDataSet &rows, const std::optional<QDate> &date);
+
+} // namespace zub
