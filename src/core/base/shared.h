@@ -17,6 +17,17 @@ struct SharedState {
     QString dt_exec, mes_trab, ano_trab, dia_trab;
     // First visits of the production screens; reset each time the main window is shown.
     int cc = 0, dt_prod = 0, dt_anest = 0;
+
+    // --- Invoice PDFs and the fiscal lists ---
+    // Base name of a merged PDF file: set by every list of the analysis and
+    // inspection screens (empty until one sets it), read by their merges.
+    QString nomenotas;
+    // The folder of the last invoice PDF file chosen for storing, where the
+    // next choice starts (empty: the work folder).
+    QString nota_dir;
+    // The text the analysis screen's company box shows (empty until a company
+    // is chosen there): the inspection lists take it as nomenotas.
+    QString empresa_analise;
 };
 
 SharedState &shared();

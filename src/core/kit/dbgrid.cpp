@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QStyledItemDelegate>
 #include <QTimer>
+#include <algorithm>
 
 #include "core/kit/binders.h"
 #include "core/data/fieldinput.h"
@@ -86,6 +87,14 @@ public:
     }
     QVariant data(const QModelIndex &idx, int role) const override
     {
+        if (role == Qt::ForegroundRole) {
+            if (!m_rowColor)
+                return QVariant();
+            const QColor c = m_rowColor(idx.row());
+            return c.isValid() ? QVariant(c) : QVariant();
+        }
+        if (role == Qt::TextAlignmentRole && idx.column() < m_effective.size() && m_effective[idx.column()].align)
+            return int(m_effective[idx.column()].align);
         const int sc = sourceColumn(idx.column());
         if (sc < 0)
             return QVariant();
@@ -144,6 +153,7 @@ public:
     }
 
     int m_boldColumn = -1;
+    std::function<QColor(int)> m_rowColor;
     QString m_lastRefusal; // the message of the last typed value a cell refused
     bool m_readOnly = false;
     QSet<QString> m_readOnlyFields;
@@ -388,6 +398,26 @@ bool DbGrid::isTitleBold(int column) const
     return m_model->headerData(column, Qt::Horizontal, Qt::FontRole).value<QFont>().bold();
 }
 
+void DbGrid::setRowColor(std::function<QColor(int row)> color)
+{
+    m_model->m_rowColor = std::move(color);
+    viewport()->update();
+}
+
+void DbGrid::setMultiSelect(bool on)
+{
+    setSelectionMode(on ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+}
+
+QList<int> DbGrid::selectedRowNumbers() const
+{
+    QList<int> rows;
+    for (const QModelIndex &i : selectionModel()->selectedRows())
+        rows << i.row();
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
 QString gridAsText(const DbGrid *grid, bool withTitles)
 {
     QString out;
@@ -409,7 +439,7 @@ QString gridAsText(const DbGrid *grid, bool withTitles)
     for (int r = 0; r < ds->recordCount(); ++r) {
         QStringList vals;
         for (int fi : fields)
-            vals << ds->textAt(r, fi);
+            vals << (fi >= 0 ? ds->textAt(r, fi) : QString());
         out += vals.join(u'\t') + QStringLiteral("\r\n");
     }
     return out;

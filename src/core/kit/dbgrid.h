@@ -4,6 +4,7 @@
 // grid behaviours the screens share: sorting by a click on a column title, a
 // filter edit, and copying the whole grid to the clipboard.
 #include <QAbstractTableModel>
+#include <QColor>
 #include <QLineEdit>
 #include <QList>
 #include <QSet>
@@ -19,6 +20,7 @@ struct GridColumn {
     QString title; // empty: the field's label
     int width = 0; // pixels; 0: default
     bool readOnly = false;
+    Qt::Alignment align = {}; // empty: numbers right, everything else left
 };
 
 class GridModel;
@@ -46,6 +48,15 @@ public:
     void setTitleSort(bool on) { m_titleSort = on; }
     void sortByColumn(int column);
     bool isTitleBold(int column) const;
+
+    // The text colour of each row (an invalid colour: the default), asked as
+    // rows are drawn, so it follows the row's values without a refresh.
+    void setRowColor(std::function<QColor(int row)> color);
+    // Lets the user select several rows (Ctrl and Shift with the mouse).
+    void setMultiSelect(bool on);
+    // The rows selected, in the grid's order (the current row alone when the
+    // grid selects one row at a time).
+    QList<int> selectedRowNumbers() const;
 
 signals:
     void titleClicked(const QString &field);
