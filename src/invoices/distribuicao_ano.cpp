@@ -50,8 +50,13 @@ void TDistribuicaoAno::Button60Click()
     trim->setSql(sql);
     trim->setParam("inicio", r.inicio);
     trim->setParam("fim", r.fim);
-    if (attempt(QStringLiteral("A distribuição do ano não foi calculada"), [&] { trim->open(); }))
-        trim->first();
+    if (!attempt(QStringLiteral("A distribuição do ano não foi calculada"), [&] { trim->open(); }))
+        return;
+    trim->first();
+    // The year's surplus is money: shown to the cent.
+    trim->setDisplayFormat(QStringLiteral("Sobra"), QStringLiteral("0.00"));
+    // A company's name is the first column: shown whole.
+    ui.dbg_dist_ano->resizeColumnsToContents();
 }
 
 void TDistribuicaoAno::Button59Click() { FullDBGridToClipBoard(ui.dbg_dist_ano, true); }

@@ -2,7 +2,12 @@
 // and the file names made from company names.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QMouseEvent>
 #include <QPdfDocument>
+#include <QPdfView>
+#include <QScrollBar>
+#include <QTest>
 
 #include "core/base/helpers.h"
 #include "core/base/pdf.h"
@@ -78,6 +83,51 @@ TEST(PdfViewer, LoadsBytesAndRefusesWhatIsNoPdf)
     EXPECT_EQ(doc.pagePointSize(0).toSize(), kA5.toSize());
     EXPECT_FALSE(loadPdfBytes(&doc, QByteArray("texto")));
     EXPECT_EQ(doc.pageCount(), 0);
+}
+
+// Zoom steps from a fitted page on, and the page dragged with the mouse as
+// with a hand: the scroll bars follow the drag.
+TEST(PdfViewer, ZoomsInStepsAndTheMouseDragsThePage)
+{
+    QPdfDocument doc;
+    ASSERT_TRUE(loadPdfBytes(&doc, makePdf(2, kA4)));
+    QPdfView view;
+    view.resize(300, 300);
+    PdfViewerControl control(&view, &doc, true);
+    EXPECT_EQ(view.document(), nullptr);
+    control.setOn(true);
+    EXPECT_EQ(view.document(), &doc);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    EXPECT_EQ(view.zoomMode(), QPdfView::ZoomMode::FitInView);
+    const double fitted = view.zoomFactor();
+    control.zoomIn();
+    EXPECT_EQ(view.zoomMode(), QPdfView::ZoomMode::Custom);
+    EXPECT_GT(view.zoomFactor(), fitted);
+    for (int i = 0; i < 20; ++i)
+        control.zoomIn();
+    EXPECT_EQ(view.zoomFactor(), PdfViewerControl::zoomSteps().last());
+    control.zoomOut();
+    EXPECT_EQ(view.zoomFactor(), PdfViewerControl::zoomSteps().at(PdfViewerControl::zoomSteps().size() - 2));
+    QApplication::processEvents();
+
+    QScrollBar *h = view.horizontalScrollBar();
+    QScrollBar *v = view.verticalScrollBar();
+    h->setValue(400);
+    v->setValue(400);
+    QWidget *port = view.viewport();
+    QTest::mousePress(port, Qt::LeftButton, {}, QPoint(200, 200));
+    QMouseEvent move(QEvent::MouseMove, QPointF(150, 120), port->mapToGlobal(QPointF(150, 120)), Qt::NoButton,
+                     Qt::LeftButton, {});
+    QApplication::sendEvent(port, &move);
+    QTest::mouseRelease(port, Qt::LeftButton, {}, QPoint(150, 120));
+    EXPECT_EQ(h->value(), 450);
+    EXPECT_EQ(v->value(), 480);
+    // Switched on again, a fitted viewer shows the whole page once more.
+    control.setOn(false);
+    EXPECT_EQ(view.document(), nullptr);
+    control.setOn(true);
+    EXPECT_EQ(view.zoomMode(), QPdfView::ZoomMode::FitInView);
 }
 
 TEST(SafeFileName, KeepsTheNameInsideItsFolder)

@@ -158,6 +158,10 @@ TEST_F(ImpTrimestralTest, TheYearAddsTheQuartersSurplusesAndSharesTheGrid)
     EXPECT_EQ(ano->itemText(ano->count() - 1), "2020");
     ui::click(ui::find<QPushButton>(win.get(), "Button60"));
     EXPECT_EQ(linhas({"empresa", "Sobra"}), (QList<QStringList>{{"QK SERVIÇOS MÉDICOS LTDA", "301345"}}));
+    // The grid shows the company and its surplus to the cent.
+    auto *anoGrid = ui::find<DbGrid>(win.get(), "dbg_dist_ano");
+    EXPECT_EQ(anoGrid->model()->columnCount(), 2);
+    EXPECT_EQ(anoGrid->model()->data(anoGrid->model()->index(0, 1)).toString(), "301345.00");
     ui::click(ui::find<QCheckBox>(win.get(), "chb_dist_ano"));
     ui::click(ui::find<QPushButton>(win.get(), "Button60"));
     EXPECT_EQ(linhas({"empresa", "Sobra"}), (QList<QStringList>{{"ALMEIDA COSTA ORTOPEDIA LTDA", "86670"},
