@@ -21,6 +21,7 @@
 #include "invoices/fisco.h"
 #include "invoices/invoice_fixture.h"
 #include "invoices/invoices_data.h"
+#include "support/pastetable.h"
 #include "support/shellfixture.h"
 #include "support/ui.h"
 
@@ -217,6 +218,25 @@ TEST_F(FiscoTest, AMarkTypedInTheGridIsStoredAloneAndColoursFollowThePdf)
     EXPECT_EQ(prompts->errors.size(), 1) << prompts->shown.join('|').toStdString();
     EXPECT_EQ(dbs->scalar(dbs->clientDb(), "select fiscalizacao from contnotas where id_cont=?", {semPdf}), "z");
     EXPECT_TRUE(invoicesData().cds_fisco->hasChanges());
+}
+
+// Every hostile text pasted into every cell of the list that may be typed in:
+// stored exactly, or refused with the column's name and kept; never cut.
+TEST_F(FiscoTest, PastedTextsAreStoredExactlyOrRefusedAndKept)
+{
+    const int id = nota({.prestador = 201, .tomador = 19, .num = "1", .emissao = {2014, 1, 1}, .valor = 10});
+    open();
+    click("bt_todas_fisco");
+    zubtest::PasteTable t;
+    t.ds = invoicesData().cds_fisco;
+    t.grid = grid;
+    t.gridRow = 0;
+    t.skipFields = {"emissao_cont", "compet_cont", "dt_trabalhos"};
+    t.store = ui::find<QPushButton>(win.get(), "Button52");
+    t.stored = [id](const QString &field) {
+        return dbs->scalar(dbs->clientDb(), "select " + field + " from contnotas where id_cont=?", {id});
+    };
+    zubtest::runPasteTable(t, *prompts);
 }
 
 // The PDF members on the inspection screen: a two-page PDF stored byte for
