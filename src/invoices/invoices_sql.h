@@ -79,7 +79,7 @@ inline constexpr const char *kFiscoFields =
 inline constexpr const char *kFisco =
     "select prestador_id_cont,prestador_nom_cont,num_nota,cod_nota,tomador_id_cont,compet_cont,emissao_cont,"
     "fiscalizacao,fisc_retirada,vlr_bruto_cont,dt_trabalhos,id_cont,vlr_errado,vlr_liq_cont,nota_do_sistema,"
-    "case when img_nota is not null then 1 end as tem_nota \n"
+    "case when tem_img=1 then 1 end as tem_nota \n"
     "from contnotas \n";
 // Received by the billing firm, issued by it, issued to it by the chosen company (by CNPJ).
 inline constexpr const char *kFiscoRecebidas = "where (tomador_id_cont=:firma)";

@@ -78,6 +78,11 @@ TEST_F(RegisterPdfTest, RemovingAPdfAsksFirstAndMakesTheInvoiceOrdinary)
     EXPECT_EQ(prompts->shown, (QStringList{asked, asked}));
     EXPECT_TRUE(row(comPdf).at(0).isNull());
     EXPECT_EQ(row(comPdf).at(1), "n");
+    // The lists' flag follows the PDF, whoever writes it.
+    const QString flag = "select tem_img from contnotas where id_cont=?";
+    EXPECT_EQ(dbs->scalar(dbs->clientDb(), flag, {comPdf}).toInt(), 0);
+    dbs->exec(dbs->clientDb(), "update contnotas set img_nota='%PDF' where id_cont=?", {semPdf});
+    EXPECT_EQ(dbs->scalar(dbs->clientDb(), flag, {semPdf}).toInt(), 1);
     EXPECT_EQ(viewer->document(), nullptr);
     // Viewing it now leaves the viewer off, without a word.
     pdf.view();
