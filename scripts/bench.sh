@@ -44,7 +44,7 @@ BUILD="${ZUB_BUILD_DIR:-$ROOT/build}"
 # The benchmark targets stay out of the default build, so ./test.sh and
 # ./run.sh never build them even with the option on.
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZUB_BENCH=ON >/dev/null
-cmake --build "$BUILD" -j "$(nproc)" --target zubbench zubbench_startup zubbench_hello zubbench_pdfmerge
+cmake --build "$BUILD" -j "$(nproc)" --target zubbench zubbench_startup zubbench_hello
 
 mkdir -p "$DIR"
 DIR="$(cd "$DIR" && pwd)"
@@ -100,6 +100,14 @@ ZUB_BENCH_DB_PASS="$ZUB_TEST_DB_PASS" "$BUILD/bench/zubbench" \
   --client-cnf "$CNF" --probe "$BUILD/bench/zubbench_startup" --hello "$BUILD/bench/zubbench_hello" \
   --probe-config "$DIR/probe.ini" "${BENCH_ARGS[@]}"
 
-# The merge of invoice PDFs and the scanned page as a PDF, against bare qpdf
-# and QPdfWriter (in memory: no server needed).
-"$BUILD/bench/zubbench_pdfmerge"
+# --- Deposit report -----------------------------------------------------------
+# The deposit report of a month of 1,000 professionals written to PDF, against
+# QPdfWriter drawing the same lines bare (goal: ratio <= 1.5, well under 2 s).
+cmake --build "$BUILD" -j "$(nproc)" --target zubbench_report
+"$BUILD/bench/zubbench_report" 1000 5
+
+# --- Invoice PDFs ------------------------------------------------------------
+# The merge of 500 invoice PDFs into one file and a page scanned at 300 dpi made
+# a PDF, against bare qpdf and QPdfWriter doing the same (in memory).
+cmake --build "$BUILD" -j "$(nproc)" --target zubbench_pdfmerge
+"$BUILD/bench/zubbench_pdfmerge" 500 5

@@ -101,10 +101,12 @@ SQL
   load_sql zub_demo "$ROOT/db/client.sql"
   local vars="SET @demo_db_host='127.0.0.1:$PORT', @demo_db_name='zub_demo', @demo_db_user='zubernacolo', @demo_db_pass='$app_pass', @admin_pass='$admin_login_pass', @office_pass='$office_pass';"
   load_sql zelpa "$ROOT/db/demo/login-demo.sql" "$vars"
-  # The client demo rows come in several files (registers first, then the
-  # production and payout rows that use them), loaded in name order.
+  # The client demo rows come in several files: the registers first, then the
+  # production and payout rows that use them, in name order. (In name order
+  # alone client-demo.sql would come last: '-' sorts before '.'.)
   local f
-  for f in "$ROOT"/db/demo/client-demo*.sql; do
+  load_sql zub_demo "$ROOT/db/demo/client-demo.sql" "$vars"
+  for f in "$ROOT"/db/demo/client-demo-*.sql; do
     load_sql zub_demo "$f" "$vars"
   done
 

@@ -13,6 +13,7 @@
 #include "invoices/imp_trimestral.h"
 #include "invoices/lanca_imposto.h"
 #include "payout/gera_depositos.h"
+#include "payout/mail_log.h"
 #include "production/lancar_producao.h"
 #include "registry/banco_cad.h"
 #include "registry/empresas_cad.h"
@@ -36,7 +37,7 @@ const QList<ScreenDef> &screenTable()
         // Payout
         {"pn_gera_depositos", "Gerar lista para depositos", "Gerarpagamento1", "payout", makeScreen<TGeraDepositos>},
         {"pn_falta_data_deposito", "Falta data de depósito", "Faltadatadedepsito1", "payout", nullptr},
-        {"pn_mail", "Notas solicitadas por e-mail", "Notas_solicitadas1", "payout", nullptr},
+        {"pn_mail", "Notas solicitadas por e-mail", "Notas_solicitadas1", "payout", makeScreen<TMailLog>},
         {"pn_doc", "Tarifa de DOC", nullptr, "payout", nullptr},
         {"pn_lista_pag", "Lista de pagamentos", nullptr, "payout", nullptr},
 

@@ -3,6 +3,7 @@
 #include "core/shell/accesslog.h"
 #include "core/data/connection.h"
 #include "core/data/dberror.h"
+#include "core/data/unitlock.h"
 #include "core/base/numfmt.h"
 #include "core/base/prompts.h"
 #include "core/kit/attempt.h"
@@ -199,6 +200,11 @@ ClientDataSet *DepositResult::list(DepositList which)
 
 DepositResult *depositResult() { return g_result.get(); }
 
+QString depositLockKey(const DepositParams &params)
+{
+    return QStringLiteral("deposito/%1/%2").arg(params.payer.id).arg(params.monthText());
+}
+
 std::unique_ptr<DepositResult> depositTransaction(const DepositParams &params, LongRunScope &progress,
                                                   QStringList &notices)
 {
@@ -206,6 +212,14 @@ std::unique_ptr<DepositResult> depositTransaction(const DepositParams &params, L
     auto result = std::make_unique<DepositResult>();
     result->params = params;
     const QVariantMap v = sql::values(params);
+
+    // Two programs never run one payer's month at once: the fee lines are
+    // written only where none exists, and that check must see what the other
+    // program stored. The lock comes before the run reads anything.
+    lockForUnit(dm->my_conexao_med, depositLockKey(params),
+                QStringLiteral("A lista de depósitos de %1 do mês %2 está sendo gerada em outro computador. "
+                               "Gere-a de novo quando ela terminar.")
+                    .arg(params.payer.r_social, params.workDate.toString(QStringLiteral("MM/yyyy"))));
 
     double fee = 0;
     inStep(QStringLiteral("leitura da tarifa de DOC"), [&] {
@@ -270,7 +284,9 @@ DepositOutcome runDepositList(const DepositParams &params, const LongRunView &vi
     }
     if (!result) {
         // The run's statements name their step; the commit is the last one.
-        if (failure->kind() == DbError::Kind::Uncertain) {
+        if (failure->kind() == DbError::Kind::Busy) {
+            prompts().error(QStringLiteral("A lista de depósitos não foi gerada e nada foi gravado. ") + failure->text());
+        } else if (failure->kind() == DbError::Kind::Uncertain) {
             prompts().error(QStringLiteral("A lista de depósitos pode não ter sido gravada: ") + failure->text() +
                             QStringLiteral("\nGere a lista de novo: ela refaz o mês por inteiro."));
         } else {

@@ -180,7 +180,9 @@ struct Loop {
 const char *const kDoc2Caption = "Gravando docs 2:";
 
 // The professionals with a 'doc' line in the month, places and payer (regime
-// D): one statement for the whole loop instead of one a row.
+// D): one statement for the whole loop instead of one a row. A plain read is
+// enough: the run holds the lock of its payer's month from before its first
+// read (deposit_run.h), so it sees every line another program stored.
 QString withDocSql()
 {
     return QStringLiteral("select distinct id_nome from zubernacolo USE INDEX (data)  where "

@@ -140,7 +140,8 @@ TestDatabases::TestDatabases(bool withDemo)
         q.exec(QString("USE `%1`").arg(m_client));
         // Registers first, then the rows that use them, in name order.
         const QDir demo(src + "/db/demo");
-        for (const QString &f : demo.entryList({"client-demo*.sql"}, QDir::Files, QDir::Name))
+        loadSqlFile(db, demo.filePath("client-demo.sql"), vars);
+        for (const QString &f : demo.entryList({"client-demo-*.sql"}, QDir::Files, QDir::Name))
             loadSqlFile(db, demo.filePath(f), vars);
     }
 }

@@ -127,7 +127,7 @@ QWidget *cellEditor(const zub::DbGrid *grid)
     // A closed editor may linger hidden until it is deleted; one opened again
     // after a refusal comes once the events queued meanwhile are handled.
     QWidget *open = nullptr;
-    QTest::qWaitFor(
+    const bool opened = QTest::qWaitFor(
         [&] {
             for (QLineEdit *e : grid->viewport()->findChildren<QLineEdit *>())
                 if (e->isVisible())
@@ -135,7 +135,7 @@ QWidget *cellEditor(const zub::DbGrid *grid)
             return open != nullptr;
         },
         500);
-    return open;
+    return opened ? open : nullptr;
 }
 
 void pick(QComboBox *box, const QString &text)

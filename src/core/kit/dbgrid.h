@@ -1,6 +1,9 @@
 #pragma once
 // DbGrid: a table view over a DataSource with its own column list (field, title,
-// width), kept in step with the dataset's current row both ways. It offers the
+// width), kept in step with the dataset's current row both ways. A text typed
+// into a cell that its field refuses stays in the cell, marked, and stops the
+// dataset's store until it is corrected or given up with Esc; it follows its
+// row when the dataset is read again. It offers the
 // grid behaviours the screens share: sorting by a click on a column title, a
 // filter edit, and copying the whole grid to the clipboard.
 #include <QAbstractTableModel>
@@ -62,6 +65,7 @@ signals:
     void titleClicked(const QString &field);
 
 protected:
+    void hideEvent(QHideEvent *event) override;
     void dataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight,
                      const QList<int> &roles = QList<int>()) override;
 

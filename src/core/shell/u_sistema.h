@@ -70,7 +70,6 @@ public:
 
     Updater *WebUpdate1;
     QTimer *timer_versao;
-    QMenu *popup_mail;
     QMenu *Popup_notas;
     // The one PDF document behind the invoice viewers of the register, the
     // fiscal analysis and the inspection: loading an invoice for one of them
