@@ -48,11 +48,11 @@ struct InvoicePdfScreen {
     bool fitPage = false;
     ClientDataSet *invoices = nullptr; // its current row is the invoice
     DbGrid *grid = nullptr;
-    QString viewFailure;               // shown when viewing fails; empty: nothing is shown
+    QString viewFailure = {};          // shown when viewing fails; empty: nothing is shown
     bool focusGridAfterView = false;
     QCheckBox *allRows = nullptr;      // "Gerar de todas as notas"
     QCheckBox *openFolder = nullptr;   // "Abrir pasta do PDF gerado"
-    std::function<QDate()> mergeMonth; // the month in the merged file's name
+    std::function<QDate()> mergeMonth = {}; // the month in the merged file's name
 };
 
 class InvoicePdf : public QObject {

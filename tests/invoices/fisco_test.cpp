@@ -204,9 +204,11 @@ TEST_F(FiscoTest, AMarkTypedInTheGridIsStoredAloneAndColoursFollowThePdf)
     const QVariantList after = dbs->rows(dbs->clientDb(), all, {semPdf}).first();
     const int fisc = dbs->admin(dbs->clientDb()).record("contnotas").indexOf("fiscalizacao");
     ASSERT_GE(fisc, 0);
-    for (int i = 0; i < before.size(); ++i)
-        if (i != fisc)
+    for (int i = 0; i < before.size(); ++i) {
+        if (i != fisc) {
             EXPECT_EQ(after[i], before[i]) << i;
+        }
+    }
     EXPECT_EQ(after[fisc].toString(), "s");
     EXPECT_TRUE(before[fisc].isNull());
 

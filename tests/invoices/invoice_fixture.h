@@ -12,15 +12,15 @@ struct Nota {
     int prestador = 114;
     int tomador = 197;
     QString num = QStringLiteral("1");
-    QVariant cnpj;  // the issuer's CNPJ as the invoice keeps it (null: the company's)
-    QDate emissao;
-    QDate compet;
+    QVariant cnpj = {};  // the issuer's CNPJ as the invoice keeps it (null: the company's)
+    QDate emissao = {};
+    QDate compet = {};
     double valor = 0;
-    QVariant img;   // the PDF's bytes, or null
+    QVariant img = {};   // the PDF's bytes, or null
     QString sistema = QStringLiteral("n");
-    QVariant fisc, ret, errado;
-    QVariant dataDep, formaPag;
-    QVariant loc;
+    QVariant fisc = {}, ret = {}, errado = {};
+    QVariant dataDep = {}, formaPag = {};
+    QVariant loc = {};
 };
 
 // The demo invoices go first, so that each test sees only its own.
