@@ -9,11 +9,13 @@
 #include <QPdfDocument>
 #include <QPdfView>
 #include <QRadioButton>
+#include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTest>
 
 #include "core/base/session.h"
 #include "core/base/shared.h"
+#include "core/data/query.h"
 #include "core/kit/datepicker.h"
 #include "core/kit/dbgrid.h"
 #include "core/kit/pdfviewer.h"
@@ -70,6 +72,16 @@ protected:
         const QPoint at = grid->visualRect(grid->model()->index(row, 0)).center();
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
         QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
+    }
+    // The server drops the program's connection, as a restart or a kill from
+    // another session does.
+    void dropConnection()
+    {
+        QSqlQuery q = runSql(dm->my_conexao_med, "select connection_id()", {});
+        ASSERT_TRUE(q.next());
+        const qlonglong id = q.value(0).toLongLong();
+        q.finish();
+        dbs->exec(dbs->clientDb(), QString("kill %1").arg(id));
     }
     QString notasFolder() const { return QDir(settings().workPath()).filePath("notas"); }
 
@@ -211,6 +223,16 @@ TEST_F(FiscoTest, AMarkTypedInTheGridIsStoredAloneAndColoursFollowThePdf)
     }
     EXPECT_EQ(after[fisc].toString(), "s");
     EXPECT_TRUE(before[fisc].isNull());
+
+    // The connection dropped meanwhile: the list and the next mark are read
+    // and stored all the same.
+    dropConnection();
+    click("bt_todas_fisco");
+    ui::pasteIntoCell(grid, 1, "vlr_errado", "v");
+    dropConnection();
+    click("Button52");
+    EXPECT_TRUE(prompts->errors.isEmpty()) << prompts->errors.join('|').toStdString();
+    EXPECT_EQ(dbs->scalar(dbs->clientDb(), "select vlr_errado from contnotas where num_nota='2'"), "v");
 
     // Another office changed the invoice meanwhile: the store says so and the
     // typed mark stays pending, not written over the other change.
