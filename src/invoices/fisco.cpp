@@ -57,9 +57,8 @@ TFisco::TFisco(QWidget *parent) : Screen(parent)
     grid->setMultiSelect(true);
     // A double click shows the invoice's PDF; cells are edited by typing or F2.
     grid->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
-    grid->setRowColor([grid](int row) -> QColor {
-        const ClientDataSet *ds = grid->dataSet();
-        if (!ds || row >= ds->recordCount())
+    grid->setRowColour([](const ClientDataSet *ds, int row) -> QColor {
+        if (row >= ds->recordCount())
             return {};
         if (ds->valueAt(row, "tem_nota").isNull()) {
             const QString sistema = ds->textAt(row, "nota_do_sistema");
@@ -77,7 +76,7 @@ QString TFisco::accessRefusal() const
     const Session &s = session();
     if (s.user == QLatin1String("admin") && s.Acesso >= 1)
         return {};
-    return QStringLiteral("A fiscalização é só do usuário admin.");
+    return QStringLiteral("A fiscalização é só do usuário admin de nível 1 ou mais.");
 }
 
 void TFisco::bindControls()
@@ -159,7 +158,7 @@ void TFisco::lista(Lista which)
     ui.bt_ed_fisco->setEnabled(false);
     ui.Button52->setEnabled(false);
     ds->setSql(text);
-    ds->setParam("firma", invoices_rules::kFirmaFaturamento);
+    ds->setParam("firma", invoices_rules::kIdZelpa);
     ds->setParam("cnpj", cnpj);
     ds->setParam("inicio", ui.me_fisco_ini->date());
     ds->setParam("fim", ui.me_fisco_fim->date());

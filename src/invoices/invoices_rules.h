@@ -10,9 +10,9 @@ namespace zub::invoices_rules {
 
 // --- Invoice PDFs, inspection, quarterly tax (invoices part B) ---
 
-// The billing firm's own row of prestador: the inspection lists the invoices
+// The billing firm, as a row of prestador: the inspection lists the invoices
 // it received and issued.
-inline constexpr int kFirmaFaturamento = 19;
+inline constexpr int kIdZelpa = 19;
 
 // The first year the distribution of the year accepts; the last is the current one.
 inline constexpr int kPrimeiroAno = 2012;

@@ -110,7 +110,7 @@ TEST_F(FiscoTest, OnlyAdminOfLevelOneOrMoreOpensIt)
         child<QAction>("fisc1")->trigger();
         EXPECT_EQ(win->currentPanel() == "pn_fisco", c.opens);
         EXPECT_EQ(prompts->messages,
-                  c.opens ? QStringList() : QStringList{"A fiscalização é só do usuário admin."});
+                  c.opens ? QStringList() : QStringList{"A fiscalização é só do usuário admin de nível 1 ou mais."});
     }
 }
 

@@ -17,10 +17,8 @@ struct SharedState {
     QString dt_exec, mes_trab, ano_trab, dia_trab;
     // First visits of the production screens; reset each time the main window is shown.
     int cc = 0, dt_prod = 0, dt_anest = 0;
-
-    // --- Invoice PDFs and the fiscal lists ---
-    // Base name of a merged PDF file: set by every list of the analysis and
-    // inspection screens (empty until one sets it), read by their merges.
+    // The base name of a merged invoice PDF: set by every list of the fiscal
+    // analysis and the inspection screens, read by their merges.
     QString nomenotas;
     // The folder of the last invoice PDF file chosen for storing, where the
     // next choice starts (empty: the work folder).

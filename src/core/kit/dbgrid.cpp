@@ -95,12 +95,6 @@ public:
     }
     QVariant data(const QModelIndex &idx, int role) const override
     {
-        if (role == Qt::ForegroundRole) {
-            if (!m_rowColor)
-                return QVariant();
-            const QColor c = m_rowColor(idx.row());
-            return c.isValid() ? QVariant(c) : QVariant();
-        }
         if (role == Qt::TextAlignmentRole && idx.column() < m_effective.size() && m_effective[idx.column()].align)
             return int(m_effective[idx.column()].align);
         const int sc = sourceColumn(idx.column());
@@ -118,6 +112,11 @@ public:
             default:
                 break;
             }
+        }
+        if (role == Qt::ForegroundRole && m_rowColour && m_src->dataSet() && m_src->dataSet()->isActive()) {
+            const QColor c = m_rowColour(m_src->dataSet(), idx.row());
+            if (c.isValid())
+                return c;
         }
         return m_src->data(m_src->index(idx.row(), sc), role);
     }
@@ -293,7 +292,7 @@ public:
     }
 
     int m_boldColumn = -1;
-    std::function<QColor(int)> m_rowColor;
+    DbGrid::RowColour m_rowColour;
     QString m_lastRefusal; // the message of the last typed value a cell refused
     bool m_readOnly = false;
     QSet<QString> m_readOnlyFields;
@@ -554,9 +553,9 @@ bool DbGrid::isTitleBold(int column) const
     return m_model->headerData(column, Qt::Horizontal, Qt::FontRole).value<QFont>().bold();
 }
 
-void DbGrid::setRowColor(std::function<QColor(int row)> color)
+void DbGrid::setRowColour(RowColour colour)
 {
-    m_model->m_rowColor = std::move(color);
+    m_model->m_rowColour = std::move(colour);
     viewport()->update();
 }
 

@@ -44,6 +44,10 @@ public:
     // Fields that may not be edited in this grid (keys, guarded flags).
     void setReadOnlyFields(const QStringList &fields);
     void setReadOnly(bool ro);
+    // Draws every cell of a row in the colour the function gives for that row of
+    // the dataset (an invalid colour keeps the grid's own).
+    using RowColour = std::function<QColor(const ClientDataSet *ds, int row)>;
+    void setRowColour(RowColour colour);
 
     // Sorting by clicking a column title: ascending first, descending on the next
     // click of the same title, through a client index named field_ASC / field_DESC;
@@ -52,9 +56,6 @@ public:
     void sortByColumn(int column);
     bool isTitleBold(int column) const;
 
-    // The text colour of each row (an invalid colour: the default), asked as
-    // rows are drawn, so it follows the row's values without a refresh.
-    void setRowColor(std::function<QColor(int row)> color);
     // Lets the user select several rows (Ctrl and Shift with the mouse).
     void setMultiSelect(bool on);
     // The rows selected, in the grid's order (the current row alone when the
