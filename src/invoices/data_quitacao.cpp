@@ -77,22 +77,22 @@ void TDataQuitacao::Button19Click()
     // The statement is built from fixed pieces; the period and the companies are bound.
     QString sql = QString::fromLatin1(invoices_sql::kQuit);
     ClientDataSet *q = d.cds_quit;
-    if (ui.chb_q_tomad->isChecked()) {
-        if (!m_tomad->sync()) {
-            prompts().message(QStringLiteral("Escolha o tomador."));
-            return;
+    // A checked box narrows the list to its company, which must be chosen.
+    const auto company = [&](QCheckBox *box, ListChooser *chooser, const char *piece, const char *param,
+                             const char *missing) {
+        if (!box->isChecked())
+            return true;
+        if (!chooser->sync()) {
+            prompts().message(QString::fromUtf8(missing));
+            return false;
         }
-        sql += QString::fromLatin1(invoices_sql::kQuitTomador);
-        q->setParam("tomador", d.cds_q_tomad->value("id_prest"));
-    }
-    if (ui.chb_q_prest->isChecked()) {
-        if (!m_prest->sync()) {
-            prompts().message(QStringLiteral("Escolha o prestador."));
-            return;
-        }
-        sql += QString::fromLatin1(invoices_sql::kQuitPrestador);
-        q->setParam("prestador", d.cds_q_prest->value("id_prest"));
-    }
+        sql += QString::fromLatin1(piece);
+        q->setParam(QString::fromLatin1(param), chooser->list()->value("id_prest"));
+        return true;
+    };
+    if (!company(ui.chb_q_tomad, m_tomad, invoices_sql::kQuitTomador, "tomador", "Escolha o tomador.") ||
+        !company(ui.chb_q_prest, m_prest, invoices_sql::kQuitPrestador, "prestador", "Escolha o prestador."))
+        return;
     q->close();
     q->setSql(sql);
     q->setParam("inicio", ui.dtp_q_ini->date());
