@@ -47,6 +47,17 @@ TEST(Scanner, ListsTheTestScannerAndScansOnePageOfItsSize)
     EXPECT_TRUE(failed.at(0).at(0).toString().contains("test:9")) << failed.at(0).at(0).toString().toStdString();
 }
 
+TEST(Scanner, SaneWithoutAScannerListsNone)
+{
+    zubtest::SaneTestBackend backend(0);
+    Scanner scanner;
+    ASSERT_TRUE(scanner.load());
+    QSignalSpy listed(&scanner, &Scanner::sourcesListed);
+    scanner.reloadSources();
+    ASSERT_TRUE(listed.wait(20000));
+    EXPECT_TRUE(listed.at(0).at(0).value<QList<ScannerSource>>().isEmpty());
+}
+
 TEST(Scanner, WithoutSaneNothingLoadsAndNothingHappens)
 {
     Scanner scanner(QStringLiteral("libsane-que-nao-existe.so.1"));
