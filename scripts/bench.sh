@@ -1,21 +1,29 @@
 #!/usr/bin/env bash
-# Measures the program's dataset layer, grid and start-up against bare Qt, and
-# a few month statements against the server alone, on a data set of the firm's
-# real size; prints a table of medians and ratios and the EXPLAIN of every month
-# listing of the data module.
+# Measures the program against its floors on a data set of the firm's real
+# size: the dataset layer and grid against bare Qt, the production form's month
+# list and the first showing of every built page against their statements run
+# bare, the deposit run through its screen against its statements in the
+# command-line client, and start-up against a hello-world main window linked
+# with the program's libraries. Prints a table of medians and ratios, checks
+# that every row's program and floor gave the same answer, and shows ANALYZE of
+# every month statement (rows read against rows kept).
 #
 #   scripts/bench.sh [--only op,op...] [--reps N] [--warmups N] [--month YYYY-MM]
 #                    [--dir FOLDER] [--regenerate] [--keep-server]
 #
-# Operations: open, filter, sort, locate, aggregates, edits, apply, grid,
-# memory, month-select, places, startup, explain (default: all).
+# Operations: open, filter, sort, title-sort, locate, aggregates, edits, grid,
+# apply, production-list, pages, deposit, startup, explain (default: all).
+# A figure is the median of at least 7 samples (--reps, default 7).
 #
 # The data set lives in a MariaDB server of its own in FOLDER (default
 # ~/.cache/zubernacolo-bench, or $ZUB_BENCH_DIR), started with
 # scripts/local-db.sh on a free port and reused by later runs. It is generated
 # (scripts/gen-data.sh, about a minute) on the first run, with --regenerate,
-# and whenever the schema or the generator changed. The server is stopped at
-# the end unless --keep-server is given.
+# and whenever the schema or the generator changed. The bench leaves it as it
+# found it (its writes are rolled back) and fails, naming the row, when the
+# program's answer differs from the floor's. The screens log in as the bench's
+# own user, whose contract is the data set. The server is stopped at the end
+# unless --keep-server is given.
 set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -34,7 +42,7 @@ while [ $# -gt 0 ]; do
     --dir) DIR="$2"; shift 2 ;;
     --regenerate) REGEN=1; shift ;;
     --keep-server) KEEP=1; shift ;;
-    -h|--help) sed -n '2,19p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h|--help) sed -n '2,27p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) echo "unknown option: $1" >&2; exit 2 ;;
   esac
 done
@@ -84,6 +92,27 @@ if [ $REGEN -eq 1 ] || [ "$have" != "1" ] || [ "$(cat "$DIR/dataset.stamp" 2>/de
   echo "$STAMP" > "$DIR/dataset.stamp"
 fi
 
+# The screens' rows log in on the login panel as the bench's own user, whose
+# contract (a copy of the demo contract's account) names the data set. The
+# user's password is made once and kept in DIR, readable by its owner only.
+LOGIN_PASS_FILE="$DIR/bench-login"
+if [ ! -s "$LOGIN_PASS_FILE" ]; then
+  ( umask 077; head -c 256 /dev/urandom | tr -dc 'A-Za-z0-9' | head -c 8 > "$LOGIN_PASS_FILE" )
+fi
+LOGIN_PASS="$(cat "$LOGIN_PASS_FILE")"
+mariadb --defaults-file="$CNF" <<SQL
+GRANT SELECT, INSERT, UPDATE, DELETE ON zub_bench.* TO 'zubernacolo'@'127.0.0.1', 'zubernacolo'@'localhost';
+INSERT INTO zelpa.zub_contrato
+  (contr_emp_nome, contr_db_endpoint, contr_emp_db_nome, contr_emp_db_user, contr_emp_db_pass, contr_mult_pagador, modo)
+  SELECT 'Medição', contr_db_endpoint, 'zub_bench', contr_emp_db_user, contr_emp_db_pass, contr_mult_pagador, modo
+  FROM zelpa.zub_contrato WHERE contr_id = 1
+  AND NOT EXISTS (SELECT 1 FROM zelpa.zub_contrato WHERE contr_emp_db_nome = 'zub_bench');
+DELETE FROM zelpa.zub_user WHERE login = 'bench';
+INSERT INTO zelpa.zub_user (login, nome, senha, nivel, id_zub_contr, tempo_alteracao)
+  SELECT 'bench', 'Medição', '$LOGIN_PASS', 2, CAST(contr_id AS CHAR), 1000
+  FROM zelpa.zub_contrato WHERE contr_emp_db_nome = 'zub_bench';
+SQL
+
 # The probe starts the program with these settings: the bench server's login
 # database, a work folder inside DIR and no web address.
 sed -e "s|^WorkFolder=.*|WorkFolder=$DIR/work|" -e 's|^Address=.*|Address=|' \
@@ -95,10 +124,10 @@ if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
   export XDG_RUNTIME_DIR="$DIR/runtime"
   mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 fi
-ZUB_BENCH_DB_PASS="$ZUB_TEST_DB_PASS" "$BUILD/bench/zubbench" \
+ZUB_BENCH_DB_PASS="$ZUB_TEST_DB_PASS" ZUB_BENCH_LOGIN_PASS="$LOGIN_PASS" "$BUILD/bench/zubbench" \
   --host 127.0.0.1 --port "$PORT" --user "$ZUB_TEST_DB_USER" --database zub_bench --month "$MONTH" \
   --client-cnf "$CNF" --probe "$BUILD/bench/zubbench_startup" --hello "$BUILD/bench/zubbench_hello" \
-  --probe-config "$DIR/probe.ini" "${BENCH_ARGS[@]}"
+  --probe-config "$DIR/probe.ini" --login bench "${BENCH_ARGS[@]}"
 
 # --- Deposit report -----------------------------------------------------------
 # The deposit report of a month of 1,000 professionals written to PDF, against

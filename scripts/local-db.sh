@@ -9,7 +9,9 @@
 # the demo contract database "zub_demo" from db/, an account for the program
 # with a password generated there and then, an administration account for the
 # test harness, and the settings file DIR/../zubernacolo.ini (or $ZUB_CONFIG).
-# Secrets are written only to files readable by their owner.
+# Secrets are written only to files readable by their owner. Every start also
+# brings each client database of the server (a database with the production
+# table) up to the indexes of db/client.sql, through db/client-upgrade.sql.
 set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -77,6 +79,19 @@ start_server() {
 load_sql() { # db file [variables-prefix]
   local db="$1" file="$2" prefix="${3:-}"
   { printf '%s\n' "$prefix"; cat "$file"; } | as_root --default-character-set=utf8mb4 "$db"
+}
+
+# Adds the indexes that databases made from an earlier db/client.sql lack; what
+# exists is left alone, so this runs at every start.
+upgrade_clients() {
+  local db
+  as_root -N -e "SELECT TABLE_SCHEMA FROM information_schema.TABLES WHERE TABLE_NAME='zubernacolo'" |
+    while IFS= read -r db; do
+      load_sql "$db" "$ROOT/db/client-upgrade.sql" || {
+        echo "A atualização dos índices de $db falhou." >&2
+        return 1
+      }
+    done
 }
 
 first_setup() {
@@ -185,6 +200,7 @@ case "$CMD" in
       fi
       echo "Banco local criado em $DIR (porta $PORT); configuração em $CONFIG"
     fi
+    upgrade_clients
     ;;
   stop)
     if is_running; then

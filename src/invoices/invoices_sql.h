@@ -31,7 +31,7 @@ inline constexpr const char *kVincNot =
 // The same display for one invoice number of an issuer.
 inline constexpr const char *kDetNot =
     "select num_nota,concat(num_nota,' - ',loc_local,' - ',date_format(dt_trabalhos,'%d/%m/%Y')) "
-    "as todos from contnotas use index(dt_trabalhos) \n"
+    "as todos from contnotas use index(prestador_id_cont) \n"
     "join local_zub on local_zub.id_local = contnotas.loc_trabalhos \n"
     "where prestador_id_cont=:prestadorid and num_nota=:n_not";
 

@@ -55,7 +55,8 @@ QString monthCompaniesSql(bool request)
     return QStringLiteral(
                "select id_prest,r_social,cnpj_prest,empresa_do_grupo,data,r_social_zub,n_banco as n_banco_emp,ag as "
                "ag_emp,cc as cc_emp, opta_simples, sum(v_prof)as s_dep_mais_impostos,(sum(v_prof)-(sum(v_prof)*"
-               "imposto_total/100))as soma_para_deposito from zubernacolo  USE INDEX (data) left join prestador on "
+               "imposto_total/100))as soma_para_deposito "
+               "from zubernacolo  USE INDEX (pagador_data_loc) left join prestador on "
                "prestador.id_prest=zubernacolo.id_prest_zub where ") +
            sql::month(QStringLiteral("zubernacolo.data")) + sql::payer() + sql::request(request) +
            sql::places(QStringLiteral(" and  (loc_zub= ")) +
@@ -65,7 +66,8 @@ QString monthCompaniesSql(bool request)
 // Professionals of the month whose rows name no registered company.
 QString withoutCompanySql(bool request)
 {
-    return QStringLiteral("select distinct zubernacolo.nome from zubernacolo  USE INDEX (data) left join prestador on "
+    return QStringLiteral("select distinct zubernacolo.nome "
+                          "from zubernacolo  USE INDEX (pagador_data_loc) left join prestador on "
                           "prestador.id_prest=zubernacolo.id_prest_zub where ") +
            sql::month(QStringLiteral("zubernacolo.data")) + sql::payer() + sql::request(request) +
            sql::places(QStringLiteral(" and  (loc_zub= ")) +

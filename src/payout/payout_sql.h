@@ -13,7 +13,7 @@ inline constexpr const char *kDoc = "select * from cod_banco where num_banco = '
 inline constexpr const char *kDtSol =
     "select dt_solic_nota,id_prestador_pagador,r_social,concat(dt_solic_nota,'  -  ',loc_zub,'  -  ',"
     "r_social) as dt_sol_r\n"
-    "from zubernacolo use index(solic) \n"
+    "from zubernacolo use index(pagador_data_loc) \n"
     "join prestador on prestador.id_prest=zubernacolo.id_prestador_pagador \n"
     "where dt_solic_nota is not null \n"
     "and data >= :trab_inicio and data < :trab_fim\n"
@@ -23,7 +23,7 @@ inline constexpr const char *kDtSol =
 
 // The distinct places of a work month and payer.
 inline constexpr const char *kGeraLocais = "select distinct(loc_zub) \n"
-                                           "from zubernacolo use index(solic) \n"
+                                           "from zubernacolo use index(pagador_data_loc) \n"
                                            "join prestador on prestador.id_prest=zubernacolo.id_prestador_pagador \n"
                                            "\n"
                                            "where data >= :trab_inicio and data < :trab_fim\n"

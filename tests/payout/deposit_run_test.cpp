@@ -8,7 +8,10 @@
 #include "core/data/query.h"
 #include "core/data/unitlock.h"
 
+#include <QHash>
 #include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <functional>
 #include <memory>
 
@@ -771,6 +774,63 @@ TEST_F(DepositRunTest, ARunWhileAnotherProgramHoldsTheMonthIsToldAndWritesNothin
     runSql(other.my_conexao_med, "select release_lock(?)", {lock});
     ASSERT_EQ(run(p), DepositOutcome::Ran) << prompts->shown.join('\n').toStdString();
     EXPECT_EQ(feeLines(), (QStringList{"doc:601:-13", "doc:602:-13"}));
+}
+
+// A run whose unit is still open holds its own month: another office's run of
+// that month waits for it, a run of another month goes on. (Each month between
+// them has its rows and withholdings, as every month of the firm's data has.)
+TEST_F(DepositRunTest, ARunStillOpenHoldsUpItsOwnMonthOnly)
+{
+    const QDate other(2020, 8, 10), between(2020, 9, 10), held(2020, 11, 10);
+    // What each month's run writes, as it sends it.
+    QHash<QDate, QList<std::pair<QString, QVariantList>>> writes;
+    QDate month;
+    DbConnection::setFaultHookForTests([&](const QString &sql, const QVariantList &values, bool answered) {
+        if (!answered && !sql.trimmed().startsWith("select", Qt::CaseInsensitive))
+            writes[month] << std::pair{sql, values};
+    });
+    for (const QDate &date : {other, between, held}) {
+        insertBoth(dbs, date);
+        month = date;
+        ASSERT_EQ(run(params(date)), DepositOutcome::Ran);
+    }
+    DbConnection::setFaultHookForTests(nullptr);
+    ASSERT_FALSE(writes[other].isEmpty());
+
+    // Another office's connection, which gives up on a lock after a second;
+    // returns the server's error code, 0 when every statement ran.
+    const auto runElsewhere = [&](const QList<std::pair<QString, QVariantList>> &statements) {
+        QSqlQuery q(dbs->admin(dbs->clientDb()));
+        q.exec("set session innodb_lock_wait_timeout = 1");
+        q.exec("start transaction");
+        int code = 0;
+        for (const auto &[sql, values] : statements) {
+            q.prepare(sql);
+            for (int i = 0; i < values.size(); ++i)
+                q.bindValue(i, values[i]);
+            if (!q.exec()) {
+                code = q.lastError().nativeErrorCode().toInt();
+                break;
+            }
+        }
+        q.exec("rollback");
+        return code;
+    };
+    // The held run is stopped just before its commit: its locks are held while
+    // the other office tries both months.
+    int otherMonth = -1, heldMonth = -1;
+    bool inRun = false;
+    DbConnection::setFaultHookForTests([&](const QString &sql, const QVariantList &, bool answered) {
+        inRun = inRun || sql.contains("get_lock", Qt::CaseInsensitive);
+        if (!answered && inRun && heldMonth < 0 && sql.trimmed().compare("COMMIT", Qt::CaseInsensitive) == 0) {
+            otherMonth = runElsewhere(writes[other]);
+            heldMonth = runElsewhere(writes[held]);
+        }
+    });
+    ASSERT_EQ(run(params(held)), DepositOutcome::Ran);
+    DbConnection::setFaultHookForTests(nullptr);
+    EXPECT_EQ(otherMonth, 0);
+    EXPECT_EQ(heldMonth, 1205); // lock wait timeout
 }
 
 TEST_F(DepositRunTest, TheDemoMonthOfBothPayers)
