@@ -41,3 +41,11 @@ CREATE INDEX IF NOT EXISTS data_rep ON repasse (data_rep);
 
 -- An invoice's code holds the whole 44-digit access key of a product invoice.
 ALTER TABLE contnotas MODIFY cod_nota VARCHAR(44) NULL DEFAULT NULL;
+-- Whether an invoice's PDF is stored (contnotas.tem_img), kept by two triggers:
+-- a database made before them gets the column, has it filled once (only while
+-- the triggers are missing, so later runs read no PDF) and then the triggers.
+ALTER TABLE contnotas ADD COLUMN IF NOT EXISTS tem_img TINYINT NOT NULL DEFAULT 0 AFTER img_nota;
+SET @zub_tem_img = IF(EXISTS(SELECT 1 FROM information_schema.TRIGGERS WHERE TRIGGER_SCHEMA = DATABASE() AND TRIGGER_NAME = 'contnotas_tem_img_upd'), 'DO 0', 'UPDATE contnotas SET tem_img = (img_nota IS NOT NULL)');
+EXECUTE IMMEDIATE @zub_tem_img;
+CREATE TRIGGER IF NOT EXISTS contnotas_tem_img_ins BEFORE INSERT ON contnotas FOR EACH ROW SET NEW.tem_img = (NEW.img_nota IS NOT NULL);
+CREATE TRIGGER IF NOT EXISTS contnotas_tem_img_upd BEFORE UPDATE ON contnotas FOR EACH ROW SET NEW.tem_img = (NEW.img_nota IS NOT NULL);

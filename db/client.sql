@@ -404,6 +404,10 @@ CREATE TABLE contnotas (
   vlr_errado VARCHAR(1) NULL DEFAULT NULL,
   -- the whole PDF of the invoice
   img_nota LONGBLOB NULL DEFAULT NULL,
+  -- 1 when img_nota holds a PDF: kept by the triggers below on every write, so
+  -- that the invoice lists tell which invoices have their PDF without reading
+  -- the PDFs themselves (asking img_nota itself reads every one of them)
+  tem_img TINYINT NOT NULL DEFAULT 0,
   PRIMARY KEY (id_cont),
   KEY compet_cont (compet_cont),
   KEY emit_cont (emissao_cont),
@@ -414,6 +418,9 @@ CREATE TABLE contnotas (
   KEY prestador_id_cont (prestador_id_cont),
   KEY tomador_id_cont (tomador_id_cont)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+CREATE TRIGGER contnotas_tem_img_ins BEFORE INSERT ON contnotas FOR EACH ROW SET NEW.tem_img = (NEW.img_nota IS NOT NULL);
+CREATE TRIGGER contnotas_tem_img_upd BEFORE UPDATE ON contnotas FOR EACH ROW SET NEW.tem_img = (NEW.img_nota IS NOT NULL);
 
 -- Payment forms of the settlement screen, listed by forma.
 CREATE TABLE forma_pag (

@@ -10,6 +10,11 @@
 #include "invoices/analise_fiscal.h"
 #include "invoices/notas.h"
 #include "payout/falta_data_deposito.h"
+#include "invoices/data_quitacao.h"
+#include "invoices/distribuicao_ano.h"
+#include "invoices/fisco.h"
+#include "invoices/imp_trimestral.h"
+#include "invoices/lanca_imposto.h"
 #include "payout/gera_depositos.h"
 #include "payout/mail_log.h"
 #include "production/lancar_producao.h"
@@ -48,14 +53,17 @@ const QList<ScreenDef> &screenTable()
 
         // Invoices and fiscal control
         {"pn_notas", "Lançar Notas Fiscais", "Notas_fiscais", "invoices", makeScreen<TNotas>},
-        {"pn_data_quitacao", "Incluir data de quitação de nota", "pn_quita", "invoices", nullptr},
         {"pn_lista_ultimas_notas", "Lista ultimas notas lançadas", "Listaultimasnotaslanadas1", "invoices",
          makeScreen<TListaUltimasNotas>},
         {"pn_analisefiscal", "ANÁLISE FISCAL DAS EMPRESAS", "Anlisefiscal1", "invoices", makeScreen<TAnaliseFiscal>},
-        {"pn_lanca_imposto", "Lançar impostos pagos", "Lanarimpostospagos1", "invoices", nullptr},
-        {"pn_imp_trimestral", "Calculo de imposto trimestral", "I1", "invoices", nullptr},
-        {"pn_distribuicao_ano", "Distribuição do ano", "Lucrodoano1", "invoices", nullptr},
-        {"pn_fisco", "fiscalizacao", "fisc1", "invoices", nullptr},
+        {"pn_data_quitacao", "Incluir data de quitação de nota", "pn_quita", "invoices", makeScreen<TDataQuitacao>},
+        {"pn_lanca_imposto", "Lançamento de Impostos Pagos", "Lanarimpostospagos1", "invoices",
+         makeScreen<TLancaImposto>},
+        {"pn_imp_trimestral", "CALCULO DE IMPOSTO TRIMESTRAL DAS EMPRESAS GERIDAS", "I1", "invoices",
+         makeScreen<TImpTrimestral>},
+        {"pn_distribuicao_ano", "CALCULO DE IMPOSTO TRIMESTRAL DAS EMPRESAS ASSOCIADAS", "Lucrodoano1", "invoices",
+         makeScreen<TDistribuicaoAno>},
+        {"pn_fisco", "Notas da fiscalizacao", "fisc1", "invoices", makeScreen<TFisco>},
         {"pn_calculo_nota", "Cálculo da nota", nullptr, "invoices", nullptr},
 
         // Professionals

@@ -61,6 +61,31 @@ InvoicesData::InvoicesData(Tdm *owner) : DataGroup(owner)
     cds_zub_zelpa = list("cds_zub_zelpa", QString(), "bruto_zub_zelpa:f pis_provisao:f cofins_provisao:f");
     ds_zub_zelpa = source(cds_zub_zelpa);
     cds_pis_cof = list("cds_pis_cof", QString(), "pis_credito:f cofins_credito:f");
+    // ---- settlement, inspection, quarterly tax ----
+    ds_q_prest = source(cds_q_prest);
+    ds_q_tomad = source(cds_q_tomad);
+    ds_forma_pag = source(cds_forma_pag);
+    cds_quit_loc = list("cds_quit_loc", sql::kQuitLocais, tf::local_zub);
+    cds_quit = dataSet("cds_quit", QString(), QString::fromLatin1(sql::kQuitFields));
+    cds_quit->setUpdateTable(QStringLiteral("contnotas"));
+    cds_quit->setUpdateMode(UpdateMode::ByKey);
+    cds_quit->setDisplayFormat("vlr_bruto_cont", "0.00");
+    cds_quit->setDisplayFormat("vlr_liq_cont", "0.00");
+    cds_quit->addLookup("lk_prest", "prestador_id_cont", cds_q_prest, "id_prest", "r_social", 60);
+    cds_quit->addLookup("lk_tomad", "tomador_id_cont", cds_q_tomad, "id_prest", "r_social", 60);
+    cds_quit->addLookup("lk_loc", "loc_trabalhos", cds_quit_loc, "id_local", "loc_local", 40);
+    cds_quit->addLookup("lk_forma_pa", "forma_pag", cds_forma_pag, "Id_forma_pag", "forma", 50);
+    ds_quit = source(cds_quit);
+
+    cds_fisco = dataSet("cds_fisco", QString(), QString::fromLatin1(sql::kFiscoFields));
+    cds_fisco->setUpdateTable(QStringLiteral("contnotas"));
+    cds_fisco->setUpdateMode(UpdateMode::ByKey);
+    cds_fisco->setDisplayFormat("vlr_bruto_cont", "#,##0.00");
+    ds_fisco = source(cds_fisco);
+
+    cds_trim = list("cds_trim", QString(), QString());
+    ds_trim = source(cds_trim);
+    cds_imp_notas = list("cds_imp_notas", sql::kImpNotas, tf::imp_pg_empresa);
 }
 
 InvoicesData &invoicesData() { return dm->group<InvoicesData>(); }

@@ -57,6 +57,26 @@ public:
     ClientDataSet *cds_zub_zelpa;
     DataSource *ds_zub_zelpa;
     ClientDataSet *cds_pis_cof;
+    // ---- settlement, inspection, quarterly tax ----
+    // The settlement list: the invoices issued in a period, without their PDFs,
+    // with the names of issuer, taker, place and payment form looked up in the
+    // lists below; stored by key (the date and the payment form).
+    ClientDataSet *cds_quit;
+    DataSource *ds_quit;
+    DataSource *ds_q_prest;
+    DataSource *ds_q_tomad;
+    DataSource *ds_forma_pag;
+    // The places the settlement list names.
+    ClientDataSet *cds_quit_loc;
+    // The inspection list: invoices of a period with their three marks, stored by key.
+    ClientDataSet *cds_fisco;
+    DataSource *ds_fisco;
+    // The one result behind the quarterly-tax grid and the year-distribution
+    // grid: its columns are those of the last search, on either screen.
+    ClientDataSet *cds_trim;
+    DataSource *ds_trim;
+    // The taxes paid, which the "Lançar impostos pagos" screen reopens.
+    ClientDataSet *cds_imp_notas;
 };
 
 InvoicesData &invoicesData();

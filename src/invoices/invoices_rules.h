@@ -1,9 +1,14 @@
 #pragma once
 // Fixed figures, companies and name patterns of the invoice and fiscal screens,
-// and the arithmetic of the register's withholdings.
+// the arithmetic of the register's withholdings, and the periods and file names
+// of the inspection, the quarterly tax and the invoice PDFs.
+#include <QDate>
 #include <QString>
+#include <QTime>
 
 #include <optional>
+
+#include "core/base/helpers.h"
 
 namespace zub::invoices_rules {
 
@@ -61,5 +66,57 @@ struct ResultadoPosicao {
 ResultadoPosicao calculaPosicaoFirma(const PosicaoFirma &p);
 // The chosen company's balance: each gross rounded to the cent, then subtracted.
 double saldoEmpresa(double brutoProprio, double bruto);
+
+// ---- invoice PDFs, inspection, quarterly tax ---------------------------------
+
+// The first year the distribution of the year accepts; the last is the current one.
+inline constexpr int kPrimeiroAno = 2012;
+
+// A period of whole days, from inicio up to, not including, fim.
+struct DateRange {
+    QDate inicio;
+    QDate fim;
+};
+
+// A year as the user typed it: four digits, nothing else.
+inline std::optional<int> typedYear(const QString &text)
+{
+    const QString t = text.trimmed();
+    if (t.size() != 4)
+        return std::nullopt;
+    for (const QChar c : t)
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+    const int year = t.toInt();
+    if (year < 1000)
+        return std::nullopt;
+    return year;
+}
+
+// The quarter "1" to "4" of a year; any other text names no quarter.
+inline std::optional<DateRange> quarterRange(int year, const QString &quarter)
+{
+    const QString q = quarter.trimmed();
+    if (q.size() != 1 || q.at(0) < u'1' || q.at(0) > u'4')
+        return std::nullopt;
+    const QDate inicio(year, 3 * (q.at(0).unicode() - u'1') + 1, 1);
+    return DateRange{inicio, inicio.addMonths(3)};
+}
+
+inline DateRange yearRange(int year) { return DateRange{QDate(year, 1, 1), QDate(year + 1, 1, 1)}; }
+
+// The file a merge of invoice PDFs writes in the "notas" folder: the list's
+// name, " - " and the month as mm-yyyy, made safe as a file name.
+inline QString mergedPdfName(const QString &nomenotas, const QDate &month)
+{
+    return safeFileName(nomenotas + QStringLiteral(" - ") + month.toString(QStringLiteral("MM-yyyy"))) +
+           QStringLiteral(".pdf");
+}
+
+// The copy file of a scanned page, named by the hour and minute of the scan.
+inline QString scanCopyName(const QTime &time)
+{
+    return QStringLiteral("UserStream_novo") + time.toString(QStringLiteral("hh-mm")) + QStringLiteral(".pdf");
+}
 
 } // namespace zub::invoices_rules

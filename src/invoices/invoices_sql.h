@@ -86,5 +86,97 @@ inline constexpr const char *kEmpresaXmlTrava = "select id_prest from prestador 
 
 // An invoice deleted from the register.
 inline constexpr const char *kDeletaNota = "delete from contnotas where id_cont = :id_cont";
+// ---- invoice PDFs, settlement, inspection, quarterly tax ---------------------
+
+// An invoice's PDF stored, or removed; either makes it an ordinary invoice.
+inline constexpr const char *kPdfGrava =
+    "update contnotas set img_nota=:pdf_nota, nota_do_sistema='n' where id_cont=:id_cont";
+inline constexpr const char *kPdfApaga =
+    "update contnotas set img_nota=NULL, nota_do_sistema='n' where id_cont=:id_cont";
+// The PDFs of several invoices, by id: the statement is this head followed by
+// a list of placeholders (":id0,:id1,…") and a closing parenthesis.
+inline constexpr const char *kPdfsPorId = "select id_cont,img_nota from contnotas where id_cont in (";
+
+// The settlement list: the invoices issued from :inicio to :fim (both days
+// included), then optionally of one taker and of one issuer.
+inline constexpr const char *kQuitFields =
+    "id_cont:i:key:auto prestador_id_cont:i tomador_id_cont:i emissao_cont:d vlr_bruto_cont:f vlr_liq_cont:f "
+    "vlr_ir_ret_cont:f vlr_pis_ret_cont:f vlr_confis_ret_cont:f vlr_csl_ret_cont:f banco_dep_cont:s50 "
+    "num_nota:s15 cod_nota:s10 descricao_nota:s160 data_dep:d os_nota:s10 compet_cont:d gera_cred_pis_cof:s1 "
+    "forma_pag:i dt_trabalhos:d loc_trabalhos:s11 dt_solicitacao:d";
+inline constexpr const char *kQuit =
+    "select id_cont,prestador_id_cont,tomador_id_cont,emissao_cont,vlr_bruto_cont,vlr_liq_cont,vlr_ir_ret_cont,"
+    "vlr_pis_ret_cont,vlr_confis_ret_cont,vlr_csl_ret_cont,banco_dep_cont,num_nota,cod_nota,descricao_nota,"
+    "data_dep,os_nota,compet_cont,gera_cred_pis_cof,forma_pag,dt_trabalhos,loc_trabalhos,dt_solicitacao \n"
+    "from contnotas use index(emit_cont) \n"
+    "where emissao_cont>=:inicio and emissao_cont<=:fim";
+inline constexpr const char *kQuitTomador = " and tomador_id_cont=:tomador";
+inline constexpr const char *kQuitPrestador = " and prestador_id_cont=:prestador";
+inline constexpr const char *kQuitLocais = "select * from local_zub";
+
+// The inspection list. The statement is kFisco, one of the three conditions,
+// the period on the chosen date column (kFiscoPeriodo with the column's name
+// in place of "%1", the name one of kFiscoColunas), the marks asked for, and
+// the order by that column.
+inline constexpr const char *kFiscoFields =
+    "prestador_id_cont:i prestador_nom_cont:s80 num_nota:s15 cod_nota:s10 tomador_id_cont:i compet_cont:d "
+    "emissao_cont:d fiscalizacao:s1 fisc_retirada:s1 dt_trabalhos:d id_cont:i:key:auto nota_do_sistema:s1 "
+    "vlr_bruto_cont:f vlr_liq_cont:f vlr_errado:s1 tem_nota:l:ro:noupd";
+inline constexpr const char *kFisco =
+    "select prestador_id_cont,prestador_nom_cont,num_nota,cod_nota,tomador_id_cont,compet_cont,emissao_cont,"
+    "fiscalizacao,fisc_retirada,vlr_bruto_cont,dt_trabalhos,id_cont,vlr_errado,vlr_liq_cont,nota_do_sistema,"
+    "case when tem_img=1 then 1 end as tem_nota \n"
+    "from contnotas \n";
+// Received by the billing firm, issued by it, issued to it by the chosen company (by CNPJ).
+inline constexpr const char *kFiscoRecebidas = "where (tomador_id_cont=:firma)";
+inline constexpr const char *kFiscoEmitidas = "where (prestador_id_cont=:firma)";
+inline constexpr const char *kFiscoEmpresa = "where (prest_cnpj_cont=:cnpj and tomador_id_cont=:firma)";
+inline constexpr const char *kFiscoColunas[] = {"compet_cont", "emissao_cont", "data_dep"};
+inline constexpr const char *kFiscoPeriodo = " and (%1>=:inicio and %1<=:fim)";
+inline constexpr const char *kFiscoSemRetiradas = " and (fisc_retirada='' or fisc_retirada is NULL)";
+inline constexpr const char *kFiscoFiscalizadas = " and (fiscalizacao<>'')";
+inline constexpr const char *kFiscoOrdem = " order by %1";
+
+// The quarterly tax of the group companies: per issuing company, with G its
+// gross value of the quarter [:inicio, :fim) and P = G x 32/100 its presumed
+// profit, every amount the server's FORMAT with two decimals.
+#define ZUB_G "sum(vlr_bruto_cont)"
+#define ZUB_P "(sum(vlr_bruto_cont)*32/100)"
+#define ZUB_ADICIONAL "if(" ZUB_P ">60000,(" ZUB_P "-60000)*10/100,0)"
+#define ZUB_TODOS "(" ZUB_P "*15/100+" ZUB_ADICIONAL "+" ZUB_P "*9/100+" ZUB_G "*3.65/100+" ZUB_G "*2/100)"
+#define ZUB_SOBRA "(" ZUB_G "-" ZUB_TODOS ")"
+inline constexpr const char *kTrimestre =
+    "select r_social as empresa, \n"
+    "format(" ZUB_G ",2) as zubernacolo, \n"
+    "format(" ZUB_G "*2/100,2) as ISStotal, \n"
+    "format(" ZUB_P "*15/100-" ZUB_G "*1.5/100,2) as IRmenosretido, \n"
+    "format(" ZUB_ADICIONAL ",2) as adicional, \n"
+    "format(" ZUB_P "*15/100-" ZUB_G "*1.5/100+" ZUB_ADICIONAL ",2) as IRapagar, \n"
+    "format(" ZUB_P "*9/100-" ZUB_G "*1/100,2) as CSSLLapagar, \n"
+    "format(" ZUB_TODOS "/" ZUB_G "*100,2) as percentual, \n"
+    "format(" ZUB_TODOS ",2) as Todosimptrimestre, \n"
+    "format(" ZUB_SOBRA ",2) as Sobraliquida \n"
+    "from contnotas use index(compet_cont) join prestador on prestador_id_cont=id_prest \n"
+    "where empresa_do_grupo='s' and compet_cont>=:inicio and compet_cont<:fim \n"
+    "group by id_prest, r_social order by r_social";
+// The distribution of the year [:inicio, :fim): per issuing company, the sum of
+// its quarterly surpluses as the quarterly list writes them. kDistribuicaoGrupo
+// goes in place of "%1" for the group companies alone, else nothing.
+inline constexpr const char *kDistribuicao =
+    "select empresa,sum(replace(Sobraliquida,',','')) as Sobra from \n"
+    "(select id_prest, r_social as empresa, format(" ZUB_G ",2) as zubernacolo, quarter(compet_cont) as trimestre, \n"
+    "format(" ZUB_SOBRA ",2) as Sobraliquida \n"
+    "from contnotas use index(compet_cont) join prestador on prestador_id_cont=id_prest \n"
+    "where %1compet_cont>=:inicio and compet_cont<:fim \n"
+    "group by quarter(compet_cont), id_prest, r_social) cc \n"
+    "group by id_prest, empresa order by empresa";
+inline constexpr const char *kDistribuicaoGrupo = "empresa_do_grupo='s' and ";
+#undef ZUB_G
+#undef ZUB_P
+#undef ZUB_ADICIONAL
+#undef ZUB_TODOS
+#undef ZUB_SOBRA
+
+inline constexpr const char *kImpNotas = "select  * from imp_pg_empresa";
 
 } // namespace zub::invoices_sql

@@ -32,7 +32,8 @@ void expectStoredOrRefused(const PasteTable &t, const ScriptedPrompts &p, const 
                            const QVariant &before)
 {
     if (o.refusal.isEmpty()) {
-        EXPECT_EQ(p.shown, QStringList{"message: " + t.doneMessage});
+        // A store that says nothing when it succeeds shows nothing at all.
+        EXPECT_EQ(p.shown, t.doneMessage.isEmpty() ? QStringList() : QStringList{"message: " + t.doneMessage});
         EXPECT_EQ(t.stored(field), o.stored);
         return;
     }
@@ -72,7 +73,7 @@ void runPasteTable(const PasteTable &t, ScriptedPrompts &prompts)
         return;
     for (const zub::GridColumn &c : t.grid->columns()) {
         const QModelIndex cell = t.grid->model()->index(t.gridRow, t.grid->columnOfField(c.field));
-        if (!(t.grid->model()->flags(cell) & Qt::ItemIsEditable))
+        if (!(t.grid->model()->flags(cell) & Qt::ItemIsEditable) || t.skipFields.contains(c.field))
             continue;
         const zub::FieldDef *f = t.ds->fieldDef(c.field);
         const QString title = t.grid->model()->headerData(cell.column(), Qt::Horizontal).toString();

@@ -6,6 +6,7 @@
 // names the field by its caption and kept where it was typed, for correction;
 // never cut, and never followed by the success message.
 #include <QList>
+#include <QStringList>
 #include <QString>
 #include <QVariant>
 #include <functional>
@@ -36,8 +37,10 @@ struct PasteTable {
     QList<PastedEdit> edits;
     zub::DbGrid *grid = nullptr; // its editable cells on gridRow, when set
     int gridRow = -1;
+    // Grid columns the table leaves out (a date cell opens a date editor, not a text).
+    QStringList skipFields;
     QAbstractButton *store = nullptr;
-    QString doneMessage;
+    QString doneMessage; // empty: the store says nothing when it succeeds
     // The value the table holds for a field of the row under test.
     std::function<QVariant(const QString &field)> stored;
 };

@@ -96,4 +96,25 @@ QDate firstOfMonth(const QDate &d) { return QDate(d.year(), d.month(), 1); }
 
 QDate firstOfNextMonth(const QDate &d) { return firstOfMonth(d).addMonths(1); }
 
+QString safeFileName(const QString &name)
+{
+    QString out;
+    out.reserve(name.size());
+    for (const QChar c : name) {
+        const bool refused = c.unicode() < 32 || c.unicode() == 127 || QStringView(u"\\/:*?\"<>|").contains(c);
+        out += refused ? QChar(u'-') : c;
+    }
+    // Dots in front (".." names a folder, a leading dot hides a file) and
+    // blanks and dots at the end (which some file systems drop) go.
+    qsizetype first = 0, last = out.size();
+    while (first < last && out.at(first) == u'.')
+        ++first;
+    while (last > first && (out.at(last - 1) == u' ' || out.at(last - 1) == u'.'))
+        --last;
+    out = out.mid(first, last - first);
+    if (out.trimmed().isEmpty())
+        return QStringLiteral("-");
+    return out;
+}
+
 } // namespace zub

@@ -35,4 +35,12 @@ QString PegarInicias(const QString &Valor);
 QDate firstOfMonth(const QDate &d);
 QDate firstOfNextMonth(const QDate &d);
 
+// A file name made from a text the program does not control (a company's
+// name): path separators and the characters that file systems refuse
+// (\ / : * ? " < > | and control characters) become '-', dots in front and
+// blanks and dots at the end are dropped, so the name stays one file inside the
+// folder it is joined to ("ACME S/A" gives "ACME S-A"; " - 12-2020" stays as it
+// is; "..", "/", "" and "  " give "-").
+QString safeFileName(const QString &name);
+
 } // namespace zub

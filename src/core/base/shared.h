@@ -20,6 +20,12 @@ struct SharedState {
     // The base name of a merged invoice PDF: set by every list of the fiscal
     // analysis and the inspection screens, read by their merges.
     QString nomenotas;
+    // The folder of the last invoice PDF file chosen for storing, where the
+    // next choice starts (empty: the work folder).
+    QString nota_dir;
+    // The text the analysis screen's company box shows (empty until a company
+    // is chosen there): the inspection lists take it as nomenotas.
+    QString empresa_analise;
 };
 
 SharedState &shared();

@@ -56,7 +56,7 @@ inline const QString contnotas = QStringLiteral(
     "vlr_bruto_cont:f vlr_ir_ret_cont:f vlr_pis_ret_cont:f vlr_confis_ret_cont:f "
     "vlr_csl_ret_cont:f vlr_liq_cont:f gera_cred_pis_cof:s1 loc_trabalhos:s11 vinc_not:l "
     "log_user:s20 nota_do_sistema:s1 status_nota:s30 zub_dif_cont:i fiscalizacao:s1 "
-    "fisc_retirada:s1 vlr_errado:s1 img_nota:b ");
+    "fisc_retirada:s1 vlr_errado:s1 img_nota:b tem_img:i:noupd ");
 
 inline const QString acesso_prog_hist = QStringLiteral(
     "Id:i:key:auto nome_prog:s30 codigo_versao:s30 novidade:s255 dt_ocorrencia:t acao:s30 ");

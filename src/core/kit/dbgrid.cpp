@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QStyledItemDelegate>
 #include <QTimer>
+#include <algorithm>
 
 #include "core/kit/binders.h"
 #include "core/data/fieldinput.h"
@@ -94,11 +95,11 @@ public:
     }
     QVariant data(const QModelIndex &idx, int role) const override
     {
+        if (role == Qt::TextAlignmentRole && idx.column() < m_effective.size() && m_effective[idx.column()].alignment)
+            return int(m_effective[idx.column()].alignment);
         const int sc = sourceColumn(idx.column());
         if (sc < 0)
             return QVariant();
-        if (role == Qt::TextAlignmentRole && m_effective[idx.column()].alignment != Qt::Alignment())
-            return int(m_effective[idx.column()].alignment);
         if (const Refusal *r = refusalAt(idx)) {
             switch (role) {
             case Qt::DisplayRole:
@@ -558,6 +559,26 @@ bool DbGrid::isTitleBold(int column) const
     return m_model->headerData(column, Qt::Horizontal, Qt::FontRole).value<QFont>().bold();
 }
 
+void DbGrid::setRowColour(RowColour colour)
+{
+    m_model->m_rowColour = std::move(colour);
+    viewport()->update();
+}
+
+void DbGrid::setMultiSelect(bool on)
+{
+    setSelectionMode(on ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+}
+
+QList<int> DbGrid::selectedRowNumbers() const
+{
+    QList<int> rows;
+    for (const QModelIndex &i : selectionModel()->selectedRows())
+        rows << i.row();
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
 QString gridAsText(const DbGrid *grid, bool withTitles)
 {
     QString out;
@@ -579,7 +600,7 @@ QString gridAsText(const DbGrid *grid, bool withTitles)
     for (int r = 0; r < ds->recordCount(); ++r) {
         QStringList vals;
         for (int fi : fields)
-            vals << ds->textAt(r, fi);
+            vals << (fi >= 0 ? ds->textAt(r, fi) : QString());
         out += vals.join(u'\t') + QStringLiteral("\r\n");
     }
     return out;

@@ -57,6 +57,12 @@ public:
     void sortByColumn(int column);
     bool isTitleBold(int column) const;
 
+    // Lets the user select several rows (Ctrl and Shift with the mouse).
+    void setMultiSelect(bool on);
+    // The rows selected, in the grid's order (the current row alone when the
+    // grid selects one row at a time).
+    QList<int> selectedRowNumbers() const;
+
 signals:
     void titleClicked(const QString &field);
 

@@ -132,6 +132,16 @@ bool ListChooser::sync()
     return true;
 }
 
+bool ListChooser::choose(int row)
+{
+    if (!m_list || !m_list->isActive() || row < 0 || row >= m_list->recordCount())
+        return false;
+    m_chosen = true;
+    m_key = m_list->valueAt(row, m_keyField);
+    m_text = m_list->textAt(row, m_listField);
+    return sync();
+}
+
 void ListChooser::picked(int index)
 {
     if (m_filling || index < 0 || !m_list || !m_list->isActive() || index >= m_list->recordCount())

@@ -43,6 +43,9 @@ public:
     // false with no choice or a closed list, and false with the choice dropped
     // when the open list no longer holds it.
     bool sync();
+    // Chooses a row of the open list as if the user had picked it (no signal).
+    // False when the list is closed or has no such row.
+    bool choose(int row);
 
 signals:
     // The user chose an entry (the cursor already stands on it).

@@ -62,6 +62,10 @@ public:
     void open();
     // Called each time a menu command brings the screen to the front.
     virtual void activate() {}
+    // Why the logged-in user may not open this screen (empty: the user may).
+    // The main window asks before it brings the screen to the front, so a
+    // screen that its menu hides cannot be reached another way either.
+    virtual QString accessRefusal() const { return {}; }
 
 
     // Values typed into this screen's bound controls that their fields refused.

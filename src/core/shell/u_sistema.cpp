@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPdfDocument>
 #include <QScreen>
 #include <QScrollArea>
 #include <QStackedWidget>
@@ -24,6 +25,7 @@
 #include "core/kit/longrun.h"
 #include "core/base/settings.h"
 #include "core/data/u_dm.h"
+#include "core/shell/scanner.h"
 #include "core/shell/updater.h"
 #include "ui_login_panel.h"
 
@@ -176,6 +178,12 @@ Tf_sistema::Tf_sistema(QWidget *parent) : QMainWindow(parent), m_loginUi(std::ma
     Popup_notas->addAction(QStringLiteral("Ver nota"))->setObjectName("Vernota1");
     Popup_notas->addAction(QStringLiteral("Escanear Notas"))->setObjectName("EscanearNotas1");
 
+    gt_pdf_nota = new QPdfDocument(this);
+    gt_pdf_nota->setObjectName("gt_pdf_nota");
+    // Nothing of SANE is touched here: the scanner loads when first used.
+    Twain = new Scanner(QStringLiteral("libsane.so.1"), this);
+    Twain->setObjectName("Twain");
+
     WebUpdate1 = new Updater(this);
     timer_versao = new QTimer(this);
     timer_versao->setObjectName("timer_versao");
@@ -316,6 +324,11 @@ void Tf_sistema::showPanel(const QString &panelName)
     Screen *p = page(panelName);
     if (!p)
         return;
+    // A screen that the logged-in user may not open stays where it is.
+    if (const QString refusal = p->accessRefusal(); !refusal.isEmpty()) {
+        prompts().message(refusal);
+        return;
+    }
     bringToFront(p);
     p->open();
 }

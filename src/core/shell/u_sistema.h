@@ -18,6 +18,7 @@
 
 class QAction;
 class QMenu;
+class QPdfDocument;
 class QScrollArea;
 class QTimer;
 
@@ -27,6 +28,7 @@ class LoginPanel;
 
 namespace zub {
 
+class Scanner;
 class Updater;
 
 // The stack of pages, as large as the page in front (not as the largest page),
@@ -69,6 +71,12 @@ public:
     Updater *WebUpdate1;
     QTimer *timer_versao;
     QMenu *Popup_notas;
+    // The one PDF document behind the invoice viewers of the register, the
+    // fiscal analysis and the inspection: loading an invoice for one of them
+    // replaces what all three show.
+    QPdfDocument *gt_pdf_nota;
+    // The scanner component (SANE): made with the window, loaded on first use.
+    Scanner *Twain;
 
 public slots:
     void bt_acessarClick();

@@ -1,0 +1,251 @@
+#include "invoices/invoice_pdf.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPdfDocument>
+#include <QSaveFile>
+#include <QSqlQuery>
+#include <stdexcept>
+
+#include "core/base/pdf.h"
+#include "core/base/prompts.h"
+#include "core/base/settings.h"
+#include "core/base/shared.h"
+#include "core/data/u_dm.h"
+#include "core/kit/attempt.h"
+#include "core/kit/dbgrid.h"
+#include "core/kit/longrun.h"
+#include "core/kit/pdfviewer.h"
+#include "invoices/invoices_data.h"
+#include "invoices/invoices_rules.h"
+#include "invoices/invoices_sql.h"
+
+namespace zub {
+
+namespace {
+
+// PDFs read by one statement of a merge: few enough that a statement's rows
+// stay a modest amount of memory, many enough that a long list is few round trips.
+constexpr int kPdfsPerRead = 20;
+
+void checkFound(int rows, int idCont)
+{
+    if (rows == 0)
+        throw std::runtime_error(QStringLiteral("a nota %1 não existe mais").arg(idCont).toStdString());
+}
+
+QString notasFolder() { return QDir(settings().workPath()).filePath(QStringLiteral("notas")); }
+
+} // namespace
+
+void writeWholeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        throw std::runtime_error(QStringLiteral("o arquivo %1 não pôde ser gravado (%2)")
+                                     .arg(QDir::toNativeSeparators(path), file.errorString())
+                                     .toStdString());
+}
+
+void storeInvoicePdf(int idCont, const QByteArray &pdf)
+{
+    checkFound(dm->sqlq_zub->run(QString::fromLatin1(invoices_sql::kPdfGrava), {{"pdf_nota", pdf}, {"id_cont", idCont}}),
+               idCont);
+}
+
+void removeInvoicePdf(int idCont)
+{
+    checkFound(dm->sqlq_zub->run(QString::fromLatin1(invoices_sql::kPdfApaga), {{"id_cont", idCont}}), idCont);
+}
+
+std::optional<QByteArray> readInvoicePdf(int idCont)
+{
+    ClientDataSet *img = invoicesData().cds_img_not;
+    img->close();
+    img->setSql(QString::fromLatin1(invoices_sql::kImgNot));
+    img->setParam("idnota", idCont);
+    img->open();
+    if (img->isEmpty() || img->isNull("img_nota"))
+        return std::nullopt;
+    return img->blob("img_nota");
+}
+
+QHash<int, QByteArray> readInvoicePdfs(const QList<int> &ids)
+{
+    QHash<int, QByteArray> out;
+    for (int from = 0; from < ids.size(); from += kPdfsPerRead) {
+        // The statement is built from fixed pieces: the ids travel as bound values.
+        QString sql = QString::fromLatin1(invoices_sql::kPdfsPorId);
+        QVariantMap values;
+        const int to = std::min<int>(int(ids.size()), from + kPdfsPerRead);
+        for (int i = from; i < to; ++i) {
+            const QString name = QStringLiteral("id%1").arg(i - from);
+            sql += (i > from ? QStringLiteral(",:") : QStringLiteral(":")) + name;
+            values.insert(name, ids.at(i));
+        }
+        sql += u')';
+        QSqlQuery q = dm->sqlq_zub->read(sql, values);
+        while (q.next())
+            if (!q.value(1).isNull())
+                out.insert(q.value(0).toInt(), q.value(1).toByteArray());
+    }
+    return out;
+}
+
+InvoicePdf::InvoicePdf(const InvoicePdfScreen &screen, QObject *parent) : QObject(parent), m_s(screen)
+{
+    m_viewer = new PdfViewerControl(m_s.viewer, m_s.document, m_s.fitPage, this);
+}
+
+std::optional<int> InvoicePdf::currentId() const
+{
+    if (!m_s.invoices || !m_s.invoices->isActive() || m_s.invoices->isEmpty() || m_s.invoices->isNull("id_cont"))
+        return std::nullopt;
+    return m_s.invoices->asInteger("id_cont");
+}
+
+void InvoicePdf::refreshList()
+{
+    if (m_s.invoices && m_s.invoices->isActive())
+        m_s.invoices->refresh();
+}
+
+void InvoicePdf::viewerOff() { m_viewer->setOn(false); }
+
+void InvoicePdf::zoomIn() { m_viewer->zoomIn(); }
+
+void InvoicePdf::zoomOut() { m_viewer->zoomOut(); }
+
+void InvoicePdf::store()
+{
+    viewerOff();
+    const std::optional<int> id = currentId();
+    if (!id)
+        return;
+    SharedState &sh = shared();
+    const QString start = sh.nota_dir.isEmpty() || !QDir(sh.nota_dir).exists() ? settings().workPath() : sh.nota_dir;
+    const QString path = prompts().openFileName(QStringLiteral("Abrir"), start, QString());
+    if (path.isEmpty())
+        return;
+    sh.nota_dir = QFileInfo(path).absolutePath();
+    const QString failure = QStringLiteral("nao gravou a imagem da nota ");
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        prompts().error(failure + QStringLiteral("\n") + file.errorString());
+        return;
+    }
+    const QByteArray pdf = file.readAll();
+    // Only a file the viewer can show is stored: anything else would leave the
+    // invoice with a PDF nobody can open.
+    if (!loadPdfBytes(m_s.document, pdf)) {
+        prompts().error(failure + QStringLiteral("\n") +
+                        QStringLiteral("O arquivo %1 não é um PDF legível.").arg(QDir::toNativeSeparators(path)));
+        return;
+    }
+    if (!attempt(failure, [&] { storeInvoicePdf(*id, pdf); })) {
+        closePdf(m_s.document);
+        return;
+    }
+    m_viewer->setOn(true);
+    refreshList();
+}
+
+void InvoicePdf::view()
+{
+    viewerOff();
+    closePdf(m_s.document);
+    const std::optional<int> id = currentId();
+    if (id) {
+        std::optional<QByteArray> pdf;
+        bool read = false;
+        try {
+            pdf = readInvoicePdf(*id);
+            read = true;
+        } catch (const std::exception &e) {
+            if (!m_s.viewFailure.isEmpty())
+                showFailure(m_s.viewFailure, e);
+        }
+        if (read && pdf) {
+            if (loadPdfBytes(m_s.document, *pdf))
+                m_viewer->setOn(true);
+            else if (!m_s.viewFailure.isEmpty())
+                prompts().error(m_s.viewFailure);
+        }
+    }
+    if (m_s.focusGridAfterView && m_s.grid)
+        m_s.grid->setFocus();
+}
+
+void InvoicePdf::remove()
+{
+    const std::optional<int> id = currentId();
+    if (!id)
+        return;
+    if (dlg2bt(QStringLiteral("Deseja DELETAR a imagem da NOTA / CUPON ? ") + QString::number(*id) +
+                   QStringLiteral(" ou CANCELAR"),
+               QStringLiteral("Deletando procedimento !"), QStringLiteral("SIM"), QStringLiteral("Cancelar")) != mrYes)
+        return;
+    viewerOff();
+    if (!attempt(QStringLiteral("Imagem de nota / cupon  não deletada.... tente novamente."),
+                 [&] { removeInvoicePdf(*id); }))
+        return;
+    refreshList();
+}
+
+void InvoicePdf::merge()
+{
+    ClientDataSet *ds = m_s.invoices;
+    if (!ds || !ds->isActive())
+        return;
+    viewerOff();
+    // The invoices in the list's order: every row, or the rows selected in the grid.
+    QList<int> ids;
+    const bool all = m_s.allRows && m_s.allRows->isChecked();
+    const QList<int> rows = all || !m_s.grid ? QList<int>() : m_s.grid->selectedRowNumbers();
+    const int count = all ? ds->recordCount() : int(rows.size());
+    for (int i = 0; i < count; ++i)
+        ids << ds->valueAt(all ? i : rows.at(i), "id_cont").toInt();
+
+    const QString failure = QStringLiteral("O PDF das notas não foi gerado");
+    QString written;
+    const bool ok = attempt(failure, [&] {
+        LongRunScope scope(LongRunView{m_s.screen, nullptr, nullptr}, {ds});
+        scope.step(QStringLiteral("Lendo as notas"), int(ids.size()));
+        const QHash<int, QByteArray> pdfs = readInvoicePdfs(ids);
+        QList<QByteArray> inputs;
+        QList<int> inputIds;
+        for (int id : std::as_const(ids)) {
+            scope.advance();
+            const auto it = pdfs.constFind(id);
+            if (it == pdfs.constEnd())
+                continue; // an invoice without PDF gives no page
+            inputs << *it;
+            inputIds << id;
+        }
+        scope.step(QStringLiteral("Juntando os PDFs"), 1);
+        const PdfMerge merged = mergePdfs(inputs);
+        scope.advance();
+        for (int bad : merged.unreadable)
+            prompts().error(QStringLiteral("Sem acesso a visualizacao da nota !") + QStringLiteral("\n") +
+                            QStringLiteral("O PDF da nota %1 não pôde ser lido.").arg(inputIds.at(bad)));
+        if (merged.pdf.isEmpty())
+            return;
+        const QDate month = m_s.mergeMonth ? m_s.mergeMonth() : QDate();
+        const QString path = QDir(notasFolder()).filePath(invoices_rules::mergedPdfName(shared().nomenotas, month));
+        writeWholeFile(path, merged.pdf);
+        written = path;
+    });
+    if (!ok)
+        return;
+    if (written.isEmpty()) {
+        prompts().message(QStringLiteral("Nenhuma das notas escolhidas tem PDF: nenhum arquivo foi gerado."));
+        return;
+    }
+    if (m_s.openFolder && m_s.openFolder->isChecked())
+        prompts().openFileName(QStringLiteral("Abrir"), notasFolder(), QString());
+}
+
+} // namespace zub

@@ -1,0 +1,86 @@
+#pragma once
+// The PDFs of the invoices (contnotas.img_nota) and what the invoice screens do
+// with them. The register, the fiscal analysis and the inspection each make one
+// InvoicePdf over their own controls; they differ only in what InvoicePdfScreen
+// says: their list, grid and viewer, whether the viewer fits the page, the
+// message of a failed view, whether the grid takes the focus back, and the
+// merge's options and month.
+#include <QByteArray>
+#include <QDate>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <functional>
+#include <optional>
+
+class QCheckBox;
+class QPdfDocument;
+class QPdfView;
+class QWidget;
+
+namespace zub {
+
+class ClientDataSet;
+class DbGrid;
+class PdfViewerControl;
+
+// Stores a PDF on an invoice, or removes it; either makes the invoice an
+// ordinary one (nota_do_sistema 'n'). Throws DbError, or std::runtime_error
+// when no invoice has that id.
+void storeInvoicePdf(int idCont, const QByteArray &pdf);
+void removeInvoicePdf(int idCont);
+// An invoice's PDF, read by id alone (cds_img_not); nullopt when it has none.
+std::optional<QByteArray> readInvoicePdf(int idCont);
+// The PDFs of several invoices, read a few at a time; an invoice without one is absent.
+QHash<int, QByteArray> readInvoicePdfs(const QList<int> &ids);
+
+// Writes a file whole or not at all (its folder made first): a reader, or
+// another program writing the same name, never sees it half written. Throws
+// std::runtime_error naming the file.
+void writeWholeFile(const QString &path, const QByteArray &bytes);
+
+struct InvoicePdfScreen {
+    QWidget *screen = nullptr;        // held still while a merge works
+    QPdfDocument *document = nullptr; // the shared document (the main window's gt_pdf_nota)
+    QPdfView *viewer = nullptr;
+    bool fitPage = false;
+    ClientDataSet *invoices = nullptr; // its current row is the invoice
+    DbGrid *grid = nullptr;
+    QString viewFailure = {};          // shown when viewing fails; empty: nothing is shown
+    bool focusGridAfterView = false;
+    QCheckBox *allRows = nullptr;      // "Gerar de todas as notas"
+    QCheckBox *openFolder = nullptr;   // "Abrir pasta do PDF gerado"
+    std::function<QDate()> mergeMonth = {}; // the month in the merged file's name
+};
+
+class InvoicePdf : public QObject {
+    Q_OBJECT
+public:
+    InvoicePdf(const InvoicePdfScreen &screen, QObject *parent);
+
+    PdfViewerControl *viewerControl() const { return m_viewer; }
+    // Asks for a file and stores it as the current invoice's PDF, then shows it.
+    void store();
+    // Shows the current invoice's PDF; with none the viewer stays off.
+    void view();
+    void zoomIn();
+    void zoomOut();
+    // Removes the current invoice's PDF, after the user confirms.
+    void remove();
+    // Writes the PDFs of every listed invoice, or of the selected ones, as one
+    // file in the work folder's "notas" folder, named after nomenotas and the month.
+    void merge();
+    // The viewer shows nothing (its list moved or changed).
+    void viewerOff();
+
+private:
+    std::optional<int> currentId() const;
+    void refreshList();
+
+    InvoicePdfScreen m_s;
+    PdfViewerControl *m_viewer = nullptr;
+};
+
+} // namespace zub
