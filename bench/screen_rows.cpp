@@ -12,6 +12,7 @@
 #include <QStackedWidget>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <cstdio>
 #include <memory>
 
 #include "bench.h"
@@ -378,10 +379,18 @@ void choose(QComboBox *box, const zub::ClientDataSet *list, const QString &field
 
 void measurePages(Context &cx, Table &table)
 {
+    // A page that the bench's user may not open is never shown to it, so it
+    // has no first showing to time.
     QStringList pages;
     {
         ProgramShell shell(cx.opt);
-        pages = builtPages();
+        for (const QString &page : builtPages()) {
+            if (const QString refusal = shell.win->page(page)->accessRefusal(); !refusal.isEmpty())
+                std::printf("%s is not measured: the bench's user may not open it (%s)\n", qPrintable(page),
+                            qPrintable(refusal));
+            else
+                pages << page;
+        }
     }
     for (const QString &page : pages) {
         std::unique_ptr<ProgramShell> shell;

@@ -356,7 +356,9 @@ private:
     void rebuildFieldNames();
     QString fieldText(const FieldDef &f, const QVariant &v) const;
     QString fieldDisplay(const FieldDef &f, const QVariant &v) const;
-    void rebuildView(Bookmark keep);
+    // keptRow, when given, is the row of the bookmark (the current row), still in
+    // the view: it is found by its address.
+    void rebuildView(Bookmark keep, const Row *keptRow = nullptr);
     // --- the active index ---
     struct ActiveIndex {
         std::vector<int> fields;

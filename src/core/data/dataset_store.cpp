@@ -273,6 +273,8 @@ void ClientDataSet::cancelUpdates()
     if (m_state == DataSetState::Edit || m_state == DataSetState::Insert)
         cancel();
     // Every row as read comes back with its values as read, a deleted one too.
+    // The current row is noted while it is still held (an inserted one goes).
+    const Bookmark keep = bookmark();
     std::vector<RowPtr> kept;
     kept.reserve(m_rows.size() + m_deleted.size());
     for (const auto *list : {&m_rows, &m_deleted})
@@ -288,7 +290,7 @@ void ClientDataSet::cancelUpdates()
     std::sort(kept.begin(), kept.end(), [](const RowPtr &a, const RowPtr &b) { return a->id < b->id; });
     m_rows = kept;
     m_deleted.clear();
-    rebuildView(bookmark());
+    rebuildView(keep);
     emit viewReset();
     emit rowsReset();
     setPos(m_pos, true);

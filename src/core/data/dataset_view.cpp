@@ -61,7 +61,13 @@ bool ClientDataSet::locate(const QString &field, const QVariant &value, bool cas
         else
             idx.numbers.reserve(n);
         // From the last row up, so that a value seen again keeps its first row.
+        // Rows live apart on the heap: the rows and the field's value a few
+        // steps ahead are asked for while this one is read.
         for (int i = n - 1; i >= 0; --i) {
+            if (i >= 24)
+                __builtin_prefetch(m_view[size_t(i - 24)]);
+            if (i >= 8)
+                __builtin_prefetch(m_view[size_t(i - 8)]->cur.constData() + fi);
             const Row *row = m_view[size_t(i)];
             const QVariant v = f.lookup ? rowValue(*row, fi) : row->cur.at(fi);
             if (text) {
@@ -114,32 +120,54 @@ bool ClientDataSet::gotoBookmark(Bookmark b)
 
 // ---------------------------------------------------------------- filter and indexes
 
-void ClientDataSet::rebuildView(Bookmark keep)
+void ClientDataSet::rebuildView(Bookmark keep, const Row *keptRow)
 {
+    // The kept row is found by its address (mostly the current row, given by
+    // the caller), so that no row is read again only to compare its id.
+    const Row *kept = nullptr;
+    if (keep) {
+        if (keptRow && keptRow->id == keep)
+            kept = keptRow;
+        else if (m_insertRow && m_insertRow->id == keep)
+            kept = m_insertRow.get();
+        else
+            for (const RowPtr &r : m_rows)
+                if (r->id == keep) {
+                    kept = r.get();
+                    break;
+                }
+    }
     m_lookupIndex.clear();
     dropLocateIndex();
     m_view.clear();
     m_view.reserve(m_rows.size() + 1);
-    // Rows live apart on the heap: asking for the rows a few steps ahead (the
-    // row, then its values) while testing this one halves a filter's time.
     const size_t n = m_rows.size();
-    for (size_t i = 0; i < n; ++i) {
-        if (i + 24 < n)
-            __builtin_prefetch(m_rows[i + 24].get());
-        if (i + 8 < n)
-            __builtin_prefetch(m_rows[i + 8]->cur.constData());
-        Row *r = m_rows[i].get();
-        if (!m_filter || passesFilter(r))
-            m_view.push_back(r);
+    if (!m_filter) {
+        for (const RowPtr &r : m_rows)
+            m_view.push_back(r.get());
+    } else {
+        // Rows live apart on the heap: asking for the rows a few steps ahead
+        // (the row, then its values) while testing this one halves a filter's time.
+        for (size_t i = 0; i < n; ++i) {
+            if (i + 24 < n)
+                __builtin_prefetch(m_rows[i + 24].get());
+            if (i + 8 < n)
+                __builtin_prefetch(m_rows[i + 8]->cur.constData());
+            Row *r = m_rows[i].get();
+            if (passesFilter(r))
+                m_view.push_back(r);
+        }
     }
     sortView();
     if (m_insertRow)
         m_view.push_back(m_insertRow.get());
     m_pos = -1;
-    if (keep)
-        for (size_t i = 0; i < m_view.size(); ++i)
-            if (m_view[i]->id == keep)
+    if (kept)
+        for (size_t i = m_view.size(); i-- > 0;)
+            if (m_view[i] == kept) {
                 m_pos = int(i);
+                break;
+            }
     if (m_pos < 0 && !m_view.empty())
         m_pos = 0;
     m_bof = m_pos <= 0;
@@ -291,10 +319,11 @@ void ClientDataSet::sortView()
 void ClientDataSet::setFilter(Filter f)
 {
     const Bookmark b = bookmark();
+    const Row *current = currentRow();
     m_filter = std::move(f);
     if (!isActive())
         return;
-    rebuildView(b);
+    rebuildView(b, current);
     emit viewReset();
     emit rowsReset();
     emitScroll();
@@ -330,6 +359,7 @@ bool ClientDataSet::hasIndex(const QString &name) const { return m_indexes.conta
 void ClientDataSet::setIndexName(const QString &name)
 {
     const Bookmark b = bookmark();
+    const Row *current = currentRow();
     m_indexName = name;
     m_adhocIndex = IndexDef();
     const auto it = m_indexes.constFind(name);
@@ -339,7 +369,7 @@ void ClientDataSet::setIndexName(const QString &name)
         setActiveIndex({}, false);
     if (!isActive())
         return;
-    rebuildView(b);
+    rebuildView(b, current);
     emit viewReset();
     emit rowsReset();
     emitScroll();
@@ -348,13 +378,14 @@ void ClientDataSet::setIndexName(const QString &name)
 void ClientDataSet::setIndexFieldNames(const QString &fields)
 {
     const Bookmark b = bookmark();
+    const Row *current = currentRow();
     m_indexName.clear();
     m_adhocIndex = IndexDef();
     m_adhocIndex.fields = fields.split(u';', Qt::SkipEmptyParts);
     setActiveIndex(m_adhocIndex.fields, false);
     if (!isActive())
         return;
-    rebuildView(b);
+    rebuildView(b, current);
     emit viewReset();
     emit rowsReset();
     emitScroll();
