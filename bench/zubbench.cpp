@@ -21,6 +21,7 @@
 #include "core/base/settings.h"
 #include "core/data/connection.h"
 #include "core/data/dberror.h"
+#include "core/shell/application.h"
 #include "paintwatch.h"
 
 namespace bench {
@@ -259,7 +260,8 @@ int main(int argc, char *argv[])
 {
     using namespace bench;
     g_defaultHandler = qInstallMessageHandler(quietHandler);
-    QApplication app(argc, argv);
+    // The program's application object: its screens draw as in the program.
+    zub::Application app(argc, argv);
     const Options opt = parseOptions(app.arguments());
     const double started = nowMs();
     try {
