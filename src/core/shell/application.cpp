@@ -11,31 +11,36 @@ namespace zub {
 
 namespace {
 
-// The toolkit spreads a fill of a gradient over many screen lines across
-// worker threads; for a scroll bar beside a grid or a page, waking the
-// threads costs many times the fill itself. A tall scroll bar is drawn in
-// bands short enough to be filled by the window's own thread, and looks the same.
+// The toolkit hands a fill or line of more than 96 screen lines (or, for a
+// line along the x axis, pixels) to worker threads; for a scroll bar beside a
+// grid or a page, waking the threads costs many times the drawing itself. A
+// long scroll bar is drawn in bands across its length, each short enough to be
+// drawn by the window's own thread, and looks the same.
 class BandedScrollBarStyle : public QProxyStyle {
 public:
     void drawComplexControl(ComplexControl control, const QStyleOptionComplex *option, QPainter *painter,
                             const QWidget *widget) const override
     {
         const QRect r = option->rect;
-        if (control != CC_ScrollBar || r.height() <= kBand) {
+        const bool across = r.width() > r.height();
+        if (control != CC_ScrollBar || (across ? r.width() : r.height()) <= kBand) {
             QProxyStyle::drawComplexControl(control, option, painter, widget);
             return;
         }
-        for (int top = r.top(); top <= r.bottom(); top += kBand) {
+        const int end = across ? r.right() : r.bottom();
+        for (int from = across ? r.left() : r.top(); from <= end; from += kBand) {
             painter->save();
-            painter->setClipRect(QRect(r.left(), top, r.width(), kBand), Qt::IntersectClip);
+            painter->setClipRect(across ? QRect(from, r.top(), kBand, r.height())
+                                        : QRect(r.left(), from, r.width(), kBand),
+                                 Qt::IntersectClip);
             QProxyStyle::drawComplexControl(control, option, painter, widget);
             painter->restore();
         }
     }
 
 private:
-    // Lines of a band: a fill of fewer than 96 device lines stays on one
-    // thread, on screens of up to twice the usual pixel density too.
+    // Pixels of a band: fewer than 96 on screens of up to twice the usual
+    // pixel density too.
     static constexpr int kBand = 40;
 };
 
