@@ -8,6 +8,8 @@
 #include "admin/usuarios.h"
 #include "admin/version_history.h"
 #include "payout/gera_depositos.h"
+#include "production/lanca_prod_plantoes.h"
+#include "production/lancar_prod_anest.h"
 #include "production/lancar_producao.h"
 #include "registry/banco_cad.h"
 #include "registry/empresas_cad.h"
@@ -23,8 +25,10 @@ const QList<ScreenDef> &screenTable()
     static const QList<ScreenDef> table = {
         // Production
         {"pn_lancar_producao", "Lançar produção", "Lanarproduo1", "production", makeScreen<TLancarProducao>},
-        {"pn_lancar_prod_anest_5and", "Lançar produção dos anestesistas", "lancaprodanest", "production", nullptr},
-        {"pn_lanca_prod_plantoes", "Lançar produção dos plantonistas", "lancaprodplant", "production", nullptr},
+        {"pn_lancar_prod_anest_5and", "Lançar produção dos anestesistas", "lancaprodanest", "production",
+         makeScreen<TLancarProdAnest>},
+        {"pn_lanca_prod_plantoes", "Lançar produção dos plantonistas", "lancaprodplant", "production",
+         makeScreen<TLancaProdPlantoes>},
         {"pn_consultar_producao", "Consultar produção", "Consultarprod", "production", nullptr},
         {"pn_consultar_rendimentos", "Consulta de Rendimentos", "consultarend", "production", nullptr},
 

@@ -58,8 +58,6 @@ ProductionData &prod() { return productionData(); }
 ClientDataSet *med() { return prod().cds_med; }
 ClientDataSet *zubList() { return prod().cds_zub; }
 
-bool hasRow(const ClientDataSet *ds) { return ds && ds->isActive() && ds->recNo() >= 0; }
-
 } // namespace
 
 TLancarProducao::TLancarProducao(QWidget *parent)
@@ -153,14 +151,6 @@ void TLancarProducao::showProfessional()
     ui.dbt_empresa_medico->setText(chosen ? med()->text(QStringLiteral("r_social")) : QString());
 }
 
-bool TLancarProducao::reopen(ClientDataSet *ds)
-{
-    return attempt(QStringLiteral("A lista %1 não foi lida").arg(ds->objectName()), [ds] {
-        ds->close();
-        ds->open();
-    });
-}
-
 void TLancarProducao::activate()
 {
     SharedState &v = shared();
@@ -174,7 +164,7 @@ void TLancarProducao::activate()
     c_dt_execChange();
     // Read again; each list returns to the entry its box shows.
     for (ListChooser *c : {m_pag, m_loc, m_prof})
-        reopen(c->list());
+        reopenList(c->list());
     showProfessional();
     listMonth();
 }
@@ -184,13 +174,8 @@ void TLancarProducao::activate()
 void TLancarProducao::c_dt_execChange()
 {
     const QDate d = ui.c_dt_exec->date();
-    const QString dtExec = fees::workDateText(d);
-    SharedState &v = shared();
-    v.surgeonDate = d;
-    v.dt_exec = dtExec;
-    v.mes_trab = QString::number(d.month());
-    v.ano_trab = QString::number(d.year());
-    ui.Label57->setText(dtExec);
+    fees::setSurgeonWorkDate(d);
+    ui.Label57->setText(shared().dt_exec);
     followPickerMonth();
 }
 
@@ -283,13 +268,13 @@ void TLancarProducao::atual_tudoClick()
 {
     if (listsLoaded())
         proced_cir(m_listsMonth);
-    reopen(dm->cds_cad_emp);
+    reopenList(dm->cds_cad_emp);
 }
 
 void TLancarProducao::Button49Click()
 {
     for (ClientDataSet *ds : {prod().cds_loc, prod().cds_loc2, med(), dm->cds_cad_emp})
-        reopen(ds);
+        reopenList(ds);
     showProfessional();
 }
 
@@ -301,7 +286,7 @@ fees::RowInput TLancarProducao::rowInput(const ProcRow &row) const
     in.quantity = row.quantity->text();
     in.weight = m_rows->figure(row, "lb_peso");
     const ClientDataSet *l = row.list;
-    if (isBound() && hasRow(l)) {
+    if (isBound() && hasCurrentRow(l)) {
         in.unitGross = l->text(QStringLiteral("valorbruto"));
         in.unitBilled = l->text(QStringLiteral("valor_faturado"));
         in.discount = l->text(QStringLiteral("desconto"));
@@ -463,7 +448,7 @@ fees::EntryInput TLancarProducao::entryInput() const
     in.totals = m_totals;
     const ProcRow &first = m_rows->row(1);
     in.quantity1 = first.quantity->text();
-    if (hasRow(first.list)) {
+    if (hasCurrentRow(first.list)) {
         in.pAnest1 = first.list->value(QStringLiteral("p_anest"));
         in.retention1 = first.list->value(QStringLiteral("ret_tavolu"));
     }
@@ -588,14 +573,14 @@ void TLancarProducao::Button2Click() { atualsoma(); }
 void TLancarProducao::bt_del_regClick()
 {
     ClientDataSet *z = zubList();
-    if (!hasRow(z))
+    if (!hasCurrentRow(z))
         return;
     const QVariant numero = z->value(QStringLiteral("numero"));
     if (prompts().confirm2(QStringLiteral("Tem certeza de realizar a exclusão do procedimento ") +
                                numero.toString() + QStringLiteral(" ?"),
                            QStringLiteral("Confirmação"), QStringLiteral("Sim"),
                            QStringLiteral("Cancelar")) != mrYes) {
-        reopen(z);
+        reopenList(z);
         return;
     }
     // The user's row is read again, so a window changed meanwhile applies at once.

@@ -36,6 +36,10 @@ inline constexpr const char *kZub =
     "and (id_prestador_pagador = :id_prestador_pagador) \n"
     "order by procedimento, numero";
 
+// Locks a professional's row for a unit of work, so that two saves of the
+// same professional wait for each other.
+inline constexpr const char *kTravaProfissional = "select numero from medicos where numero = :numero for update";
+
 inline constexpr const char *kApagaProducao = "delete from zubernacolo where numero = :numero";
 
 // The payers, the places and the companies of the production screens.
@@ -43,6 +47,22 @@ inline constexpr const char *kPagadores = "select * from prestador where pagador
 inline constexpr const char *kLocais = "select * from local_zub \norder by loc_local";
 inline constexpr const char *kLocaisZub = "select * from local_zub order by loc_local";
 inline constexpr const char *kEmpresas = "select * from prestador order by r_social";
+
+// The anesthetist form's professionals: every professional with the company
+// whose CNPJ is the professional's cnpj_assoc (none when no company has it).
+inline constexpr const char *kListaAnest =
+    "select medicos.numero, medicos.nome, medicos.desco, medicos.cnpj_assoc, prestador.id_prest, "
+    "prestador.r_social, prestador.empresa_do_grupo, prestador.tx_ate_medico, prestador.simples \n"
+    "from medicos left join prestador on medicos.cnpj_assoc=prestador.cnpj_prest \n"
+    "order by medicos.nome";
+
+// The on-call form's professionals: the active ones with the company they
+// work through.
+inline constexpr const char *kMedPl =
+    "select medicos.numero, medicos.nome, medicos.cnpj_assoc, prestador.id_prest, prestador.r_social, "
+    "prestador.empresa_do_grupo, prestador.simples \n"
+    "from medicos join prestador on medicos.id_emp_med_assoc=prestador.id_prest \n"
+    "where em_atividade_med='s' order by medicos.nome";
 
 // Active professionals with their company (by CNPJ), for the choosers of the
 // queries and lists.

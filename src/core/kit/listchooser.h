@@ -42,6 +42,8 @@ public:
     // false with no choice or a closed list, and false with the choice dropped
     // when the open list no longer holds it.
     bool sync();
+    // Forgets the choice: the box shows nothing (the list's cursor stays).
+    void clear() { drop(); }
 
 signals:
     // The user chose an entry (the cursor already stands on it).
