@@ -44,7 +44,7 @@ BUILD="${ZUB_BUILD_DIR:-$ROOT/build}"
 # The benchmark targets stay out of the default build, so ./test.sh and
 # ./run.sh never build them even with the option on.
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZUB_BENCH=ON >/dev/null
-cmake --build "$BUILD" -j "$(nproc)" --target zubbench zubbench_startup zubbench_hello
+cmake --build "$BUILD" -j "$(nproc)" --target zubbench zubbench_startup zubbench_hello zubbench_production
 
 mkdir -p "$DIR"
 DIR="$(cd "$DIR" && pwd)"
@@ -99,3 +99,8 @@ ZUB_BENCH_DB_PASS="$ZUB_TEST_DB_PASS" "$BUILD/bench/zubbench" \
   --host 127.0.0.1 --port "$PORT" --user "$ZUB_TEST_DB_USER" --database zub_bench --month "$MONTH" \
   --client-cnf "$CNF" --probe "$BUILD/bench/zubbench_startup" --hello "$BUILD/bench/zubbench_hello" \
   --probe-config "$DIR/probe.ini" "${BENCH_ARGS[@]}"
+
+# The production screens' listings against the bare statements.
+echo
+ZUB_BENCH_DB_PASS="$ZUB_TEST_DB_PASS" "$BUILD/bench/zubbench_production" \
+  --host 127.0.0.1 --port "$PORT" --user "$ZUB_TEST_DB_USER" --database zub_bench --month "$MONTH"

@@ -49,16 +49,10 @@ TLancaProdPlantoes::TLancaProdPlantoes(QWidget *parent)
     ui.setupUi(this);
     ui.dbg_lanc_plant->setReadOnly(true);
 
-    const auto on = [this](QPushButton *b, void (TLancaProdPlantoes::*handler)()) {
-        connect(b, &QPushButton::clicked, this, [this, handler] {
-            if (isBound())
-                guard([&] { (this->*handler)(); });
-        });
-    };
-    on(ui.grava_plantao, &TLancaProdPlantoes::grava_plantaoClick);
-    on(ui.bt_grava_plantao_bruto, &TLancaProdPlantoes::bt_grava_plantao_brutoClick);
-    on(ui.bt_busca_lanc_plant, &TLancaProdPlantoes::bt_busca_lanc_plantClick);
-    on(ui.bt_del_reg_pl, &TLancaProdPlantoes::bt_del_reg_plClick);
+    onClick(ui.grava_plantao, &TLancaProdPlantoes::grava_plantaoClick);
+    onClick(ui.bt_grava_plantao_bruto, &TLancaProdPlantoes::bt_grava_plantao_brutoClick);
+    onClick(ui.bt_busca_lanc_plant, &TLancaProdPlantoes::bt_busca_lanc_plantClick);
+    onClick(ui.bt_del_reg_pl, &TLancaProdPlantoes::bt_del_reg_plClick);
 
     // The work date is confirmed when it changes or is left, and when the
     // request date changes.

@@ -40,18 +40,12 @@ TLancarProdAnest::TLancarProdAnest(QWidget *parent)
     ui.ed_proc_prod_anest->addItems(af::procedureItems());
     ui.ed_proc_prod_anest->setCurrentIndex(0);
 
-    const auto on = [this](QPushButton *b, void (TLancarProdAnest::*handler)()) {
-        connect(b, &QPushButton::clicked, this, [this, handler] {
-            if (isBound())
-                guard([&] { (this->*handler)(); });
-        });
-    };
-    on(ui.bt_divide_diarias, &TLancarProdAnest::bt_divide_diariasClick);
-    on(ui.bt_busca_zub_anest, &TLancarProdAnest::bt_busca_zub_anestClick);
-    on(ui.bt_busca_diarias_anest, &TLancarProdAnest::bt_busca_diarias_anestClick);
-    on(ui.bt_grava_prod_anest, &TLancarProdAnest::bt_grava_prod_anestClick);
-    on(ui.bt_deleta_registro_anest, &TLancarProdAnest::bt_deleta_registro_anestClick);
-    on(ui.bt_cp_grade_anest, &TLancarProdAnest::bt_cp_grade_anestClick);
+    onClick(ui.bt_divide_diarias, &TLancarProdAnest::bt_divide_diariasClick);
+    onClick(ui.bt_busca_zub_anest, &TLancarProdAnest::bt_busca_zub_anestClick);
+    onClick(ui.bt_busca_diarias_anest, &TLancarProdAnest::bt_busca_diarias_anestClick);
+    onClick(ui.bt_grava_prod_anest, &TLancarProdAnest::bt_grava_prod_anestClick);
+    onClick(ui.bt_deleta_registro_anest, &TLancarProdAnest::bt_deleta_registro_anestClick);
+    onClick(ui.bt_cp_grade_anest, &TLancarProdAnest::bt_cp_grade_anestClick);
 
     // The calculator follows every input it reads.
     const auto recompute = [this] { guard([&] { ed_dias_totais_anestChange(); }); };

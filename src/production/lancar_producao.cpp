@@ -74,22 +74,16 @@ TLancarProducao::TLancarProducao(QWidget *parent)
     connect(m_rows, &ProcedureRows::procedureChosen, this, [this](int n) { guard([&] { quant_procChange(m_rows->row(n)); }); });
 
     // The buttons work on the data module's lists, which the menu command binds.
-    const auto on = [this](QPushButton *b, void (TLancarProducao::*handler)()) {
-        connect(b, &QPushButton::clicked, this, [this, handler] {
-            if (isBound())
-                guard([&] { (this->*handler)(); });
-        });
-    };
-    on(ui.bt_busca_tab, &TLancarProducao::bt_busca_tabClick);
-    on(ui.bt_limpatudo, &TLancarProducao::bt_limpatudoClick);
-    on(ui.atual_tudo, &TLancarProducao::atual_tudoClick);
-    on(ui.Button49, &TLancarProducao::Button49Click);
-    on(ui.Button38, &TLancarProducao::Button38Click);
-    on(ui.bt_grava_cir, &TLancarProducao::bt_grava_cirClick);
-    on(ui.Button2, &TLancarProducao::Button2Click);
-    on(ui.bt_del_reg, &TLancarProducao::bt_del_regClick);
-    on(ui.bt_cop_grad_prod, &TLancarProducao::bt_cop_grad_prodClick);
-    on(ui.soma, &TLancarProducao::somaClick);
+    onClick(ui.bt_busca_tab, &TLancarProducao::bt_busca_tabClick);
+    onClick(ui.bt_limpatudo, &TLancarProducao::bt_limpatudoClick);
+    onClick(ui.atual_tudo, &TLancarProducao::atual_tudoClick);
+    onClick(ui.Button49, &TLancarProducao::Button49Click);
+    onClick(ui.Button38, &TLancarProducao::Button38Click);
+    onClick(ui.bt_grava_cir, &TLancarProducao::bt_grava_cirClick);
+    onClick(ui.Button2, &TLancarProducao::Button2Click);
+    onClick(ui.bt_del_reg, &TLancarProducao::bt_del_regClick);
+    onClick(ui.bt_cop_grad_prod, &TLancarProducao::bt_cop_grad_prodClick);
+    onClick(ui.soma, &TLancarProducao::somaClick);
     // The picker tells a date once it is whole: typed and left, or chosen.
     connect(ui.c_dt_exec, &DatePicker::dateChanged, this, [this] { guard([&] { c_dt_execChange(); }); });
     connect(ui.obs_zub, &QLineEdit::editingFinished, this, [this] { checkObservation(true); });

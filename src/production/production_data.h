@@ -46,8 +46,33 @@ public:
     // screen's handler, as the company master's does.
     ClientDataSet *cds_emp_prod;
     DataSource *ds_emp_prod;
+    // Active professionals, specialties and procedure names of the choosers.
     ClientDataSet *cds_med_todos;
+    ClientDataSet *cds_esp;
+    ClientDataSet *cds_proced;
+    // The production query: the sums and the rows of a search.
+    ClientDataSet *cds_s2;
+    DataSource *ds_s2;
+    ClientDataSet *cds_cons;
+    DataSource *ds_cons;
+    // Earnings by company, of one professional, of a company's professionals.
+    ClientDataSet *cds_cons_zub_emp;
+    DataSource *ds_cons_zub_emp;
+    ClientDataSet *cds_cons_zub_prof;
+    DataSource *ds_cons_zub_prof;
+    ClientDataSet *cds_prof_emp;
+    DataSource *ds_prof_emp;
+    // The professional lists: by company, by specialty, the clinical staff and
+    // its changes (whose two searches give different columns).
+    ClientDataSet *cds_lista_prof;
+    DataSource *ds_lista_prof;
     ClientDataSet *cds_lista_prof_esp;
+    DataSource *ds_lista_prof_esp;
+    ClientDataSet *cds_c_clin;
+    DataSource *ds_c_clin;
+    ClientDataSet *cds_emp_alt_clin;
+    ClientDataSet *cds_alt_clin;
+    DataSource *ds_alt_clin;
     ClientDataSet *cds_dados_prof;
 };
 
