@@ -10,7 +10,15 @@ BUILD="${ZUB_BUILD_DIR:-$ROOT/build}"
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$BUILD" -j "$(nproc)"
 
-DBDIR="$(mktemp -d /tmp/zub-testdb.XXXXXX)"
+# The server's files and the tests' temporary files go to memory when there is
+# room: nothing there needs to outlive the run, and the tests make and drop
+# databases all the time.
+BASE="${TMPDIR:-/tmp}"
+if [ -d /dev/shm ] && [ -w /dev/shm ] &&
+   [ "$(df -Pk /dev/shm | awk 'NR == 2 { print $4 }')" -ge $(( 2 * 1024 * 1024 )) ]; then
+  BASE=/dev/shm
+fi
+DBDIR="$(mktemp -d "$BASE/zub-testdb.XXXXXX")"
 PORT=""
 for _ in $(seq 1 50); do
   candidate=$(( 20000 + RANDOM % 20000 ))
@@ -21,7 +29,7 @@ cleanup() {
   rm -rf "$DBDIR"
 }
 trap cleanup EXIT
-ZUB_DB_PORT="$PORT" ZUB_CONFIG="$DBDIR/zubernacolo.ini" \
+ZUB_DB_TEST_SERVER=1 ZUB_DB_PORT="$PORT" ZUB_CONFIG="$DBDIR/zubernacolo.ini" \
   ./scripts/local-db.sh start "$DBDIR/mariadb" >/dev/null
 
 set -a
@@ -30,6 +38,8 @@ set -a
 ZUB_TEST_CONFIG="$DBDIR/zubernacolo.ini"
 QT_QPA_PLATFORM=offscreen
 set +a
+mkdir -p "$DBDIR/tmp"
+export TMPDIR="$DBDIR/tmp"
 
 status=0
 ctest --test-dir "$BUILD" -j "$(( $(nproc) * 2 ))" --output-on-failure "$@" || status=$?

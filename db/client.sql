@@ -4,7 +4,8 @@
 -- production, payout, invoices, taxes paid, the mail log, the access log and
 -- the version history. The program creates no table or index itself, so
 -- everything it reads and every index that its statements name in USE INDEX
--- must be here.
+-- must be here. Every index is also in db/client-upgrade.sql, which brings
+-- databases made before it was added up to date.
 --
 -- Decisions kept in this file:
 -- * Strict mode. The server refuses a text longer than its column instead of
@@ -29,6 +30,9 @@
 --     contnotas.loc_trabalhos           3 -> 11 (local_zub.id_local as text)
 --     contnotas.vinc_not                INT -> BIGINT (a linked invoice's
 --                                       number, up to 15 digits)
+--     contnotas.cod_nota                10 -> 44 (the whole access key of a
+--                                       product invoice, which the XML import
+--                                       stores and its duplicate test compares)
 --     cont_mail_notas.loc_zub           30 -> 40 (a place name)
 --     cont_mail_notas.assunto           150 -> 300 (the request subject holds
 --                                       company, place and city, and every
@@ -234,6 +238,8 @@ CREATE TABLE procedimentos (
   criador VARCHAR(30) NULL DEFAULT NULL,
   PRIMARY KEY (num_proc),
   KEY especialidade (especialidade),
+  -- the production form's first procedure list: one specialty of one month
+  KEY especialidade_comp (especialidade, comp),
   KEY comp (comp)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
@@ -310,6 +316,12 @@ CREATE TABLE zubernacolo (
   KEY data (data),
   KEY solic (data, id_prestador_pagador, dt_solic_nota),
   KEY id_nome (id_nome),
+  -- one professional's month: the production form's month list and the
+  -- deposit-date list of one professional
+  KEY id_nome_data (id_nome, data),
+  -- one payer's month, and its places: every read and write of the deposit
+  -- run, the places and request dates of the deposit screen
+  KEY pagador_data_loc (id_prestador_pagador, data, loc_zub),
   KEY data_deposito (data_deposito)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
@@ -317,14 +329,16 @@ CREATE TABLE zubernacolo (
 -- rewritten by every deposit-list run. The run writes 'yyyy-mm-dd', matches
 -- LIKE 'yyyy-mm%' and also deletes rows stored with the zero date
 -- '0000-00-00', which the server accepts (no NO_ZERO_DATE in its mode).
--- The row has its own key, which nothing reads.
+-- The row has its own key, which nothing reads. The run's delete finds the
+-- month's rows (and the zero date's) by compet_ret alone.
 CREATE TABLE prestador_ret (
   id_prest_ret INT NOT NULL AUTO_INCREMENT,
   id_prest INT NULL DEFAULT NULL,
   compet_ret DATE NULL DEFAULT NULL,
   p_prest_ret DOUBLE NULL DEFAULT NULL,
   PRIMARY KEY (id_prest_ret),
-  KEY id_prest_compet (id_prest, compet_ret)
+  KEY id_prest_compet (id_prest, compet_ret),
+  KEY compet_ret (compet_ret)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
 -- ---------------------------------------------------------------------------
@@ -356,7 +370,8 @@ CREATE TABLE contnotas (
   prof_id_cont INT NULL DEFAULT NULL,
   -- text: numbers longer than ten digits and leading zeros are kept
   num_nota VARCHAR(15) NULL DEFAULT NULL,
-  cod_nota VARCHAR(10) NULL DEFAULT NULL,
+  -- widened from 10: a product invoice's whole 44-digit access key
+  cod_nota VARCHAR(44) NULL DEFAULT NULL,
   -- widened from 80: a system invoice writes "Servicos medicos prestados em: ",
   -- the place (40), " - por: " and the professional's name (80)
   descricao_nota VARCHAR(160) NULL DEFAULT NULL,
@@ -393,6 +408,8 @@ CREATE TABLE contnotas (
   KEY compet_cont (compet_cont),
   KEY emit_cont (emissao_cont),
   KEY dt_trabalhos (dt_trabalhos),
+  -- the fiscal lists by settlement date ("Quitação(caixa)")
+  KEY data_dep (data_dep),
   KEY prof_id_cont (prof_id_cont),
   KEY prestador_id_cont (prestador_id_cont),
   KEY tomador_id_cont (tomador_id_cont)

@@ -1,21 +1,32 @@
 #!/usr/bin/env bash
-# Measures the program's dataset layer, grid and start-up against bare Qt, and
-# a few month statements against the server alone, on a data set of the firm's
-# real size; prints a table of medians and ratios and the EXPLAIN of every month
-# listing of the data module.
+# Measures the program against its floors on a data set of the firm's real
+# size: the dataset layer and grid against bare Qt, the production form's month
+# list and the first showing of every built page against their statements run
+# bare, the deposit run through its screen against its statements in the
+# command-line client, and start-up against a hello-world main window linked
+# with the program's libraries. Prints a table of medians and ratios, checks
+# that every row's program and floor gave the same answer, and shows ANALYZE of
+# every month statement (rows read against rows kept).
 #
 #   scripts/bench.sh [--only op,op...] [--reps N] [--warmups N] [--month YYYY-MM]
 #                    [--dir FOLDER] [--regenerate] [--keep-server]
 #
-# Operations: open, filter, sort, locate, aggregates, edits, apply, grid,
-# memory, month-select, places, startup, explain (default: all).
+# Operations: open, filter, sort, title-sort, locate, aggregates, edits, grid,
+# apply, production-list, pages, deposit, startup, explain, fiscal, production
+# (default: all). fiscal runs the fiscal analysis lists and tax positions over
+# the year of the month (zubbench_fiscal); production the listings of the
+# production queries, lists and entry screens of the month (zubbench_production).
+# A figure is the median of at least 7 samples (--reps, default 7).
 #
 # The data set lives in a MariaDB server of its own in FOLDER (default
 # ~/.cache/zubernacolo-bench, or $ZUB_BENCH_DIR), started with
 # scripts/local-db.sh on a free port and reused by later runs. It is generated
 # (scripts/gen-data.sh, about a minute) on the first run, with --regenerate,
-# and whenever the schema or the generator changed. The server is stopped at
-# the end unless --keep-server is given.
+# and whenever the schema or the generator changed. The bench leaves it as it
+# found it (its writes are rolled back) and fails, naming the row, when the
+# program's answer differs from the floor's. The screens log in as the bench's
+# own user, whose contract is the data set. The server is stopped at the end
+# unless --keep-server is given.
 set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -27,14 +38,27 @@ SEED=1
 REGEN=0
 KEEP=0
 BENCH_ARGS=()
+FISCAL_ARGS=()
+FISCAL=1
+PRODUCTION_ARGS=()
+PRODUCTION=1
+ZUBBENCH=1
 while [ $# -gt 0 ]; do
   case "$1" in
-    --only|--reps|--warmups) BENCH_ARGS+=("$1" "$2"); shift 2 ;;
+    --only)
+      # fiscal and production are programs of their own; the other
+      # operations are zubbench's.
+      ops="$(echo ",$2," | sed 's/,fiscal,/,/g; s/,production,/,/g; s/^,//; s/,$//')"
+      case ",$2," in *,fiscal,*) FISCAL=1 ;; *) FISCAL=0 ;; esac
+      case ",$2," in *,production,*) PRODUCTION=1 ;; *) PRODUCTION=0 ;; esac
+      if [ -n "$ops" ]; then BENCH_ARGS+=("--only" "$ops"); else ZUBBENCH=0; fi
+      shift 2 ;;
+    --reps|--warmups) BENCH_ARGS+=("$1" "$2"); FISCAL_ARGS+=("$1" "$2"); PRODUCTION_ARGS+=("$1" "$2"); shift 2 ;;
     --month) MONTH="$2"; shift 2 ;;
     --dir) DIR="$2"; shift 2 ;;
     --regenerate) REGEN=1; shift ;;
     --keep-server) KEEP=1; shift ;;
-    -h|--help) sed -n '2,19p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h|--help) sed -n '2,30p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) echo "unknown option: $1" >&2; exit 2 ;;
   esac
 done
@@ -44,7 +68,11 @@ BUILD="${ZUB_BUILD_DIR:-$ROOT/build}"
 # The benchmark targets stay out of the default build, so ./test.sh and
 # ./run.sh never build them even with the option on.
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZUB_BENCH=ON >/dev/null
-cmake --build "$BUILD" -j "$(nproc)" --target zubbench zubbench_startup zubbench_hello zubbench_production
+TARGETS=()
+[ $ZUBBENCH -eq 1 ] && TARGETS+=(zubbench zubbench_startup zubbench_hello)
+[ $FISCAL -eq 1 ] && TARGETS+=(zubbench_fiscal)
+[ $PRODUCTION -eq 1 ] && TARGETS+=(zubbench_production)
+cmake --build "$BUILD" -j "$(nproc)" --target "${TARGETS[@]}"
 
 mkdir -p "$DIR"
 DIR="$(cd "$DIR" && pwd)"
@@ -84,6 +112,27 @@ if [ $REGEN -eq 1 ] || [ "$have" != "1" ] || [ "$(cat "$DIR/dataset.stamp" 2>/de
   echo "$STAMP" > "$DIR/dataset.stamp"
 fi
 
+# The screens' rows log in on the login panel as the bench's own user, whose
+# contract (a copy of the demo contract's account) names the data set. The
+# user's password is made once and kept in DIR, readable by its owner only.
+LOGIN_PASS_FILE="$DIR/bench-login"
+if [ ! -s "$LOGIN_PASS_FILE" ]; then
+  ( umask 077; head -c 256 /dev/urandom | tr -dc 'A-Za-z0-9' | head -c 8 > "$LOGIN_PASS_FILE" )
+fi
+LOGIN_PASS="$(cat "$LOGIN_PASS_FILE")"
+mariadb --defaults-file="$CNF" <<SQL
+GRANT SELECT, INSERT, UPDATE, DELETE ON zub_bench.* TO 'zubernacolo'@'127.0.0.1', 'zubernacolo'@'localhost';
+INSERT INTO zelpa.zub_contrato
+  (contr_emp_nome, contr_db_endpoint, contr_emp_db_nome, contr_emp_db_user, contr_emp_db_pass, contr_mult_pagador, modo)
+  SELECT 'Medição', contr_db_endpoint, 'zub_bench', contr_emp_db_user, contr_emp_db_pass, contr_mult_pagador, modo
+  FROM zelpa.zub_contrato WHERE contr_id = 1
+  AND NOT EXISTS (SELECT 1 FROM zelpa.zub_contrato WHERE contr_emp_db_nome = 'zub_bench');
+DELETE FROM zelpa.zub_user WHERE login = 'bench';
+INSERT INTO zelpa.zub_user (login, nome, senha, nivel, id_zub_contr, tempo_alteracao)
+  SELECT 'bench', 'Medição', '$LOGIN_PASS', 2, CAST(contr_id AS CHAR), 1000
+  FROM zelpa.zub_contrato WHERE contr_emp_db_nome = 'zub_bench';
+SQL
+
 # The probe starts the program with these settings: the bench server's login
 # database, a work folder inside DIR and no web address.
 sed -e "s|^WorkFolder=.*|WorkFolder=$DIR/work|" -e 's|^Address=.*|Address=|' \
@@ -95,12 +144,39 @@ if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
   export XDG_RUNTIME_DIR="$DIR/runtime"
   mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 fi
-ZUB_BENCH_DB_PASS="$ZUB_TEST_DB_PASS" "$BUILD/bench/zubbench" \
-  --host 127.0.0.1 --port "$PORT" --user "$ZUB_TEST_DB_USER" --database zub_bench --month "$MONTH" \
-  --client-cnf "$CNF" --probe "$BUILD/bench/zubbench_startup" --hello "$BUILD/bench/zubbench_hello" \
-  --probe-config "$DIR/probe.ini" "${BENCH_ARGS[@]}"
+status=0
+if [ $ZUBBENCH -eq 1 ]; then
+  ZUB_BENCH_DB_PASS="$ZUB_TEST_DB_PASS" ZUB_BENCH_LOGIN_PASS="$LOGIN_PASS" "$BUILD/bench/zubbench" \
+    --host 127.0.0.1 --port "$PORT" --user "$ZUB_TEST_DB_USER" --database zub_bench --month "$MONTH" \
+    --client-cnf "$CNF" --probe "$BUILD/bench/zubbench_startup" --hello "$BUILD/bench/zubbench_hello" \
+    --probe-config "$DIR/probe.ini" --login bench "${BENCH_ARGS[@]}" || status=$?
 
-# The production screens' listings against the bare statements.
-echo
-ZUB_BENCH_DB_PASS="$ZUB_TEST_DB_PASS" "$BUILD/bench/zubbench_production" \
-  --host 127.0.0.1 --port "$PORT" --user "$ZUB_TEST_DB_USER" --database zub_bench --month "$MONTH"
+  # --- Deposit report ---------------------------------------------------------
+  # The deposit report of a month of 1,000 professionals written to PDF, against
+  # QPdfWriter drawing the same lines bare (goal: ratio <= 1.5, well under 2 s).
+  cmake --build "$BUILD" -j "$(nproc)" --target zubbench_report
+  "$BUILD/bench/zubbench_report" 1000 5 || status=$?
+fi
+
+# --- Fiscal lists -------------------------------------------------------------
+# The six fiscal lists and the three tax positions over the year of the month,
+# against their statements replayed bare (goal: ratio <= 1.5, no statement
+# reading the whole invoice table).
+if [ $FISCAL -eq 1 ]; then
+  echo
+  ZUB_BENCH_DB_PASS="$ZUB_TEST_DB_PASS" "$BUILD/bench/zubbench_fiscal" \
+    --host 127.0.0.1 --port "$PORT" --user "$ZUB_TEST_DB_USER" --database zub_bench --year "${MONTH%%-*}" \
+    "${FISCAL_ARGS[@]}" || status=$?
+fi
+
+# --- Production listings ------------------------------------------------------
+# The anesthetists' daily-rate search, the on-call month list, the production
+# query, the three earnings searches and the clinical-staff lists through the
+# program's dataset, against their statements run bare, with their EXPLAIN.
+if [ $PRODUCTION -eq 1 ]; then
+  echo
+  ZUB_BENCH_DB_PASS="$ZUB_TEST_DB_PASS" "$BUILD/bench/zubbench_production" \
+    --host 127.0.0.1 --port "$PORT" --user "$ZUB_TEST_DB_USER" --database zub_bench --month "$MONTH" \
+    "${PRODUCTION_ARGS[@]}" || status=$?
+fi
+exit $status

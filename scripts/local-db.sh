@@ -9,7 +9,11 @@
 # the demo contract database "zub_demo" from db/, an account for the program
 # with a password generated there and then, an administration account for the
 # test harness, and the settings file DIR/../zubernacolo.ini (or $ZUB_CONFIG).
-# Secrets are written only to files readable by their owner.
+# Secrets are written only to files readable by their owner. Every start also
+# brings each client database of the server (a database with the production
+# table) up to the indexes of db/client.sql, through db/client-upgrade.sql.
+# ZUB_DB_TEST_SERVER=1 starts it as the throwaway server of a test run, which
+# trades crash safety for speed.
 set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -36,8 +40,13 @@ gen_pass() { # $1 = length; letters and digits only, so it never needs quoting
   printf '%s' "${out:0:$n}"
 }
 
+# A server process that has ended but is not yet reaped (a zombie) is not alive.
+alive() {
+  kill -0 "$1" 2>/dev/null && [ "$(cut -d' ' -f3 "/proc/$1/stat" 2>/dev/null)" != Z ]
+}
+
 is_running() {
-  [ -f "$PIDF" ] && kill -0 "$(cat "$PIDF")" 2>/dev/null
+  [ -f "$PIDF" ] && alive "$(cat "$PIDF")"
 }
 
 as_root() { mariadb --no-defaults -S "$SOCK" -uroot "$@"; }
@@ -60,6 +69,14 @@ start_server() {
   mkdir -p "$DIR/tmp"
   local userarg=()
   if [ "$(id -u)" -eq 0 ]; then userarg=(--user=root); fi
+  # The throwaway server of a test run (ZUB_DB_TEST_SERVER=1) keeps nothing
+  # worth a crash-safe write, and its tests create and drop tables all the
+  # time: no flush at each commit, no doublewrite, every table in the system
+  # tablespace instead of a file of its own.
+  local testargs=()
+  if [ "${ZUB_DB_TEST_SERVER:-}" = 1 ]; then
+    testargs=(--innodb-flush-log-at-trx-commit=0 --innodb-doublewrite=0 --innodb-file-per-table=0)
+  fi
   # setsid keeps the server alive after the calling shell ends.
   setsid mariadbd --no-defaults \
     --datadir="$DIR/data" --tmpdir="$DIR/tmp" --socket="$SOCK" --pid-file="$PIDF" \
@@ -69,7 +86,7 @@ start_server() {
     --character-set-server=utf8mb4 --collation-server=utf8mb4_unicode_ci \
     --innodb-buffer-pool-size=64M --innodb-log-file-size=16M \
     --innodb-flush-log-at-trx-commit=2 --skip-log-bin \
-    --max-connections=300 \
+    --max-connections=300 "${testargs[@]}" \
     </dev/null >/dev/null 2>&1 &
   wait_ready
 }
@@ -77,6 +94,19 @@ start_server() {
 load_sql() { # db file [variables-prefix]
   local db="$1" file="$2" prefix="${3:-}"
   { printf '%s\n' "$prefix"; cat "$file"; } | as_root --default-character-set=utf8mb4 "$db"
+}
+
+# Adds the indexes that databases made from an earlier db/client.sql lack; what
+# exists is left alone, so this runs at every start.
+upgrade_clients() {
+  local db
+  as_root -N -e "SELECT TABLE_SCHEMA FROM information_schema.TABLES WHERE TABLE_NAME='zubernacolo'" |
+    while IFS= read -r db; do
+      load_sql "$db" "$ROOT/db/client-upgrade.sql" || {
+        echo "A atualização dos índices de $db falhou." >&2
+        return 1
+      }
+    done
 }
 
 first_setup() {
@@ -101,10 +131,12 @@ SQL
   load_sql zub_demo "$ROOT/db/client.sql"
   local vars="SET @demo_db_host='127.0.0.1:$PORT', @demo_db_name='zub_demo', @demo_db_user='zubernacolo', @demo_db_pass='$app_pass', @admin_pass='$admin_login_pass', @office_pass='$office_pass';"
   load_sql zelpa "$ROOT/db/demo/login-demo.sql" "$vars"
-  # The client demo rows come in several files (registers first, then the
-  # production and payout rows that use them), loaded in name order.
+  # The client demo rows come in several files: the registers first, then the
+  # production and payout rows that use them, in name order. (In name order
+  # alone client-demo.sql would come last: '-' sorts before '.'.)
   local f
-  for f in "$ROOT"/db/demo/client-demo*.sql; do
+  load_sql zub_demo "$ROOT/db/demo/client-demo.sql" "$vars"
+  for f in "$ROOT"/db/demo/client-demo-*.sql; do
     load_sql zub_demo "$f" "$vars"
   done
 
@@ -183,12 +215,14 @@ case "$CMD" in
       fi
       echo "Banco local criado em $DIR (porta $PORT); configuração em $CONFIG"
     fi
+    upgrade_clients
     ;;
   stop)
     if is_running; then
       pid="$(cat "$PIDF")"
-      mariadb-admin --no-defaults -S "$SOCK" -uroot shutdown >/dev/null 2>&1 || kill "$pid" 2>/dev/null || true
-      for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+      # SHUTDOWN returns at once; mariadb-admin would poll in whole seconds.
+      as_root -e SHUTDOWN >/dev/null 2>&1 || kill "$pid" 2>/dev/null || true
+      for _ in $(seq 1 100); do alive "$pid" || break; sleep 0.1; done
     fi
     ;;
   status)

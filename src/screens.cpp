@@ -7,7 +7,10 @@
 
 #include "admin/usuarios.h"
 #include "admin/version_history.h"
+#include "invoices/analise_fiscal.h"
+#include "invoices/notas.h"
 #include "payout/gera_depositos.h"
+#include "payout/mail_log.h"
 #include "production/consultar_producao.h"
 #include "production/consultar_rendimentos.h"
 #include "production/lanca_prod_plantoes.h"
@@ -43,7 +46,7 @@ const QList<ScreenDef> &screenTable()
         // Payout
         {"pn_gera_depositos", "Gerar lista para depositos", "Gerarpagamento1", "payout", makeScreen<TGeraDepositos>},
         {"pn_falta_data_deposito", "Falta data de depósito", "Faltadatadedepsito1", "payout", nullptr},
-        {"pn_mail", "Notas solicitadas por e-mail", "Notas_solicitadas1", "payout", nullptr},
+        {"pn_mail", "Notas solicitadas por e-mail", "Notas_solicitadas1", "payout", makeScreen<TMailLog>},
         {"pn_doc", "Tarifa de DOC", nullptr, "payout", nullptr},
         {"pn_lista_pag", "Lista de pagamentos", nullptr, "payout", nullptr},
 
@@ -54,10 +57,11 @@ const QList<ScreenDef> &screenTable()
          makeScreen<TLocalZub>},
 
         // Invoices and fiscal control
-        {"pn_notas", "Lançar Notas Fiscais", "Notas_fiscais", "invoices", nullptr},
+        {"pn_notas", "Lançar Notas Fiscais", "Notas_fiscais", "invoices", makeScreen<TNotas>},
         {"pn_data_quitacao", "Incluir data de quitação de nota", "pn_quita", "invoices", nullptr},
-        {"pn_lista_ultimas_notas", "Lista ultimas notas lançadas", "Listaultimasnotaslanadas1", "invoices", nullptr},
-        {"pn_analisefiscal", "Análise fiscal", "Anlisefiscal1", "invoices", nullptr},
+        {"pn_lista_ultimas_notas", "Lista ultimas notas lançadas", "Listaultimasnotaslanadas1", "invoices",
+         makeScreen<TListaUltimasNotas>},
+        {"pn_analisefiscal", "ANÁLISE FISCAL DAS EMPRESAS", "Anlisefiscal1", "invoices", makeScreen<TAnaliseFiscal>},
         {"pn_lanca_imposto", "Lançar impostos pagos", "Lanarimpostospagos1", "invoices", nullptr},
         {"pn_imp_trimestral", "Calculo de imposto trimestral", "I1", "invoices", nullptr},
         {"pn_distribuicao_ano", "Distribuição do ano", "Lucrodoano1", "invoices", nullptr},

@@ -74,3 +74,65 @@ VALUES
    'Centro Cirúrgico Nossa Senhora', 'obs', '10', 'n', '52739146000157', 'FERREIRA LIMA CIRURGIA LTDA', 202,
    '0', '0', '0', '27.5', 'n', '0',
    'ASSOCIAÇÃO BENEFICENTE NOSSA SENHORA DAS GRAÇAS', '771', 'admin', TIMESTAMP(@mes + INTERVAL 22 DAY, '10:00:00'));
+
+-- ---------------------------------------------------------------------------
+-- Mail log: invoice requests sent from the two payers' own mailboxes, so that
+-- "Notas solicitadas por e-mail" lists the current month on its first search
+-- (and the previous month too). The mail server is an example one: a re-send
+-- on the demo data says that it could not send.
+-- ---------------------------------------------------------------------------
+
+UPDATE prestador SET mail_remet = 'faturamento@santahelena.example.com', mail_remet_serv = 'smtp.example.com',
+  mail_remet_port = '465' WHERE id_prest = 197;
+UPDATE prestador SET mail_remet = 'tesouraria@nsgracas.example.com', mail_remet_serv = 'smtp.example.com',
+  mail_remet_port = '465' WHERE id_prest = 771;
+
+SET @envio = TIMESTAMP(DATE_FORMAT(CURDATE(), '%Y-%m-01'), '09:00:00');
+
+INSERT INTO cont_mail_notas
+  (sender, remetente, destino, to_cc, to_bcc, assunto, mensagem, data_envio, usuario, loc_zub, data_trab, empresa)
+VALUES
+  ('faturamento@santahelena.example.com', 'HOSPITAL SANTA HELENA DE VALINHOS LTDA',
+   'administracao.qk@example.com', '',  '',
+   CONCAT('Solicitação de nota fiscal - QK SERVIÇOS MÉDICOS LTDA - Hospital Santa Helena - Valinhos - ', DATE_FORMAT(@mes, '%m/%Y')),
+   CONCAT('<html><body><p>Prezados,</p><p>Solicitamos a emissão da nota fiscal de serviços médicos ',
+          'prestados no <b>Hospital Santa Helena</b> (Valinhos) em ', DATE_FORMAT(@mes, '%m/%Y'), '.</p>',
+          '<p>Tomador: HOSPITAL SANTA HELENA DE VALINHOS LTDA - CNPJ 27.461.839/0001-83<br>',
+          'Prestador: QK SERVIÇOS MÉDICOS LTDA - CNPJ 09.341.725/0001-18</p>',
+          '<table border="1" cellpadding="4"><tr><th>Profissional</th><th>Valor</th></tr>',
+          '<tr><td>CARLOS EDUARDO MENDES PEREIRA</td><td>1,080.00</td></tr></table>',
+          '<p>Valor da nota: R$ 1,080.00 - ISS retido 2% - Líquido: R$ 1,013.58</p>',
+          '<p>Atenciosamente,<br>Faturamento</p></body></html>'),
+   @envio, 'admin', 'Hospital Santa Helena', @mes, 'QK SERVIÇOS MÉDICOS LTDA'),
+  ('faturamento@santahelena.example.com', 'HOSPITAL SANTA HELENA DE VALINHOS LTDA',
+   'contato@almeidacosta.example.com', 'financeiro@almeidacosta.example.com', '',
+   CONCAT('Solicitação de nota fiscal - ALMEIDA COSTA ORTOPEDIA LTDA - Hospital Santa Helena - Valinhos - ', DATE_FORMAT(@mes, '%m/%Y')),
+   CONCAT('<html><body><p>Prezados,</p><p>Solicitamos a emissão da nota fiscal de serviços médicos ',
+          'prestados no <b>Hospital Santa Helena</b> (Valinhos) em ', DATE_FORMAT(@mes, '%m/%Y'), '.</p>',
+          '<p>Tomador: HOSPITAL SANTA HELENA DE VALINHOS LTDA - CNPJ 27.461.839/0001-83<br>',
+          'Prestador: ALMEIDA COSTA ORTOPEDIA LTDA - CNPJ 41.827.395/0001-88</p>',
+          '<table border="1" cellpadding="4"><tr><th>Profissional</th><th>Valor</th></tr>',
+          '<tr><td>MARCOS VINICIUS ALMEIDA COSTA</td><td>2,160.00</td></tr></table>',
+          '<p>Valor da nota: R$ 2,160.00 - Líquido: R$ 2,027.16</p>',
+          '<p>Atenciosamente,<br>Faturamento</p></body></html>'),
+   @envio + INTERVAL 5 MINUTE, 'admin', 'Hospital Santa Helena', @mes, 'ALMEIDA COSTA ORTOPEDIA LTDA'),
+  ('tesouraria@nsgracas.example.com', 'ASSOCIAÇÃO BENEFICENTE NOSSA SENHORA DAS GRAÇAS',
+   'contato@tavaresnunes.example.com', '', '',
+   CONCAT('Solicitação de nota fiscal - TAVARES NUNES ANESTESIA LTDA - Centro Cirúrgico Nossa Senhora - Sumaré - ', DATE_FORMAT(@mes, '%m/%Y')),
+   CONCAT('<html><body><p>Prezados,</p><p>Solicitamos a emissão da nota fiscal de serviços médicos ',
+          'prestados no <b>Centro Cirúrgico Nossa Senhora</b> (Sumaré) em ', DATE_FORMAT(@mes, '%m/%Y'), '.</p>',
+          '<table border="1" cellpadding="4"><tr><th>Profissional</th><th>Valor</th></tr>',
+          '<tr><td>RODRIGO TAVARES NUNES</td><td>1,080.00</td></tr></table>',
+          '<p>Valor da nota: R$ 1,080.00 - Líquido: R$ 1,013.58</p>',
+          '<p>Atenciosamente,<br>Tesouraria</p></body></html>'),
+   @envio + INTERVAL 2 HOUR, 'escr', 'Centro Cirúrgico Nossa Senhora', @mes, 'TAVARES NUNES ANESTESIA LTDA'),
+  ('tesouraria@nsgracas.example.com', 'ASSOCIAÇÃO BENEFICENTE NOSSA SENHORA DAS GRAÇAS',
+   'contato@ferreiralima.example.com', '', '',
+   CONCAT('Solicitação de nota fiscal - FERREIRA LIMA CIRURGIA LTDA - Centro Cirúrgico Nossa Senhora - Sumaré - ', DATE_FORMAT(@mes - INTERVAL 1 MONTH, '%m/%Y')),
+   CONCAT('<html><body><p>Prezados,</p><p>Solicitamos a emissão da nota fiscal de serviços médicos ',
+          'prestados no <b>Centro Cirúrgico Nossa Senhora</b> (Sumaré) em ', DATE_FORMAT(@mes - INTERVAL 1 MONTH, '%m/%Y'), '.</p>',
+          '<table border="1" cellpadding="4"><tr><th>Profissional</th><th>Valor</th></tr>',
+          '<tr><td>JULIANA FERREIRA LIMA</td><td>1,215.00</td></tr></table>',
+          '<p>Valor da nota: R$ 1,215.00 - Líquido: R$ 1,140.28</p>',
+          '<p>Atenciosamente,<br>Tesouraria</p></body></html>'),
+   @envio - INTERVAL 20 DAY, 'escr', 'Centro Cirúrgico Nossa Senhora', @mes - INTERVAL 1 MONTH, 'FERREIRA LIMA CIRURGIA LTDA');

@@ -14,7 +14,7 @@ void VersionHistoryScreen::bindControls()
 {
     // The date column is as wide as a date with its time.
     ui.dbg_versoes->setColumns(
-        {{"nome_prog"}, {"codigo_versao", {}, 95}, {"novidade", {}, 783}, {"dt_ocorrencia", {}, 140}, {"acao", {}, 99}});
+        {{"nome_prog", {}, 0}, {"codigo_versao", {}, 95}, {"novidade", {}, 783}, {"dt_ocorrencia", {}, 140}, {"acao", {}, 99}});
     ui.dbg_versoes->setDataSource(adminData().ds_versao);
 }
 

@@ -27,8 +27,51 @@ InvoicesData::InvoicesData(Tdm *owner) : DataGroup(owner)
     cds_det_not = list("cds_det_not", sql::kDetNot, "num_nota:s15 todos:s80");
     cds_notaxml = list("cds_notaxml", sql::kNotaXml, "id_prest:i");
     cds_busca_nxml = list("cds_busca_nxml", sql::kBuscaNotaXml, "id_cont:i");
+
+    // ---- invoice register and XML import ----
+    cds_not = dataSet("cds_not", QString(), sql::kNotFields);
+    cds_not->setUpdateTable(QStringLiteral("contnotas"));
+    cds_not->setUpdateMode(UpdateMode::ByKey);
+    cds_not->setLabel(QStringLiteral("emissao_cont"), QStringLiteral("Data de emissão"));
+    cds_not->setLabel(QStringLiteral("compet_cont"), QStringLiteral("Competência da nota"));
+    cds_not->setLabel(QStringLiteral("data_dep"), QStringLiteral("Data de quitação"));
+    cds_not->setDisplayFormat(QStringLiteral("vlr_bruto_cont"), QStringLiteral("########0.00"));
+    cds_not->setDisplayFormat(QStringLiteral("vlr_liq_cont"), QStringLiteral("########0.00"));
+    ds_not = source(cds_not);
+    ds_prest = source(cds_prest);
+    ds_tomad = source(cds_tomad);
+    ds_prof_not = source(cds_prof_not);
+    ds_muni = source(cds_muni);
+    ds_vinc_not = source(cds_vinc_not);
+    cds_banco = list("cds_banco", sql::kBancos, tf::cod_banco);
+    ds_banco = source(cds_banco);
+    cds_loc_zub = list("cds_loc_zub", sql::kLocais, tf::local_zub);
+    ds_loc_zub = source(cds_loc_zub);
+
+    // ---- fiscal analysis and tax positions ----
+    // Undeclared: each list brings its own columns.
+    cds_anafis = dataSet("cds_anafis", QString(), QString());
+    cds_anafis->setReadOnly(true);
+    ds_anafis = source(cds_anafis);
+    cds_contador = list("cds_contador", QString(), "qt_notas:l");
+    ds_contador = source(cds_contador);
+    cds_som_nota = list("cds_som_nota", QString(),
+                        "bruto:f ir_ret_total:f pis_ret_total:f confis_ret_total:f csl_ret_total:f IMP5952_total:f");
+    ds_som_nota = source(cds_som_nota);
+    cds_zub_zelpa = list("cds_zub_zelpa", QString(), "bruto_zub_zelpa:f pis_provisao:f cofins_provisao:f");
+    ds_zub_zelpa = source(cds_zub_zelpa);
+    cds_pis_cof = list("cds_pis_cof", QString(), "pis_credito:f cofins_credito:f");
 }
 
 InvoicesData &invoicesData() { return dm->group<InvoicesData>(); }
+
+void abreComando(ClientDataSet *ds, const invoice_statements::Statement &s)
+{
+    ds->close();
+    ds->setSql(s.sql);
+    for (auto it = s.values.cbegin(); it != s.values.cend(); ++it)
+        ds->setParam(it.key(), it.value());
+    ds->open();
+}
 
 } // namespace zub

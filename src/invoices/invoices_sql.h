@@ -19,19 +19,20 @@ inline constexpr const char *kImgNot = "select id_cont,num_nota,compet_cont,img_
                                        "where id_cont=:idnota";
 
 // An issuer's invoices of one month of works (the range [:dttrab_inicio,
-// :dttrab_fim)), at most 36 months back, each as number, place and works date.
+// :dttrab_fim)), at most 36 months before :hoje (the program's today), each as
+// number, place and works date.
 inline constexpr const char *kVincNot =
     "select num_nota,concat(num_nota,' - ',loc_local,' - ',date_format(dt_trabalhos,'%d/%m/%Y')) as todos \n"
     "from contnotas use index(dt_trabalhos) \n"
     "join local_zub on local_zub.id_local = contnotas.loc_trabalhos \n"
     "where prestador_id_cont=:prestadorid and dt_trabalhos >= :dttrab_inicio and dt_trabalhos < :dttrab_fim and "
     "dt_trabalhos > "
-    "date_sub(curdate(),interval 36 month)";
+    "date_sub(:hoje,interval 36 month)";
 
 // The same display for one invoice number of an issuer.
 inline constexpr const char *kDetNot =
     "select num_nota,concat(num_nota,' - ',loc_local,' - ',date_format(dt_trabalhos,'%d/%m/%Y')) "
-    "as todos from contnotas use index(dt_trabalhos) \n"
+    "as todos from contnotas use index(prestador_id_cont) \n"
     "join local_zub on local_zub.id_local = contnotas.loc_trabalhos \n"
     "where prestador_id_cont=:prestadorid and num_nota=:n_not";
 
@@ -39,5 +40,51 @@ inline constexpr const char *kDetNot =
 inline constexpr const char *kNotaXml = "select id_prest from prestador\n where cnpj_prest=:cxml";
 inline constexpr const char *kBuscaNotaXml = "select id_cont from contnotas\n where (num_nota=:nxml or cod_nota=:cxml) "
                                              "and prest_cnpj_cont=:cnpjxml and emissao_cont=:exml";
+
+// ---- invoice register and XML import ----------------------------------------
+
+inline constexpr const char *kBancos = "select * from cod_banco order by nom_banco";
+inline constexpr const char *kLocais = "select * from local_zub order by loc_local";
+
+// The register's fields: the columns its search selects. The code holds a
+// whole NF-e access key (44 digits); the description the width of the column,
+// which system invoices fill beyond the 80 characters the screen offers.
+inline constexpr const char *kNotFields =
+    "id_cont:i:key:auto prestador_id_cont:i prestador_nom_cont:s80 tomador_id_cont:i emissao_cont:d "
+    "nome:s70:noupd dt_solicitacao:d status_nota:s30 prof_id_cont:i vlr_bruto_cont:f vlr_ir_ret_cont:f "
+    "vlr_confis_ret_cont:f vlr_csl_ret_cont:f vlr_liq_cont:f banco_dep_cont:s50 num_nota:s15 cod_nota:s44 "
+    "descricao_nota:s160 data_dep:d os_nota:s10 compet_cont:d gera_cred_pis_cof:s1 loc_trabalhos:s11 "
+    "dt_trabalhos:d vlr_pis_ret_cont:f prestador:s60:noupd tomador:s60:noupd nota_do_sistema:s1 "
+    "prest_end_cont:s260 prest_mun_cont:s60 prest_tipo_iss_cont:s10 prest_cnpj_cont:s20 tomad_end_cont:s260 "
+    "tomad_mun_cont:s60 tomad_tipo_iss_cont:s10 tomad_cnpj_cont:s20 vinc_not:l log_user:s20 tem_nota:i:noupd";
+
+// The register's search: these columns, the month's range on the index of the
+// date searched (the hint and the column come from notas_search), issuer and
+// taker joined (an invoice without either is not listed), the professional's
+// name when there is one.
+inline constexpr const char *kBuscaNotasColunas =
+    "select id_cont,prestador_id_cont,prestador_nom_cont,tomador_id_cont,emissao_cont,nome,dt_solicitacao,"
+    "status_nota,prof_id_cont,vlr_bruto_cont,vlr_ir_ret_cont,vlr_confis_ret_cont,vlr_csl_ret_cont,vlr_liq_cont,"
+    "banco_dep_cont,num_nota,cod_nota,descricao_nota,data_dep,os_nota,compet_cont,gera_cred_pis_cof,"
+    "loc_trabalhos,dt_trabalhos,vlr_pis_ret_cont,c1.r_social as prestador,c2.r_social as tomador,"
+    "nota_do_sistema,prest_end_cont,prest_mun_cont,prest_tipo_iss_cont,prest_cnpj_cont,tomad_end_cont,"
+    "tomad_mun_cont,tomad_tipo_iss_cont,tomad_cnpj_cont,vinc_not,log_user,"
+    "case when img_nota is not null then 1 end as tem_nota \n";
+inline constexpr const char *kBuscaNotasJuncoes =
+    "join prestador c1 on prestador_id_cont=c1.id_prest \n"
+    "join prestador c2 on tomador_id_cont=c2.id_prest \n"
+    "left join medicos c3 on prof_id_cont=c3.numero \n";
+
+// A company registered by the XML import: a payer, of the kind the user answered.
+inline constexpr const char *kIncluiEmpresaXml =
+    "insert into prestador (r_social,end_prest,mun_cod,mun_prest,est_prest,cnpj_prest,tipopessoa,cep_prest,"
+    "pagador,simples) values (:r_social,:end_prest,:mun_cod,:mun_prest,:est_prest,:cnpj_prest,:tipopessoa,"
+    ":cep_prest,'s',:simples)";
+// The same look-up as kNotaXml, locking what it finds (or the gap where the
+// tax number would be) until the insert that follows it is committed.
+inline constexpr const char *kEmpresaXmlTrava = "select id_prest from prestador where cnpj_prest=:cxml for update";
+
+// An invoice deleted from the register.
+inline constexpr const char *kDeletaNota = "delete from contnotas where id_cont = :id_cont";
 
 } // namespace zub::invoices_sql

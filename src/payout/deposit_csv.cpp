@@ -1,5 +1,8 @@
 #include "payout/deposit_csv.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
 #include <QStringList>
 #include <memory>
 #include <unicode/ucnv.h>
@@ -51,6 +54,24 @@ QByteArray depositCsv(const QList<DepositReportGroupInvoice> &rows)
         text += QStringLiteral("\r\n");
     }
     return toWindows1252(text);
+}
+
+bool writeDepositCsv(const QString &path, const QList<DepositReportGroupInvoice> &rows, QString *error)
+{
+    const auto fail = [&](const QString &why) {
+        if (error)
+            *error = QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(QDir::toNativeSeparators(path), why);
+        return false;
+    };
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+        return fail(QStringLiteral("a pasta não pôde ser criada"));
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return fail(file.errorString());
+    const QByteArray bytes = depositCsv(rows);
+    if (file.write(bytes) != bytes.size() || !file.commit())
+        return fail(file.errorString());
+    return true;
 }
 
 } // namespace zub

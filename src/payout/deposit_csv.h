@@ -7,11 +7,17 @@
 // so it stays one field; every other field is written as it stands.
 #include <QByteArray>
 #include <QList>
+#include <QString>
 
 #include "payout/deposit_report.h"
 
 namespace zub {
 
 QByteArray depositCsv(const QList<DepositReportGroupInvoice> &rows);
+
+// Writes that CSV to `path` (its folder made when missing), replacing an
+// existing file only once the new one is whole. False with the reason for the
+// user when the file cannot be written.
+bool writeDepositCsv(const QString &path, const QList<DepositReportGroupInvoice> &rows, QString *error);
 
 } // namespace zub

@@ -89,7 +89,8 @@ QString placeCondition() { return sql::places(QStringLiteral("and  (loc_zub= "))
 // --- per professional
 
 const QString kProfessionalBody = QStringLiteral(
-    "from zubernacolo  USE INDEX (data) left join prestador on prestador.id_prest=zubernacolo.id_prest_zub left "
+    "from zubernacolo  USE INDEX (pagador_data_loc) left join prestador on "
+    "prestador.id_prest=zubernacolo.id_prest_zub left "
     "join prestador_ret on prestador.id_prest=prestador_ret.id_prest left join medicos on "
     "medicos.numero=zubernacolo.id_nome left join cod_banco on medicos.banco=cod_banco.num_banco where ");
 
@@ -147,14 +148,15 @@ Cols professionalCols(DatedRule era)
 // --- group companies
 
 const QString kGroupBody = QStringLiteral(
-    "from zubernacolo USE INDEX (data) left join prestador prest on prest.id_prest=zubernacolo.id_prest_zub left "
+    "from zubernacolo USE INDEX (pagador_data_loc) left join prestador prest on "
+    "prest.id_prest=zubernacolo.id_prest_zub left "
     "join prestador pag on pag.id_prest=zubernacolo.id_prestador_pagador left join medicos med on "
     "med.numero=zubernacolo.id_nome where prest.empresa_do_grupo='s' and ");
 // The month's percentage row only: joining every month's row would repeat each
 // production row once per month of the company's history.
 QString oldGroupJoins()
 {
-    return QStringLiteral("from zubernacolo  USE INDEX (data) left join prestador on "
+    return QStringLiteral("from zubernacolo  USE INDEX (pagador_data_loc) left join prestador on "
                           "prestador.id_prest=zubernacolo.id_prest_zub left join prestador_ret on "
                           "prestador.id_prest=prestador_ret.id_prest and ") +
            sql::month(QStringLiteral("prestador_ret.compet_ret")) +
@@ -245,7 +247,8 @@ QString groupFrom(DatedRule era, bool request)
 // --- outside companies
 
 const QString kOutsideBody = QStringLiteral(
-    "from zubernacolo use index (data) left join prestador prest on prest.id_prest=zubernacolo.id_prest_zub left "
+    "from zubernacolo use index (pagador_data_loc) left join prestador prest on "
+    "prest.id_prest=zubernacolo.id_prest_zub left "
     "join prestador pag on pag.id_prest=zubernacolo.id_prestador_pagador where prest.empresa_do_grupo='n' and ");
 
 Cols outsideCols(DatedRule era)
@@ -285,7 +288,7 @@ QString outsideFrom(DatedRule era, bool request)
         return kOutsideBody + month + u' ' + sql::payer() + placeCondition() + kPositive +
                QStringLiteral("group by prest.r_social order by r_social_zub,data");
     default:
-        return QStringLiteral("from zubernacolo use index (data) left join prestador on "
+        return QStringLiteral("from zubernacolo use index (pagador_data_loc) left join prestador on "
                               "prestador.id_prest=zubernacolo.id_prest_zub where empresa_do_grupo='n' and ") +
                month + u' ' + sql::payer() + placeCondition() +
                QStringLiteral(" group by r_social order by r_social_zub,data");

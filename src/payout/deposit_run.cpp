@@ -3,6 +3,7 @@
 #include "core/shell/accesslog.h"
 #include "core/data/connection.h"
 #include "core/data/dberror.h"
+#include "core/data/unitlock.h"
 #include "core/base/numfmt.h"
 #include "core/base/prompts.h"
 #include "core/kit/attempt.h"
@@ -54,7 +55,8 @@ QString monthCompaniesSql(bool request)
     return QStringLiteral(
                "select id_prest,r_social,cnpj_prest,empresa_do_grupo,data,r_social_zub,n_banco as n_banco_emp,ag as "
                "ag_emp,cc as cc_emp, opta_simples, sum(v_prof)as s_dep_mais_impostos,(sum(v_prof)-(sum(v_prof)*"
-               "imposto_total/100))as soma_para_deposito from zubernacolo  USE INDEX (data) left join prestador on "
+               "imposto_total/100))as soma_para_deposito "
+               "from zubernacolo  USE INDEX (pagador_data_loc) left join prestador on "
                "prestador.id_prest=zubernacolo.id_prest_zub where ") +
            sql::month(QStringLiteral("zubernacolo.data")) + sql::payer() + sql::request(request) +
            sql::places(QStringLiteral(" and  (loc_zub= ")) +
@@ -64,7 +66,8 @@ QString monthCompaniesSql(bool request)
 // Professionals of the month whose rows name no registered company.
 QString withoutCompanySql(bool request)
 {
-    return QStringLiteral("select distinct zubernacolo.nome from zubernacolo  USE INDEX (data) left join prestador on "
+    return QStringLiteral("select distinct zubernacolo.nome "
+                          "from zubernacolo  USE INDEX (pagador_data_loc) left join prestador on "
                           "prestador.id_prest=zubernacolo.id_prest_zub where ") +
            sql::month(QStringLiteral("zubernacolo.data")) + sql::payer() + sql::request(request) +
            sql::places(QStringLiteral(" and  (loc_zub= ")) +
@@ -199,6 +202,11 @@ ClientDataSet *DepositResult::list(DepositList which)
 
 DepositResult *depositResult() { return g_result.get(); }
 
+QString depositLockKey(const DepositParams &params)
+{
+    return QStringLiteral("deposito/%1/%2").arg(params.payer.id).arg(params.monthText());
+}
+
 std::unique_ptr<DepositResult> depositTransaction(const DepositParams &params, LongRunScope &progress,
                                                   QStringList &notices)
 {
@@ -206,6 +214,14 @@ std::unique_ptr<DepositResult> depositTransaction(const DepositParams &params, L
     auto result = std::make_unique<DepositResult>();
     result->params = params;
     const QVariantMap v = sql::values(params);
+
+    // Two programs never run one payer's month at once: the fee lines are
+    // written only where none exists, and that check must see what the other
+    // program stored. The lock comes before the run reads anything.
+    lockForUnit(dm->my_conexao_med, depositLockKey(params),
+                QStringLiteral("A lista de depósitos de %1 do mês %2 está sendo gerada em outro computador. "
+                               "Gere-a de novo quando ela terminar.")
+                    .arg(params.payer.r_social, params.workDate.toString(QStringLiteral("MM/yyyy"))));
 
     double fee = 0;
     inStep(QStringLiteral("leitura da tarifa de DOC"), [&] {
@@ -270,7 +286,9 @@ DepositOutcome runDepositList(const DepositParams &params, const LongRunView &vi
     }
     if (!result) {
         // The run's statements name their step; the commit is the last one.
-        if (failure->kind() == DbError::Kind::Uncertain) {
+        if (failure->kind() == DbError::Kind::Busy) {
+            prompts().error(QStringLiteral("A lista de depósitos não foi gerada e nada foi gravado. ") + failure->text());
+        } else if (failure->kind() == DbError::Kind::Uncertain) {
             prompts().error(QStringLiteral("A lista de depósitos pode não ter sido gravada: ") + failure->text() +
                             QStringLiteral("\nGere a lista de novo: ela refaz o mês por inteiro."));
         } else {

@@ -96,10 +96,15 @@ enum class DepositOutcome { Ran, Refused, Failed };
 // reason. The access-log row is written once, before the run's transaction.
 DepositOutcome runDepositList(const DepositParams &params, const LongRunView &view = {});
 
-// The run's writes and lists alone, inside a unit of work its caller owns
-// (runDepositList runs it in one, repeated whole when the connection is lost).
+// The run's writes and lists alone, as the whole of a unit of work its caller
+// owns (runDepositList runs it in one, repeated whole when the connection is
+// lost). It first takes the lock of the payer's month (core/data/unitlock.h):
+// while another program runs that month it throws DbError of kind Busy.
 std::unique_ptr<DepositResult> depositTransaction(const DepositParams &params, LongRunScope &progress,
                                                   QStringList &notices);
+
+// The name of the lock a run holds for its payer and month.
+QString depositLockKey(const DepositParams &params);
 
 // The result of the last run, or null when there is none (no run yet, or the
 // last one was refused or failed).

@@ -1,7 +1,8 @@
 #pragma once
 // The conditions that every statement of the deposit run shares, as fixed SQL
 // pieces with named placeholders, and the values they bind:
-//   :mes_ini, :mes_fim   the work month as a date range (uses the index on data)
+//   :mes_ini, :mes_fim   the work month as a date range (with the payer, one range
+//                        of the index pagador_data_loc)
 //   :pagador             the payer's id as text
 //   :loc1 ... :loc7      places 1 to 7
 //   :dt_solic            the request date, when that filter is on

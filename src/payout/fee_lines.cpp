@@ -28,57 +28,60 @@ namespace sql = deposit_sql;
 const char *const kH1 =
     "select distinct(zubernacolo.nome),id_nome,medicos.numero,loc_zub,dt_solic_nota,desc_almoco,socio, cnpj_assoc,"
     "zub_dif, r_social,id_prest_zub,prestador.id_prest,empresa_do_grupo,simples,tx_total_ate_medico,"
-    "pag_exige_lanc_ind,pag_exige_nota_ind from zubernacolo USE INDEX (data) left join medicos on "
+    "pag_exige_lanc_ind,pag_exige_nota_ind from zubernacolo USE INDEX (pagador_data_loc) left join medicos on "
     "medicos.numero=zubernacolo.id_nome left join prestador on medicos.id_emp_med_assoc=prestador.id_prest where "
     "( medicos.banco<>prestador.n_banco ) and  ";
 const char *const kH2 =
     "select zubernacolo.nome,id_nome,loc_zub,medicos.numero,dt_solic_nota,desc_almoco,socio, cnpj_assoc, "
     "zub_dif,r_social,id_prest_zub,prestador.id_prest,empresa_do_grupo,simples,tx_total_ate_medico,"
-    "pag_exige_lanc_ind,pag_exige_nota_ind from zubernacolo USE INDEX (data) left join medicos on "
+    "pag_exige_lanc_ind,pag_exige_nota_ind from zubernacolo USE INDEX (pagador_data_loc) left join medicos on "
     "medicos.numero=zubernacolo.id_nome left join prestador on medicos.id_emp_med_assoc=prestador.id_prest where "
     "medicos.banco<>prestador.n_banco and  ";
 // As H1, the company found by CNPJ.
 const char *const kH3 =
     "select distinct(zubernacolo.nome),id_nome,medicos.numero,loc_zub,desc_almoco,socio,cnpj_assoc,zub_dif, "
     "prestador.r_social,id_prest_zub,prestador.id_prest,empresa_do_grupo,simples,dt_solic_nota, "
-    "tx_total_ate_medico,pag_exige_lanc_ind,pag_exige_nota_ind from zubernacolo USE INDEX (data) left join "
+    "tx_total_ate_medico,pag_exige_lanc_ind,pag_exige_nota_ind from zubernacolo USE INDEX (pagador_data_loc) left join "
     "medicos on medicos.numero=zubernacolo.id_nome left join prestador on "
     "medicos.cnpj_assoc=prestador.cnpj_prest where ( medicos.banco<>prestador.n_banco ) and  ";
 // The company's bank differs from the payer's bank.
 const char *const kH4 =
     "select distinct(zubernacolo.nome),id_nome,medicos.numero,loc_zub,desc_almoco,socio,cnpj_assoc, "
     "prest.r_social,zubernacolo.id_prest_zub,prest.id_prest,prest.empresa_do_grupo,prest.simples,dt_solic_nota, "
-    "tx_total_ate_medico,pag_exige_lanc_ind,pag_exige_nota_ind,socio_zub from zubernacolo USE INDEX (data) left "
+    "tx_total_ate_medico,pag_exige_lanc_ind,pag_exige_nota_ind,socio_zub "
+    "from zubernacolo USE INDEX (pagador_data_loc) left "
     "join medicos on medicos.numero=zubernacolo.id_nome left join prestador prest on "
     "medicos.id_emp_med_assoc=prest.id_prest left join prestador pag on zubernacolo.id_prestador_pagador=pag.id_prest "
     "where ( prest.n_banco<>pag.n_banco)  and  ";
 const char *const kH5 =
     "select distinct(zubernacolo.nome),id_nome,loc_zub,medicos.numero,dt_solic_nota,desc_almoco,socio, cnpj_assoc,"
     "zub_dif, r_social,id_prest_zub,prestador.id_prest,empresa_do_grupo,simples,tx_total_ate_medico,"
-    "pag_exige_lanc_ind,pag_exige_nota_ind from zubernacolo USE INDEX (data) left join medicos on "
+    "pag_exige_lanc_ind,pag_exige_nota_ind from zubernacolo USE INDEX (pagador_data_loc) left join medicos on "
     "medicos.numero=zubernacolo.id_nome left join prestador on medicos.id_emp_med_assoc=prestador.id_prest where "
     "( medicos.banco<>prestador.n_banco ) and  ";
 const char *const kH6 =
     "select zubernacolo.nome,id_nome,medicos.numero,loc_zub,dt_solic_nota,desc_almoco,socio, cnpj_assoc, "
     "zub_dif,r_social,id_prest_zub,prestador.id_prest,empresa_do_grupo,simples,tx_total_ate_medico,"
-    "pag_exige_lanc_ind,pag_exige_nota_ind from zubernacolo USE INDEX (data) left join medicos on "
+    "pag_exige_lanc_ind,pag_exige_nota_ind from zubernacolo USE INDEX (pagador_data_loc) left join medicos on "
     "medicos.numero=zubernacolo.id_nome left join prestador on medicos.id_emp_med_assoc=prestador.id_prest where "
     "medicos.banco<>prestador.n_banco and  ";
 const char *const kH7 =
     "select distinct(zubernacolo.nome),id_nome,medicos.numero,loc_zub,desc_almoco,socio,  cnpj_assoc, "
     "r_social,id_prest_zub,prestador.id_prest,empresa_do_grupo,dt_solic_nota,simples from zubernacolo USE INDEX "
-    "(data) left join medicos on medicos.numero=zubernacolo.id_nome left join prestador on "
+    "(pagador_data_loc) left join medicos on medicos.numero=zubernacolo.id_nome left join prestador on "
     "medicos.id_emp_med_assoc=prestador.id_prest where ( medicos.banco<>prestador.n_banco ) and  ";
 // No row: payers that require individual launch get no line in that regime.
 const char *const kH8 =
     "select distinct(zubernacolo.nome),id_nome,medicos.numero,dt_solic_nota,loc_zub,desc_almoco,socio,cnpj_assoc, "
-    "r_social,id_prest_zub,prestador.id_prest,empresa_do_grupo,simples from zubernacolo USE INDEX (data) left join "
+    "r_social,id_prest_zub,prestador.id_prest,empresa_do_grupo,simples "
+    "from zubernacolo USE INDEX (pagador_data_loc) left join "
     "medicos on medicos.numero=zubernacolo.id_nome left join prestador on medicos.id_emp_med_assoc=prestador.id_prest "
     "where ( 1=0 ) and  ";
 // Own bank is not bank '1' (company by CNPJ).
 const char *const kH9 =
     "select distinct(zubernacolo.nome),id_nome,medicos.numero,loc_zub,desc_almoco,socio,cnpj_assoc, r_social,"
-    "id_prest_zub,prestador.id_prest,empresa_do_grupo,simples,dt_solic_nota from zubernacolo USE INDEX (data) left "
+    "id_prest_zub,prestador.id_prest,empresa_do_grupo,simples,dt_solic_nota "
+    "from zubernacolo USE INDEX (pagador_data_loc) left "
     "join medicos on medicos.numero=zubernacolo.id_nome left join prestador on "
     "medicos.cnpj_assoc=prestador.cnpj_prest where ( banco<>'1' and banco<>'1') and  ";
 
@@ -180,10 +183,12 @@ struct Loop {
 const char *const kDoc2Caption = "Gravando docs 2:";
 
 // The professionals with a 'doc' line in the month, places and payer (regime
-// D): one statement for the whole loop instead of one a row.
+// D): one statement for the whole loop instead of one a row. A plain read is
+// enough: the run holds the lock of its payer's month from before its first
+// read (deposit_run.h), so it sees every line another program stored.
 QString withDocSql()
 {
-    return QStringLiteral("select distinct id_nome from zubernacolo USE INDEX (data)  where "
+    return QStringLiteral("select distinct id_nome from zubernacolo USE INDEX (pagador_data_loc)  where "
                           "procedimento='doc' and ") +
            sql::month(QStringLiteral("zubernacolo.data")) + sql::places(QStringLiteral("and  (loc_zub= ")) +
            sql::payer();

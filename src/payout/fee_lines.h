@@ -13,7 +13,9 @@ struct DepositParams;
 class LongRunScope;
 
 // Writes the month's fee lines for the run's payer and places (inside the run's
-// transaction). fee is valor_doc of bank '1'. Returns the fee when a regime
+// transaction, under the lock of the payer's month that the run took before
+// its first read: its "only where none exists" checks see what any other
+// program stored). fee is valor_doc of bank '1'. Returns the fee when a regime
 // applied to the work date, nothing otherwise. Throws DbError naming nothing:
 // the caller says which step failed.
 std::optional<double> writeFeeLines(const DepositParams &p, double fee, LongRunScope &progress);

@@ -33,6 +33,7 @@ TGeraDepositos::TGeraDepositos(QWidget *parent)
     connect(ui.bt_gera_relat_dep_imp, &QPushButton::clicked, this, &TGeraDepositos::bt_gera_relat_dep_impClick);
     connect(ui.bt_gera_relat_dep_pdf, &QPushButton::clicked, this, &TGeraDepositos::bt_gera_relat_dep_pdfClick);
     connect(ui.Button46, &QPushButton::clicked, this, &TGeraDepositos::Button46Click);
+    connect(ui.Button39, &QPushButton::clicked, this, &TGeraDepositos::Button39Click);
 }
 
 void TGeraDepositos::bindControls()
@@ -225,8 +226,11 @@ DepositParams TGeraDepositos::runParams()
     return p;
 }
 
-void TGeraDepositos::bt_gera_lista_depClick()
+void TGeraDepositos::bt_gera_lista_depClick() { runList(); }
+
+DepositOutcome TGeraDepositos::runList()
 {
+    DepositOutcome ran = DepositOutcome::Refused;
     guard([&] {
         // Nothing runs while a typed date is refused.
         for (DatePicker *d : {ui.dtp_trab, ui.dtp_deposito})
@@ -234,8 +238,8 @@ void TGeraDepositos::bt_gera_lista_depClick()
         if (!inputsAccepted({ui.dtp_trab, ui.dtp_deposito}))
             return;
         ui.lb_gera_doc_alm->clear();
-        const DepositOutcome outcome = runDepositList(runParams(), {this, ui.pg1, ui.lb_pb1});
-        if (const DepositResult *r = outcome == DepositOutcome::Ran ? depositResult() : nullptr) {
+        ran = runDepositList(runParams(), {this, ui.pg1, ui.lb_pb1});
+        if (const DepositResult *r = ran == DepositOutcome::Ran ? depositResult() : nullptr) {
             ui.lb_num_dep_plant->setText(r->depositCountText());
             ui.lb_valor_deposito->setText(r->depositTotalText());
             ui.lb_valor_almoco->setText(r->lunchTotalText());
@@ -245,9 +249,10 @@ void TGeraDepositos::bt_gera_lista_depClick()
             for (QLabel *l : {ui.lb_num_dep_plant, ui.lb_valor_deposito, ui.lb_valor_almoco})
                 l->setText(QString::fromLatin1(kNoTotal));
         }
-        if (outcome != DepositOutcome::Failed)
+        if (ran != DepositOutcome::Failed)
             showOutputs();
     });
+    return ran;
 }
 
 void TGeraDepositos::showOutputs()
@@ -262,11 +267,6 @@ void TGeraDepositos::showOutputs()
         onePlace = onePlace && box->currentText().isEmpty();
     ui.bt_lan_not_ger->setVisible(onePlace);
 }
-
-// The reports are drawn from what the run leaves; until the report is built the
-// buttons run the list.
-void TGeraDepositos::bt_gera_relat_dep_impClick() { bt_gera_lista_depClick(); }
-void TGeraDepositos::bt_gera_relat_dep_pdfClick() { bt_gera_lista_depClick(); }
 
 void TGeraDepositos::Button46Click() { FullDBGridToClipBoard(ui.dbg_gera_ret, true); }
 

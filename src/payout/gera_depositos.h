@@ -31,14 +31,18 @@ public slots:
     void ddbl_loc_dep1Click();
     void chb_dt_solClick();
     void bt_gera_lista_depClick();
+    void Button46Click();
+    // The deposit report, its CSV and its e-mail (gera_depositos_report.cpp).
     void bt_gera_relat_dep_impClick();
     void bt_gera_relat_dep_pdfClick();
-    void Button46Click();
+    void Button39Click();
 
 protected:
     void bindControls() override;
 
 private:
+    // The run button's work; the report buttons go on only after a run that ran.
+    DepositOutcome runList();
     // Step 1 of the work-date handler: the work-month variables and lb_mes_trab.
     void workMonthVariables();
     // The places of the payer's rows in the work month; the chosen place stays

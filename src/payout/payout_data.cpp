@@ -43,6 +43,11 @@ PayoutData::PayoutData(Tdm *owner) : DataGroup(owner)
                       "numero:i nome:s80 qzub:i loc_zub:s40 r_social_zub:s80 cnpj_zub:s15 Valor_liquido:s30 "
                       "deposito:d obs_zub:s100 procedimento:s300");
     cds_n_not = list("cds_n_not", sql::kNNot, "num_nota:s15 status_nota:s30");
+
+    cds_le_mail = list("cds_le_mail", sql::kLeMail,
+                       "Id_mail:i sender:s100 remetente:s100 destino:s100 to_cc:s100 to_bcc:s100 assunto:s300 "
+                       "mensagem:m data_envio:t usuario:s50 loc_zub:s40 data_trab:d empresa:s100 id_prest:i");
+    ds_le_mail = source(cds_le_mail);
 }
 
 PayoutData &payoutData() { return dm->group<PayoutData>(); }

@@ -1,7 +1,7 @@
 #pragma once
 // The data of the payout screens: the deposit screen's choosers, the fee that
 // payout charges, the run's working selections and its four result lists, and
-// the lists of the deposit dates and the deposit report.
+// the lists of the deposit dates and the deposit report, and the mail log.
 #include "core/data/u_dm.h"
 
 namespace zub {
@@ -41,6 +41,10 @@ public:
     ClientDataSet *cds_dt_dep;
     // Number and status of an invoice.
     ClientDataSet *cds_n_not;
+
+    // The mail log of the month searched (none before the first search).
+    ClientDataSet *cds_le_mail;
+    DataSource *ds_le_mail;
 };
 
 PayoutData &payoutData();

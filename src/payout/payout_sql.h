@@ -13,7 +13,7 @@ inline constexpr const char *kDoc = "select * from cod_banco where num_banco = '
 inline constexpr const char *kDtSol =
     "select dt_solic_nota,id_prestador_pagador,r_social,concat(dt_solic_nota,'  -  ',loc_zub,'  -  ',"
     "r_social) as dt_sol_r\n"
-    "from zubernacolo use index(solic) \n"
+    "from zubernacolo use index(pagador_data_loc) \n"
     "join prestador on prestador.id_prest=zubernacolo.id_prestador_pagador \n"
     "where dt_solic_nota is not null \n"
     "and data >= :trab_inicio and data < :trab_fim\n"
@@ -23,7 +23,7 @@ inline constexpr const char *kDtSol =
 
 // The distinct places of a work month and payer.
 inline constexpr const char *kGeraLocais = "select distinct(loc_zub) \n"
-                                           "from zubernacolo use index(solic) \n"
+                                           "from zubernacolo use index(pagador_data_loc) \n"
                                            "join prestador on prestador.id_prest=zubernacolo.id_prestador_pagador \n"
                                            "\n"
                                            "where data >= :trab_inicio and data < :trab_fim\n"
@@ -79,5 +79,31 @@ inline constexpr const char *kNNot = "select num_nota,status_nota  \n"
                                      "where \n"
                                      "id_cont=:ref_nota\n"
                                      "limit 1";
+
+// The deposit report's two switches of a payer ('0': the section prints).
+inline constexpr const char *kReportSwitches =
+    "select inibe_pagi_liq_med, inibe_pagi_bancos from prestador where id_prest=:id_prest";
+
+// A company's own mail account, read at the moment a mail goes out through it.
+inline constexpr const char *kMailAccount =
+    "select r_social, mail_remet, mail_remet_serv, mail_remet_pass from prestador where id_prest=:id_prest";
+
+// The mail log of a month, newest first: each logged e-mail once for every
+// company whose mailbox sent it (that company's account re-sends it), and not
+// at all when no company has its sender's mailbox. The company's password is
+// not listed: a re-send reads it (kMailAccount) when it sends.
+inline constexpr const char *kLeMail =
+    "select m.Id_mail, m.sender, m.remetente, m.destino, m.to_cc, m.to_bcc, m.assunto, m.mensagem, m.data_envio, "
+    "m.usuario, m.loc_zub, m.data_trab, m.empresa, p.id_prest\n"
+    "from cont_mail_notas m\n"
+    "join prestador p on p.mail_remet=m.sender\n"
+    "where m.data_envio >= :envio_inicio and m.data_envio < :envio_fim\n"
+    "order by m.data_envio desc, m.Id_mail desc";
+
+// One row of the mail log: an e-mail the server accepted.
+inline constexpr const char *kInsertMailLog =
+    "insert into cont_mail_notas (sender,destino,to_cc,to_bcc,assunto,mensagem,data_envio,loc_zub,data_trab,"
+    "empresa,remetente,usuario) values (:sender,:destino,:to_cc,:to_bcc,:assunto,:mensagem,:data_envio,:loc_zub,"
+    ":data_trab,:empresa,:remetente,:usuario)";
 
 } // namespace zub::payout_sql

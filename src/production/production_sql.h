@@ -15,7 +15,7 @@ inline constexpr const char *kMed =
 // The competence month is the range [:comp_de, :comp_ate).
 // Row 1 lists the procedures of the professional's own specialty.
 inline constexpr const char *kProcRow1 =
-    "select *,(valorbruto*((100-ret_tavolu)/100)) as valor_faturado from procedimentos use index(especialidade) \n"
+    "select *,(valorbruto*((100-ret_tavolu)/100)) as valor_faturado from procedimentos use index(especialidade_comp) \n"
     "where ((especialidade = :especialidade) and (comp >= :comp_de and comp < :comp_ate)) \n"
     "order by nomeprocedimento";
 // Rows 2 to 11 list every surgical, ambulatory and other procedure of the month.
@@ -31,7 +31,7 @@ inline constexpr const char *kZub =
     "select numero, id_nome, nome, data, procedimento, valor, vzub, qzub, v_menos_reten, v_tot_zub, v_prof, "
     "loc_zub, tx_zelpa, desc_equipamento, v_ret_p_zelpa, tx_anest, v_anest, obs_zub, socio_zub, cnpj_zub, "
     "r_social_zub, data_deposito, id_prestador_pagador, tx_total_ate_medico, opta_simples, dt_solic_nota \n"
-    "from zubernacolo use index(data) \n"
+    "from zubernacolo use index(id_nome_data) \n"
     "where (id_nome = :id_nome) and (data >= :de and data < :ate) and (loc_zub = :loc_zub) \n"
     "and (id_prestador_pagador = :id_prestador_pagador) \n"
     "order by procedimento, numero";

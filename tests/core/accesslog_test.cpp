@@ -1,10 +1,12 @@
 // The access log: the columns of a row, the public address taken from the
 // firm's page, the rule that a failed page request writes no row, the timeout
-// of a slow page, errors swallowed; and the HTTP client's certificate checks.
+// of a slow page, a row repeated, read back or said missing; and the HTTP client's certificate checks.
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "core/data/connection.h"
+#include "core/data/dberror.h"
 #include "core/shell/accesslog.h"
 #include "core/shell/http.h"
 #include "core/base/session.h"
@@ -119,19 +121,65 @@ TEST_F(AccessLogTest, SlowPageDelaysTheCallerByAtMostTheTimeout)
     EXPECT_TRUE(prompts->shown.isEmpty());
 }
 
-TEST_F(AccessLogTest, RefusedStatementAndLostConnectionAreSwallowed)
+// A log row is written like any other write: repeated when it surely was not
+// stored, read back when that is uncertain, and never lost without a word.
+TEST_F(AccessLogTest, ARowIsRepeatedOrReadBackAndNeverLostInSilence)
 {
     HttpServer site;
     site.put("/ip.php", "IP publico atual:200.1.2.3");
     zub::settings().webAddress = site.url();
-    // A value longer than its column is refused by the server: no row, no message.
-    zub::grava_log("Acessar...", QString(300, 'x'));
-    EXPECT_EQ(rowCount(), 0);
-    // The contract database gone: nothing thrown, nothing shown.
+    // The connection lost at a statement (before it was sent, or once it was
+    // answered), the first time or every time.
+    const auto lostAt = [](const QString &statement, bool answered, bool everyTime) -> zub::DbConnection::StatementHook {
+        auto done = std::make_shared<bool>(false);
+        return [=](const QString &sql, const QVariantList &, bool a) {
+            if (a == answered && sql.startsWith(statement) && (everyTime || !*done)) {
+                *done = true;
+                throw zub::DbError("Lost connection to server during query", 2013,
+                                   zub::DbError::Kind::ConnectionLost);
+            }
+        };
+    };
+    const QString lost = "a conexão com o banco de dados foi perdida.\nLost connection to server during query";
+    const struct {
+        const char *what;
+        zub::DbConnection::StatementHook hook;
+        QString extr;
+        int rows;
+        QStringList errors;
+    } cases[] = {
+        {"lost before the commit was sent: written again", lostAt("COMMIT", false, false), "login", 1, {}},
+        {"lost once the commit was answered: found, not written twice", lostAt("COMMIT", true, false), "login", 1,
+         {}},
+        {"lost at every commit", lostAt("COMMIT", false, true), "login", 0,
+         {"O registro de acesso \"Acessar...\" pode não ter sido gravado: a conexão com o banco de dados foi "
+          "perdida ao confirmar a gravação: não se sabe se ela foi feita.\nLost connection to server during query"}},
+        {"lost at every insert", lostAt("insert into acesso_zub", false, true), "login", 0,
+         {"O registro de acesso \"Acessar...\" não foi gravado: " + lost}},
+        {"refused by the server", nullptr, QString(300, 'x'), 0,
+         {"O registro de acesso \"Acessar...\" não foi gravado: o texto é maior do que o campo extr permite.\n"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        dbs->exec(dbs->clientDb(), "delete from acesso_zub");
+        prompts->clear();
+        zub::DbConnection::setFaultHookForTests(c.hook);
+        EXPECT_NO_THROW(zub::grava_log("Acessar...", c.extr));
+        zub::DbConnection::setFaultHookForTests(nullptr);
+        EXPECT_EQ(rowCount(), c.rows);
+        ASSERT_EQ(prompts->errors.size(), c.errors.size()) << prompts->errors.join('|').toStdString();
+        for (int i = 0; i < c.errors.size(); ++i)
+            EXPECT_TRUE(prompts->errors[i].startsWith(c.errors[i])) << prompts->errors[i].toStdString();
+    }
+    // The contract database gone: nothing thrown, the missing row said.
+    prompts->clear();
     zub::dm->my_conexao_med->disconnect();
     zub::dm->my_conexao_med->setServer(downUrl().mid(7));
     EXPECT_NO_THROW(zub::grava_log("Acessar...", "login"));
-    EXPECT_TRUE(prompts->shown.isEmpty()) << prompts->shown.join('\n').toStdString();
+    ASSERT_EQ(prompts->errors.size(), 1);
+    EXPECT_TRUE(prompts->errors[0].startsWith("O registro de acesso \"Acessar...\" não foi gravado: a conexão com o "
+                                              "banco de dados foi perdida."))
+        << prompts->errors[0].toStdString();
 }
 
 TEST(MachineNames, AreCutTo15Characters)

@@ -19,6 +19,8 @@
 #include "core/data/query.h"
 #include "core/kit/attempt.h"
 #include "support/dmfixture.h"
+#include "core/shell/accesslog.h"
+#include "support/httpserver.h"
 #include "support/ownserver.h"
 #include "production/production_data.h"
 #include "registry/registry_data.h"
@@ -626,32 +628,45 @@ TEST_F(OwnServerTest, AServerRestartedUnderAnOpenProgramLosesNothingTyped)
     EXPECT_TRUE(prompts->shown.isEmpty()) << prompts->shown.join('|').toStdString();
 }
 
-TEST_F(OwnServerTest, AHungServerHoldsTheWindowBrieflyAndTheNextActionWorks)
+// A click against a hung server, with the program's own timeouts: its
+// access-log row, its store and its list give up within one deadline of 30
+// seconds in all, each says why, nothing typed is lost, and once the server is
+// back the next click works.
+TEST_F(OwnServerTest, AHungServerHoldsAClickAtMostThirtySecondsAndTheNextClickWorks)
 {
-    DbConnection::setTimeouts(2, 2);
-    dm->my_conexao_med->reconnect();
+    zubtest::HttpServer site;
+    site.put("/ip.php", "IP publico atual:200.1.2.3");
+    settings().webAddress = site.url();
     ds->open();
     ds->insert();
     ds->setValue("loc_local", "Typed while hung");
     server->pause();
     QElapsedTimer t;
     t.start();
+    grava_log("Validar", "Typed while hung");
     const ApplyResult r = ds->store(StoreMode::AllOrNothing);
-    const qint64 storeMs = t.elapsed();
-    t.restart();
     const bool listed = attempt(QStringLiteral("A lista não foi lida"), [&] { productionData().cds_loc->open(); });
-    const qint64 listMs = t.elapsed();
+    const qint64 clickMs = t.elapsed();
     server->resume();
+    QCoreApplication::processEvents(); // the click is over: the program is back in its event loop
+    EXPECT_LE(clickMs, 30000);
     EXPECT_TRUE(r.failed);
     EXPECT_EQ(ds->changeCount(), 1) << "what was typed stays pending";
     EXPECT_FALSE(listed);
-    EXPECT_LT(storeMs, 30000);
-    EXPECT_LT(listMs, 30000);
-    ASSERT_EQ(prompts->errors.size(), 2);
-    EXPECT_TRUE(prompts->errors[1].startsWith("A lista não foi lida: a conexão com o banco de dados foi perdida.\n"))
-        << prompts->errors[1].toStdString();
+    ASSERT_EQ(prompts->errors.size(), 3) << prompts->errors.join('|').toStdString();
+    EXPECT_TRUE(prompts->errors[0].startsWith(
+        "O registro de acesso \"Validar\" não foi gravado: a conexão com o banco de dados foi perdida.\n"))
+        << prompts->errors[0].toStdString();
+    EXPECT_TRUE(prompts->errors[1].contains(kLost)) << prompts->errors[1].toStdString();
+    EXPECT_TRUE(prompts->errors[2].startsWith("A lista não foi lida: a conexão com o banco de dados foi perdida.\n"))
+        << prompts->errors[2].toStdString();
+
+    t.restart();
+    grava_log("Validar", "Typed while hung");
     EXPECT_TRUE(ds->store(StoreMode::AllOrNothing).ok());
+    EXPECT_LT(t.elapsed(), 5000);
     EXPECT_EQ(rows("select count(*) from local_zub where loc_local='Typed while hung'"), 1);
+    EXPECT_EQ(rows("select count(*) from acesso_zub where extr='Typed while hung'"), 1);
 }
 
 } // namespace

@@ -62,8 +62,9 @@ TEST(TypedInput, KeepsOrRefusesWithoutEverCutting)
         EXPECT_EQ(in.ok, c.ok);
         if (c.ok) {
             EXPECT_EQ(in.value.isNull(), c.value.isNull());
-            if (!c.value.isNull())
+            if (!c.value.isNull()) {
                 EXPECT_EQ(in.value, c.value);
+            }
         }
     }
 }

@@ -161,6 +161,22 @@ TEST(NumFmtMask, DisplayMasks)
         {"0", 2.5, "3"},
         {"0.0#", 2.5, "2.5"},
         {"0.0#", 2, "2.0"},
+        // The patterns of the fiscal screens, each with its zero.
+        {"#,###.##", 0, ""},
+        {"#,###.##", 1234.5, "1,234.5"},
+        {"#,###.##", -1234.567, "-1,234.57"},
+        {"##,###.##", 0, ""},
+        {"##,###.##", 12345678.9, "12,345,678.9"},
+        {"###,###.##", 0, ""},
+        {"###,###.##", 999.995, "1,000"},
+        {"#,###.#0", 0, ".00"},
+        {"#,###.#0", 1.5, "1.50"},
+        {"#,###.#0", 1234567.125, "1,234,567.13"},
+        {"#,###.#0", -0.5, "-.50"},
+        {"R$ #,###.00", 0, "R$ .00"},
+        {"R$ #,###.00", 1234.5, "R$ 1,234.50"},
+        {"R$ #,###.00", -1234.5, "R$ -1,234.50"},
+        {"0.00 R$", 1234.5, "1234.50 R$"},
     };
     for (const MaskCase &c : cases)
         EXPECT_EQ(formatMask(c.value, QLatin1String(c.mask)), QLatin1String(c.text))
@@ -169,7 +185,7 @@ TEST(NumFmtMask, DisplayMasks)
 
 TEST(NumFmtMask, UnknownMaskGivesGeneralFormat)
 {
-    for (const char *mask : {"", "abc", "0.00 R$", ",", "0.0,0"}) {
+    for (const char *mask : {"", "abc", "R$", ",", "0.0,0"}) {
         EXPECT_EQ(formatMask(1234.5, QLatin1String(mask)), QStringLiteral("1234.5")) << mask;
         EXPECT_EQ(formatMask(0.1 + 0.2, QLatin1String(mask)), QStringLiteral("0.3")) << mask;
     }

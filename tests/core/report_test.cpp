@@ -16,6 +16,7 @@
 #include "core/kit/report.h"
 #include "support/pdftext.h"
 #include "support/qtprint.h"
+#include "support/reportdialogs.h"
 #include "support/scripted.h"
 
 using namespace zub;
@@ -24,29 +25,6 @@ using namespace zubtest;
 namespace {
 
 constexpr double kPt = kPointsPerCm;
-
-// The visible top-level window with this title, or null.
-QWidget *windowTitled(const QString &title)
-{
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (w->isVisible() && w->windowTitle() == title)
-            return w;
-    return nullptr;
-}
-
-// Runs `act` on the window of that title as soon as it shows (polling while a
-// modal loop runs), and fails the test when it never does.
-void whenShown(const QString &title, std::function<void(QWidget *)> act, int triesLeft = 200)
-{
-    QTimer::singleShot(25, [=] {
-        if (QWidget *w = windowTitled(title))
-            act(w);
-        else if (triesLeft > 0)
-            whenShown(title, act, triesLeft - 1);
-        else
-            ADD_FAILURE() << "no window titled " << title.toStdString();
-    });
-}
 
 // The page header of the tests: the page count at the right margin.
 void header(ReportCanvas &c)
@@ -199,31 +177,6 @@ TEST_F(ReportTest, AFailedDrawingOrFileLeavesNoReportAndSaysWhy)
     EXPECT_FALSE(numberedLines(1).writePdf(path("no/such/folder/r.pdf"), &error));
     EXPECT_TRUE(error.contains(path("no/such/folder/r.pdf"))) << error.toStdString();
 }
-
-// Output Options and the print dialog answered by the test.
-class ScriptedReportDialogs : public QtReportDialogs {
-public:
-    ScriptedReportDialogs() { setReportDialogs(this); }
-    ~ScriptedReportDialogs() override { setReportDialogs(nullptr); }
-    bool outputOptions(ReportDestination &choice) override
-    {
-        asked << "Output Options";
-        if (!destination)
-            return false;
-        choice = *destination;
-        return true;
-    }
-    bool printDialog(QPrinter &printer) override
-    {
-        asked << "print";
-        // The printer the user picks here writes to a file the test can read.
-        printer.setOutputFileName(printerFile);
-        return printerFile.size() > 0;
-    }
-    std::optional<ReportDestination> destination;
-    QString printerFile;
-    QStringList asked;
-};
 
 TEST_F(ReportTest, PrintButtonGoesWhereOutputOptionsSays)
 {

@@ -26,7 +26,9 @@ TEST_F(SchemaTest, NamedIndexesExist)
     const Case cases[] = {
         {"zubernacolo", "data"},      {"zubernacolo", "solic"},       {"contnotas", "compet_cont"},
         {"contnotas", "emit_cont"},   {"contnotas", "dt_trabalhos"},  {"contnotas", "prof_id_cont"},
-        {"procedimentos", "especialidade"},
+        {"procedimentos", "especialidade"}, {"procedimentos", "especialidade_comp"},
+        {"zubernacolo", "id_nome_data"},      {"zubernacolo", "pagador_data_loc"},
+        {"prestador_ret", "compet_ret"},      {"contnotas", "prestador_id_cont"},
     };
     for (const Case &c : cases) {
         const auto n = dbs->scalar(dbs->clientDb(),
@@ -34,6 +36,39 @@ TEST_F(SchemaTest, NamedIndexesExist)
                                    "and table_name=? and index_name=?",
                                    {dbs->clientDb(), c.table, c.index});
         EXPECT_GT(n.toInt(), 0) << c.table << "." << c.index;
+    }
+}
+
+// A database made before any of its indexes existed gets every one of them as
+// db/client.sql defines it, and running the upgrade again changes nothing.
+TEST_F(SchemaTest, UpgradeGivesAnEarlierDatabaseTheIndexesOfANewOne)
+{
+    const auto indexes = [](const QString &db) {
+        QStringList out;
+        for (const QVariantList &r : dbs->rows(db,
+                                               "select table_name, index_name, seq_in_index, column_name, non_unique "
+                                               "from information_schema.statistics where table_schema=? "
+                                               "order by 1, 2, 3",
+                                               {db}))
+            out << QStringList{r[0].toString(), r[1].toString(), r[2].toString(), r[3].toString(), r[4].toString()}
+                       .join(u' ');
+        return out;
+    };
+    TestDatabases earlier;
+    int dropped = 0;
+    for (const QVariantList &r : dbs->rows(earlier.clientDb(),
+                                           "select distinct table_name, index_name from information_schema.statistics "
+                                           "where table_schema=? and index_name<>'PRIMARY'",
+                                           {earlier.clientDb()})) {
+        dbs->exec(earlier.clientDb(), QString("drop index `%1` on `%2`").arg(r[1].toString(), r[0].toString()));
+        ++dropped;
+    }
+    ASSERT_GT(dropped, 0);
+    ASSERT_NE(indexes(earlier.clientDb()), indexes(dbs->clientDb()));
+    for (int run = 0; run < 2; ++run) {
+        QSqlDatabase db = dbs->admin(earlier.clientDb());
+        zubtest::loadSqlFile(db, QStringLiteral(ZUB_SOURCE_DIR "/db/client-upgrade.sql"));
+        EXPECT_EQ(indexes(earlier.clientDb()), indexes(dbs->clientDb())) << "run " << run + 1;
     }
 }
 
@@ -63,6 +98,7 @@ TEST_F(SchemaTest, LongestTextsRoundTripAndLongerOnesAreRefused)
         {"local_zub", "loc_local", 40, ""},
         {"cod_banco", "nom_banco", 50, ""},
         {"contnotas", "num_nota", 15, ""},
+        {"contnotas", "cod_nota", 44, ""},
         {"zubernacolo", "procedimento", 1140, ""},
         {"zubernacolo", "nom_prestador_pagador_zub", 60, ""},
     };

@@ -5,8 +5,13 @@
 
 #include "core/data/connection.h"
 #include "core/data/dberror.h"
+#include "core/data/query.h"
+#include "core/data/unitlock.h"
 
+#include <QHash>
 #include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <functional>
 #include <memory>
 
@@ -84,6 +89,12 @@ protected:
         return count("select count(*) from acesso_zub where evento='Gerar lista de depositos'");
     }
 
+    const int lockWait = unitLockWaitSeconds();
+    void TearDown() override
+    {
+        setUnitLockWaitSeconds(lockWait);
+        DepositDbTest::TearDown();
+    }
 };
 
 const QString kGrossFee = "-17.9310344827586"; // 13 / ((100 - 27.5) / 100), 15 digits
@@ -640,6 +651,186 @@ TEST_F(DepositRunTest, AConnectionLostMidRunRepeatsTheWholeRunOrLeavesTheMonthAs
             EXPECT_TRUE(prompts->errors.isEmpty()) << prompts->errors.join('|').toStdString();
         }
     }
+}
+
+// Two programs run one payer's month. Program B stops at a point of its run
+// while program A (a data module of its own, on its own connection) runs the
+// same month whole; then B goes on. However they meet, in every regime and with
+// every deposit-date option, the month is what one clean run leaves, and a
+// program that could not run was told so and wrote nothing.
+TEST_F(DepositRunTest, TwoProgramsRunningOneMonthLeaveWhatOneRunLeaves)
+{
+    setUnitLockWaitSeconds(0);
+    const QString db = dbs->clientDb();
+    const auto month = [&] {
+        return dbs->rows(db, "select id_nome, procedimento, cast(v_prof as char), loc_zub, dt_solic_nota, "
+                             "cast(data_deposito as char) from zubernacolo order by 1, 2, 3, 6") +
+               dbs->rows(db, "select id_prest, compet_ret, p_prest_ret from prestador_ret order by id_prest");
+    };
+    Tdm *programB = dm;
+    Tdm programA(settings());
+    const DbSettings c = dbs->clientSettings();
+    programA.switchClient(c.host + ":" + QString::number(c.port), c.user, c.database, c.password);
+
+    using At = std::function<bool(const QString &sql, bool answered)>;
+    const struct {
+        const char *name;
+        At at;
+        bool aRuns; // A runs whole; otherwise B holds the month and A is told
+    } meetings[] = {
+        {"A runs before B takes the month", [](const QString &sql, bool answered) {
+             return !answered && sql.startsWith("SELECT GET_LOCK");
+         }, true},
+        {"A runs after B's first read", [](const QString &sql, bool answered) {
+             return answered && sql.contains("from cod_banco");
+         }, false},
+        {"A runs after B selected whom to charge", [](const QString &sql, bool answered) {
+             return answered && sql.contains("left join medicos");
+         }, false},
+    };
+    const struct {
+        const char *regime;
+        QDate date;
+    } regimes[] = {{"A", d(2020, 11, 10)}, {"B", d(2020, 3, 10)}, {"A and C", d(2030, 9, 15)}, {"D", d(2019, 5, 10)}};
+    const DepositDateOption options[] = {DepositDateOption::Sim, DepositDateOption::SomenteSemData,
+                                         DepositDateOption::Nao};
+
+    for (const auto &r : regimes) {
+        for (const DepositDateOption option : options) {
+            DepositParams p = params(r.date);
+            p.depositOption = option;
+            clearMonth();
+            insertBoth(dbs, r.date);
+            ASSERT_EQ(run(p), DepositOutcome::Ran);
+            const QList<QVariantList> clean = month();
+            ASSERT_FALSE(clean.isEmpty());
+
+            for (const auto &m : meetings) {
+                SCOPED_TRACE(std::string(r.regime) + ", option " + std::to_string(int(option)) + ", " + m.name);
+                clearMonth();
+                insertBoth(dbs, r.date);
+                bool met = false;
+                std::optional<DbError> aFailed;
+                DbConnection::setFaultHookForTests([&](const QString &sql, const QVariantList &, bool answered) {
+                    if (met || dm != programB || !m.at(sql, answered))
+                        return;
+                    met = true;
+                    dm = &programA;
+                    try {
+                        runUnit(programA.my_conexao_med, [&] {
+                            LongRunScope scope{LongRunView{}};
+                            QStringList notices;
+                            depositTransaction(p, scope, notices);
+                        });
+                    } catch (const DbError &e) {
+                        aFailed = e;
+                    }
+                    dm = programB;
+                });
+                const DepositOutcome b = run(p);
+                DbConnection::setFaultHookForTests(nullptr);
+                ASSERT_TRUE(met);
+                EXPECT_EQ(b, DepositOutcome::Ran) << prompts->shown.join('\n').toStdString();
+                EXPECT_EQ(month(), clean);
+                if (m.aRuns) {
+                    EXPECT_FALSE(aFailed) << aFailed->text().toStdString();
+                } else {
+                    ASSERT_TRUE(aFailed);
+                    EXPECT_EQ(aFailed->kind(), DbError::Kind::Busy);
+                    EXPECT_TRUE(aFailed->text().contains("está sendo gerada em outro computador"));
+                }
+            }
+        }
+    }
+}
+
+// Another program holds the month: the run says so, writes nothing, and runs
+// once the month is free again.
+TEST_F(DepositRunTest, ARunWhileAnotherProgramHoldsTheMonthIsToldAndWritesNothing)
+{
+    setUnitLockWaitSeconds(1);
+    const QString db = dbs->clientDb();
+    insertBoth(dbs, d(2019, 5, 10));
+    DepositParams p = params(d(2019, 5, 10));
+    p.depositOption = DepositDateOption::Sim;
+    const auto all = [&] { return dbs->rows(db, "select * from zubernacolo order by numero"); };
+    const QList<QVariantList> before = all();
+
+    Tdm other(settings());
+    const DbSettings c = dbs->clientSettings();
+    other.switchClient(c.host + ":" + QString::number(c.port), c.user, c.database, c.password);
+    const QString lock = unitLockName(other.my_conexao_med, depositLockKey(p));
+    QSqlQuery got = runSql(other.my_conexao_med, "select get_lock(?, 0)", {lock});
+    ASSERT_TRUE(got.next() && got.value(0).toInt() == 1);
+
+    EXPECT_EQ(run(p), DepositOutcome::Failed);
+    EXPECT_EQ(prompts->errors,
+              QStringList{"A lista de depósitos não foi gerada e nada foi gravado. A lista de depósitos de "
+                          "HOSPITAL PAGADOR TESTE do mês 05/2019 está sendo gerada em outro computador. "
+                          "Gere-a de novo quando ela terminar."});
+    EXPECT_EQ(all(), before);
+    EXPECT_EQ(depositResult(), nullptr);
+
+    runSql(other.my_conexao_med, "select release_lock(?)", {lock});
+    ASSERT_EQ(run(p), DepositOutcome::Ran) << prompts->shown.join('\n').toStdString();
+    EXPECT_EQ(feeLines(), (QStringList{"doc:601:-13", "doc:602:-13"}));
+}
+
+// A run whose unit is still open holds its own month: another office's run of
+// that month waits for it, a run of another month goes on. (Each month between
+// them has its rows and withholdings, as every month of the firm's data has.)
+TEST_F(DepositRunTest, ARunStillOpenHoldsUpItsOwnMonthOnly)
+{
+    const QDate other(2020, 8, 10), between(2020, 9, 10), held(2020, 11, 10);
+    // What each month's run writes, as it sends it.
+    QHash<QDate, QList<std::pair<QString, QVariantList>>> writes;
+    QDate month;
+    DbConnection::setFaultHookForTests([&](const QString &sql, const QVariantList &values, bool answered) {
+        if (!answered && !sql.trimmed().startsWith("select", Qt::CaseInsensitive))
+            writes[month] << std::pair{sql, values};
+    });
+    for (const QDate &date : {other, between, held}) {
+        insertBoth(dbs, date);
+        month = date;
+        ASSERT_EQ(run(params(date)), DepositOutcome::Ran);
+    }
+    DbConnection::setFaultHookForTests(nullptr);
+    ASSERT_FALSE(writes[other].isEmpty());
+
+    // Another office's connection, which gives up on a lock after a second;
+    // returns the server's error code, 0 when every statement ran.
+    const auto runElsewhere = [&](const QList<std::pair<QString, QVariantList>> &statements) {
+        QSqlQuery q(dbs->admin(dbs->clientDb()));
+        q.exec("set session innodb_lock_wait_timeout = 1");
+        q.exec("start transaction");
+        int code = 0;
+        for (const auto &[sql, values] : statements) {
+            q.prepare(sql);
+            for (int i = 0; i < values.size(); ++i)
+                q.bindValue(i, values[i]);
+            if (!q.exec()) {
+                code = q.lastError().nativeErrorCode().toInt();
+                break;
+            }
+        }
+        q.exec("rollback");
+        return code;
+    };
+    // The held run is stopped just before its commit: its locks are held while
+    // the other office tries both months.
+    int otherMonth = -1, heldMonth = -1;
+    bool inRun = false;
+    DbConnection::setFaultHookForTests([&](const QString &sql, const QVariantList &, bool answered) {
+        inRun = inRun || sql.contains("get_lock", Qt::CaseInsensitive);
+        if (!answered && inRun && heldMonth < 0 && sql.trimmed().compare("COMMIT", Qt::CaseInsensitive) == 0) {
+            otherMonth = runElsewhere(writes[other]);
+            heldMonth = runElsewhere(writes[held]);
+        }
+    });
+    ASSERT_EQ(run(params(held)), DepositOutcome::Ran);
+    DbConnection::setFaultHookForTests(nullptr);
+    EXPECT_EQ(otherMonth, 0);
+    EXPECT_EQ(heldMonth, 1205); // lock wait timeout
 }
 
 TEST_F(DepositRunTest, TheDemoMonthOfBothPayers)

@@ -13,6 +13,7 @@
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QRadioButton>
+#include <QStyleOptionComboBox>
 #include <QTest>
 #include <QTimer>
 
@@ -23,6 +24,7 @@
 #include "core/kit/longrun.h"
 #include "core/data/u_dm.h"
 #include "payout/deposit_fixture.h"
+#include "payout/deposit_screen_fixture.h"
 #include "payout/deposit_run.h"
 #include "payout/gera_depositos.h"
 #include "support/hostile.h"
@@ -36,47 +38,27 @@ namespace ui = zubtest::ui;
 
 namespace {
 
-class DepositScreenTest : public zubtest::ShellTest {
-protected:
-    void SetUp() override
-    {
-        ShellTest::SetUp();
-        serveWeb();
-        insertRegisters(dbs);
-        insertBoth(dbs, QDate(2020, 11, 10));
-        loginAsAdmin();
-    }
-    void TearDown() override
-    {
-        ShellTest::TearDown();
-    }
+class DepositScreenTest : public DepositScreen {};
 
-    void openScreen() { ShellTest::openScreen<TGeraDepositos>("Gerarpagamento1", "pn_gera_depositos"); }
-    // Types a date into a picker and leaves it, as a user does.
-    void typeDate(const char *pickerName, const QString &ddmmyyyy)
-    {
-        auto *dtp = child<DatePicker>(pickerName);
-        ui::type(dtp, ddmmyyyy);
-        ui::tab(dtp);
-    }
-    void typeWorkDate(const QString &ddmmyyyy) { typeDate("dtp_trab", ddmmyyyy); }
-    // Chooses an entry of a chooser by typing the start of its text (after a
-    // pause, so that the typing starts a new search; a blank would open the list).
-    void choose(const char *box, const QString &start)
-    {
-        auto *c = child<QComboBox>(box);
-        ui::focus(c);
-        QTest::qWait(QApplication::keyboardInputInterval() + 50);
-        QTest::keyClicks(c, start);
-    }
-    void clickRun() { ui::click(child<QPushButton>("bt_gera_lista_dep")); }
-    QString label(const char *name) { return child<QLabel>(name)->text(); }
-    QString gridCell(int row, const QString &field)
-    {
-        auto *g = child<DbGrid>("dbg_gera_ret");
-        return g->model()->index(row, g->columnOfField(field)).data().toString();
-    }
-};
+// On a 1366-pixel screen the payer box shows the whole of a long name, and its
+// drop-down list the whole of its longest entry.
+TEST_F(DepositScreenTest, ThePayerBoxShowsALongNameWhole)
+{
+    win->resize(1366, 768);
+    openScreen();
+    auto *box = child<QComboBox>("dbl_pagador_gera_dep");
+    ui::pick(box, "ASSOCIAÇÃO BENEFICENTE NOSSA SENHORA DAS GRAÇAS");
+    QApplication::processEvents();
+    QStyleOptionComboBox opt;
+    opt.initFrom(box);
+    opt.editable = box->isEditable();
+    const int field = box->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, box).width();
+    EXPECT_GE(field, box->fontMetrics().horizontalAdvance(box->currentText()));
+    int longest = 0;
+    for (int i = 0; i < box->count(); ++i)
+        longest = std::max(longest, box->view()->fontMetrics().horizontalAdvance(box->itemText(i)));
+    EXPECT_GT(box->view()->minimumWidth(), longest);
+}
 
 TEST_F(DepositScreenTest, ARunChosenWithKeysAndClickedWithTheMouse)
 {

@@ -173,6 +173,56 @@ TEST_F(EmpresasTest, TextThatIsNoNumberIsRefusedInNumberColumnsAndKept)
     EXPECT_EQ(edit("dbe_tx_ate_med")->text(), "30.5");
 }
 
+// A refused cell keeps its text, marked, and stops the store; it never keeps
+// the keyboard once its screen is left. What the user types on another screen
+// goes there, and back on this screen the cell still holds what was typed.
+TEST_F(EmpresasTest, ARefusedCellNeverTakesTheKeyboardOfAnotherScreen)
+{
+    vaiPara(197);
+    const QString refusal = "Valor inválido em taxa_do_pagador: 12abc";
+    ui::clickCell(grade(), linha(197), "taxa_do_pagador");
+    QTest::keyClick(grade(), Qt::Key_F2);
+    QWidget *cellEdit = ui::cellEditor(grade());
+    ASSERT_NE(cellEdit, nullptr);
+    QTest::keyClick(cellEdit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(cellEdit, "12abc");
+    QTest::keyClick(cellEdit, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(prompts->errors, QStringList{refusal});
+    prompts->clear();
+    valida();
+    EXPECT_EQ(prompts->errors, QStringList{"Nada foi gravado. Corrija o que está marcado:\n" + refusal});
+    const QVariant stored = coluna(197, "taxa_do_pagador");
+
+    // Another screen: the typing and the store are its own.
+    openScreen("Incluirlocaldaatividadel1", "pn_local_zub");
+    prompts->clear();
+    auto *nome = w<QLineEdit>("ed_nome_local");
+    ui::type(nome, "Clinica Probe");
+    EXPECT_EQ(nome->text(), "Clinica Probe");
+    ui::click(w<QPushButton>("bt_inclui_loc_zub"));
+    EXPECT_TRUE(prompts->shown.isEmpty()) << prompts->shown.join('|').toStdString();
+    EXPECT_EQ(count("select count(*) from local_zub where loc_local='Clinica Probe'"), 1);
+    EXPECT_FALSE(grade()->isVisible());
+    for (QWidget *e : grade()->findChildren<QLineEdit *>())
+        EXPECT_FALSE(e->hasFocus());
+
+    // Back on the companies screen the cell holds what was typed, marked, and
+    // the store is still refused until it is corrected.
+    abre();
+    const QModelIndex cell = grade()->model()->index(linha(197), grade()->columnOfField("taxa_do_pagador"));
+    EXPECT_EQ(cell.data().toString(), "12abc");
+    EXPECT_EQ(cell.data(Qt::ToolTipRole).toString(), refusal);
+    valida();
+    EXPECT_EQ(prompts->errors, QStringList{"Nada foi gravado. Corrija o que está marcado:\n" + refusal});
+    EXPECT_EQ(coluna(197, "taxa_do_pagador"), stored);
+    ui::pasteIntoCell(grade(), linha(197), "taxa_do_pagador", "12");
+    prompts->clear();
+    valida();
+    EXPECT_EQ(prompts->shown, QStringList{"message: " + kOk});
+    EXPECT_DOUBLE_EQ(coluna(197, "taxa_do_pagador").toDouble(), 12);
+}
+
 TEST_F(EmpresasTest, NewCompanyProposesTheFeeAndItsNameRoundTripsExactly)
 {
     ui::click(w<QPushButton>("bt_inclui_emp"));

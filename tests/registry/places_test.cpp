@@ -125,10 +125,17 @@ TEST_F(PlacesTest, PastedTextsAreStoredExactlyOrRefusedAndKept)
     EXPECT_EQ(prompts->errors,
               QStringList{"Nada foi gravado. Corrija o que está marcado:\nTexto longo demais em Local: no máximo 40 "
                           "caracteres"});
-    // Given up with Esc, the store goes on.
-    QApplication::processEvents();
-    if (auto *editor = grid->findChild<QLineEdit *>(); editor && editor->isVisible())
-        QTest::keyClick(editor, Qt::Key_Escape);
+    // The cell still shows what was typed; its editor opens on that text, and
+    // given up with Esc, the store goes on.
+    ASSERT_TRUE(registryData().cds_loc_zub->locate("loc_local", "Hospital Santa Helena"));
+    const int row = registryData().cds_loc_zub->recNo();
+    EXPECT_EQ(grid->model()->index(row, grid->columnOfField("loc_local")).data().toString(), QString(41, u'L'));
+    ui::clickCell(grid, row, "loc_local");
+    QTest::keyClick(grid, Qt::Key_F2);
+    auto *editor = qobject_cast<QLineEdit *>(ui::cellEditor(grid));
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->text(), QString(41, u'L'));
+    QTest::keyClick(editor, Qt::Key_Escape);
     save();
     EXPECT_TRUE(prompts->errors.isEmpty()) << prompts->errors.join('|').toStdString();
     EXPECT_EQ(places("Hospital Santa Helena"), 1);

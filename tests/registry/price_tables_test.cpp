@@ -284,7 +284,7 @@ protected:
     QLineEdit *reopenedEditor()
     {
         QLineEdit *shown = nullptr;
-        QTest::qWaitFor(
+        const bool opened = QTest::qWaitFor(
             [&] {
                 for (QLineEdit *e : grid->findChildren<QLineEdit *>())
                     if (e->isVisible())
@@ -292,7 +292,7 @@ protected:
                 return shown != nullptr;
             },
             2000);
-        return shown;
+        return opened ? shown : nullptr;
     }
     int rowOf(const QString &name) { return int(gridColumn("nomeprocedimento").indexOf(name)); }
     QDate picker() { return w<QDateEdit>("dtp_vis_comp")->date(); }

@@ -13,6 +13,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include "core/base/settings.h"
+
 namespace zubtest {
 
 struct ReceivedMail {
@@ -60,6 +62,33 @@ private:
     QString m_password;
     int m_port = 0;
     QProcess m_proc;
+};
+
+// A test fixture (Base) with one mail server for its whole suite, which the
+// settings' mail port and CA file point at in every test; each test starts
+// with no message received.
+template <typename Base> class WithMailServer : public Base {
+protected:
+    static void SetUpTestSuite()
+    {
+        Base::SetUpTestSuite();
+        mail = new SmtpServer();
+    }
+    static void TearDownTestSuite()
+    {
+        delete mail;
+        mail = nullptr;
+        Base::TearDownTestSuite();
+    }
+    void SetUp() override
+    {
+        Base::SetUp();
+        zub::settings().mailPort = mail->port();
+        zub::settings().mailCaFile = mail->caFile();
+        mail->clear();
+    }
+
+    static inline SmtpServer *mail = nullptr;
 };
 
 } // namespace zubtest

@@ -127,6 +127,8 @@ TestDatabases::TestDatabases(bool withDemo)
     loadSqlFile(db, src + "/db/login.sql");
     q.exec(QString("USE `%1`").arg(m_client));
     loadSqlFile(db, src + "/db/client.sql");
+    // As local-db.sh does at every start: a no-op on a database made from client.sql.
+    loadSqlFile(db, src + "/db/client-upgrade.sql");
     if (withDemo) {
         const zub::DbSettings s = serverSettings();
         const QString vars = QString("SET @demo_db_host='%1:%2', @demo_db_name='%3', @demo_db_user='%4', "
@@ -140,7 +142,8 @@ TestDatabases::TestDatabases(bool withDemo)
         q.exec(QString("USE `%1`").arg(m_client));
         // Registers first, then the rows that use them, in name order.
         const QDir demo(src + "/db/demo");
-        for (const QString &f : demo.entryList({"client-demo*.sql"}, QDir::Files, QDir::Name))
+        loadSqlFile(db, demo.filePath("client-demo.sql"), vars);
+        for (const QString &f : demo.entryList({"client-demo-*.sql"}, QDir::Files, QDir::Name))
             loadSqlFile(db, demo.filePath(f), vars);
     }
 }

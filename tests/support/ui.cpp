@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QTest>
@@ -22,6 +23,35 @@ QWidget *keyTarget(QWidget *w)
         return box->lineEdit();
     return w;
 }
+
+// Types the character at text[i] as one key event: an ASCII one as its key, any
+// other (an accent, an emoji as its two UTF-16 halves) as the event's text, as
+// an input method delivers it. Returns the UTF-16 units it took.
+int typeCharacter(QWidget *t, const QString &text, int i)
+{
+    const QChar c = text.at(i);
+    if (c.unicode() >= 0x20 && c.unicode() < 0x7f) {
+        QTest::keyClick(t, char(c.unicode()));
+        return 1;
+    }
+    QString one(c);
+    if (c.isHighSurrogate() && i + 1 < text.size())
+        one += text.at(i + 1);
+    QTest::sendKeyEvent(QTest::Click, t, Qt::Key_unknown, one, Qt::NoModifier);
+    return int(one.size());
+}
+
+// A monotonic clock for when choose() last typed into a box.
+qint64 now()
+{
+    static const QElapsedTimer clock = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
+    return clock.elapsed();
+}
+const char *const kLastKeys = "zubtest_lastKeys";
 } // namespace
 
 void showActive(QWidget *window)
@@ -53,20 +83,8 @@ void type(QWidget *w, const QString &text)
     QWidget *t = keyTarget(w);
     QTest::keyClick(t, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(t, Qt::Key_Delete);
-    // One key event per character; a character outside ASCII (an accent, an
-    // emoji as its two UTF-16 halves) travels as the event's text, as an input
-    // method delivers it.
-    for (int i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c.unicode() >= 0x20 && c.unicode() < 0x7f) {
-            QTest::keyClick(t, char(c.unicode()));
-            continue;
-        }
-        QString one(c);
-        if (c.isHighSurrogate() && i + 1 < text.size())
-            one += text.at(++i);
-        QTest::sendKeyEvent(QTest::Click, t, Qt::Key_unknown, one, Qt::NoModifier);
-    }
+    for (int i = 0; i < text.size();)
+        i += typeCharacter(t, text, i);
 }
 
 void paste(QWidget *w, const QString &text)
@@ -130,7 +148,7 @@ QWidget *cellEditor(const zub::DbGrid *grid)
     // A closed editor may linger hidden until it is deleted; one opened again
     // after a refusal comes once the events queued meanwhile are handled.
     QWidget *open = nullptr;
-    QTest::qWaitFor(
+    const bool opened = QTest::qWaitFor(
         [&] {
             for (QLineEdit *e : grid->viewport()->findChildren<QLineEdit *>())
                 if (e->isVisible())
@@ -138,7 +156,7 @@ QWidget *cellEditor(const zub::DbGrid *grid)
             return open != nullptr;
         },
         500);
-    return open;
+    return opened ? open : nullptr;
 }
 
 void pick(QComboBox *box, const QString &text)
@@ -151,6 +169,29 @@ void pick(QComboBox *box, const QString &text)
     focus(box);
     box->setCurrentIndex(i);
     emit box->activated(i);
+}
+
+void choose(QComboBox *box, const QString &text)
+{
+    const std::string name = box->objectName().toStdString();
+    if (box->findText(text) < 0) {
+        ADD_FAILURE() << name << " has no entry " << text.toStdString();
+        return;
+    }
+    focus(box);
+    // Keys that follow the last ones within the keyboard interval extend that
+    // search: the user pauses until a little past it, so the letters start a
+    // new one (the box counts whole milliseconds).
+    const QVariant last = box->property(kLastKeys);
+    const qint64 searchEnds = last.isValid() ? last.toLongLong() + QApplication::keyboardInputInterval() + 20 : 0;
+    if (now() < searchEnds)
+        QTest::qWait(int(searchEnds - now()));
+    for (int i = 0; i < text.size() && box->currentText() != text;)
+        i += typeCharacter(box, text, i);
+    box->setProperty(kLastKeys, now());
+    if (box->currentText() != text)
+        ADD_FAILURE() << "typing " << text.toStdString() << " into " << name << " chose "
+                      << box->currentText().toStdString();
 }
 
 void openMenu(QMainWindow *win, const QString &actionName)

@@ -57,6 +57,11 @@ void pasteIntoCell(zub::DbGrid *grid, int row, const QString &field, const QStri
 QWidget *cellEditor(const zub::DbGrid *grid);
 // Picks the entry of a combo box with this text, as the mouse does.
 void pick(QComboBox *box, const QString &text);
+// Chooses the entry of a box with this text as a user does from the keyboard:
+// types its letters as key events (after a pause, when the last letters typed
+// into this box are recent enough to go on that search) until the box shows
+// it. Fails when the entry is missing or the letters reach another one.
+void choose(QComboBox *box, const QString &text);
 // Triggers a main-window menu item (or top menu command) by its name.
 void openMenu(QMainWindow *win, const QString &actionName);
 

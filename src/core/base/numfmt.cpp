@@ -215,8 +215,18 @@ double parseMysqlFormat(const QString &text, bool *ok)
     return parseNumber(plain, ok);
 }
 
-QString formatMask(double v, const QString &mask)
+QString formatMask(double v, const QString &fullMask)
 {
+    // Text before the first and after the last placeholder is written as it stands.
+    const auto isPart = [](QChar c) { return c == u'#' || c == u'0' || c == u',' || c == u'.'; };
+    qsizetype first = 0, last = fullMask.size();
+    while (first < last && !isPart(fullMask[first]))
+        ++first;
+    while (last > first && !isPart(fullMask[last - 1]))
+        --last;
+    const QString prefix = fullMask.left(first);
+    const QString suffix = fullMask.mid(last);
+    const QString mask = fullMask.mid(first, last - first);
     const std::optional<Mask> m = parseMask(mask);
     if (!m || !std::isfinite(v))
         return generalFormat(v);
@@ -232,7 +242,7 @@ QString formatMask(double v, const QString &mask)
     text += m->grouping ? groupThousands(f.integer) : f.integer;
     if (!f.fraction.empty())
         text += '.' + f.fraction;
-    return QString::fromLatin1(text);
+    return prefix + QString::fromLatin1(text) + suffix;
 }
 
 QString mysqlFormat2(double v)

@@ -35,6 +35,10 @@ double parseMysqlFormat(const QString &text, bool *ok = nullptr);
 //                           (0.5 → ".5", 13 → "13", 13.1 → "13.1", 0 → "");
 //   ",.00"                  thousands grouped with ',', always two decimals, no
 //                           forced integer digit (1234567.5 → "1,234,567.50", 0 → ".00").
+//   "#,###.##", "##,###.##", "###,###.##"  grouped, at most two decimals, zero as "";
+//   "#,###.#0"              grouped, always two decimals (the last '0' decides), zero as ".00".
+// Text before the first and after the last placeholder is written as it stands
+// ("R$ #,###.00" gives "R$ 1,234.50").
 // In general a mask is '#', '0' and ',' before an optional '.', then '0's and '#'s:
 // a '0' before the point is a forced integer digit, a ',' there turns grouping on,
 // a '0' after it a forced decimal, a '#' after it an optional one. Any other mask

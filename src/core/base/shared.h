@@ -20,6 +20,9 @@ struct SharedState {
     QString tx_zelpa;
     // First visits of the production screens; reset each time the main window is shown.
     int cc = 0, dt_prod = 0, dt_anest = 0;
+    // The base name of a merged invoice PDF: set by every list of the fiscal
+    // analysis and the inspection screens, read by their merges.
+    QString nomenotas;
 };
 
 SharedState &shared();

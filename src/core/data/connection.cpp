@@ -8,12 +8,14 @@
 namespace zub {
 
 namespace {
-// A hung server holds the window for at most about 30 seconds in all: a read
-// waits 10 seconds, a connection 5, and no piece of work is tried again once
-// 15 seconds have passed since its first try.
+// A hung server holds the window for at most 30 seconds in all: a read waits
+// 10 seconds, a connection 5 (the server's greeting included), and a piece of
+// work with all its tries ends within its deadline.
 int g_connectTimeout = 5;
 int g_readTimeout = 10;
-constexpr int kRetryBudgetMs = 15000;
+int g_deadlineMs = 30000;
+// What a try takes besides its waits on the server (building, reconnecting).
+constexpr int kSlackMs = 500;
 DbConnection::StatementHook g_faultHook;
 
 // True for errors that mean the connection is gone.
@@ -49,17 +51,67 @@ bool rollsBackTransaction(int code) { return code == 1213; }
 } // namespace
 
 
-void DbConnection::setTimeouts(int connectSeconds, int readSeconds)
+void DbConnection::setTimeouts(int connectSeconds, int readSeconds, int deadlineSeconds)
 {
     g_connectTimeout = connectSeconds;
     g_readTimeout = readSeconds;
+    g_deadlineMs = deadlineSeconds * 1000;
+}
+
+// One piece of work on a connection: the outermost one sets the deadline (or
+// keeps the one of a piece that just ended on a lost connection), and tells
+// at its end whether it ended on a lost connection.
+class PieceOfWork {
+public:
+    explicit PieceOfWork(DbConnection *conn) : m_conn(conn)
+    {
+        if (m_conn->m_workDepth++ > 0)
+            return;
+        if (!m_conn->m_workClock.isValid())
+            m_conn->m_workClock.start();
+        const qint64 now = m_conn->m_workClock.elapsed();
+        if (!(m_conn->m_endedLost && now < m_conn->m_deadlineMs))
+            m_conn->m_deadlineMs = now + g_deadlineMs;
+    }
+    ~PieceOfWork()
+    {
+        if (--m_conn->m_workDepth > 0)
+            return;
+        m_conn->m_endedLost = m_lost;
+        // The deadline is kept only for the rest of the click: once the
+        // program is back in its event loop, the next piece of work (a click
+        // after the server came back) has a deadline of its own.
+        if (m_lost)
+            QMetaObject::invokeMethod(
+                m_conn, [conn = m_conn] { conn->m_endedLost = false; }, Qt::QueuedConnection);
+    }
+    PieceOfWork(const PieceOfWork &) = delete;
+    PieceOfWork &operator=(const PieceOfWork &) = delete;
+    // Called with the error the piece of work ends with.
+    void endsWith(const DbError &e)
+    {
+        m_lost = e.connectionLost() || e.kind() == DbError::Kind::Uncertain;
+    }
+
+private:
+    DbConnection *m_conn;
+    bool m_lost = false;
+};
+
+void DbConnection::checkTimeForTry()
+{
+    const qint64 longest = (isConnected() ? 0 : g_connectTimeout * 1000) + g_readTimeout * 1000 + kSlackMs;
+    if (m_workClock.elapsed() + longest <= m_deadlineMs)
+        return;
+    throw DbError(m_lossText.isEmpty() ? QStringLiteral("O servidor do banco de dados não respondeu a tempo.")
+                                       : m_lossText,
+                  m_lossCode, DbError::Kind::ConnectionLost);
 }
 
 void DbConnection::setFaultHookForTests(StatementHook hook)
 {
     g_faultHook = std::move(hook);
 }
-int DbConnection::retryBudget() { return kRetryBudgetMs; }
 
 DbConnection::DbConnection(const QString &name, QObject *parent)
     : QObject(parent), m_name(name),
@@ -142,7 +194,13 @@ QSqlDatabase DbConnection::database()
     if (!isConnected()) {
         if (m_lost)
             emit reconnecting();
-        connect();
+        try {
+            connect();
+        } catch (const DbError &e) {
+            if (e.connectionLost())
+                lost(e);
+            throw;
+        }
     }
     return QSqlDatabase::database(m_qtName, false);
 }
@@ -161,9 +219,16 @@ void DbConnection::fault(const QString &sql, const QVariantList &values, bool an
         g_faultHook(sql, values, answered);
     } catch (const DbError &e) {
         if (e.connectionLost())
-            markLost();
+            lost(e);
         throw;
     }
+}
+
+void DbConnection::lost(const DbError &e)
+{
+    m_lossText = e.text();
+    m_lossCode = e.nativeCode();
+    markLost();
 }
 
 QSqlQuery DbConnection::execOnce(const QString &sql, const QVariantList &values, bool cache)
@@ -196,7 +261,7 @@ QSqlQuery DbConnection::execOnce(const QString &sql, const QVariantList &values,
         if (cache)
             m_prepared.remove(sql);
         if (e.connectionLost())
-            markLost();
+            lost(e);
         throw e;
     }
     fault(sql, values, true);
@@ -218,14 +283,16 @@ QSqlQuery DbConnection::exec(const QString &sql, const QVariantList &values, Sql
         runUnit(this, [&] { out = execInUnit(sql, values, kind); });
         return out;
     }
-    QElapsedTimer t;
-    t.start();
+    PieceOfWork work(this);
     for (int attempt = 0;; ++attempt) {
         try {
+            checkTimeForTry();
             return execOnce(sql, values, false);
         } catch (const DbError &e) {
-            if (!e.connectionLost() || attempt >= kExtraTries || t.elapsed() > kRetryBudgetMs)
+            if (!e.connectionLost() || attempt >= kExtraTries) {
+                work.endsWith(e);
                 throw;
+            }
             markLost();
         }
     }
@@ -235,6 +302,7 @@ QSqlQuery DbConnection::execInUnit(const QString &sql, const QVariantList &value
 {
     if (m_unitBroken)
         throw DbError(m_brokenText, m_brokenCode, DbError::Kind(m_brokenKind));
+    ++m_unitStatements;
     try {
         // Writes inside a unit prepare each SQL text once; reads keep their own
         // statement, since their rows are read after later statements ran.
@@ -270,6 +338,7 @@ void DbConnection::beginUnit()
     m_unitBroken = false;
     m_unitHooks.clear();
     m_prepared.clear();
+    m_unitStatements = 0;
     execOnce(QStringLiteral("START TRANSACTION"), {}, false);
     m_depth = 1;
 }
@@ -369,10 +438,10 @@ void runUnit(DbConnection *conn, const std::function<void()> &body)
         tx.commit();
         return;
     }
-    QElapsedTimer t;
-    t.start();
+    PieceOfWork work(conn);
     for (int attempt = 0;; ++attempt) {
         try {
+            conn->checkTimeForTry();
             Transaction tx(conn);
             body();
             tx.commit();
@@ -380,9 +449,10 @@ void runUnit(DbConnection *conn, const std::function<void()> &body)
         } catch (const DbError &e) {
             // Only a unit that surely did not happen is repeated: one whose
             // connection was lost before its commit (the server rolled it back).
-            if (!e.connectionLost() || attempt >= DbConnection::kExtraTries ||
-                t.elapsed() > DbConnection::retryBudget())
+            if (!e.connectionLost() || attempt >= DbConnection::kExtraTries) {
+                work.endsWith(e);
                 throw;
+            }
             conn->markLost();
         }
     }

@@ -17,6 +17,14 @@
 //    when the connection was lost, at most twice more.
 //  - A commit whose answer was lost is never repeated: it is reported as
 //    uncertain, so that the caller reads back what is stored.
+//  - One deadline (30 seconds) bounds a piece of work with all its tries: a
+//    statement outside a unit, or a whole unit. A try starts only when the
+//    time left holds the longest it can take (the read timeout on an open
+//    connection; the connect and the read timeout when it must connect
+//    first); otherwise the last loss is reported at once. When a piece of work
+//    ends on a lost connection, the next ones on that connection within the
+//    same click (before the event loop runs again) keep its deadline: a click
+//    that logs, stores and lists against a hung server waits for it once.
 // Units nest: only the outermost begins and commits, and a failed inner part
 // makes the whole unit fail.
 #include <QElapsedTimer>
@@ -69,14 +77,14 @@ public:
     // --- units of work ---
     enum class Outcome { Committed, RolledBack, Uncertain };
     bool inUnit() const { return m_depth > 0; }
+    // Statements the unit under way has run so far (0 right after it began).
+    int unitStatements() const { return m_unitStatements; }
     // Runs fn once the outermost unit ends, with how it ended. Outside a unit it
     // runs at once as committed (autocommitted work is stored when it returns).
     void onUnitEnd(std::function<void(Outcome)> fn);
 
     // Seconds; small values for tests.
-    static void setTimeouts(int connectSeconds, int readSeconds);
-    // Milliseconds after which a failing piece of work is no longer repeated.
-    static int retryBudget();
+    static void setTimeouts(int connectSeconds, int readSeconds, int deadlineSeconds = 30);
     static constexpr int kExtraTries = 2;
     // Tests and measurements only: called with every statement's SQL and values
     // before it is sent (answered false) and after the server answered it
@@ -91,11 +99,16 @@ signals:
 
 private:
     friend class Transaction;
+    friend class PieceOfWork;
     friend void runUnit(DbConnection *, const std::function<void()> &);
+
+    // Throws the last loss when the deadline leaves too little time for a try.
+    void checkTimeForTry();
 
     QSqlQuery execOnce(const QString &sql, const QVariantList &values, bool cache);
     QSqlQuery execInUnit(const QString &sql, const QVariantList &values, SqlKind kind);
     void markLost();
+    void lost(const DbError &e); // remembers what the server said, then markLost
     void fault(const QString &sql, const QVariantList &values, bool answered);
     void beginUnit();
     void commitUnit();
@@ -106,8 +119,17 @@ private:
     QString m_qtName;
     DbSettings m_settings;
     bool m_lost = false; // the last statement met a dead connection: reconnect before the next
+    QString m_lossText;  // what the server said when it was lost
+    int m_lossCode = 0;
+
+    // The deadline of the piece of work under way (see above).
+    QElapsedTimer m_workClock;
+    qint64 m_deadlineMs = 0;  // on m_workClock
+    int m_workDepth = 0;      // pieces of work nested in one another
+    bool m_endedLost = false; // the last piece of work ended on a lost connection
 
     int m_depth = 0;
+    int m_unitStatements = 0;
     bool m_unitFailed = false; // an inner part failed: the unit can only be rolled back
     bool m_unitBroken = false; // the transaction is gone (connection lost or rolled back by the server)
     QString m_brokenText;

@@ -750,4 +750,20 @@ void ClientDataSet::setValue(const QString &field, const QVariant &value)
 
 void ClientDataSet::setText(const QString &field, const QString &text) { setValue(field, text); }
 
+void ClientDataSet::setDefault(const QString &field, const QVariant &value)
+{
+    if (m_state != DataSetState::Insert || !m_insertRow)
+        throw DbError(QStringLiteral("%1: só uma linha nova recebe valores iniciais").arg(objectName()));
+    const int fi = fieldIndex(field);
+    if (fi < 0)
+        throw DbError(QStringLiteral("%1: campo '%2' não existe").arg(objectName(), field));
+    m_insertRow->cur[fi] = convert(m_fields[size_t(fi)], value, false);
+    m_lookupIndex.clear();
+    dropLocateIndex();
+    if (!m_controlsDisabled) {
+        emit rowChanged(m_pos);
+        emit dataChange(m_fields[size_t(fi)].name);
+    }
+}
+
 } // namespace zub

@@ -226,6 +226,10 @@ public:
     // that does not convert to the field's type throws DbError with a clear text.
     void setValue(const QString &field, const QVariant &value);
     void setText(const QString &field, const QString &text);
+    // Gives a new row being inserted a value it starts with (a proposed
+    // description): shown like any value, but not a change of the user's, so a
+    // new row that holds only such values is still dropped when it is left.
+    void setDefault(const QString &field, const QVariant &value);
 
     // --- reading any visible row without moving the cursor ---
     // A visible row, for reading its values without moving the cursor.

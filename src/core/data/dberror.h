@@ -14,6 +14,7 @@ public:
         ConnectionLost, // the connection is gone; work that surely did not happen may be repeated
         RolledBack,     // the server rolled the whole transaction back (a deadlock); nothing is stored
         Uncertain,      // the answer to a commit was lost: it may or may not have been stored
+        Busy,           // another program holds the lock of this work (unitlock.h); nothing was done
     };
 
     explicit DbError(const QString &text, int nativeCode = 0, Kind kind = Kind::Refused)

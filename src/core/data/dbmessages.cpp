@@ -64,8 +64,15 @@ FailureText describeFailure(const std::exception &e)
         return {QStringLiteral("o banco de dados desfez a gravação por um conflito com outro usuário; nada foi gravado"),
                 raw};
     case DbError::Kind::Uncertain:
-        // The program's own account of what it found out.
-        return {withoutStop(raw), {}};
+    {
+        // The program's own account of what it found out, then the server's text.
+        const qsizetype br = raw.indexOf(u'\n');
+        const QString own = withoutStop(br < 0 ? raw : raw.left(br));
+        return {own.left(1).toLower() + own.mid(1), br < 0 ? QString() : raw.mid(br + 1)};
+    }
+    case DbError::Kind::Busy:
+        // The program's own sentence: the work is being done elsewhere.
+        return {raw, {}};
     case DbError::Kind::Refused:
         break;
     }

@@ -51,7 +51,7 @@ inline const QString contnotas = QStringLiteral(
     "id_cont:i:key:auto prestador_id_cont:i tomador_id_cont:i prestador_nom_cont:s80 "
     "prest_end_cont:s260 prest_mun_cont:s60 prest_cnpj_cont:s20 prest_tipo_iss_cont:s10 "
     "tomad_end_cont:s260 tomad_mun_cont:s60 tomad_cnpj_cont:s20 tomad_tipo_iss_cont:s10 "
-    "prof_id_cont:i num_nota:s15 cod_nota:s10 descricao_nota:s160 os_nota:s10 emissao_cont:d "
+    "prof_id_cont:i num_nota:s15 cod_nota:s44 descricao_nota:s160 os_nota:s10 emissao_cont:d "
     "compet_cont:d dt_trabalhos:d dt_solicitacao:d data_dep:d forma_pag:i banco_dep_cont:s50 "
     "vlr_bruto_cont:f vlr_ir_ret_cont:f vlr_pis_ret_cont:f vlr_confis_ret_cont:f "
     "vlr_csl_ret_cont:f vlr_liq_cont:f gera_cred_pis_cof:s1 loc_trabalhos:s11 vinc_not:l "

@@ -12,6 +12,7 @@
 #include "core/data/dberror.h"
 #include "core/data/fieldinput.h"
 #include "core/kit/listchooser.h"
+#include "core/base/numfmt.h"
 #include "core/base/prompts.h"
 
 namespace zub {
@@ -243,13 +244,24 @@ public:
     }
     bool flush(bool announce) override
     {
+        // The number shown through the mask is the number stored.
+        if (m_dirty && hasRow() && m_edit && !m_showMask.isEmpty() && m_edit->text() == shownText())
+            m_dirty = false;
         if (!m_dirty || !hasRow() || !m_edit)
             return !isRefused();
         // A refused text stays to be checked again at the next flush.
         m_dirty = writeTyped(m_edit->text(), announce) == Typed::Refused;
         return !m_dirty;
     }
-    QString shownText() const { return hasRow() ? dataSet()->text(m_field) : QString(); }
+    QString shownText() const
+    {
+        if (!hasRow())
+            return QString();
+        const QVariant v = dataSet()->value(m_field);
+        if (!m_showMask.isEmpty() && !v.isNull())
+            return formatMask(v.toDouble(), m_showMask);
+        return dataSet()->text(m_field);
+    }
     void show() override
     {
         m_edit->setText(shownText());

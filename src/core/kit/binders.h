@@ -44,6 +44,9 @@ public:
     // A limit of the control narrower than the field's (in characters): a longer
     // text is refused like one longer than the field, never cut.
     void setMaxChars(int n) { m_maxChars = n; }
+    // A display mask (numfmt's formatMask) through which an edit shows a number
+    // it is not being typed into ("0.00" shows 1.5 as 1.50).
+    void setShowMask(const QString &mask) { m_showMask = mask; refresh(); }
 
     // The message of a value typed here that the field refused (empty when none).
     QString refusal() const { return m_refusal; }
@@ -77,6 +80,7 @@ protected:
     QString m_refusal;
     quint64 m_refusedRow = 0; // the row the refused value was typed for
     int m_maxChars = 0;
+    QString m_showMask;
     bool m_updating = false;
 };
 

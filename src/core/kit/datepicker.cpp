@@ -35,8 +35,8 @@ DatePicker::DatePicker(QWidget *parent) : QLineEdit(parent)
     drop->setToolTip(QStringLiteral("Calendário"));
     connect(drop, &QAction::triggered, this, &DatePicker::dropCalendar);
     connect(this, &QLineEdit::editingFinished, this, [this] { check(true); });
-    // Wide enough for a date and the button, and no wider.
-    setMaximumWidth(fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 48);
+    // Wide enough for a date and the button, and no wider nor narrower.
+    setFixedWidth(fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 48);
 }
 
 void DatePicker::setDate(const QDate &date)
@@ -57,8 +57,9 @@ bool DatePicker::check(bool announce)
     const QString typed = text();
     const QString caption = controlCaption(this, objectName());
     TypedInput in = checkTyped(f, typed, caption);
-    // A picker always holds a date: an empty text is refused too.
-    if (in.ok && in.value.isNull())
+    // A picker always holds a date unless it may be empty: an empty text is
+    // refused too.
+    if (in.ok && in.value.isNull() && !m_acceptsEmpty)
         in = {false, QVariant(), invalidValueMessage(caption, typed)};
     if (!markInput(this, in, announce))
         return false;

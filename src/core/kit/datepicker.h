@@ -30,6 +30,10 @@ public:
 
     static QString format() { return QStringLiteral("dd/MM/yyyy"); }
 
+    // A picker of a date that may be missing: an empty text is accepted as no
+    // date (a null date) instead of being refused.
+    void setAcceptsEmpty(bool accepts) { m_acceptsEmpty = accepts; }
+
 signals:
     // A new date was accepted (typed and left, chosen in the calendar, or set).
     void dateChanged(const QDate &date);
@@ -38,6 +42,7 @@ private:
     void dropCalendar();
 
     QDate m_date;
+    bool m_acceptsEmpty = false;
     QCalendarWidget *m_calendar = nullptr;
 };
 

@@ -19,9 +19,16 @@ namespace zub {
 class GridModel : public QAbstractTableModel {
 public:
     explicit GridModel(QObject *parent) : QAbstractTableModel(parent) {}
+    ~GridModel() override
+    {
+        if (m_refusedIn)
+            m_refusedIn->setRefusedInput(this, QString());
+    }
 
     void setSource(DataSource *src)
     {
+        if (src != m_src)
+            dropRefusals();
         beginResetModel();
         for (const auto &c : m_conns)
             disconnect(c);
@@ -32,6 +39,7 @@ public:
             m_conns << connect(m_src, &QAbstractItemModel::modelReset, this, [this] {
                 remap();
                 endResetModel();
+                relocateRefusals();
             });
             m_conns << connect(m_src, &QAbstractItemModel::dataChanged, this,
                                [this](const QModelIndex &a, const QModelIndex &b) {
@@ -89,8 +97,145 @@ public:
         const int sc = sourceColumn(idx.column());
         if (sc < 0)
             return QVariant();
+        if (const Refusal *r = refusalAt(idx)) {
+            switch (role) {
+            case Qt::DisplayRole:
+            case Qt::EditRole:
+                return r->text;
+            case Qt::BackgroundRole:
+                return kRefusedColour;
+            case Qt::ToolTipRole:
+                return r->problem;
+            default:
+                break;
+            }
+        }
+        if (role == Qt::ForegroundRole && m_rowColour && m_src->dataSet() && m_src->dataSet()->isActive()) {
+            const QColor c = m_rowColour(m_src->dataSet(), idx.row());
+            if (c.isValid())
+                return c;
+        }
         return m_src->data(m_src->index(idx.row(), sc), role);
     }
+    // What the dataset holds for a cell, whatever was typed into it.
+    QString storedText(const QModelIndex &idx) const
+    {
+        const int sc = sourceColumn(idx.column());
+        return sc < 0 ? QString() : m_src->data(m_src->index(idx.row(), sc), Qt::EditRole).toString();
+    }
+
+    // --- texts typed into cells that their fields refused: each stays in its
+    // cell, shown marked, and the dataset stores nothing while one is there.
+    // A refusal follows its row through a new reading of the dataset (closed
+    // and opened again, sorted, filtered) by the row's key; it ends when the
+    // cell takes a value or the user gives it up with Esc.
+    struct Refusal {
+        QPersistentModelIndex cell;
+        QVariantList key; // the row's key values; empty for a row not stored yet
+        QString field;
+        QString text;
+        QString problem;
+    };
+    const Refusal *refusalAt(const QModelIndex &idx) const
+    {
+        for (const Refusal &r : m_refusals)
+            if (r.cell.isValid() && r.cell == idx)
+                return &r;
+        return nullptr;
+    }
+    void refuse(const QModelIndex &idx, const QString &text, const QString &problem)
+    {
+        forget(idx);
+        m_refusals.push_back({QPersistentModelIndex(idx), keyOf(idx.row()), effectiveColumns()[idx.column()].field,
+                              text, problem});
+        settle();
+        emit dataChanged(idx, idx);
+    }
+    void accept(const QModelIndex &idx)
+    {
+        if (forget(idx)) {
+            settle();
+            emit dataChanged(idx, idx);
+        }
+    }
+
+private:
+    static inline const QColor kRefusedColour{255, 214, 214};
+
+    bool forget(const QModelIndex &idx)
+    {
+        const auto n = m_refusals.size();
+        m_refusals.erase(std::remove_if(m_refusals.begin(), m_refusals.end(),
+                                        [&](const Refusal &r) { return r.cell.isValid() && r.cell == idx; }),
+                         m_refusals.end());
+        return m_refusals.size() != n;
+    }
+    QVariantList keyOf(int row) const
+    {
+        QVariantList key;
+        const ClientDataSet *ds = m_src ? m_src->dataSet() : nullptr;
+        if (!ds)
+            return key;
+        for (int i = 0; i < ds->fieldCount(); ++i) {
+            if (!ds->field(i).key)
+                continue;
+            const QVariant v = ds->valueAt(row, ds->field(i).name);
+            if (v.isNull())
+                return {};
+            key << v;
+        }
+        return key;
+    }
+    // After the dataset was read again: each refusal goes back to its row, or
+    // ends when the open dataset no longer holds that row. While the dataset is
+    // closed the refusals wait for it to open again.
+    void relocateRefusals()
+    {
+        const ClientDataSet *ds = m_src ? m_src->dataSet() : nullptr;
+        if (m_refusals.isEmpty() || !ds || !ds->isActive())
+            return;
+        for (Refusal &r : m_refusals) {
+            if (r.cell.isValid())
+                continue;
+            const int col = columnOf(r.field);
+            int row = -1;
+            for (int i = 0; !r.key.isEmpty() && col >= 0 && i < rowCount() && row < 0; ++i)
+                if (keyOf(i) == r.key)
+                    row = i;
+            if (row >= 0)
+                r.cell = QPersistentModelIndex(index(row, col));
+        }
+        m_refusals.erase(std::remove_if(m_refusals.begin(), m_refusals.end(),
+                                        [](const Refusal &r) { return !r.cell.isValid(); }),
+                         m_refusals.end());
+        settle();
+    }
+    int columnOf(const QString &field) const
+    {
+        for (int c = 0; c < m_effective.size(); ++c)
+            if (m_effective[c].field.compare(field, Qt::CaseInsensitive) == 0)
+                return c;
+        return -1;
+    }
+    void dropRefusals()
+    {
+        m_refusals.clear();
+        settle();
+    }
+    // Tells the dataset whether a refused text waits in this grid.
+    void settle()
+    {
+        QStringList problems;
+        for (const Refusal &r : m_refusals)
+            problems << r.problem;
+        if (m_refusedIn && m_refusedIn != (m_src ? m_src->dataSet() : nullptr))
+            m_refusedIn->setRefusedInput(this, QString());
+        m_refusedIn = m_src ? m_src->dataSet() : nullptr;
+        if (m_refusedIn)
+            m_refusedIn->setRefusedInput(this, problems.join(u'\n'));
+    }
+
+public:
     bool setData(const QModelIndex &idx, const QVariant &value, int role) override
     {
         const int sc = sourceColumn(idx.column());
@@ -144,11 +289,14 @@ public:
     }
 
     int m_boldColumn = -1;
+    DbGrid::RowColour m_rowColour;
     QString m_lastRefusal; // the message of the last typed value a cell refused
     bool m_readOnly = false;
     QSet<QString> m_readOnlyFields;
 
 private:
+    QList<Refusal> m_refusals;
+    QPointer<ClientDataSet> m_refusedIn; // the dataset told of the refusals
     DataSource *m_src = nullptr;
     QList<GridColumn> m_cols;
     QList<GridColumn> m_effective;
@@ -156,36 +304,39 @@ private:
     QList<QMetaObject::Connection> m_conns;
 };
 
-// Cell editing: a value the cell refuses is not lost; the editor opens again
-// on the same cell with the text as typed, marked.
+// Cell editing: a text the cell refuses is not lost. It stays in the cell,
+// marked (the model keeps it), and the editor opens on it again while the user
+// is still in the grid (Enter); a user who went elsewhere (a click on another
+// control, another screen) finds it there when coming back. The editor never
+// opens on a grid that is not shown.
 class CellDelegate : public QStyledItemDelegate {
 public:
     CellDelegate(DbGrid *view, GridModel *model) : QStyledItemDelegate(view), m_view(view), m_model(model)
     {
-        // A refused cell left with Esc gives up what was typed: nothing waits any more.
+        // A refused cell left with Esc gives up what was typed.
         connect(this, &QAbstractItemDelegate::closeEditor, this,
-                [this](QWidget *, QAbstractItemDelegate::EndEditHint hint) {
-                    if (hint == QAbstractItemDelegate::RevertModelCache) {
-                        m_refused = QPersistentModelIndex();
-                        settle(QString());
-                    }
+                [this](QWidget *editor, QAbstractItemDelegate::EndEditHint hint) {
+                    if (hint == QAbstractItemDelegate::RevertModelCache && editor == m_editor && m_editing.isValid())
+                        m_model->accept(m_editing);
                 });
     }
 
-    // While a cell holds a refused value, its dataset stores nothing.
-    void settle(const QString &refusal) const
+    QWidget *openEditor() const { return m_editor; }
+
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
-        if (ClientDataSet *ds = m_view->dataSet())
-            ds->setRefusedInput(this, refusal);
+        QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
+        m_editor = editor;
+        m_editing = QPersistentModelIndex(index);
+        return editor;
     }
 
     void setEditorData(QWidget *editor, const QModelIndex &index) const override
     {
         auto *line = qobject_cast<QLineEdit *>(editor);
-        if (line && m_pending.isValid() && m_pending == index) {
-            line->setText(m_refusedText);
-            markRefused(line, m_refusedProblem);
-            m_pending = QPersistentModelIndex();
+        if (const GridModel::Refusal *r = line ? m_model->refusalAt(index) : nullptr) {
+            line->setText(r->text);
+            markRefused(line, r->problem);
             return;
         }
         QStyledItemDelegate::setEditorData(editor, index);
@@ -199,30 +350,28 @@ public:
             return;
         }
         const QString typed = line->text();
-        if (model->data(index, Qt::EditRole).toString() == typed) {
-            settle(QString());
-            return;
-        }
-        // The same refused text left again is not refused twice in a row.
-        const bool sameRefusal = m_refused.isValid() && m_refused == index && m_refusedText == typed;
-        if (!sameRefusal) {
-            m_model->m_lastRefusal.clear();
-            if (model->setData(index, typed, Qt::EditRole)) {
-                m_refused = QPersistentModelIndex();
-                settle(QString());
+        const GridModel::Refusal *refused = m_model->refusalAt(index);
+        // The same refused text left again is kept, and not refused twice in a row.
+        if (!refused || refused->text != typed) {
+            if (m_model->storedText(index) == typed) {
+                m_model->accept(index);
                 return;
             }
-            m_refused = QPersistentModelIndex(index);
-            m_refusedText = typed;
-            m_refusedProblem =
-                m_model->m_lastRefusal.isEmpty() ? QStringLiteral("Valor recusado") : m_model->m_lastRefusal;
+            m_model->m_lastRefusal.clear();
+            if (model->setData(index, typed, Qt::EditRole)) {
+                m_model->accept(index);
+                return;
+            }
+            m_model->refuse(index, typed,
+                            m_model->m_lastRefusal.isEmpty() ? QStringLiteral("Valor recusado")
+                                                             : m_model->m_lastRefusal);
         }
-        m_pending = QPersistentModelIndex(index);
-        settle(m_refusedProblem);
-        QPointer<QAbstractItemView> view = m_view;
+        // Still in the grid: the editor opens on the text again, once the
+        // closing of this one is over.
+        QPointer<DbGrid> view = m_view;
         const QPersistentModelIndex again(index);
         QTimer::singleShot(0, m_view, [view, again] {
-            if (view && again.isValid()) {
+            if (view && again.isValid() && view->isVisible() && view->hasFocus()) {
                 view->setCurrentIndex(again);
                 view->edit(again);
             }
@@ -232,10 +381,8 @@ public:
 private:
     DbGrid *m_view;
     GridModel *m_model;
-    mutable QPersistentModelIndex m_pending; // the refused cell, until its editor shows the text again
-    mutable QPersistentModelIndex m_refused; // the cell whose typed text was refused, that text and why
-    mutable QString m_refusedText;
-    mutable QString m_refusedProblem;
+    mutable QPointer<QWidget> m_editor;        // the editor open now, if any
+    mutable QPersistentModelIndex m_editing;   // its cell
 };
 
 DbGrid::DbGrid(QWidget *parent) : QTableView(parent), m_model(new GridModel(this))
@@ -305,6 +452,21 @@ void DbGrid::dataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRi
     QTableView::dataChanged(topLeft, bottomRight, roles);
 }
 
+void DbGrid::hideEvent(QHideEvent *event)
+{
+    // Its screen is left: the cell being edited takes what was typed (a
+    // refused text stays in the cell, marked) and its editor closes, so no
+    // hidden editor keeps the keyboard.
+    auto *delegate = static_cast<CellDelegate *>(itemDelegate());
+    // (A closed editor lingers hidden until it is deleted.)
+    if (QWidget *editor = delegate->openEditor();
+        editor && !editor->isHidden() && state() == QAbstractItemView::EditingState) {
+        commitData(editor);
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+    QTableView::hideEvent(event);
+}
+
 void DbGrid::scheduleFollow()
 {
     // The grid shows the dataset's current row once the program is idle again:
@@ -363,6 +525,12 @@ void DbGrid::setReadOnly(bool ro)
     setEditTriggers(ro ? QAbstractItemView::NoEditTriggers
                        : QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                              QAbstractItemView::AnyKeyPressed);
+}
+
+void DbGrid::setRowColour(RowColour colour)
+{
+    m_model->m_rowColour = std::move(colour);
+    viewport()->update();
 }
 
 void DbGrid::sortByColumn(int column)

@@ -1,9 +1,13 @@
 #pragma once
 // DbGrid: a table view over a DataSource with its own column list (field, title,
-// width), kept in step with the dataset's current row both ways. It offers the
+// width), kept in step with the dataset's current row both ways. A text typed
+// into a cell that its field refuses stays in the cell, marked, and stops the
+// dataset's store until it is corrected or given up with Esc; it follows its
+// row when the dataset is read again. It offers the
 // grid behaviours the screens share: sorting by a click on a column title, a
 // filter edit, and copying the whole grid to the clipboard.
 #include <QAbstractTableModel>
+#include <QColor>
 #include <QLineEdit>
 #include <QList>
 #include <QSet>
@@ -39,6 +43,10 @@ public:
     // Fields that may not be edited in this grid (keys, guarded flags).
     void setReadOnlyFields(const QStringList &fields);
     void setReadOnly(bool ro);
+    // Draws every cell of a row in the colour the function gives for that row of
+    // the dataset (an invalid colour keeps the grid's own).
+    using RowColour = std::function<QColor(const ClientDataSet *ds, int row)>;
+    void setRowColour(RowColour colour);
 
     // Sorting by clicking a column title: ascending first, descending on the next
     // click of the same title, through a client index named field_ASC / field_DESC;
@@ -51,6 +59,7 @@ signals:
     void titleClicked(const QString &field);
 
 protected:
+    void hideEvent(QHideEvent *event) override;
     void dataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight,
                      const QList<int> &roles = QList<int>()) override;
 

@@ -1,12 +1,22 @@
 #include "core/kit/listchooser.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QKeyEvent>
+#include <QStyle>
+#include <algorithm>
 #include <utility>
 
 #include "core/data/dataset.h"
 
 namespace zub {
+
+namespace {
+// Room beside an entry's text in the drop-down list: the item's own margins
+// and the list's frame.
+constexpr int kListMargin = 24;
+} // namespace
 
 bool sameKey(const QVariant &a, const QVariant &b)
 {
@@ -21,9 +31,11 @@ bool sameKey(const QVariant &a, const QVariant &b)
 ListChooser::ListChooser(QComboBox *box, ClientDataSet *list, const QString &keyField, const QString &listField)
     : QObject(box), m_box(box), m_list(list), m_keyField(keyField), m_listField(listField)
 {
-    // A long entry must not widen the screen.
+    // A long entry must not widen the screen: the box takes the width its
+    // layout can give, and its drop-down list is as wide as its longest entry.
     m_box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_box->setMinimumContentsLength(12);
+    m_box->setSizePolicy(QSizePolicy::Expanding, m_box->sizePolicy().verticalPolicy());
     connect(list, &ClientDataSet::afterOpen, this, [this] { m_opened = true; });
     connect(list, &ClientDataSet::rowsReset, this, [this] { fill(); });
     connect(list, &ClientDataSet::afterScroll, this, [this] {
@@ -92,9 +104,16 @@ void ListChooser::fill()
     const bool active = m_list->isActive();
     m_filling = true;
     m_box->clear();
+    int widest = 0;
+    const QFontMetrics metrics(m_box->view()->font());
     if (active)
-        for (int r = 0; r < m_list->recordCount(); ++r)
-            m_box->addItem(m_list->textAt(r, m_listField));
+        for (int r = 0; r < m_list->recordCount(); ++r) {
+            const QString text = m_list->textAt(r, m_listField);
+            m_box->addItem(text);
+            widest = std::max(widest, metrics.horizontalAdvance(text));
+        }
+    m_box->view()->setMinimumWidth(widest + kListMargin +
+                                   m_box->view()->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
     // Adding items shows the first one: the box shows the choice or nothing.
     const int r = active ? rowOfChoice() : -1;
     m_box->setCurrentIndex(r);

@@ -2,7 +2,8 @@
 // ListChooser: a box that chooses a row of a list dataset (a lookup box with no
 // field of its own). It lists one field of the list's rows and shows nothing
 // until an entry is chosen; choosing an entry moves the list's cursor to that
-// row.
+// row. The box is as wide as its layout allows, and its drop-down list as wide
+// as its longest entry.
 //
 // The choice is held by the row's key and text, so the box and the list's
 // cursor stay together:

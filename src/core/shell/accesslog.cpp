@@ -1,5 +1,7 @@
 #include "core/shell/accesslog.h"
 
+#include "core/kit/attempt.h"
+
 #include <QSysInfo>
 #include <arpa/inet.h>
 #include <ifaddrs.h>
@@ -9,6 +11,9 @@
 #include <unistd.h>
 
 #include "core/base/clock.h"
+#include "core/base/prompts.h"
+#include "core/data/dberror.h"
+#include "core/data/dbmessages.h"
 #include "core/shell/http.h"
 #include "core/base/session.h"
 #include "core/base/settings.h"
@@ -40,6 +45,47 @@ LastAnswer &lastAnswer()
 const char *kInsert = "insert into acesso_zub (login_zub,nome_zub,maq_user,maq_name,maq_ip,ip_publico,localidade,"
                       "software,evento,extr,data) values (:login_zub,:nome_zub,:maq_user,:maq_name,:maq_ip,"
                       ":ip_publico,:localidade,:software,:evento,:extr,:data)";
+
+// Finds a row written by a unit whose commit's answer was lost: by the id the
+// insert got and the row's own values (after a restart the server may give
+// that id to another row).
+const char *kReadBack = "select count(*) from acesso_zub where id_acesso=:id and login_zub<=>:login_zub and "
+                        "evento<=>:evento and extr<=>:extr and data<=>:data and maq_name<=>:maq_name";
+
+// Stores one row like any other write: a unit whose connection was lost before
+// its commit is repeated whole (runUnit); when the answer to the commit was
+// lost the row is looked for, and written once more only when it is surely
+// not there. Throws DbError when the row is not stored, or may not be.
+void writeRow(const QVariantMap &row)
+{
+    for (int attempt = 0;; ++attempt) {
+        QVariant id;
+        try {
+            runUnit(dm->my_conexao_med, [&] {
+                dm->sqlq_zub->run(kInsert, row);
+                QSqlQuery q = dm->sqlq_zub->read(QStringLiteral("select last_insert_id()"));
+                id = q.next() ? q.value(0) : QVariant();
+            });
+            return;
+        } catch (const DbError &e) {
+            if (e.kind() != DbError::Kind::Uncertain || attempt > 0 || id.isNull())
+                throw;
+            QVariantMap look = row;
+            look.insert("id", id);
+            int found = -1;
+            try {
+                QSqlQuery q = dm->sqlq_zub->read(kReadBack, look);
+                found = q.next() ? q.value(0).toInt() : -1;
+            } catch (const DbError &) {
+                throw e; // still unknown
+            }
+            if (found > 0)
+                return;
+            if (found < 0)
+                throw;
+        }
+    }
+}
 
 } // namespace
 
@@ -92,39 +138,45 @@ QString softwareTag(const QString &caption) { return QStringLiteral("Zub - ") + 
 
 void grava_log(const QString &ativi, const QString &extr)
 {
-    try {
-        if (!dm)
-            return;
-        // The public address first: without it there is no row.
-        QString web = settings().webAddress.trimmed();
-        while (web.endsWith(u'/'))
-            web.chop(1);
-        if (web.isEmpty())
-            return;
-        const HttpResponse page = httpGet(web + QLatin1String(kPublicAddressPage));
-        if (!page.ok)
-            return;
-        LastAnswer &last = lastAnswer();
-        last.linkPag = QString::fromUtf8(page.body);
-        last.ipPublico = last.linkPag.mid(17);
+    if (!dm)
+        return;
+    // The public address first: without it there is no row.
+    QString web = settings().webAddress.trimmed();
+    while (web.endsWith(u'/'))
+        web.chop(1);
+    if (web.isEmpty())
+        return;
+    const HttpResponse page = httpGet(web + QLatin1String(kPublicAddressPage));
+    if (!page.ok)
+        return;
+    LastAnswer &last = lastAnswer();
+    last.linkPag = QString::fromUtf8(page.body);
+    last.ipPublico = last.linkPag.mid(17);
 
-        const Session &s = session();
-        const QString caption = captionProvider() ? captionProvider()() : QString();
-        dm->sqlq_zub->run(kInsert, {
-                                       {"login_zub", s.user},
-                                       {"nome_zub", s.nome},
-                                       {"maq_user", UserComputador()},
-                                       {"maq_name", NomeComputador()},
-                                       {"maq_ip", localIpAddress()},
-                                       {"ip_publico", last.ipPublico},
-                                       {"localidade", QStringLiteral("localidade")},
-                                       {"software", softwareTag(caption)},
-                                       {"evento", ativi},
-                                       {"extr", extr},
-                                       {"data", clock().now().toString(QStringLiteral("yyyy-MM-dd hh:mm"))},
-                                   });
-    } catch (...) {
-        // A lost row stays lost: the log never interrupts the user.
+    const Session &s = session();
+    const QString caption = captionProvider() ? captionProvider()() : QString();
+    try {
+        writeRow({
+            {"login_zub", s.user},
+            {"nome_zub", s.nome},
+            {"maq_user", UserComputador()},
+            {"maq_name", NomeComputador()},
+            {"maq_ip", localIpAddress()},
+            {"ip_publico", last.ipPublico},
+            {"localidade", QStringLiteral("localidade")},
+            {"software", softwareTag(caption)},
+            {"evento", ativi},
+            {"extr", extr},
+            {"data", clock().now().toString(QStringLiteral("yyyy-MM-dd hh:mm"))},
+        });
+    } catch (const std::exception &e) {
+        // The work the row records goes on; the user is told the row is missing.
+        const auto *db = dynamic_cast<const DbError *>(&e);
+        const bool uncertain = db && db->kind() == DbError::Kind::Uncertain;
+        showFailure(QStringLiteral("O registro de acesso \"%1\" %2")
+                        .arg(ativi, uncertain ? QStringLiteral("pode não ter sido gravado")
+                                              : QStringLiteral("não foi gravado")),
+                    e);
     }
 }
 

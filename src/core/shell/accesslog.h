@@ -2,7 +2,8 @@
 // The access log: one row of acesso_zub for each login, each closing of the main
 // window and each significant action of the registry and payout screens, with
 // the user, the computer's names and addresses, the program's version and the
-// time. Writing it never disturbs the user: every failure is swallowed.
+// time. A row that cannot be stored is said, never lost in silence, and never
+// stops the work it records.
 #include <QString>
 #include <functional>
 
@@ -12,7 +13,9 @@ namespace zub {
 // the contract connection (before any login that is still the login database).
 // The public address comes from the page "/ip.php" of the firm's web site; when
 // that request fails (no web address set, server down, timeout) no row is
-// written. Never shows or throws anything.
+// written. The row is written like any other write (repeated when it surely
+// was not stored, read back when that is uncertain); a row that is not stored
+// is said in the error box, and the caller's work goes on. Never throws.
 void grava_log(const QString &ativi, const QString &extr);
 
 // The page of the firm's web site that answers with the caller's public address

@@ -171,9 +171,6 @@ Tf_sistema::Tf_sistema(QWidget *parent) : QMainWindow(parent), m_loginUi(std::ma
     buildMenu();
     buildLoginPanel();
 
-    popup_mail = new QMenu(this);
-    popup_mail->setObjectName("popup_mail");
-    popup_mail->addAction(QStringLiteral("Reenviar e-mail"))->setObjectName("Reenviaremail1");
     Popup_notas = new QMenu(this);
     Popup_notas->setObjectName("Popup_notas");
     Popup_notas->addAction(QStringLiteral("Ver nota"))->setObjectName("Vernota1");
@@ -201,7 +198,8 @@ Tf_sistema::Tf_sistema(QWidget *parent) : QMainWindow(parent), m_loginUi(std::ma
 void Tf_sistema::fitToScreen()
 {
     // A client area of 1404 x 742 under the menu bar where the screen has room
-    // for it; otherwise the whole available area, with the title bar in sight.
+    // for it, centred on a larger screen; otherwise the whole available area,
+    // with the title bar in sight.
     const QScreen *scr = QMainWindow::screen() ? QMainWindow::screen() : QGuiApplication::primaryScreen();
     const QSize want(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
     if (!scr) {
@@ -219,7 +217,7 @@ void Tf_sistema::fitToScreen()
     resize(width, height);
     const int slackX = avail.width() - width - frame.left() - frame.right();
     const int slackY = avail.height() - height - frame.top() - frame.bottom();
-    move(avail.left() + std::min(2, slackX), avail.top() + std::min(2, slackY));
+    move(avail.left() + std::max(0, slackX / 2), avail.top() + std::max(0, slackY / 2));
 }
 
 Tf_sistema::~Tf_sistema()

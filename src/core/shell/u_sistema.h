@@ -68,7 +68,6 @@ public:
 
     Updater *WebUpdate1;
     QTimer *timer_versao;
-    QMenu *popup_mail;
     QMenu *Popup_notas;
 
 public slots:

@@ -1,0 +1,141 @@
+#include "floor.h"
+
+#include <cmath>
+
+#include <QDate>
+#include <QDateTime>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include "core/data/dberror.h"
+
+namespace bench {
+
+void floorRead(FloorTable &t, QSqlDatabase db, const QString &sql, const QVariantList &values)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    bool ok;
+    if (values.isEmpty()) {
+        ok = q.exec(sql);
+    } else {
+        ok = q.prepare(sql);
+        for (int i = 0; ok && i < values.size(); ++i)
+            q.bindValue(i, values[i]);
+        ok = ok && q.exec();
+    }
+    if (!ok)
+        throw zub::DbError(q.lastError().text());
+    const QSqlRecord rec = q.record();
+    const int n = rec.count();
+    t.names.clear();
+    for (int i = 0; i < n; ++i)
+        t.names << rec.fieldName(i);
+    t.rows.clear();
+    if (q.size() > 0)
+        t.rows.reserve(size_t(q.size()));
+    while (q.next()) {
+        QList<QVariant> row;
+        row.reserve(n);
+        for (int i = 0; i < n; ++i)
+            row.append(q.value(i));
+        t.rows.push_back(std::move(row));
+    }
+}
+
+QString floorText(const QVariant &v)
+{
+    if (v.isNull())
+        return QString();
+    switch (v.metaType().id()) {
+    case QMetaType::Double: {
+        const double d = v.toDouble();
+        if (std::abs(d) < 1e15 && d == std::trunc(d))
+            return QString::number(qint64(d));
+        return QString::number(d, 'g', 15);
+    }
+    case QMetaType::QDate:
+        return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    case QMetaType::QDateTime: {
+        const QDateTime dt = v.toDateTime();
+        return dt.toString(dt.time() == QTime(0, 0) ? QStringLiteral("dd/MM/yyyy")
+                                                    : QStringLiteral("dd/MM/yyyy hh:mm:ss"));
+    }
+    default:
+        return v.toString();
+    }
+}
+
+QString valueKey(const QVariant &v)
+{
+    if (v.isNull())
+        return QStringLiteral("\\N");
+    switch (v.metaType().id()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return QString::number(v.toDouble(), 'g', 17);
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return QString::number(v.toLongLong());
+    case QMetaType::QDate:
+        return v.toDate().toString(Qt::ISODate);
+    case QMetaType::QDateTime:
+        return v.toDateTime().toString(Qt::ISODate);
+    case QMetaType::QByteArray:
+        return QString::fromLatin1(v.toByteArray().toHex());
+    default:
+        return v.toString();
+    }
+}
+
+const QCollator &titleCollator()
+{
+    static const QCollator c = [] {
+        QCollator col(QLocale(QLocale::Portuguese, QLocale::Brazil));
+        col.setCaseSensitivity(Qt::CaseInsensitive);
+        return col;
+    }();
+    return c;
+}
+
+int FloorModel::rowCount(const QModelIndex &p) const
+{
+    return p.isValid() ? 0 : int(m_t->rows.size());
+}
+
+int FloorModel::columnCount(const QModelIndex &p) const
+{
+    return p.isValid() ? 0 : int(m_t->names.size());
+}
+
+QVariant FloorModel::data(const QModelIndex &i, int role) const
+{
+    if (role != Qt::DisplayRole || !i.isValid())
+        return QVariant();
+    const size_t row = m_order ? size_t((*m_order)[size_t(i.row())]) : size_t(i.row());
+    return floorText(m_t->rows[row][i.column()]);
+}
+
+void FloorModel::setOrder(const std::vector<int> *order)
+{
+    beginResetModel();
+    m_order = order;
+    endResetModel();
+}
+
+void FloorModel::reset()
+{
+    beginResetModel();
+    endResetModel();
+}
+
+void FloorModel::rowsChanged(int first, int last)
+{
+    if (first <= last)
+        emit dataChanged(index(first, 0), index(last, columnCount() - 1));
+}
+
+} // namespace bench

@@ -1,0 +1,55 @@
+#pragma once
+// The floors' own pieces, in bare Qt: a month of rows read by a QSqlQuery loop
+// into a vector, the text a cell shows, a minimal table model, the collator of
+// title sorts, and the exact text of a value that answers are compared in.
+#include <QAbstractTableModel>
+#include <QCollator>
+#include <QList>
+#include <QSqlDatabase>
+#include <QStringList>
+#include <QVariant>
+#include <vector>
+
+namespace bench {
+
+struct FloorTable {
+    QStringList names;
+    std::vector<QList<QVariant>> rows;
+    int col(const QString &name) const { return int(names.indexOf(name)); }
+};
+
+// Runs a statement with positional values and keeps every row's values.
+// Throws zub::DbError when the server refuses it.
+void floorRead(FloorTable &t, QSqlDatabase db, const QString &sql, const QVariantList &values);
+
+// The text a grid cell shows for a value: numbers with up to fifteen
+// significant digits, whole numbers as integers, dates day/month/year.
+QString floorText(const QVariant &v);
+
+// A value's exact text, for comparing answers: NULL told apart from an empty
+// text, numbers with every digit of the double, dates in ISO form.
+QString valueKey(const QVariant &v);
+
+// Titles sort as the office reads them: Brazilian Portuguese, case ignored.
+const QCollator &titleCollator();
+
+// Every cell of a table of rows, in a given order of rows or as read.
+class FloorModel : public QAbstractTableModel {
+public:
+    explicit FloorModel(const FloorTable *t) : m_t(t) {}
+    int rowCount(const QModelIndex &p = QModelIndex()) const override;
+    int columnCount(const QModelIndex &p = QModelIndex()) const override;
+    QVariant data(const QModelIndex &i, int role) const override;
+    // Shows the rows in this order (null: as read); views are told the whole
+    // table changed.
+    void setOrder(const std::vector<int> *order);
+    void reset();
+    // Views are told that the rows at these places show something else.
+    void rowsChanged(int first, int last);
+
+private:
+    const FloorTable *m_t;
+    const std::vector<int> *m_order = nullptr;
+};
+
+} // namespace bench

@@ -1,0 +1,614 @@
+// The month in memory: the program's dataset, data source and grid against
+// the same rows in a vector of QVariant lists with a minimal model, each row
+// doing the same work on the same rows, and the production form's month list.
+#include <QCollatorSortKey>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QHash>
+#include <QHeaderView>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTableView>
+#include <algorithm>
+#include <cmath>
+#include <malloc.h>
+#include <memory>
+
+#include "bench.h"
+#include "core/data/connection.h"
+#include "core/data/dataset.h"
+#include "core/data/datasource.h"
+#include "core/data/dberror.h"
+#include "core/data/query.h"
+#include "core/data/sqlparams.h"
+#include "core/data/tablefields.h"
+#include "core/data/u_dm.h"
+#include "core/kit/dbgrid.h"
+#include "floor.h"
+#include "production/production_data.h"
+
+namespace bench {
+
+using zub::ClientDataSet;
+
+namespace {
+
+size_t heapBytes()
+{
+    const struct mallinfo2 mi = mallinfo2();
+    return mi.uordblks + mi.hblkhd;
+}
+
+// Every value of every visible row of a dataset, fields in the floor's column
+// order.
+QStringList rowsOf(const ClientDataSet &ds, const QStringList &columns)
+{
+    std::vector<int> fields;
+    for (const QString &c : columns)
+        fields.push_back(ds.fieldIndex(c));
+    QStringList out;
+    out.reserve(ds.recordCount());
+    for (int r = 0; r < ds.recordCount(); ++r) {
+        QStringList cells;
+        for (int f : fields)
+            cells << (f < 0 ? QStringLiteral("(no field)") : valueKey(ds.valueAt(r, f)));
+        out << cells.join(u'\t');
+    }
+    return out;
+}
+
+QStringList rowsOf(const FloorTable &t)
+{
+    QStringList out;
+    out.reserve(qsizetype(t.rows.size()));
+    for (const QList<QVariant> &row : t.rows) {
+        QStringList cells;
+        for (const QVariant &v : row)
+            cells << valueKey(v);
+        out << cells.join(u'\t');
+    }
+    return out;
+}
+
+// One field of the visible rows, in their order.
+QStringList fieldOf(const ClientDataSet &ds, const char *field)
+{
+    const int f = ds.fieldIndex(QString::fromLatin1(field));
+    QStringList out;
+    out.reserve(ds.recordCount());
+    for (int r = 0; r < ds.recordCount(); ++r)
+        out << valueKey(ds.valueAt(r, f));
+    return out;
+}
+
+QStringList fieldOf(const FloorTable &t, int col, const std::vector<int> &order)
+{
+    QStringList out;
+    out.reserve(qsizetype(order.size()));
+    for (int i : order)
+        out << valueKey(t.rows[size_t(i)][col]);
+    return out;
+}
+
+// Lets the views do what was left for the event loop (the program's grid
+// repaints changed rows and follows the current row once the work is done):
+// every timed run ends here, on both sides.
+void settle()
+{
+    QCoreApplication::processEvents();
+}
+
+std::vector<int> identity(size_t n)
+{
+    std::vector<int> v(n);
+    for (size_t i = 0; i < n; ++i)
+        v[i] = int(i);
+    return v;
+}
+
+// Every cell's text through a model, one line per row.
+QStringList cellsOf(const QAbstractItemModel *m)
+{
+    QStringList out;
+    const int nr = m->rowCount(), nc = m->columnCount();
+    out.reserve(nr);
+    for (int r = 0; r < nr; ++r) {
+        QStringList cells;
+        for (int c = 0; c < nc; ++c)
+            cells << m->data(m->index(r, c), Qt::DisplayRole).toString();
+        out << cells.join(u'\t');
+    }
+    return out;
+}
+
+// The rows whose obs_zub holds a tag, by key: what an apply wrote, read inside
+// its unit before it is rolled back.
+QStringList written(QSqlDatabase db, const Picks &p, const QString &tag)
+{
+    QSqlQuery q(db);
+    q.prepare(
+        QStringLiteral("select numero from zubernacolo where data >= ? and data < ? and obs_zub = ? order by numero"));
+    q.addBindValue(p.first);
+    q.addBindValue(p.next);
+    q.addBindValue(tag);
+    if (!q.exec())
+        throw zub::DbError(q.lastError().text());
+    QStringList out;
+    while (q.next())
+        out << q.value(0).toString();
+    return out;
+}
+
+} // namespace
+
+void measureMonth(Context &cx, Table &table)
+{
+    const Picks &p = cx.picks;
+    QSqlDatabase db = cx.db;
+
+    // The program's side: a dataset of the month over the production table,
+    // declared as the program declares it, with a data source and a grid.
+    zub::Query query(cx.conn, QStringLiteral("m_sq_bench"));
+    query.setSql(QStringLiteral("select * from zubernacolo where data >= :ini and data < :fim"));
+    query.setParam(QStringLiteral("ini"), p.first);
+    query.setParam(QStringLiteral("fim"), p.next);
+    ClientDataSet ds(&query, QStringLiteral("cds_bench"));
+    ds.declare(zub::tablefields::zubernacolo);
+    ds.setUpdateTable(QStringLiteral("zubernacolo"));
+    ds.addIndex(QStringLiteral("v_prof_ASC"), QStringLiteral("v_prof"), false);
+    ds.addIndex(QStringLiteral("data_ASC"), QStringLiteral("data"), false);
+    ds.addIndex(QStringLiteral("nome_ASC"), QStringLiteral("nome"), false);
+    zub::DataSource source(&ds, QStringLiteral("ds_bench"));
+    zub::DbGrid grid;
+    grid.setDataSource(&source);
+    grid.setTitleSort(true);
+
+    // The floor's side: the same statement's rows in a vector, a bare model and view.
+    FloorTable ft;
+    FloorModel floorModel(&ft);
+    QTableView floorView;
+    floorView.setModel(&floorModel);
+    const auto floorOpen = [&] {
+        const zub::ParsedSql ps = zub::parseNamedParams(query.sql());
+        floorRead(ft, db, ps.sql, {p.first, p.next});
+    };
+
+    // --- open, and the memory each side keeps per row
+    Row &lOpen = table.add(QStringLiteral("open a month into a dataset / QSqlQuery into a vector"), 1.5);
+    Row &lMem = table.add(QStringLiteral("memory per cached row / the vector's"), 1.1, QStringLiteral("B"));
+    {
+        size_t before = 0;
+        double memProgram = 0, memFloor = 0;
+        const Side program{[&] {
+                               ds.close();
+                               before = heapBytes();
+                           },
+                           [&] { ds.open(); }, [&] { return rowsOf(ds, ft.names); },
+                           [&] { memProgram = double(heapBytes() - before) / std::max(1, ds.recordCount()); }};
+        const Side floor{[&] {
+                             std::vector<QList<QVariant>>().swap(ft.rows);
+                             before = heapBytes();
+                         },
+                         floorOpen, [&] { return rowsOf(ft); },
+                         [&] { memFloor = double(heapBytes() - before) / std::max<size_t>(1, ft.rows.size()); }};
+        // The floor reads first, so the program's answer has the floor's column names.
+        floorOpen();
+        for (int rep = 0; rep < table.warmups() + table.reps(); ++rep) {
+            const bool record = rep >= table.warmups();
+            table.sample(lOpen, record, rep % 2 == 0, program, floor);
+            if (record) {
+                lMem.program.push_back(memProgram);
+                lMem.floor.push_back(memFloor);
+            }
+        }
+        Table::check(lMem, {QString::number(ds.recordCount())}, {QString::number(ft.rows.size())});
+        floorModel.reset();
+    }
+    const int rows = ds.recordCount();
+    if (rows != int(ft.rows.size()) || rows < 2000)
+        throw zub::DbError(QStringLiteral("the month has %1 rows in the dataset and %2 in the floor; at least 2,000 "
+                                          "are needed")
+                               .arg(rows)
+                               .arg(ft.rows.size()));
+    const int cNumero = ft.col(QStringLiteral("numero")), cPayer = ft.col(QStringLiteral("id_prestador_pagador")),
+              cProf = ft.col(QStringLiteral("v_prof")), cData = ft.col(QStringLiteral("data")),
+              cNome = ft.col(QStringLiteral("nome")), cVzub = ft.col(QStringLiteral("vzub")),
+              cVmr = ft.col(QStringLiteral("v_menos_reten")), cTx = ft.col(QStringLiteral("tx_zelpa")),
+              cObs = ft.col(QStringLiteral("obs_zub"));
+    const std::vector<int> asRead = identity(size_t(rows));
+    // The floor's view keeps its current row (the first row read, as the
+    // dataset's cursor after the open) where a new order puts it, as the grid
+    // follows the dataset's cursor; a row the order leaves out gives way to the first.
+    const auto showCurrentRow = [&](const std::vector<int> &order) {
+        const auto at = std::find(order.begin(), order.end(), 0);
+        floorView.setCurrentIndex(floorModel.index(at == order.end() ? 0 : int(at - order.begin()), 0));
+    };
+
+    if (cx.wanted(QStringLiteral("filter"))) {
+        // The rows of the month's main payer worth more than 100.
+        const QString payer = p.payer;
+        std::vector<int> view;
+        Row &l = table.add(QStringLiteral("filter the month by payer and amount / a loop"), 1.5);
+        table.measure(l,
+                      {nullptr,
+                       [&] {
+                           ds.setFilter([payer](const ClientDataSet::RowRef &r) {
+                               return r.value("id_prestador_pagador").toString() == payer &&
+                                      r.value("v_prof").toDouble() > 100.0;
+                           });
+                           settle();
+                       },
+                       [&] { return fieldOf(ds, "numero"); }, [&] { ds.clearFilter(); }},
+                      {[&] { view.clear(); },
+                       [&] {
+                           for (int i = 0; i < rows; ++i) {
+                               const QList<QVariant> &r = ft.rows[size_t(i)];
+                               if (r[cPayer].toString() == payer && r[cProf].toDouble() > 100.0)
+                                   view.push_back(i);
+                           }
+                           floorModel.setOrder(&view);
+                           showCurrentRow(view);
+                           settle();
+                       },
+                       [&] { return fieldOf(ft, cNumero, view); }, [&] { floorModel.setOrder(nullptr); }});
+    }
+
+    if (cx.wanted(QStringLiteral("sort"))) {
+        // Nulls first; rows that sort alike keep the order they were read in.
+        std::vector<int> order;
+        const struct {
+            const char *label;
+            const char *index;
+            int column;
+            std::function<double(const QVariant &)> key;
+        } sorts[] = {
+            {"sort by a number index / keys and a stable sort", "v_prof_ASC", cProf,
+             [](const QVariant &v) { return v.toDouble(); }},
+            {"sort by a date index / keys and a stable sort", "data_ASC", cData,
+             [](const QVariant &v) { return double(v.toDate().toJulianDay()); }},
+        };
+        for (const auto &s : sorts) {
+            Row &l = table.add(QString::fromLatin1(s.label), 1.5);
+            table.measure(l,
+                          {nullptr,
+                           [&] {
+                               ds.setIndexName(QString::fromLatin1(s.index));
+                               settle();
+                           },
+                           [&] { return fieldOf(ds, "numero"); }, [&] { ds.setIndexName(QString()); }},
+                          {nullptr,
+                           [&] {
+                               std::vector<std::pair<double, int>> keys;
+                               keys.reserve(size_t(rows));
+                               for (int i = 0; i < rows; ++i) {
+                                   const QVariant &v = ft.rows[size_t(i)][s.column];
+                                   keys.emplace_back(v.isNull() ? -std::numeric_limits<double>::infinity() : s.key(v),
+                                                     i);
+                               }
+                               std::stable_sort(keys.begin(), keys.end(),
+                                                [](const auto &a, const auto &b) { return a.first < b.first; });
+                               order.clear();
+                               for (const auto &k : keys)
+                                   order.push_back(k.second);
+                               floorModel.setOrder(&order);
+                               showCurrentRow(order);
+                               settle();
+                           },
+                           [&] { return fieldOf(ft, cNumero, order); }, [&] { floorModel.setOrder(nullptr); }});
+        }
+    }
+
+    if (cx.wanted(QStringLiteral("title-sort"))) {
+        // A click on the name's title sorts the grid by name; the floor makes
+        // each name's collation key, sorts stably and shows the order in its view.
+        const int gridColumn = [&] {
+            const QAbstractItemModel *m = grid.model();
+            for (int c = 0; c < m->columnCount(); ++c)
+                if (m->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString() == QLatin1String("nome"))
+                    return c;
+            return -1;
+        }();
+        if (gridColumn < 0)
+            throw zub::DbError(QStringLiteral("the grid has no column nome"));
+        std::vector<int> order;
+        Row &l = table.add(QStringLiteral("title-click sort of the month by name / collation keys"), 1.5);
+        table.measure(l,
+                      {[&] { ds.setIndexName(QString()); },
+                       [&] {
+                           emit grid.horizontalHeader()->sectionClicked(gridColumn);
+                           settle();
+                       },
+                       [&] { return fieldOf(ds, "numero"); }, [&] { ds.setIndexName(QString()); }},
+                      {[&] { floorModel.setOrder(nullptr); },
+                       [&] {
+                           const QCollator &col = titleCollator();
+                           std::vector<QCollatorSortKey> keys;
+                           keys.reserve(size_t(rows));
+                           for (int i = 0; i < rows; ++i)
+                               keys.push_back(col.sortKey(ft.rows[size_t(i)][cNome].toString()));
+                           order = asRead;
+                           std::stable_sort(order.begin(), order.end(),
+                                            [&](int a, int b) { return keys[size_t(a)].compare(keys[size_t(b)]) < 0; });
+                           floorModel.setOrder(&order);
+                           // A title click puts the cursor on the first row.
+                           floorView.setCurrentIndex(floorModel.index(0, 0));
+                           settle();
+                       },
+                       [&] { return fieldOf(ft, cNumero, order); }, [&] { floorModel.setOrder(nullptr); }});
+    }
+
+    if (cx.wanted(QStringLiteral("locate"))) {
+        // 1,000 keys of the month; the floor builds its hash once per sample.
+        std::vector<QVariant> keys;
+        for (int k = 0; k < 1000; ++k)
+            keys.push_back(ft.rows[size_t((qint64(k) * 7919 + 13) % rows)][cNumero]);
+        std::vector<int> programFound, floorFound;
+        // Each side's first locate builds its hash; the last row found is its view's current row.
+        Row &l = table.add(QStringLiteral("locate a key 1,000 times / a hash"), 1.5);
+        table.measure(l,
+                      {[&] {
+                           programFound.assign(keys.size(), -1);
+                           ds.clearFilter(); // the view is built again, and the dataset's hash with it
+                       },
+                       [&] {
+                           for (size_t k = 0; k < keys.size(); ++k)
+                               if (ds.locate(QStringLiteral("numero"), keys[k]))
+                                   programFound[k] = ds.recNo();
+                           settle();
+                       },
+                       [&] {
+                           QStringList out;
+                           for (int r : programFound)
+                               out << (r < 0 ? QStringLiteral("none")
+                                             : valueKey(ds.valueAt(r, QStringLiteral("numero"))));
+                           return out;
+                       },
+                       nullptr},
+                      {[&] { floorFound.assign(keys.size(), -1); },
+                       [&] {
+                           QHash<int, int> byKey;
+                           byKey.reserve(rows);
+                           for (int i = 0; i < rows; ++i)
+                               byKey.insert(ft.rows[size_t(i)][cNumero].toInt(), i);
+                           for (size_t k = 0; k < keys.size(); ++k)
+                               floorFound[k] = byKey.value(keys[k].toInt(), -1);
+                           // The view shows the last row found as its current row.
+                           floorView.setCurrentIndex(floorModel.index(floorFound.back(), 0));
+                           settle();
+                       },
+                       [&] {
+                           QStringList out;
+                           for (int r : floorFound)
+                               out << (r < 0 ? QStringLiteral("none") : valueKey(ft.rows[size_t(r)][cNumero]));
+                           return out;
+                       },
+                       nullptr});
+    }
+
+    if (cx.wanted(QStringLiteral("aggregates"))) {
+        QStringList programValues, floorValues;
+        const auto text = [](double v) { return QString::number(v, 'g', 15); };
+        Row &l = table.add(QStringLiteral("5 aggregates / loops"), 1.5);
+        table.measure(l,
+                      {nullptr,
+                       [&] {
+                           using zub::AggregateKind;
+                           programValues = {text(ds.aggregate(AggregateKind::Sum, "v_prof").toDouble()),
+                                            text(ds.aggregate(AggregateKind::Sum, "vzub").toDouble()),
+                                            text(ds.aggregate(AggregateKind::Sum, "v_menos_reten").toDouble()),
+                                            text(ds.aggregate(AggregateKind::Avg, "tx_zelpa").toDouble()),
+                                            ds.aggregate(AggregateKind::Max, "data").toDate().toString(Qt::ISODate)};
+                       },
+                       [&] { return programValues; }, nullptr},
+                      {nullptr,
+                       [&] {
+                           auto sum = [&](int c, int *count = nullptr) {
+                               double s = 0;
+                               int n = 0;
+                               for (const QList<QVariant> &r : ft.rows)
+                                   if (!r[c].isNull()) {
+                                       s += r[c].toDouble();
+                                       ++n;
+                                   }
+                               if (count)
+                                   *count = n;
+                               return s;
+                           };
+                           int n = 0;
+                           const double tx = sum(cTx, &n);
+                           QDate last;
+                           for (const QList<QVariant> &r : ft.rows)
+                               if (!r[cData].isNull() && (!last.isValid() || r[cData].toDate() > last))
+                                   last = r[cData].toDate();
+                           floorValues = {text(sum(cProf)), text(sum(cVzub)), text(sum(cVmr)), text(n ? tx / n : 0),
+                                          last.toString(Qt::ISODate)};
+                       },
+                       [&] { return floorValues; }, nullptr});
+    }
+
+    if (cx.wanted(QStringLiteral("edits"))) {
+        // A title sort by name is active; 100 rows get another professional's
+        // name and each moves to its new place. Rows that sort alike keep the
+        // order they were read in, on both sides.
+        std::vector<int> order;
+        std::vector<QString> names, namesBefore;
+        std::vector<QString> newNames;
+        for (int k = 0; k < 100; ++k)
+            newNames.push_back(ft.rows[size_t((qint64(k) * 104729 + 7) % rows)][cNome].toString());
+        const auto position = [&](int k) { return int((qint64(k) * 7919 + 101) % rows); };
+        const auto before = [&](int a, int b) {
+            const int c = titleCollator().compare(names[size_t(a)], names[size_t(b)]);
+            return c < 0 || (c == 0 && a < b);
+        };
+        Row &l = table.add(QStringLiteral("100 edits of the name under a title sort by name / re-insertion"), 1.5);
+        table.measure(l,
+                      {[&] { ds.setIndexName(QStringLiteral("nome_ASC")); },
+                       [&] {
+                           for (int k = 0; k < 100; ++k) {
+                               ds.moveTo(position(k));
+                               ds.setValue(QStringLiteral("nome"), newNames[size_t(k)]);
+                               ds.post();
+                           }
+                           settle();
+                       },
+                       [&] {
+                           QStringList out = fieldOf(ds, "numero");
+                           const QStringList n = fieldOf(ds, "nome");
+                           for (qsizetype i = 0; i < out.size(); ++i)
+                               out[i] += u' ' + n[i];
+                           return out;
+                       },
+                       [&] {
+                           ds.cancelUpdates();
+                           ds.setIndexName(QString());
+                       }},
+                      {[&] {
+                           names.resize(size_t(rows));
+                           for (int i = 0; i < rows; ++i)
+                               names[size_t(i)] = ft.rows[size_t(i)][cNome].toString();
+                           namesBefore = names;
+                           order = asRead;
+                           std::stable_sort(order.begin(), order.end(), before);
+                           floorModel.setOrder(&order);
+                       },
+                       [&] {
+                           // The view is told once which rows show something else, and
+                           // shows the last row edited as its current row.
+                           int top = rows, bottom = -1, current = 0;
+                           for (int k = 0; k < 100; ++k) {
+                               const int pos = position(k);
+                               const int row = order[size_t(pos)];
+                               ft.rows[size_t(row)][cNome] = newNames[size_t(k)];
+                               names[size_t(row)] = newNames[size_t(k)];
+                               order.erase(order.begin() + pos);
+                               const auto at = std::lower_bound(order.begin(), order.end(), row, before);
+                               current = int(at - order.begin());
+                               order.insert(at, row);
+                               top = std::min({top, pos, current});
+                               bottom = std::max({bottom, pos, current});
+                           }
+                           floorModel.rowsChanged(top, bottom);
+                           floorView.setCurrentIndex(floorModel.index(current, 0));
+                           settle();
+                       },
+                       [&] {
+                           QStringList out = fieldOf(ft, cNumero, order);
+                           const QStringList n = fieldOf(ft, cNome, order);
+                           for (qsizetype i = 0; i < out.size(); ++i)
+                               out[i] += u' ' + n[i];
+                           return out;
+                       },
+                       [&] {
+                           // Back to the rows as read, as the dataset's cancelUpdates does.
+                           for (int i = 0; i < rows; ++i)
+                               ft.rows[size_t(i)][cNome] = namesBefore[size_t(i)];
+                           floorModel.setOrder(nullptr);
+                       }});
+    }
+
+    if (cx.wanted(QStringLiteral("grid"))) {
+        Row &l = table.add(QStringLiteral("every cell through the grid model / a bare model"), 1.5);
+        QStringList programCells, floorCells;
+        table.measure(l,
+                      {nullptr, [&] { programCells = cellsOf(grid.model()); }, [&] { return programCells; }, nullptr},
+                      {nullptr, [&] { floorCells = cellsOf(&floorModel); }, [&] { return floorCells; }, nullptr});
+    }
+
+    if (cx.wanted(QStringLiteral("apply"))) {
+        // The first 1,000 rows get a new observation, written by key with the
+        // changed column's old value as the check, in one unit that is rolled
+        // back: the floor runs the statement the program runs, prepared once.
+        const QString tag = QStringLiteral("bench %1").arg(QDateTime::currentMSecsSinceEpoch(), 0, 36);
+        const QString update =
+            QStringLiteral("UPDATE `zubernacolo` SET `obs_zub`=? WHERE `numero` <=> ? AND `obs_zub` <=> ?");
+        std::unique_ptr<zub::Transaction> unit;
+        zub::ApplyResult result;
+        QString programSql;
+        int floorApplied = 0;
+        Row &l = table.add(QStringLiteral("applyUpdates of 1,000 rows by key / one prepared UPDATE"), 1.5);
+        table.measure(
+            l,
+            {[&] {
+                 unit = std::make_unique<zub::Transaction>(cx.conn);
+                 for (int i = 0; i < 1000; ++i) {
+                     ds.moveTo(i);
+                     ds.setValue(QStringLiteral("obs_zub"), tag);
+                     ds.post();
+                 }
+                 zub::DbConnection::setFaultHookForTests([&](const QString &sql, const QVariantList &, bool) {
+                     if (programSql.isEmpty())
+                         programSql = sql;
+                 });
+             },
+             [&] { result = ds.applyUpdates(0, false); },
+             [&] {
+                 zub::DbConnection::setFaultHookForTests(nullptr);
+                 return QStringList{QStringLiteral("applied %1").arg(result.applied), programSql} + written(db, p, tag);
+             },
+             [&] {
+                 zub::DbConnection::setFaultHookForTests(nullptr);
+                 unit.reset(); // rolled back
+                 ds.cancelUpdates();
+             }},
+            {[&] { db.transaction(); },
+             [&] {
+                 QSqlQuery u(db);
+                 u.prepare(update);
+                 floorApplied = 0;
+                 for (int i = 0; i < 1000; ++i) {
+                     const QList<QVariant> &r = ft.rows[size_t(i)];
+                     u.addBindValue(tag);
+                     u.addBindValue(r[cNumero]);
+                     u.addBindValue(r[cObs]);
+                     if (u.exec() && u.numRowsAffected() == 1)
+                         ++floorApplied;
+                 }
+             },
+             [&] {
+                 return QStringList{QStringLiteral("applied %1").arg(floorApplied), update} + written(db, p, tag);
+             },
+             [&] { db.rollback(); }});
+    }
+}
+
+void measureProductionList(Context &cx, Table &table)
+{
+    // The form's list of the busiest professional's month at their place for
+    // their payer, as the form opens it, against its statement read bare.
+    const Picks &p = cx.picks;
+    zub::AppSettings settings;
+    settings.loginDb = cx.opt.db;
+    zub::Tdm dm(settings);
+    ClientDataSet *z = dm.group<zub::ProductionData>().cds_zub;
+    const QVariantMap values{{QStringLiteral("id_nome"), p.professional},
+                             {QStringLiteral("de"), p.first},
+                             {QStringLiteral("ate"), p.next},
+                             {QStringLiteral("loc_zub"), p.professionalPlace},
+                             {QStringLiteral("id_prestador_pagador"), p.professionalPayer}};
+    const zub::ParsedSql ps = zub::parseNamedParams(z->sql());
+    QVariantList positional;
+    for (const QString &n : ps.names)
+        positional << values.value(n);
+    FloorTable ft;
+    QSqlDatabase db = dm.my_conexao_med->database();
+    floorRead(ft, db, ps.sql, positional);
+    Row &l = table.add(QStringLiteral("production form's month list, busiest professional / its statement"), 1.5);
+    table.measure(l,
+                  {nullptr,
+                   [&] {
+                       z->close();
+                       for (auto it = values.begin(); it != values.end(); ++it)
+                           z->setParam(it.key(), it.value());
+                       z->open();
+                       z->last();
+                   },
+                   [&] { return rowsOf(*z, ft.names); }, nullptr},
+                  {nullptr, [&] { floorRead(ft, db, ps.sql, positional); }, [&] { return rowsOf(ft); }, nullptr});
+    l.note = QStringLiteral("professional %1 at %2 for payer %3: %4 rows")
+                 .arg(p.professional)
+                 .arg(p.professionalPlace, p.professionalPayer)
+                 .arg(z->recordCount());
+    cx.toAnalyse.push_back({QStringLiteral("production form's month list (cds_zub)"), ps.sql, positional, p.first});
+}
+
+} // namespace bench

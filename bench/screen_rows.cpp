@@ -1,0 +1,535 @@
+// The program's screens as the office uses them: its main window and data
+// module, logged in on the login panel as the bench's user, each page shown
+// for the first time, and the deposit run made through its screen; against the
+// statements each of them sent, run bare or by the command-line client.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSet>
+#include <QStackedWidget>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <memory>
+
+#include "bench.h"
+#include "core/base/numfmt.h"
+#include "core/base/prompts.h"
+#include "core/base/session.h"
+#include "core/data/connection.h"
+#include "core/data/dataset.h"
+#include "core/data/dberror.h"
+#include "core/data/u_dm.h"
+#include "core/kit/datepicker.h"
+#include "core/shell/u_sistema.h"
+#include "floor.h"
+#include "payout/deposit_run.h"
+#include "payout/payout_data.h"
+#include "screens.h"
+
+namespace bench {
+
+namespace {
+
+// Nothing is shown; what would have been shown is kept, so that a page or a
+// run that reports a failure is seen.
+class SilentPrompts : public zub::Prompts {
+public:
+    QStringList said;
+    void message(const QString &t) override { said << QStringLiteral("message: ") + t; }
+    void error(const QString &t) override { said << QStringLiteral("error: ") + t; }
+    int question(const QString &, const QString &) override { return zub::mrNo; }
+    int confirm2(const QString &, const QString &, const QString &, const QString &) override { return zub::mrCancel; }
+    int confirm3(const QString &, const QString &, const QString &, const QString &, const QString &) override
+    {
+        return zub::mrCancel;
+    }
+    bool inputText(const QString &, const QString &, QString &) override { return false; }
+    QString openFileName(const QString &, const QString &, const QString &) override { return {}; }
+    QStringList openFileNames(const QString &, const QString &, const QString &) override { return {}; }
+    QString saveFileName(const QString &, const QString &, const QString &) override { return {}; }
+    void progressStart(const QString &, bool) override {}
+    bool progress(const QString &, qint64, qint64) override { return true; }
+    void progressEnd() override {}
+};
+
+SilentPrompts &silent()
+{
+    static SilentPrompts p;
+    return p;
+}
+
+} // namespace
+
+zub::Prompts &silentPrompts()
+{
+    return silent();
+}
+QStringList &silentlySaid()
+{
+    return silent().said;
+}
+
+namespace {
+
+// Lets a new or changed window lay itself out and paint, until nothing is left.
+void settleWindow()
+{
+    for (int i = 0; i < 3; ++i) {
+        QApplication::sendPostedEvents();
+        QApplication::processEvents();
+    }
+}
+
+// The program as it starts (main window, its pages, the data module and the
+// dialogs, in the program's order), shown and logged in on its login panel.
+class ProgramShell {
+public:
+    explicit ProgramShell(const Options &opt)
+    {
+        zub::setPrompts(&silent());
+        zub::session() = zub::Session();
+        win = new zub::Tf_sistema;
+        zub::f_sistema = win;
+        win->setScreens(zub::screenTable());
+        dm = new zub::Tdm(zub::settings());
+        zub::dm = dm;
+        win->show();
+        settleWindow();
+        auto *user = win->findChild<QLineEdit *>(QStringLiteral("usuario"));
+        auto *password = win->findChild<QLineEdit *>(QStringLiteral("senha"));
+        auto *enter = win->findChild<QPushButton *>(QStringLiteral("bt_acessar"));
+        if (!user || !password || !enter)
+            throw zub::DbError(QStringLiteral("the login panel lacks usuario, senha or bt_acessar"));
+        user->setText(opt.login);
+        password->setText(qEnvironmentVariable("ZUB_BENCH_LOGIN_PASS"));
+        silent().said.clear();
+        enter->click();
+        if (!zub::session().loggedIn)
+            throw zub::DbError(QStringLiteral("the login of the bench's user %1 was refused: %2")
+                                   .arg(opt.login, silent().said.join(u' ')));
+        silent().said.clear();
+        // What the login left for the event loop (its panel and the menus shown
+        // again) is done before anything is timed.
+        settleWindow();
+    }
+    ~ProgramShell()
+    {
+        delete win; // the dialogs go with it
+        zub::f_sistema = nullptr;
+        delete dm;
+        zub::dm = nullptr;
+        zub::session() = zub::Session();
+    }
+    zub::Tf_sistema *win = nullptr;
+    zub::Tdm *dm = nullptr;
+};
+
+// The main window and its pages as start-up makes them, shown, with no data
+// module: a page shown here is painted without being bound to any data.
+class BareShell {
+public:
+    BareShell()
+    {
+        zub::setPrompts(&silent());
+        win = new zub::Tf_sistema;
+        zub::f_sistema = win;
+        win->setScreens(zub::screenTable());
+        win->show();
+        settleWindow();
+    }
+    ~BareShell()
+    {
+        delete win;
+        zub::f_sistema = nullptr;
+    }
+    // Brings a page to the front as the window's stack of pages does, and
+    // nothing else.
+    void bringToFront(QWidget *page)
+    {
+        auto *stack = qobject_cast<QStackedWidget *>(page->parentWidget());
+        if (!stack)
+            throw zub::DbError(QStringLiteral("the page %1 is not in the window's stack").arg(page->objectName()));
+        stack->setCurrentWidget(page);
+    }
+    zub::Tf_sistema *win = nullptr;
+};
+
+// The pages whose screens are built: the rows of the table of screens that
+// make a screen of their own.
+QStringList builtPages()
+{
+    QStringList out;
+    for (const zub::ScreenDef &d : zub::screenTable())
+        if (d.make)
+            out << QString::fromLatin1(d.panel);
+    out.sort();
+    return out;
+}
+
+// Waits until a widget has been painted once after it was shown.
+class PaintSeen : public QObject {
+public:
+    explicit PaintSeen(QWidget *w) : m_w(w) { w->installEventFilter(this); }
+    ~PaintSeen() override
+    {
+        if (m_w)
+            m_w->removeEventFilter(this);
+    }
+    void wait()
+    {
+        const double until = nowMs() + 10000;
+        while (!m_seen) {
+            if (nowMs() > until)
+                throw zub::DbError(QStringLiteral("the page %1 was not painted within 10 s").arg(m_w->objectName()));
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
+        }
+    }
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (o == m_w && e->type() == QEvent::Paint)
+            m_seen = true;
+        return false;
+    }
+
+private:
+    QPointer<QWidget> m_w;
+    bool m_seen = false;
+};
+
+QString shortSql(const QString &sql)
+{
+    return sql.simplified().left(90);
+}
+
+// What the datasets opened by a piece of work read: statement, dataset, rows.
+QStringList opened(const std::vector<Statement> &statements)
+{
+    QStringList out;
+    for (const Statement &s : statements)
+        if (!s.dataSet.isEmpty())
+            out << QStringLiteral("%1 | %2 | %3 rows").arg(shortSql(s.sql), s.dataSet).arg(s.rows);
+    return out;
+}
+
+// A value of a result list as the compared text: what the dataset holds, or
+// what the client printed for a field of that type.
+QString resultText(const zub::FieldDef &f, const QVariant &v)
+{
+    if (v.isNull())
+        return QStringLiteral("NULL");
+    switch (f.type) {
+    case zub::FieldType::Float:
+        return zub::generalFormat(v.toDouble());
+    case zub::FieldType::Integer:
+    case zub::FieldType::LargeInt:
+        return QString::number(v.toLongLong());
+    case zub::FieldType::Date:
+        return v.toDate().isValid() ? v.toDate().toString(Qt::ISODate) : QStringLiteral("NULL");
+    case zub::FieldType::DateTime:
+        return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    default:
+        return v.toString();
+    }
+}
+
+QString clientText(const zub::FieldDef &f, const QString &s)
+{
+    if (s == QLatin1String("NULL"))
+        return s;
+    switch (f.type) {
+    case zub::FieldType::Float:
+        return zub::generalFormat(s.toDouble());
+    case zub::FieldType::Integer:
+    case zub::FieldType::LargeInt:
+        return QString::number(s.toLongLong());
+    case zub::FieldType::Date:
+        return s.startsWith(QLatin1String("0000-00-00")) ? QStringLiteral("NULL") : s;
+    case zub::FieldType::DateTime:
+        return s.left(19);
+    default: {
+        // Texts are read without their trailing blanks.
+        QString t = s;
+        while (t.endsWith(u' '))
+            t.chop(1);
+        return t;
+    }
+    }
+}
+
+// How the result lists are compared. Their statements group rows and show,
+// beside the sums, columns of whichever row of a group the server reads first,
+// so what is compared is what does not depend on that choice:
+//  - the rows as a set: the lists are ordered by names, and rows of one name
+//    come in any order;
+//  - a production key above the last one the data set had belongs to a row
+//    the run wrote, whose key differs from run to run;
+//  - a row of a name that two professionals share groups both of them, and
+//    its other columns may come from either: only its name is compared.
+struct ListCompare {
+    qint64 lastKey = 0;
+    QSet<QString> sharedNames;
+
+    QStringList row(const zub::ClientDataSet *ds, const QStringList &texts) const
+    {
+        const QStringList fields = ds->fieldNames();
+        const int nome = int(fields.indexOf(QStringLiteral("nome")));
+        if (nome >= 0 && sharedNames.contains(texts.value(nome)))
+            return {texts.value(nome), QStringLiteral("(a name two professionals share)")};
+        QStringList out = texts;
+        for (qsizetype i = 0; i < fields.size(); ++i)
+            if ((fields[i] == QLatin1String("zub_num") || fields[i] == QLatin1String("numero")) &&
+                out[i].toLongLong() > lastKey)
+                out[i] = QStringLiteral("(written by the run)");
+        return out;
+    }
+
+    QStringList of(const zub::ClientDataSet *ds) const
+    {
+        QStringList out;
+        const QStringList fields = ds->fieldNames();
+        for (int r = 0; r < ds->recordCount(); ++r) {
+            QStringList cells;
+            for (const QString &f : fields)
+                cells << resultText(*ds->fieldDef(f), ds->valueAt(r, f));
+            out << row(ds, cells).join(u'\t');
+        }
+        out.sort();
+        return out;
+    }
+
+    QStringList of(const zub::ClientDataSet *ds, const ClientResult &res) const
+    {
+        QStringList out;
+        const QStringList fields = ds->fieldNames();
+        for (const QStringList &r : res.rows) {
+            QStringList cells;
+            for (const QString &f : fields) {
+                const int c = int(res.columns.indexOf(f));
+                cells << (c < 0 ? QStringLiteral("(no column %1)").arg(f) : clientText(*ds->fieldDef(f), r.value(c)));
+            }
+            out << row(ds, cells).join(u'\t');
+        }
+        out.sort();
+        return out;
+    }
+};
+
+// Selects that sum up what a run wrote in its month, read inside its unit: the
+// production rows (all columns but the key and the entry time, which differ
+// from run to run) and the withholdings of the month and the zero date.
+QStringList writtenDigests(QSqlDatabase db, const QDate &first)
+{
+    QSqlQuery q(db);
+    q.exec(QStringLiteral("select column_name from information_schema.columns where table_schema = database() and "
+                          "table_name = 'zubernacolo' and column_name not in ('numero', 'zub_dt_lanc') "
+                          "order by ordinal_position"));
+    QStringList cols;
+    while (q.next())
+        cols << QStringLiteral("ifnull(`%1`,'~')").arg(q.value(0).toString());
+    const QString from = first.toString(Qt::ISODate), to = first.addMonths(1).toString(Qt::ISODate);
+    return {QStringLiteral("select count(*), coalesce(sum(crc32(concat_ws('|',%1))),0) from zubernacolo "
+                           "where data >= '%2' and data < '%3'")
+                .arg(cols.join(u','), from, to),
+            QStringLiteral("select count(*), coalesce(sum(crc32(concat_ws('|',ifnull(id_prest,'~'),"
+                           "ifnull(compet_ret,'~'),ifnull(p_prest_ret,'~')))),0) from prestador_ret "
+                           "where (compet_ret >= '%1' and compet_ret < '%2') or compet_ret = '0000-00-00'")
+                .arg(from, to)};
+}
+
+QStringList runDigests(QSqlDatabase db, const QStringList &selects)
+{
+    QStringList out;
+    for (const QString &s : selects) {
+        QSqlQuery q(db);
+        if (!q.exec(s) || !q.next())
+            throw zub::DbError(q.lastError().text());
+        out << q.value(0).toString() + u'|' + q.value(1).toString();
+    }
+    return out;
+}
+
+template <typename T> T *child(zub::Tf_sistema *win, const char *name)
+{
+    T *w = win->findChild<T *>(QString::fromLatin1(name));
+    if (!w)
+        throw zub::DbError(QStringLiteral("the deposit screen has no %1").arg(QString::fromLatin1(name)));
+    return w;
+}
+
+// Chooses the entry of a chooser box whose list row has the key, as a click
+// on the entry does.
+void choose(QComboBox *box, const zub::ClientDataSet *list, const QString &field, const QString &key)
+{
+    for (int i = 0; i < list->recordCount(); ++i)
+        if (list->valueAt(i, field).toString() == key) {
+            box->setCurrentIndex(i);
+            emit box->activated(i);
+            return;
+        }
+    throw zub::DbError(QStringLiteral("%1 has no entry %2").arg(box->objectName(), key));
+}
+
+} // namespace
+
+void measurePages(Context &cx, Table &table)
+{
+    QStringList pages;
+    {
+        ProgramShell shell(cx.opt);
+        pages = builtPages();
+    }
+    for (const QString &page : pages) {
+        std::unique_ptr<ProgramShell> shell;
+        std::unique_ptr<BareShell> bare;
+        std::unique_ptr<StatementRecorder> recorder;
+        std::unique_ptr<PaintSeen> painted;
+        std::vector<Statement> recorded;
+        std::vector<FloorTable> read;
+        // Each repetition starts a new program, so every showing is a first one.
+        Row &l = table.add(QStringLiteral("first showing of %1 / its statements, the page unbound").arg(page), 1.5);
+        table.measure(l,
+                      {[&] {
+                           shell = std::make_unique<ProgramShell>(cx.opt);
+                           painted = std::make_unique<PaintSeen>(shell->win->page(page));
+                           recorder = std::make_unique<StatementRecorder>(shell->dm);
+                       },
+                       [&] {
+                           shell->win->showPanel(page);
+                           painted->wait();
+                       },
+                       [&] { return silent().said + opened(recorder->statements); },
+                       [&] {
+                           if (recorded.empty())
+                               recorded = recorder->statements;
+                           recorder.reset();
+                           painted.reset();
+                           shell.reset();
+                       }},
+                      {[&] {
+                           bare = std::make_unique<BareShell>();
+                           painted = std::make_unique<PaintSeen>(bare->win->page(page));
+                           cx.db.transaction();
+                       },
+                       [&] {
+                           read.resize(recorded.size());
+                           for (size_t i = 0; i < recorded.size(); ++i)
+                               floorRead(read[i], cx.db, recorded[i].sql, recorded[i].values);
+                           bare->bringToFront(bare->win->page(page));
+                           painted->wait();
+                       },
+                       [&] {
+                           QStringList out;
+                           for (size_t i = 0; i < recorded.size(); ++i)
+                               if (!recorded[i].dataSet.isEmpty())
+                                   out << QStringLiteral("%1 | %2 | %3 rows")
+                                              .arg(shortSql(recorded[i].sql), recorded[i].dataSet)
+                                              .arg(read[i].rows.size());
+                           return out;
+                       },
+                       [&] {
+                           cx.db.rollback();
+                           painted.reset();
+                           bare.reset();
+                       }});
+        l.note = QStringLiteral("%1 statements").arg(recorded.size());
+    }
+}
+
+void measureDepositScreen(Context &cx, Table &table)
+{
+    const Picks &p = cx.picks;
+    ProgramShell shell(cx.opt);
+    zub::Tf_sistema *win = shell.win;
+    zub::Tdm *dm = shell.dm;
+    win->showPanel(QStringLiteral("pn_gera_depositos"));
+    const QDate workDate = p.depositMonth.addDays(9);
+    child<zub::DatePicker>(win, "dtp_trab")->setDate(workDate);
+    choose(child<QComboBox>(win, "dbl_pagador_gera_dep"), dm->cds_cad_emp, QStringLiteral("id_prest"), p.depositPayer);
+    choose(child<QComboBox>(win, "ddbl_loc_dep1"), zub::payoutData().cds_gera_locais, QStringLiteral("loc_zub"), p.depositPlace);
+    auto *dateYes = child<QRadioButton>(win, "rg_data_deposito_sim");
+    auto *runButton = child<QPushButton>(win, "bt_gera_lista_dep");
+    if (!silent().said.isEmpty())
+        throw zub::DbError(QStringLiteral("the deposit screen said: ") + silent().said.join(u' '));
+
+    const QStringList digests = writtenDigests(cx.db, p.depositMonth);
+    ListCompare compare;
+    QSqlQuery q(cx.db);
+    if (!q.exec(QStringLiteral("select coalesce(max(numero), 0) from zubernacolo")) || !q.next())
+        throw zub::DbError(q.lastError().text());
+    compare.lastKey = q.value(0).toLongLong();
+    if (!q.exec(QStringLiteral("select nome from medicos group by nome having count(*) > 1")))
+        throw zub::DbError(q.lastError().text());
+    while (q.next())
+        compare.sharedNames.insert(q.value(0).toString());
+    const zub::DepositList lists[] = {zub::kPerProfessional, zub::kPerPlace, zub::kGroupCompanies, zub::kOutsideCompanies};
+    std::unique_ptr<zub::Transaction> unit;
+    std::unique_ptr<StatementRecorder> recorder;
+    std::vector<Statement> recorded;
+    ClientRun clientRun;
+    Row &l = table.add(QStringLiteral("deposit run of the biggest payer-month, its screen / the client"), 1.5);
+    table.measure(
+        l,
+        {[&] {
+             // The run is rolled back after each sample: every run finds the month as the data set has it.
+             dateYes->setChecked(true);
+             silent().said.clear();
+             unit = std::make_unique<zub::Transaction>(dm->my_conexao_med);
+             recorder = std::make_unique<StatementRecorder>(dm);
+         },
+         [&] { runButton->click(); },
+         [&] {
+             QStringList out = silent().said;
+             for (zub::DepositList which : lists) {
+                 const zub::ClientDataSet *ds = zub::DepositResult::list(which);
+                 const QString name = ds->objectName();
+                 out << name + QStringLiteral(" rows:") + QString::number(ds->recordCount());
+                 out += compare.of(ds);
+             }
+             return out + runDigests(dm->my_conexao_med->database(), digests);
+         },
+         [&] {
+             if (recorded.empty())
+                 recorded = recorder->statements;
+             recorder.reset();
+             unit.reset(); // rolled back
+         }},
+        {nullptr,
+         [&] {
+             QList<int> marks;
+             for (int i = 0; i < int(recorded.size()); ++i)
+                 if (!recorded[size_t(i)].dataSet.isEmpty())
+                     marks << i;
+             clientRun = runInClient(cx.db, cx.opt.clientCnf, cx.opt.db.database, recorded, marks, digests);
+         },
+         [&] {
+             QStringList out;
+             for (zub::DepositList which : lists) {
+                 const zub::ClientDataSet *ds = zub::DepositResult::list(which);
+                 const QString name = ds->objectName();
+                 // The last statement that opened the list is the one it shows.
+                 int at = -1;
+                 for (int i = 0; i < int(recorded.size()); ++i)
+                     if (recorded[size_t(i)].dataSet == name)
+                         at = i;
+                 const ClientResult res = clientRun.marked.value(at);
+                 out << name + QStringLiteral(" rows:") + QString::number(res.rows.size());
+                 out += compare.of(ds, res);
+             }
+             for (const ClientResult &r : clientRun.extra)
+                 out << (r.rows.empty() ? QStringLiteral("(none)") : r.rows[0].join(u'|'));
+             return out;
+         },
+         nullptr, [&] { return clientRun.serverMs; }});
+    l.note = QStringLiteral("payer %1, %2, place %3: %4 statements")
+                 .arg(p.depositPayer, workDate.toString(QStringLiteral("dd/MM/yyyy")), p.depositPlace)
+                 .arg(recorded.size());
+    for (const Statement &s : recorded)
+        cx.toAnalyse.push_back({QStringLiteral("deposit run"), s.sql, s.values, p.depositMonth});
+}
+
+} // namespace bench

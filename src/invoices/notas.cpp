@@ -1,0 +1,550 @@
+#include "invoices/notas.h"
+
+#include <QSqlQuery>
+
+#include "core/base/clock.h"
+#include "core/base/helpers.h"
+#include "core/base/prompts.h"
+#include "core/base/session.h"
+#include "core/data/connection.h"
+#include "core/data/u_dm.h"
+#include "core/kit/attempt.h"
+#include "core/kit/dbgrid.h"
+#include "invoices/invoice_grid.h"
+#include "invoices/invoice_statements.h"
+#include "invoices/invoices_data.h"
+#include "invoices/invoices_rules.h"
+#include "invoices/invoices_sql.h"
+#include "ui_lista_ultimas_notas.h"
+
+namespace zub {
+
+namespace xml = invoice_xml;
+namespace st = invoice_statements;
+
+namespace {
+
+InvoicesData &inv() { return invoicesData(); }
+ClientDataSet *notas() { return inv().cds_not; }
+
+const QString kIdCont = QStringLiteral("id_cont");
+
+// The first description offered to a new invoice.
+QString descricaoInicial(const QComboBox *box) { return box->count() > 0 ? box->itemText(0) : QString(); }
+
+void reabre(ClientDataSet *ds)
+{
+    ds->close();
+    ds->open();
+}
+
+} // namespace
+
+TNotas::TNotas(QWidget *parent) : Screen(parent)
+{
+    ui.setupUi(this);
+    for (DatePicker *p : {ui.dtp_emissao, ui.dtp_compet, ui.dtp_dt_trab})
+        p->setAcceptsEmpty(true);
+    // The handlers work on the data module's lists, which the menu command binds.
+    const auto on = [this](QAbstractButton *b, void (TNotas::*handler)()) {
+        connect(b, &QAbstractButton::clicked, this, [this, handler] {
+            if (isBound())
+                guard([&] { (this->*handler)(); });
+        });
+    };
+    on(ui.bt_busca_notas, &TNotas::bt_busca_notasClick);
+    on(ui.bt_nova_nota, &TNotas::bt_nova_notaClick);
+    on(ui.bt_edita_nota, &TNotas::bt_edita_notaClick);
+    on(ui.bt_inclui_nota, &TNotas::bt_inclui_notaClick);
+    on(ui.bt_deleta_nota, &TNotas::bt_deleta_notaClick);
+    on(ui.bt_busca_vinc, &TNotas::bt_busca_vincClick);
+    on(ui.bt_copia_grade_not, &TNotas::bt_copia_grade_notClick);
+    on(ui.bt_imp_xml, &TNotas::bt_imp_xmlClick);
+    on(ui.bt_imp_xml_prod, &TNotas::bt_imp_xml_prodClick);
+    for (QRadioButton *r : {ui.rd_ret_com, ui.rd_ret_sem, ui.rd_ret_ir})
+        on(r, &TNotas::db_vl_brutoExit);
+    connect(ui.db_vl_bruto, &QLineEdit::editingFinished, this, [this] {
+        if (isBound())
+            guard([&] { db_vl_brutoExit(); });
+    });
+    connect(ui.dtp_emissao, &DatePicker::dateChanged, this, [this] {
+        if (isBound() && !m_pondoDatas)
+            guard([&] { dtp_emissaoChange(); });
+    });
+    connect(ui.dtp_compet, &DatePicker::dateChanged, this, [this] {
+        if (isBound() && !m_pondoDatas)
+            guard([&] { dtp_competChange(); });
+    });
+    // Long company names make a box as wide as they are: the form keeps its
+    // width and the box drops down wide enough to read them.
+    for (QComboBox *box : findChildren<QComboBox *>()) {
+        box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        box->setMinimumContentsLength(8);
+    }
+    // The PDF family of this screen is wired by its own owner: until then its
+    // controls are shown, named, and do nothing.
+    for (QWidget *w : std::initializer_list<QWidget *>{ui.bt_grava_img_nota, ui.bt_busca_img_nota, ui.bt_del_img_nota,
+                                                       ui.bt_z_in, ui.bt_z_out, ui.bt_escanear, ui.bt_busca_escaner,
+                                                       ui.LBsources, ui.chb_scanner})
+        w->setEnabled(false);
+}
+
+void TNotas::bindControls()
+{
+    InvoicesData &d = inv();
+    DataSource *ds = d.ds_not;
+    ui.dbg_not1->setColumns({
+        {"id_cont", {}, 55},
+        {"prestador", {}, 200},
+        {"nome", {}, 160},
+        {"tomador", {}, 200},
+        {"num_nota", {}, 80},
+        {"emissao_cont", {}, 110},
+        {"compet_cont", {}, 130},
+        {"vlr_bruto_cont", {}, 100},
+        {"vlr_liq_cont", {}, 100},
+        {"vlr_ir_ret_cont", {}, 100},
+        {"vlr_pis_ret_cont", {}, 100},
+        {"vlr_confis_ret_cont", {}, 120},
+        {"vlr_csl_ret_cont", {}, 100},
+        {"banco_dep_cont", {}, 120},
+        {"cod_nota", {}, 120},
+        {"descricao_nota", {}, 220},
+        {"dt_trabalhos", {}, 90},
+        {"loc_trabalhos", {}, 90},
+        {"data_dep", {}, 110},
+        {"os_nota", {}, 70},
+        {"prestador_id_cont", {}, 110},
+        {"tomador_id_cont", {}, 110},
+        {"prest_mun_cont", {}, 110},
+        {"tomad_tipo_iss_cont", {}, 130},
+        {"vinc_not", {}, 80},
+        {"log_user", {}, 80},
+        {"gera_cred_pis_cof", {}, 120},
+        {"tem_nota", {}, 70},
+        {"prest_end_cont", {}, 200},
+        {"prest_cnpj_cont", {}, 120},
+        {"prest_tipo_iss_cont", {}, 130},
+        {"tomad_end_cont", {}, 200},
+        {"tomad_mun_cont", {}, 110},
+        {"tomad_cnpj_cont", {}, 120},
+        {"vinc_not", {}, 80},
+        {"dt_solicitacao", {}, 110},
+        {"nota_do_sistema", {}, 120},
+        {"status_nota", {}, 100},
+        {"prof_id_cont", {}, 90},
+    });
+    // The list shows; the form edits.
+    ui.dbg_not1->setReadOnly(true);
+    ui.dbg_not1->setTitleSort(true);
+    ui.dbg_not1->setRowColour(invoiceRowColour);
+    ui.dbg_not1->setDataSource(ds);
+
+    bindLookup(ui.dblc_prest, ds, QStringLiteral("prestador_id_cont"), d.cds_prest, QStringLiteral("id_prest"),
+               QStringLiteral("r_social"));
+    bindLookup(ui.dblc_muni_not, ds, QStringLiteral("prest_mun_cont"), d.cds_muni, QStringLiteral("mun_prest"),
+               QStringLiteral("mun_prest"));
+    bindLookup(ui.dblc_tomad, ds, QStringLiteral("tomador_id_cont"), d.cds_tomad, QStringLiteral("id_prest"),
+               QStringLiteral("r_social"));
+    bindLookup(ui.dblc_prof_nota, ds, QStringLiteral("prof_id_cont"), d.cds_prof_not, QStringLiteral("numero"),
+               QStringLiteral("nome"));
+    bindLookup(ui.dblc_banco_dep, ds, QStringLiteral("banco_dep_cont"), d.cds_banco, QStringLiteral("nom_banco"),
+               QStringLiteral("nom_banco"));
+    bindLookup(ui.dblc_loc_zub, ds, QStringLiteral("loc_trabalhos"), d.cds_loc_zub, QStringLiteral("id_local"),
+               QStringLiteral("loc_local"));
+    bindLookup(ui.dbl_vinc_nota, ds, QStringLiteral("vinc_not"), d.cds_vinc_not, QStringLiteral("num_nota"),
+               QStringLiteral("todos"));
+    // What the screen offers for the description: 80 characters.
+    bindFixed(ui.dbc_descricao, ds, QStringLiteral("descricao_nota"))->setMaxChars(80);
+    bind(ui.db_os, ds, QStringLiteral("prest_tipo_iss_cont"));
+    bind(ui.db_num_nota, ds, QStringLiteral("num_nota"));
+    bind(ui.db_cod_nota, ds, QStringLiteral("cod_nota"));
+    const std::pair<QLineEdit *, const char *> valores[] = {
+        {ui.db_vl_bruto, "vlr_bruto_cont"},   {ui.db_ir_ret, "vlr_ir_ret_cont"},
+        {ui.db_pis_ret, "vlr_pis_ret_cont"},  {ui.db_cofins_ret, "vlr_confis_ret_cont"},
+        {ui.db_cssll_ret, "vlr_csl_ret_cont"}, {ui.db_liq, "vlr_liq_cont"},
+    };
+    for (const auto &[edit, field] : valores)
+        bind(edit, ds, QLatin1String(field))->setShowMask(QStringLiteral("0.00"));
+
+    bindFilterEdit(ui.ed_busca_not, d.cds_not,
+                   {QStringLiteral("prestador"), QStringLiteral("tomador"), QStringLiteral("loc_trabalhos"),
+                    QStringLiteral("descricao_nota"), QStringLiteral("nome")});
+    connect(d.cds_not, &ClientDataSet::afterScroll, bindingScope(), [this] { cds_notAfterScroll(); });
+    connect(ds, &DataSource::dataChange, bindingScope(), [this] { emit pdfViewerOff(); });
+}
+
+// ---------------------------------------------------------------- set-up and search
+
+void TNotas::activate()
+{
+    InvoicesData &d = inv();
+    for (ClientDataSet *list : {d.cds_prof_not, d.cds_tomad, d.cds_prest, d.cds_banco, d.cds_loc_zub, d.cds_muni})
+        reabre(list);
+    const QDate hoje = clock().today();
+    ui.dt_notas->setDate(hoje);
+    m_pondoDatas = true;
+    for (DatePicker *p : {ui.dtp_emissao, ui.dtp_compet, ui.dtp_dt_trab})
+        p->setDate(hoje);
+    m_pondoDatas = false;
+    ui.Label255->setText(m_mesNotas);
+    notas()->close();
+    bt_busca_notasClick();
+    bt_nova_notaClick();
+}
+
+void TNotas::bt_busca_notasClick()
+{
+    const st::TipoNota tipo = ui.rg_tipo_nota_emitidas->isChecked() ? st::TipoNota::Emitidas
+                              : ui.rg_tipo_nota_sistema->isChecked() ? st::TipoNota::DoSistema
+                                                                      : st::TipoNota::Todas;
+    const QDate mes = ui.dt_notas->date().isValid() ? ui.dt_notas->date() : clock().today();
+    m_mesNotas = mes.toString(QStringLiteral("yyyy-MM"));
+    ui.Label255->setText(m_mesNotas);
+    const st::Statement s = st::buscaNotas(
+        mes, ui.rd_buscanotapor_emissao->isChecked() ? st::NotasPor::Emissao : st::NotasPor::Competencia, tipo);
+    ClientDataSet *ds = notas();
+    abreComando(ds, s);
+    mostraQuantidade();
+    // The pickers show the last invoice's dates.
+    ds->last();
+}
+
+void TNotas::mostraQuantidade()
+{
+    const ClientDataSet *ds = notas();
+    ui.lb_qt_not->setText(QString::number(ds->isActive() ? ds->recordCount() : 0));
+}
+
+bool TNotas::editando() const
+{
+    const DataSetState s = notas()->state();
+    return s == DataSetState::Edit || s == DataSetState::Insert;
+}
+
+void TNotas::cds_notAfterScroll()
+{
+    const ClientDataSet *ds = notas();
+    const bool linha = ds->isActive() && ds->recNo() >= 0;
+    m_pondoDatas = true;
+    ui.dtp_emissao->setDate(linha ? ds->asDate(QStringLiteral("emissao_cont")) : QDate());
+    ui.dtp_compet->setDate(linha ? ds->asDate(QStringLiteral("compet_cont")) : QDate());
+    ui.dtp_dt_trab->setDate(linha ? ds->asDate(QStringLiteral("dt_trabalhos")) : QDate());
+    m_pondoDatas = false;
+}
+
+// ---------------------------------------------------------------- new, edit, save, delete
+
+void TNotas::bt_nova_notaClick()
+{
+    ClientDataSet *ds = notas();
+    if (!ds->isActive() || editando())
+        return;
+    ds->append();
+    const QDateTime agora = clock().now();
+    m_pondoDatas = true;
+    for (DatePicker *p : {ui.dtp_emissao, ui.dtp_compet, ui.dtp_dt_trab})
+        p->setDate(agora.date());
+    m_pondoDatas = false;
+    // Proposed, not typed: a new invoice left untouched is still dropped.
+    ds->setDefault(QStringLiteral("descricao_nota"), descricaoInicial(ui.dbc_descricao));
+    ui.db_num_nota->setFocus();
+}
+
+void TNotas::bt_edita_notaClick()
+{
+    ClientDataSet *ds = notas();
+    if (ds->isActive() && ds->recNo() >= 0 && !editando())
+        ds->edit();
+}
+
+void TNotas::bt_inclui_notaClick()
+{
+    ClientDataSet *ds = notas();
+    if (ui.dtp_dt_trab->date() == clock().today()) {
+        prompts().message(QStringLiteral("A data dos servços não pode ser hoje !"));
+        return;
+    }
+    // A date typed into a picker that is no date stops the save, kept for correction.
+    for (DatePicker *p : {ui.dtp_emissao, ui.dtp_compet, ui.dtp_dt_trab})
+        p->check(false);
+    if (!inputsAccepted({ui.dtp_emissao, ui.dtp_compet, ui.dtp_dt_trab}))
+        return;
+    if (!ds->isActive() || ds->recNo() < 0)
+        return;
+    ds->flushControls();
+    if (!editando())
+        ds->edit();
+    const auto data = [](const DatePicker *p) { return p->date().isValid() ? QVariant(p->date()) : QVariant(); };
+    ds->setValue(QStringLiteral("compet_cont"), data(ui.dtp_compet));
+    ds->setValue(QStringLiteral("emissao_cont"), data(ui.dtp_emissao));
+    ds->setValue(QStringLiteral("dt_trabalhos"), data(ui.dtp_dt_trab));
+    // The snapshots come from the companies whose ids the invoice holds.
+    InvoicesData &d = inv();
+    const QVariant emissor = ds->value(QStringLiteral("prestador_id_cont"));
+    const bool temEmissor = !emissor.isNull() && d.cds_prest->locate(QStringLiteral("id_prest"), emissor);
+    ds->setValue(QStringLiteral("prest_cnpj_cont"), temEmissor ? d.cds_prest->value(QStringLiteral("cnpj_prest")) : QVariant());
+    ds->setValue(QStringLiteral("prestador_nom_cont"), temEmissor ? d.cds_prest->value(QStringLiteral("r_social")) : QVariant());
+    const QVariant tomador = ds->value(QStringLiteral("tomador_id_cont"));
+    const bool temTomador = !tomador.isNull() && d.cds_tomad->locate(QStringLiteral("id_prest"), tomador);
+    const auto doTomador = [&](const char *f) { return temTomador ? d.cds_tomad->value(QLatin1String(f)) : QVariant(); };
+    ds->setValue(QStringLiteral("tomad_end_cont"), doTomador("end_prest"));
+    ds->setValue(QStringLiteral("tomad_mun_cont"), doTomador("mun_prest"));
+    ds->setValue(QStringLiteral("tomad_tipo_iss_cont"), doTomador("tipo_iss"));
+    ds->setValue(QStringLiteral("tomad_cnpj_cont"), doTomador("cnpj_prest"));
+    ds->setValue(QStringLiteral("log_user"), session().user);
+
+    if (!store(ds, StoreMode::AllOrNothing, QString(), QStringLiteral("nao deu"))) {
+        // The invoice stays as typed, to be corrected and saved again.
+        if (ds->isActive() && ds->recNo() >= 0 && !editando())
+            ds->edit();
+        return;
+    }
+    const QVariant id = ds->value(kIdCont);
+    attempt(QStringLiteral("A lista de notas não foi lida de novo"), [&] { releLista(id); });
+}
+
+void TNotas::releLista(const QVariant &id)
+{
+    ClientDataSet *ds = notas();
+    ds->close();
+    ds->open();
+    mostraQuantidade();
+    // A saved invoice outside the month or type searched leaves the list.
+    if (id.isNull() || !ds->locate(kIdCont, id))
+        ds->last();
+}
+
+void TNotas::bt_deleta_notaClick()
+{
+    ClientDataSet *ds = notas();
+    if (!ds->isActive() || ds->recNo() < 0)
+        return;
+    // A new invoice that was never saved is only given up.
+    const QVariant id = ds->value(kIdCont);
+    if (ds->state() == DataSetState::Insert || id.isNull()) {
+        ds->cancel();
+        return;
+    }
+    if (prompts().confirm2(QStringLiteral("Deletar a nota de ID: ") + id.toString() + QStringLiteral(" ?"),
+                           QStringLiteral("Confirmação"), QStringLiteral("Sim"), QStringLiteral("Cancelar")) != mrYes) {
+        attempt(QStringLiteral("A lista de notas não foi lida de novo"), [&] { releLista(id); });
+        return;
+    }
+    if (editando())
+        ds->cancel();
+    attempt(QStringLiteral("O programa deve ser reinicializado"), [&] {
+        dm->sqlq_zub->run(QString::fromLatin1(invoices_sql::kDeletaNota), {{kIdCont, id}});
+        const int linha = ds->recNo();
+        ds->close();
+        ds->open();
+        mostraQuantidade();
+        if (ds->recordCount() > 0)
+            ds->moveTo(std::min(linha, ds->recordCount() - 1));
+    });
+}
+
+// ---------------------------------------------------------------- amounts and dates
+
+void TNotas::db_vl_brutoExit()
+{
+    using namespace invoices_rules;
+    const Retencao r = ui.rd_ret_sem->isChecked() ? Retencao::Sem
+                       : ui.rd_ret_ir->isChecked() ? Retencao::SoIr
+                                                   : Retencao::Com;
+    const std::optional<Retencoes> ret = calculaRetencoes(ui.db_vl_bruto->text(), r);
+    ClientDataSet *ds = notas();
+    if (!ret || !ds->isActive() || ds->recNo() < 0)
+        return;
+    // The gross typed goes in first; the results are written into the invoice
+    // as anything typed into its edits is.
+    ds->flushControls();
+    ds->setValue(QStringLiteral("vlr_ir_ret_cont"), ret->ir);
+    ds->setValue(QStringLiteral("vlr_pis_ret_cont"), ret->pis);
+    ds->setValue(QStringLiteral("vlr_confis_ret_cont"), ret->cofins);
+    ds->setValue(QStringLiteral("vlr_csl_ret_cont"), ret->csll);
+    ds->setValue(QStringLiteral("vlr_liq_cont"), ret->liquido);
+}
+
+void TNotas::dtp_emissaoChange()
+{
+    const QDate d = ui.dtp_emissao->date();
+    // The competence follows the issue date.
+    m_pondoDatas = true;
+    ui.dtp_compet->setDate(d);
+    m_pondoDatas = false;
+    if (!editando()) {
+        prompts().message(QStringLiteral("Clique em editar nota acima ... "));
+        return;
+    }
+    notas()->setValue(QStringLiteral("emissao_cont"), d.isValid() ? QVariant(d) : QVariant());
+    dtp_competChange();
+}
+
+void TNotas::dtp_competChange()
+{
+    if (!editando()) {
+        prompts().message(QStringLiteral("Clique em editar nota acima ... "));
+        return;
+    }
+    const QDate d = ui.dtp_compet->date();
+    notas()->setValue(QStringLiteral("compet_cont"), d.isValid() ? QVariant(d) : QVariant());
+}
+
+// ---------------------------------------------------------------- link, copy
+
+void TNotas::bt_busca_vincClick()
+{
+    ClientDataSet *ds = notas();
+    ClientDataSet *v = inv().cds_vinc_not;
+    const QDate trab = ui.dtp_dt_trab->date().isValid() ? ui.dtp_dt_trab->date() : clock().today();
+    v->close();
+    // The taker's invoices of the same works month.
+    v->setParam(QStringLiteral("prestadorid"),
+                ds->isActive() && ds->recNo() >= 0 ? ds->value(QStringLiteral("tomador_id_cont")) : QVariant());
+    v->setParam(QStringLiteral("dttrab_inicio"), firstOfMonth(trab));
+    v->setParam(QStringLiteral("dttrab_fim"), firstOfNextMonth(trab));
+    v->setParam(QStringLiteral("hoje"), clock().today());
+    v->open();
+    v->first();
+}
+
+void TNotas::bt_copia_grade_notClick() { FullDBGridToClipBoard(ui.dbg_not1, true); }
+
+// ---------------------------------------------------------------- XML import
+
+void TNotas::bt_imp_xmlClick() { importa(xml::InvoiceKind::Service); }
+void TNotas::bt_imp_xml_prodClick() { importa(xml::InvoiceKind::Product); }
+
+QVariant TNotas::empresaPorCnpj(const QString &cnpj)
+{
+    // An empty tax number finds nobody: it would match every company without one.
+    if (cnpj.isEmpty())
+        return QVariant();
+    ClientDataSet *c = inv().cds_notaxml;
+    c->close();
+    c->setParam(QStringLiteral("cxml"), cnpj);
+    c->open();
+    return c->recordCount() > 0 ? c->value(QStringLiteral("id_prest")) : QVariant();
+}
+
+void TNotas::importa(xml::InvoiceKind kind)
+{
+    const bool servico = kind == xml::InvoiceKind::Service;
+    const QString arquivo = prompts().openFileName(QString(), QString(), QStringLiteral("*.xml"));
+    if (arquivo.isEmpty())
+        return;
+    const xml::Mapped lido = servico ? xml::importServiceFile(arquivo) : xml::importProductFile(arquivo);
+    if (!lido.invoice) {
+        prompts().error(lido.error);
+        return;
+    }
+    const xml::ImportedInvoice &nota = *lido.invoice;
+    ClientDataSet *ds = notas();
+    if (!ds->isActive())
+        return;
+    ds->append();
+
+    // An invoice with the same number or code, issuer and issue date may be there already.
+    const xml::DuplicateKey k = xml::duplicateKey(nota);
+    ClientDataSet *dup = inv().cds_busca_nxml;
+    dup->close();
+    dup->setParam(QStringLiteral("nxml"), k.nxml);
+    dup->setParam(QStringLiteral("cxml"), k.cxml);
+    dup->setParam(QStringLiteral("cnpjxml"), k.cnpjxml);
+    dup->setParam(QStringLiteral("exml"), k.exml);
+    dup->open();
+    if (dup->recordCount() > 0 && prompts().question(xml::duplicateQuestion(nota)) != mrYes)
+        return;
+
+    const xml::InvoiceFields &n = nota.nota;
+    ds->setValue(QStringLiteral("num_nota"), n.num_nota);
+    ds->setValue(QStringLiteral("cod_nota"), n.cod_nota);
+    ds->setValue(QStringLiteral("emissao_cont"), n.emissao_cont);
+    ds->setValue(QStringLiteral("compet_cont"), n.compet_cont);
+    ds->setValue(QStringLiteral("dt_trabalhos"), n.dt_trabalhos);
+    ds->setValue(QStringLiteral("vlr_bruto_cont"), n.vlr_bruto_cont);
+    ds->setValue(QStringLiteral("vlr_ir_ret_cont"), n.vlr_ir_ret_cont);
+    ds->setValue(QStringLiteral("vlr_pis_ret_cont"), n.vlr_pis_ret_cont);
+    ds->setValue(QStringLiteral("vlr_confis_ret_cont"), n.vlr_confis_ret_cont);
+    ds->setValue(QStringLiteral("vlr_csl_ret_cont"), n.vlr_csl_ret_cont);
+    ds->setValue(QStringLiteral("vlr_liq_cont"), n.vlr_liq_cont);
+    ds->setValue(QStringLiteral("descricao_nota"), n.descricao_nota.isEmpty() ? QVariant() : QVariant(n.descricao_nota));
+    cds_notAfterScroll();
+    if (n.noItem)
+        prompts().message(xml::noDescriptionMessage());
+
+    if (!empresaDaNota(nota, xml::CompanyRole::Issuer) || !empresaDaNota(nota, xml::CompanyRole::Taker))
+        return;
+    // The search month follows the invoice; no search is run.
+    ui.dt_notas->setDate(n.compet_cont);
+}
+
+bool TNotas::empresaDaNota(const xml::ImportedInvoice &nota, xml::CompanyRole role)
+{
+    const bool emissor = role == xml::CompanyRole::Issuer;
+    const xml::CompanyRow &row = emissor ? nota.prestador : nota.tomador;
+    const QString campo = emissor ? QStringLiteral("prestador_id_cont") : QStringLiteral("tomador_id_cont");
+    ClientDataSet *ds = notas();
+    const QVariant id = empresaPorCnpj(row.cnpj_prest);
+    if (!id.isNull()) {
+        ds->setValue(campo, id);
+        return true;
+    }
+    if (prompts().confirm2(xml::missingCompanyQuestion(nota, role), QString(), QStringLiteral("Sim"),
+                           QStringLiteral("Cancelar")) != mrYes)
+        return false;
+    const QString tipopessoa = prompts().question(xml::isCompanyQuestion(row.r_social)) == mrYes
+                                   ? QStringLiteral("j")
+                                   : QStringLiteral("f");
+    // A value longer than its column is never cut.
+    if (const QString problema = xml::companyWidthProblem(nota, role); !problema.isEmpty()) {
+        prompts().error(problema);
+        return false;
+    }
+    QVariant novo;
+    const bool ok = attempt(xml::companyInsertFailed(nota.kind, role), [&] {
+        runUnit(dm->my_conexao_med, [&] {
+            novo = QVariant();
+            // Another office may have registered the same tax number meanwhile:
+            // the look-up holds it (or its gap) until this unit ends.
+            if (!row.cnpj_prest.isEmpty()) {
+                QSqlQuery q = dm->sqlq_zub->read(QString::fromLatin1(invoices_sql::kEmpresaXmlTrava),
+                                                 {{QStringLiteral("cxml"), row.cnpj_prest}});
+                if (q.next())
+                    novo = q.value(0);
+            }
+            if (!novo.isNull())
+                return;
+            dm->sqlq_zub->run(QString::fromLatin1(invoices_sql::kIncluiEmpresaXml),
+                              {{QStringLiteral("r_social"), row.r_social},
+                               {QStringLiteral("end_prest"), row.end_prest},
+                               {QStringLiteral("mun_cod"), row.mun_cod},
+                               {QStringLiteral("mun_prest"), row.mun_prest ? QVariant(*row.mun_prest) : QVariant()},
+                               {QStringLiteral("est_prest"), row.est_prest},
+                               {QStringLiteral("cnpj_prest"), row.cnpj_prest},
+                               {QStringLiteral("tipopessoa"), tipopessoa},
+                               {QStringLiteral("cep_prest"), row.cep_prest},
+                               {QStringLiteral("simples"), row.simples}});
+            QSqlQuery q = dm->sqlq_zub->read(QStringLiteral("select last_insert_id()"));
+            if (q.next())
+                novo = q.value(0);
+        });
+        // Both lookups offer the new company.
+        reabre(inv().cds_prest);
+        reabre(inv().cds_tomad);
+    });
+    if (ok && !novo.isNull())
+        ds->setValue(campo, novo);
+    return true;
+}
+
+// ---------------------------------------------------------------- last invoices
+
+TListaUltimasNotas::TListaUltimasNotas(QWidget *parent) : Screen(parent)
+{
+    Ui::TListaUltimasNotas ui;
+    ui.setupUi(this);
+}
+
+} // namespace zub

@@ -1,0 +1,76 @@
+#pragma once
+// TNotas: the invoice register (panel pn_notas). It lists the invoices of one
+// month by competence or issue date, adds one by hand or from an NFS-e or NF-e
+// XML file, edits and deletes them, works out the federal withholdings of a
+// service invoice and links an invoice to one of its taker's.
+#include "core/kit/screen.h"
+#include "invoices/invoice_xml.h"
+#include "ui_notas.h"
+
+namespace zub {
+
+class TNotas : public Screen {
+    Q_OBJECT
+public:
+    explicit TNotas(QWidget *parent = nullptr);
+
+    // Reopens the lists, searches the current month and starts a new invoice.
+    void activate() override;
+
+    // The month of the last search, 'yyyy-mm'.
+    QString mesNotas() const { return m_mesNotas; }
+
+public slots:
+    void bt_busca_notasClick();
+    void bt_nova_notaClick();
+    void bt_edita_notaClick();
+    void bt_inclui_notaClick();
+    void bt_deleta_notaClick();
+    void db_vl_brutoExit();
+    void dtp_emissaoChange();
+    void dtp_competChange();
+    void bt_busca_vincClick();
+    void bt_copia_grade_notClick();
+    void bt_imp_xmlClick();
+    void bt_imp_xml_prodClick();
+
+signals:
+    // Every data change of the list: the invoice PDF viewer (the PDF family's
+    // controls of this screen: bt_grava_img_nota, bt_busca_img_nota,
+    // bt_del_img_nota, bt_z_in, bt_z_out, bt_escanear, bt_busca_escaner,
+    // LBsources, chb_scanner, Image2, pdfv_nota) switches off and forgets its
+    // document, so no other invoice's PDF stays visible.
+    void pdfViewerOff();
+
+protected:
+    void bindControls() override;
+
+private:
+    // The data module's scroll hook of the list: the three pickers show the
+    // current invoice's dates (no date: an empty picker).
+    void cds_notAfterScroll();
+    bool editando() const;
+    void mostraQuantidade();
+    // Reads the list again and stands on the invoice with this id (else the last).
+    void releLista(const QVariant &id);
+    void importa(invoice_xml::InvoiceKind kind);
+    // Finds the issuer or taker by its tax number, or registers it after the
+    // user's two answers. False when the import ends here.
+    bool empresaDaNota(const invoice_xml::ImportedInvoice &inv, invoice_xml::CompanyRole role);
+    QVariant empresaPorCnpj(const QString &cnpj);
+
+    Ui::TNotas ui;
+    QString m_mesNotas;
+    // The pickers are being set by the program, not by the user.
+    bool m_pondoDatas = false;
+};
+
+// TListaUltimasNotas: the panel pn_lista_ultimas_notas, a grid and a button
+// that lists nothing yet.
+class TListaUltimasNotas : public Screen {
+    Q_OBJECT
+public:
+    explicit TListaUltimasNotas(QWidget *parent = nullptr);
+};
+
+} // namespace zub
