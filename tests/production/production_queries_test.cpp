@@ -164,7 +164,7 @@ TEST_F(QueriesDbTest, NamesakesKeepTheirOwnSumsAndValueOrderIsNumeric)
 TEST_F(QueriesDbTest, TheSumsOfAMonthOrADay)
 {
     dbs->exec(dbs->clientDb(), "insert into medicos (numero, nome, especialidade) values (1, 'ANA LIMA', 'ORTOPEDIA'), "
-                               "(2, 'BRUNO REIS', NULL), (3, 'CAIO', 'CLINICA')");
+                               "(2, 'BRUNO D''AVILA', NULL), (3, 'CAIO', 'CLINICA')");
     const auto put = [](int id, const QDate &d, const char *place, const char *payer, const char *proc, double vTot,
                         int q, double fee, double desc) {
         dbs->exec(dbs->clientDb(),
@@ -214,7 +214,7 @@ TEST_F(QueriesDbTest, TheSumsOfAMonthOrADay)
     s.procedure = "%";
     EXPECT_EQ(rows(productionRows(s)).size(), 0);
     s.procedure.clear();
-    s.professional = "BRUNO";
+    s.professional = "D'AVILA";
     EXPECT_EQ(rows(productionRows(s)).size(), 1);
     // Every professional of the month, whatever the name box holds.
     s.everyProfessional = true;

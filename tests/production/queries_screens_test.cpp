@@ -255,13 +255,20 @@ TEST_F(EarningsScreenTest, TheThreeSearchesWithTheirSumsSortAndCopy)
     EXPECT_EQ(cell("dbg_cons_zub_prof", 1, "s_deposito"), "1,450.00");
     EXPECT_EQ(text("lb_soma_rend_prof"), "Soma dos depositos: 2162");
     EXPECT_EQ(text("lb_bruto"), "Bruto: 2610");
+    click("Button13");
+    EXPECT_EQ(clipboardLines().value(0),
+              "data do trabalho\tdata_deposito\tnome\tSoma de rendimento com impostos (bruto)\t"
+              "Rendimento profissional (depósitos)\tLocal de zubernacolo\tRazão Social que faturou\tobservação");
     typeIn("ed_loc_zub_prof", "Hosp");
     click("bt_cons_zub_prof");
     EXPECT_EQ(gridRows("dbg_cons_zub_prof"), 1);
-    typeIn("ed_loc_zub_prof", "%");
-    click("bt_cons_zub_prof");
-    EXPECT_EQ(gridRows("dbg_cons_zub_prof"), 0);
-    EXPECT_EQ(text("lb_soma_rend_prof"), "Soma dos depositos: 0");
+    // The prefix is a value: "%", "_" and an apostrophe match themselves.
+    for (const char *hostile : {"%", "P_N", "Hosp' or '1'='1"}) {
+        typeIn("ed_loc_zub_prof", hostile);
+        click("bt_cons_zub_prof");
+        EXPECT_EQ(gridRows("dbg_cons_zub_prof"), 0) << hostile;
+        EXPECT_EQ(text("lb_soma_rend_prof"), "Soma dos depositos: 0");
+    }
 
     // The professionals of QK: Carlos alone.
     click("bt_rend_emp_prof");
