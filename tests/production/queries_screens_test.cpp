@@ -352,7 +352,12 @@ TEST_F(QueriesScreenTest, TheClinicalStaffAndItsChanges)
     put(5, QDate(2020, 5, 5), "PVN", "X", 1, 1);
     dbs->exec(dbs->clientDb(), "update zubernacolo set nome = (select nome from medicos where numero = id_nome)");
 
+    // A name filter typed on the companies register goes when the staff list opens.
+    openScreen("deempresas1", "pn_empresas_cad");
+    ui::type(child<QLineEdit>("ed_busca_emp"), "QK");
+    ASSERT_EQ(dm->cds_cad_emp->recordCount(), 1);
     openScreen<TListaCorpoClinico>("Listadeprofissionaisdocorpoclnico1", "p_lista_corpo_clinico");
+    EXPECT_EQ(dm->cds_cad_emp->recordCount(), count("select count(*) from prestador"));
     EXPECT_EQ(child<DatePicker>("dtp_corpo_clinico")->date(), QDate(2020, 11, 17));
     choose("dbl_corpo_clinico", kSantaHelena);
     click("bt_corpo_clinico");
