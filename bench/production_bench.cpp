@@ -4,7 +4,8 @@
 // through the program's dataset (bound statement, every row cached with its
 // typed fields) and through its floor, a bare QSqlQuery loop over the same
 // statement, alternately; the table shows the medians, their ratio and the
-// rows read. Then EXPLAIN of each statement shows the index it goes through.
+// rows read, and the run fails when both sides did not read the same rows.
+// Then EXPLAIN of each statement shows the index it goes through.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QSqlDatabase>
@@ -159,6 +160,7 @@ int main(int argc, char *argv[])
                     qPrintable(first.toString("yyyy-MM")), qPrintable(payer.toString()), qPrintable(place),
                     qPrintable(prof.toString()), qPrintable(company.toString()), opt.reps);
         std::printf("%-46s %11s %11s %7s %7s\n", "listing", "program", "floor", "ratio", "rows");
+        bool mismatch = false;
         for (const auto &[label, st] : ops) {
             zub::Query query(&conn, QStringLiteral("m_sq_bench"));
             zub::ClientDataSet ds(&query, QStringLiteral("cds_bench"));
@@ -183,6 +185,12 @@ int main(int argc, char *argv[])
             }
             const double a = median(program), b = median(floor);
             std::printf("%-46s %8.1f ms %8.1f ms %7.2f %7d\n", qPrintable(label), a, b, b > 0 ? a / b : 0.0, rows);
+            // Both sides must have read the same rows.
+            if (ds.recordCount() != rows) {
+                std::fprintf(stderr, "%s: the program read %d rows, the floor %d\n", qPrintable(label),
+                             ds.recordCount(), rows);
+                mismatch = true;
+            }
         }
 
         std::printf("\nEXPLAIN:\n");
@@ -205,6 +213,8 @@ int main(int argc, char *argv[])
                             qPrintable(q.value(r.indexOf("rows")).toString()),
                             qPrintable(q.value(r.indexOf("Extra")).toString()));
         }
+        if (mismatch)
+            return 1;
     } catch (const zub::DbError &e) {
         std::fprintf(stderr, "bench failed: %s\n", qPrintable(e.text()));
         return 1;
