@@ -118,8 +118,9 @@ protected:
             if (const QString r = refusal(h); r.isEmpty()) {
                 EXPECT_TRUE(prompts->shown.isEmpty()) << prompts->shown.join('\n').toStdString();
                 EXPECT_EQ(stored(), rows + 1);
-                if (column)
+                if (column) {
                     EXPECT_EQ(lastRow({column})[column].toString(), h.text);
+                }
             } else {
                 EXPECT_EQ(prompts->errors, (QStringList{r, "Nada foi gravado. Corrija o que está marcado:\n" + r}));
                 EXPECT_EQ(stored(), rows);
