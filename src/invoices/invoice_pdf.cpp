@@ -1,5 +1,6 @@
 #include "invoices/invoice_pdf.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -149,8 +150,9 @@ void InvoicePdf::store()
         closePdf(m_s.document);
         return;
     }
+    // The list is read again first: any change of the list switches the viewer off.
+    attempt(QStringLiteral("A lista de notas não foi lida de novo"), [&] { refreshList(); });
     m_viewer->setOn(true);
-    refreshList();
 }
 
 void InvoicePdf::view()
@@ -246,6 +248,25 @@ void InvoicePdf::merge()
     }
     if (m_s.openFolder && m_s.openFolder->isChecked())
         prompts().openFileName(QStringLiteral("Abrir"), notasFolder(), QString());
+}
+
+InvoicePdf *wireInvoicePdf(const InvoicePdfScreen &screen, const InvoicePdfButtons &buttons, QObject *scope,
+                           const InvoicePdfGuard &guard)
+{
+    auto *pdf = new InvoicePdf(screen, scope);
+    const auto on = [pdf, guard](QAbstractButton *b, void (InvoicePdf::*member)()) {
+        if (b)
+            QObject::connect(b, &QAbstractButton::clicked, pdf, [pdf, guard, member] { guard([&] { (pdf->*member)(); }); });
+    };
+    on(buttons.store, &InvoicePdf::store);
+    on(buttons.view, &InvoicePdf::view);
+    on(buttons.zoomIn, &InvoicePdf::zoomIn);
+    on(buttons.zoomOut, &InvoicePdf::zoomOut);
+    on(buttons.remove, &InvoicePdf::remove);
+    on(buttons.merge, &InvoicePdf::merge);
+    if (screen.grid)
+        QObject::connect(screen.grid, &QAbstractItemView::doubleClicked, pdf, [pdf, guard] { guard([&] { pdf->view(); }); });
+    return pdf;
 }
 
 } // namespace zub

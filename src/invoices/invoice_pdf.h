@@ -15,6 +15,7 @@
 #include <functional>
 #include <optional>
 
+class QAbstractButton;
 class QCheckBox;
 class QPdfDocument;
 class QPdfView;
@@ -82,5 +83,23 @@ private:
     InvoicePdfScreen m_s;
     PdfViewerControl *m_viewer = nullptr;
 };
+
+// The buttons of one screen's PDF family; a screen without a member leaves it out.
+struct InvoicePdfButtons {
+    QAbstractButton *store = nullptr;
+    QAbstractButton *view = nullptr;
+    QAbstractButton *zoomIn = nullptr;
+    QAbstractButton *zoomOut = nullptr;
+    QAbstractButton *remove = nullptr;
+    QAbstractButton *merge = nullptr;
+};
+
+// Runs one handler the screen's way (an error nobody tried shown in its box).
+using InvoicePdfGuard = std::function<void(const std::function<void()> &)>;
+
+// Makes a screen's InvoicePdf, owned by scope, and connects the buttons and a
+// double click on the screen's grid (which shows the invoice's PDF) to it.
+InvoicePdf *wireInvoicePdf(const InvoicePdfScreen &screen, const InvoicePdfButtons &buttons, QObject *scope,
+                           const InvoicePdfGuard &guard);
 
 } // namespace zub

@@ -559,12 +559,6 @@ bool DbGrid::isTitleBold(int column) const
     return m_model->headerData(column, Qt::Horizontal, Qt::FontRole).value<QFont>().bold();
 }
 
-void DbGrid::setRowColour(RowColour colour)
-{
-    m_model->m_rowColour = std::move(colour);
-    viewport()->update();
-}
-
 void DbGrid::setMultiSelect(bool on)
 {
     setSelectionMode(on ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
