@@ -41,6 +41,14 @@ QString notasFolder() { return QDir(settings().workPath()).filePath(QStringLiter
 
 } // namespace
 
+QString noSavedInvoiceMessage() { return QStringLiteral("Escolha na lista uma nota já gravada."); }
+
+void refreshUnlessEditing(ClientDataSet *invoices)
+{
+    if (invoices && invoices->isActive() && invoices->state() == DataSetState::Browse && !invoices->hasChanges())
+        invoices->refresh();
+}
+
 void writeWholeFile(const QString &path, const QByteArray &bytes)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
@@ -108,11 +116,7 @@ std::optional<int> InvoicePdf::currentId() const
     return m_s.invoices->asInteger("id_cont");
 }
 
-void InvoicePdf::refreshList()
-{
-    if (m_s.invoices && m_s.invoices->isActive())
-        m_s.invoices->refresh();
-}
+void InvoicePdf::refreshList() { refreshUnlessEditing(m_s.invoices); }
 
 void InvoicePdf::viewerOff() { m_viewer->setOn(false); }
 
@@ -124,8 +128,10 @@ void InvoicePdf::store()
 {
     viewerOff();
     const std::optional<int> id = currentId();
-    if (!id)
+    if (!id) {
+        prompts().message(noSavedInvoiceMessage());
         return;
+    }
     SharedState &sh = shared();
     const QString start = sh.nota_dir.isEmpty() || !QDir(sh.nota_dir).exists() ? settings().workPath() : sh.nota_dir;
     const QString path = prompts().openFileName(QStringLiteral("Abrir"), start, QString());
@@ -184,8 +190,10 @@ void InvoicePdf::view()
 void InvoicePdf::remove()
 {
     const std::optional<int> id = currentId();
-    if (!id)
+    if (!id) {
+        prompts().message(noSavedInvoiceMessage());
         return;
+    }
     if (dlg2bt(QStringLiteral("Deseja DELETAR a imagem da NOTA / CUPON ? ") + QString::number(*id) +
                    QStringLiteral(" ou CANCELAR"),
                QStringLiteral("Deletando procedimento !"), QStringLiteral("SIM"), QStringLiteral("Cancelar")) != mrYes)

@@ -37,6 +37,13 @@ std::optional<QByteArray> readInvoicePdf(int idCont);
 // The PDFs of several invoices, read a few at a time; an invoice without one is absent.
 QHash<int, QByteArray> readInvoicePdfs(const QList<int> &ids);
 
+// What the user is told when a PDF is to be stored, scanned or removed and no
+// saved invoice is current (a new one not yet saved, or an empty list).
+QString noSavedInvoiceMessage();
+// Reads the list again so that its rows show what was stored, unless the user
+// has changes in it not yet saved, which reading it again would throw away.
+void refreshUnlessEditing(ClientDataSet *invoices);
+
 // Writes a file whole or not at all (its folder made first): a reader, or
 // another program writing the same name, never sees it half written. Throws
 // std::runtime_error naming the file.

@@ -80,6 +80,12 @@ TEST_F(PdfScreensTest, RegisterStoresShowsAndRemovesThePdfOfTheInvoiceClicked)
     openScreen<TNotas>("Notas_fiscais", "pn_notas");
     auto *grid = w<DbGrid>("dbg_not1");
     auto *viewer = w<QPdfView>("pdfv_nota");
+    // The register opens on a new invoice, not saved yet: nothing to store a PDF on.
+    const QString escolha = "message: Escolha na lista uma nota já gravada.";
+    clica("bt_grava_img_nota");
+    clica("bt_del_img_nota");
+    EXPECT_EQ(prompts->shown, (QStringList{escolha, escolha}));
+    prompts->clear();
     ui::clickCell(grid, 0, "num_nota");
     ASSERT_EQ(invoicesData().cds_not->value("id_cont").toInt(), a);
     EXPECT_EQ(cor(grid, 0), kRoxo);
@@ -90,7 +96,7 @@ TEST_F(PdfScreensTest, RegisterStoresShowsAndRemovesThePdfOfTheInvoiceClicked)
     clica("bt_grava_img_nota");
     EXPECT_TRUE(prompts->errors.isEmpty() && prompts->messages.isEmpty()) << erros().toStdString();
     EXPECT_EQ(campo("img_nota", a).toByteArray(), duas);
-    EXPECT_EQ(campo("nota_do_sistema", a), "n");
+    EXPECT_EQ(campo("nota_do_sistema", a).toString(), "n");
     EXPECT_EQ(viewer->document(), win->gt_pdf_nota);
     EXPECT_EQ(win->gt_pdf_nota->pageCount(), 2);
     EXPECT_EQ(viewer->zoomMode(), QPdfView::ZoomMode::FitInView);
@@ -136,6 +142,18 @@ TEST_F(PdfScreensTest, RegisterStoresShowsAndRemovesThePdfOfTheInvoiceClicked)
     clica("bt_busca_img_nota");
     EXPECT_EQ(viewer->document(), nullptr);
     EXPECT_TRUE(prompts->errors.isEmpty()) << erros().toStdString();
+
+    // A PDF stored while the invoice's number is being changed: the change
+    // typed is kept, to be saved.
+    ui::type(w<QLineEdit>("db_num_nota"), "77");
+    prompts->files.push_back(arquivo("nota 1.pdf", duas));
+    clica("bt_grava_img_nota");
+    EXPECT_EQ(campo("img_nota", a).toByteArray(), duas);
+    EXPECT_EQ(w<QLineEdit>("db_num_nota")->text(), "77");
+    clica("bt_inclui_nota");
+    EXPECT_EQ(campo("num_nota", a).toString(), "77");
+    EXPECT_EQ(campo("img_nota", a).toByteArray(), duas);
+    EXPECT_TRUE(prompts->errors.isEmpty()) << erros().toStdString();
 }
 
 // Scanning from the register: the scanners are listed when it opens, without
@@ -173,7 +191,7 @@ TEST_F(PdfScreensTest, RegisterScansAPageOntoTheInvoiceClicked)
     ASSERT_EQ(doc.load(copia.fileName()), QPdfDocument::Error::None);
     EXPECT_EQ(doc.pageCount(), 1);
     EXPECT_EQ(doc.pagePointSize(0).toSize(), QSize(157, 196));
-    EXPECT_EQ(campo("nota_do_sistema", a), "n");
+    EXPECT_EQ(campo("nota_do_sistema", a).toString(), "n");
     EXPECT_FALSE(w<QLabel>("Image2")->pixmap().isNull());
     EXPECT_EQ(cor(grid, 0), kVerde);
     EXPECT_EQ(cor(grid, 1), kVermelho);
