@@ -197,6 +197,29 @@ TEST_F(PdfScreensTest, RegisterScansAPageOntoTheInvoiceClicked)
     EXPECT_EQ(cor(grid, 1), kVermelho);
 }
 
+// A machine without SANE: the register opens without a word, each scan button
+// says that there is no scanner driver, and the PDFs work as ever.
+TEST_F(PdfScreensTest, WithoutSaneTheRegisterSaysSoAndStoresPdfsAsEver)
+{
+    const int a = nota({.prestador = 201, .tomador = 19, .num = "1", .emissao = {2020, 12, 2}, .compet = {2020, 12, 2}});
+    win->Twain = new Scanner(QStringLiteral("libsane-que-nao-existe.so.1"), win.get());
+    loginAsAdmin();
+    openScreen<TNotas>("Notas_fiscais", "pn_notas");
+    EXPECT_TRUE(prompts->shown.isEmpty()) << erros().toStdString();
+    ui::clickCell(w<DbGrid>("dbg_not1"), 0, "num_nota");
+    clica("bt_busca_escaner");
+    clica("bt_escanear");
+    const QString driver = "message: Driver Twain nao esta instalado... voce deve instalar um escaner no seu computador";
+    EXPECT_EQ(prompts->shown, (QStringList{driver, driver}));
+    EXPECT_EQ(w<QComboBox>("LBsources")->count(), 0);
+
+    const QByteArray uma = zubtest::makePdf(1);
+    prompts->files.push_back(arquivo("nota.pdf", uma));
+    clica("bt_grava_img_nota");
+    EXPECT_EQ(campo("img_nota", a).toByteArray(), uma);
+    EXPECT_EQ(w<QPdfView>("pdfv_nota")->document(), win->gt_pdf_nota);
+}
+
 // The analysis: the company chosen names the merged file (and the inspection's,
 // through empresa_analise); the PDFs of every listed invoice or of the selected
 // ones become one file in the list's order; a double click shows one, an
