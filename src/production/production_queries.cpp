@@ -2,6 +2,8 @@
 
 #include <QLocale>
 
+#include <cmath>
+
 #include "core/base/helpers.h"
 #include "core/base/numfmt.h"
 #include "production/production_rules.h"
@@ -138,11 +140,19 @@ Statement earningsOfCompanyProfessionals(const CompanyProfessionals &in)
 
 double formattedSum(const QList<QVariant> &values)
 {
-    double sum = 0;
-    for (const QVariant &v : values)
-        if (!v.isNull())
-            sum += v.typeId() == QMetaType::QString ? parseMysqlFormat(v.toString()) : v.toDouble();
-    return sum;
+    // The texts are added in cents, so that many rows add exactly what they
+    // show; numbers are added as they are.
+    qint64 cents = 0;
+    double numbers = 0;
+    for (const QVariant &v : values) {
+        if (v.isNull())
+            continue;
+        if (v.typeId() == QMetaType::QString)
+            cents += std::llround(parseMysqlFormat(v.toString()) * 100.0);
+        else
+            numbers += v.toDouble();
+    }
+    return double(cents) / 100.0 + numbers;
 }
 
 // ---------------------------------------------------------------- lists

@@ -74,6 +74,7 @@ struct CompanyProfessionals {
 Statement earningsOfCompanyProfessionals(const CompanyProfessionals &in);
 
 // The sum of a column of FORMAT() texts (or numbers); empty texts count 0.
+// The texts add to the cent, however many there are.
 double formattedSum(const QList<QVariant> &values);
 
 // ---------------------------------------------------------------- lists

@@ -5,6 +5,7 @@
 // day, the staff that joined and left; and the delete window by level.
 #include <gtest/gtest.h>
 
+#include "core/base/numfmt.h"
 #include "fee_statements.h"
 #include "production/production_queries.h"
 
@@ -157,6 +158,27 @@ TEST_F(QueriesDbTest, NamesakesKeepTheirOwnSumsAndValueOrderIsNumeric)
     prof.byValue = true;
     EXPECT_EQ(texts(rows(earningsOfCompanyProfessionals(prof)), "s_dep"), (QStringList{"725.00", "1,234.00"}));
     EXPECT_DOUBLE_EQ(formattedSum({"725.00", "1,234.00", QVariant()}), 1959);
+}
+
+// The label beside the earnings adds the texts the grid shows: to the cent,
+// however many rows, as the general format writes it.
+TEST(EarningsSum, AddsTheShownTextsToTheCent)
+{
+    const struct {
+        const char *text;
+        int rows;
+        const char *shown;
+    } cases[] = {
+        {"4,321.09", 23, "99385.07"},
+        {"1,234.56", 53, "65431.68"},
+        {"100.01", 44, "4400.44"},
+        {"-0.10", 3, "-0.3"},
+    };
+    for (const auto &c : cases) {
+        QList<QVariant> column(c.rows, QString::fromLatin1(c.text));
+        column << QVariant() << QString();
+        EXPECT_EQ(zub::generalFormat(formattedSum(column)), QString::fromLatin1(c.shown)) << c.text << " x" << c.rows;
+    }
 }
 
 // Four rows over two places and two payers, and one on another day and in
