@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-
 #include "core/shell/accesslog.h"
 #include "core/data/connection.h"
 #include "core/data/dberror.h"
