@@ -12,11 +12,12 @@
 #                    [--dir FOLDER] [--regenerate] [--keep-server]
 #
 # Operations: open, filter, sort, title-sort, locate, aggregates, edits, grid,
-# apply, production-list, pages, deposit, startup, explain, fiscal, outputs
-# (default: all). fiscal runs the fiscal analysis lists and tax positions over
-# the year of the month (zubbench_fiscal); outputs launches the system invoices
-# of the month's main payer again and lists a year's work without a deposit
-# date (zubbench_outputs).
+# apply, production-list, pages, deposit, startup, explain, fiscal, outputs,
+# production (default: all). fiscal runs the fiscal analysis lists and tax
+# positions over the year of the month (zubbench_fiscal); outputs launches the
+# system invoices of the month's main payer again and lists a year's work
+# without a deposit date (zubbench_outputs); production the listings of the
+# production queries, lists and entry screens of the month (zubbench_production).
 # A figure is the median of at least 7 samples (--reps, default 7).
 #
 # The data set lives in a MariaDB server of its own in FOLDER (default
@@ -43,18 +44,21 @@ FISCAL_ARGS=()
 FISCAL=1
 OUTPUTS=1
 OUTPUTS_ARGS=()
+PRODUCTION_ARGS=()
+PRODUCTION=1
 ZUBBENCH=1
 while [ $# -gt 0 ]; do
   case "$1" in
     --only)
-      # fiscal and outputs are programs of their own; the other operations are
-      # zubbench's.
-      ops="$(echo ",$2," | sed 's/,fiscal,/,/g; s/,outputs,/,/g; s/^,//; s/,$//')"
+      # fiscal, outputs and production are programs of their own; the other
+      # operations are zubbench's.
+      ops="$(echo ",$2," | sed 's/,fiscal,/,/g; s/,outputs,/,/g; s/,production,/,/g; s/^,//; s/,$//')"
       case ",$2," in *,fiscal,*) FISCAL=1 ;; *) FISCAL=0 ;; esac
       case ",$2," in *,outputs,*) OUTPUTS=1 ;; *) OUTPUTS=0 ;; esac
+      case ",$2," in *,production,*) PRODUCTION=1 ;; *) PRODUCTION=0 ;; esac
       if [ -n "$ops" ]; then BENCH_ARGS+=("--only" "$ops"); else ZUBBENCH=0; fi
       shift 2 ;;
-    --reps|--warmups) BENCH_ARGS+=("$1" "$2"); FISCAL_ARGS+=("$1" "$2")
+    --reps|--warmups) BENCH_ARGS+=("$1" "$2"); FISCAL_ARGS+=("$1" "$2"); PRODUCTION_ARGS+=("$1" "$2")
       [ "$1" = --reps ] && OUTPUTS_ARGS+=("$1" "$2"); shift 2 ;;
     --month) MONTH="$2"; shift 2 ;;
     --dir) DIR="$2"; shift 2 ;;
@@ -74,6 +78,7 @@ TARGETS=()
 [ $ZUBBENCH -eq 1 ] && TARGETS+=(zubbench zubbench_startup zubbench_hello)
 [ $FISCAL -eq 1 ] && TARGETS+=(zubbench_fiscal)
 [ $OUTPUTS -eq 1 ] && TARGETS+=(zubbench_outputs)
+[ $PRODUCTION -eq 1 ] && TARGETS+=(zubbench_production)
 cmake --build "$BUILD" -j "$(nproc)" --target "${TARGETS[@]}"
 
 mkdir -p "$DIR"
@@ -186,5 +191,16 @@ if [ $OUTPUTS -eq 1 ]; then
   ZUB_BENCH_DB_PASS="$ZUB_TEST_DB_PASS" "$BUILD/bench/zubbench_outputs" \
     --host 127.0.0.1 --port "$PORT" --user "$ZUB_TEST_DB_USER" --database zub_bench --month "$MONTH" \
     "${OUTPUTS_ARGS[@]}" || status=$?
+fi
+
+# --- Production listings ------------------------------------------------------
+# The anesthetists' daily-rate search, the on-call month list, the production
+# query, the three earnings searches and the clinical-staff lists through the
+# program's dataset, against their statements run bare, with their EXPLAIN.
+if [ $PRODUCTION -eq 1 ]; then
+  echo
+  ZUB_BENCH_DB_PASS="$ZUB_TEST_DB_PASS" "$BUILD/bench/zubbench_production" \
+    --host 127.0.0.1 --port "$PORT" --user "$ZUB_TEST_DB_USER" --database zub_bench --month "$MONTH" \
+    "${PRODUCTION_ARGS[@]}" || status=$?
 fi
 exit $status

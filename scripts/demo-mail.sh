@@ -15,7 +15,7 @@
 # demo payers (197 and 771) get the server and password as their mail account.
 # Each message received is kept as DIR/inbox/NNNN.eml. The password is made
 # here and written only to files readable by their owner and to the demo
-# database. Start the local database (./run.sh does) before this.
+# database, never on a command line. Start the local database (./run.sh does) before this.
 set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -36,10 +36,12 @@ gen_pass() { # letters and digits only, so it never needs quoting
 }
 
 # Sets key=value in a section of the settings file, keeping everything else.
-set_settings() { # cafile password
+set_settings() { # cafile password-file
   /usr/bin/python3 - "$CONFIG" "$PORT" "$1" "$2" <<'PY'
 import configparser, os, sys
-path, port, cafile, password = sys.argv[1:5]
+path, port, cafile, password_file = sys.argv[1:5]
+with open(password_file, encoding="utf-8") as f:
+    password = f.readline().rstrip("\r\n")
 cp = configparser.RawConfigParser()
 cp.optionxform = str
 cp.read(path, encoding="utf-8")
@@ -72,15 +74,18 @@ start)
   [ -f "$DIR/password" ] || gen_pass > "$DIR/password"
   PASS="$(cat "$DIR/password")"
   setsid /usr/bin/python3 "$ROOT/tests/support/smtp_server.py" --cert "$DIR/cert.pem" --key "$DIR/key.pem" \
-    --password "$PASS" --store "$DIR/inbox" --port "$PORT" </dev/null >"$DIR/server.log" 2>&1 &
+    --password-file "$DIR/password" --store "$DIR/inbox" --port "$PORT" </dev/null >"$DIR/server.log" 2>&1 &
   echo $! > "$PIDF"
   for _ in $(seq 1 100); do grep -q '^PORT' "$DIR/server.log" 2>/dev/null && break; sleep 0.1; done
   grep -q '^PORT' "$DIR/server.log" || { echo "O servidor de e-mail não iniciou; veja $DIR/server.log" >&2; exit 1; }
   PORT="$(sed -n 's/^PORT //p' "$DIR/server.log" | head -1)"
   echo "$PORT" > "$DIR/port"
-  set_settings "$DIR/cert.pem" "$PASS"
-  mariadb --no-defaults -S "$SOCK" -uroot zub_demo \
-    -e "UPDATE prestador SET mail_remet_serv='127.0.0.1', mail_remet_pass='$PASS' WHERE id_prest IN (197, 771)"
+  set_settings "$DIR/cert.pem" "$DIR/password"
+  # The statement goes through standard input: a command line is readable by
+  # every user of the machine.
+  mariadb --no-defaults -S "$SOCK" -uroot zub_demo <<SQL
+UPDATE prestador SET mail_remet_serv='127.0.0.1', mail_remet_pass='$PASS' WHERE id_prest IN (197, 771);
+SQL
   echo "Servidor de e-mail de demonstração na porta $PORT; as mensagens ficam em $DIR/inbox."
   ;;
 stop)

@@ -17,7 +17,15 @@
 #include "invoices/lanca_imposto.h"
 #include "payout/gera_depositos.h"
 #include "payout/mail_log.h"
+#include "production/consultar_producao.h"
+#include "production/consultar_rendimentos.h"
+#include "production/lanca_prod_plantoes.h"
+#include "production/lancar_prod_anest.h"
 #include "production/lancar_producao.h"
+#include "production/lista_alt_clinico.h"
+#include "production/lista_corpo_clinico.h"
+#include "production/lista_prof.h"
+#include "production/lista_prof_esp.h"
 #include "registry/banco_cad.h"
 #include "registry/empresas_cad.h"
 #include "registry/local_zub_cad.h"
@@ -32,10 +40,14 @@ const QList<ScreenDef> &screenTable()
     static const QList<ScreenDef> table = {
         // Production
         {"pn_lancar_producao", "Lançar produção", "Lanarproduo1", "production", makeScreen<TLancarProducao>},
-        {"pn_lancar_prod_anest_5and", "Lançar produção dos anestesistas", "lancaprodanest", "production", nullptr},
-        {"pn_lanca_prod_plantoes", "Lançar produção dos plantonistas", "lancaprodplant", "production", nullptr},
-        {"pn_consultar_producao", "Consultar produção", "Consultarprod", "production", nullptr},
-        {"pn_consultar_rendimentos", "Consulta de Rendimentos", "consultarend", "production", nullptr},
+        {"pn_lancar_prod_anest_5and", "Lançar produção dos anestesistas", "lancaprodanest", "production",
+         makeScreen<TLancarProdAnest>},
+        {"pn_lanca_prod_plantoes", "Lançar produção dos plantonistas", "lancaprodplant", "production",
+         makeScreen<TLancaProdPlantoes>},
+        {"pn_consultar_producao", "Consultar produção", "Consultarprod", "production",
+         makeScreen<TConsultarProducao>},
+        {"pn_consultar_rendimentos", "Consulta de Rendimentos", "consultarend", "production",
+         makeScreen<TConsultarRendimentos>},
 
         // Payout
         {"pn_gera_depositos", "Gerar lista para depositos", "Gerarpagamento1", "payout", makeScreen<TGeraDepositos>},
@@ -69,13 +81,14 @@ const QList<ScreenDef> &screenTable()
         // Professionals
         {"pn_prof_cadastro", "CADASTRO DE PROFISSIONAL", "Cadastro", "registry", makeScreen<TProfCadastro>},
         {"pn_prof_cons_alt", "Consultar / Alterar cadastro médico", "Alterarcadastromdico1", "registry", nullptr},
-        {"p_lista_prof", "Lista profissionais por empresa", "Listaprofissionais1", "production", nullptr},
+        {"p_lista_prof", "Lista profissionais por empresa", "Listaprofissionais1", "production",
+         makeScreen<TListaProf>},
         {"p_lista_prof_esp", "Lista profissionais por especialidade", "Listaprofissionaisporempresa1", "production",
-         nullptr},
+         makeScreen<TListaProfEsp>},
         {"p_lista_corpo_clinico", "Lista de profissionais do corpo clínico", "Listadeprofissionaisdocorpoclnico1",
-         "production", nullptr},
+         "production", makeScreen<TListaCorpoClinico>},
         {"pn_lista_alt_clinico", "Lista de alteração do corpo clinico para CRM", "ListadealteraodocorpoclinicoparaCRM1",
-         "production", nullptr},
+         "production", makeScreen<TListaAltClinico>},
         {"pn_altera_prof", "Alterar dados dos profissionais por empresa", "Alterardadosdosprofissionaisporempresa1",
          "production", nullptr},
         {"pn_dados_prof", "Dados de Um profissional", "DadosProfissionais1", "production", nullptr},

@@ -52,9 +52,21 @@ SELECT
   IF(e.abate_pis_cof = 's', 's', 'n'), v.local, 'admin', v.sistema,
   IF(v.n = 0, 'Emitida', 'Paga'),
   IF(v.sistema = 'n' AND (v.seq + v.n) % 3 = 0,
+     -- One page that shows the invoice's number, issue date and gross.
      CONCAT('%PDF-1.4\n1 0 obj<</Type/Catalog/Pages 2 0 R>>endobj\n',
             '2 0 obj<</Type/Pages/Kids[3 0 R]/Count 1>>endobj\n',
-            '3 0 obj<</Type/Page/Parent 2 0 R/MediaBox[0 0 595 842]>>endobj\n',
+            '3 0 obj<</Type/Page/Parent 2 0 R/MediaBox[0 0 595 842]',
+            '/Resources<</Font<</F1 5 0 R>>>>/Contents 4 0 R>>endobj\n',
+            '4 0 obj<</Length ', LENGTH(CONCAT('BT /F1 20 Tf 60 770 Td (NOTA FISCAL DE SERVICOS) Tj /F1 13 Tf 0 -40 Td (Numero ',
+                   v.emissor, LPAD(12 - v.n, 2, '0'), LPAD(v.seq, 2, '0'), ') Tj 0 -22 Td (Emissao ',
+                   DATE_FORMAT(v.compet + INTERVAL (v.dia + 2) DAY, '%d/%m/%Y'), ') Tj 0 -22 Td (Valor R$ ',
+                   FORMAT(v.bruto, 2, 'pt_BR'), ') Tj ET\n')), '>>stream\n',
+            CONCAT('BT /F1 20 Tf 60 770 Td (NOTA FISCAL DE SERVICOS) Tj /F1 13 Tf 0 -40 Td (Numero ',
+                   v.emissor, LPAD(12 - v.n, 2, '0'), LPAD(v.seq, 2, '0'), ') Tj 0 -22 Td (Emissao ',
+                   DATE_FORMAT(v.compet + INTERVAL (v.dia + 2) DAY, '%d/%m/%Y'), ') Tj 0 -22 Td (Valor R$ ',
+                   FORMAT(v.bruto, 2, 'pt_BR'), ') Tj ET\n'),
+            'endstream\nendobj\n',
+            '5 0 obj<</Type/Font/Subtype/Type1/BaseFont/Helvetica>>endobj\n',
             'trailer<</Root 1 0 R>>\n%%EOF\n'),
      NULL)
 FROM (

@@ -1,5 +1,7 @@
 #include "invoices/analise_fiscal.h"
 
+#include <stdexcept>
+
 #include "core/base/clock.h"
 #include "core/base/helpers.h"
 #include "core/base/numfmt.h"
@@ -9,7 +11,9 @@
 #include "core/kit/attempt.h"
 #include "core/kit/dbgrid.h"
 #include "core/kit/listchooser.h"
+#include "core/shell/u_sistema.h"
 #include "invoices/invoice_grid.h"
+#include "invoices/invoice_pdf.h"
 #include "invoices/invoices_data.h"
 #include "invoices/invoices_rules.h"
 
@@ -62,11 +66,6 @@ TAnaliseFiscal::TAnaliseFiscal(QWidget *parent) : Screen(parent)
     ui.dbg_ana_fis->setReadOnly(true);
     ui.dbg_ana_fis->setTitleSort(true);
     ui.dbg_ana_fis->setRowColour(invoiceRowColour);
-    // The PDF family of this screen is wired by its own owner: until then its
-    // controls are shown, named, and do nothing.
-    for (QWidget *w : std::initializer_list<QWidget *>{ui.Button40, ui.Button25, ui.Button28, ui.Button45,
-                                                       ui.chb_todas, ui.chb_abre_pasta})
-        w->setEnabled(false);
 }
 
 void TAnaliseFiscal::bindControls()
@@ -78,6 +77,30 @@ void TAnaliseFiscal::bindControls()
     bind(ui.dbt_total_zub_zelpa, d.ds_zub_zelpa, QStringLiteral("bruto_zub_zelpa"));
     bind(ui.dbt_ana_quant_notas, d.ds_contador, QStringLiteral("qt_notas"));
     bind(ui.db_desp_zelpa, d.ds_som_nota, QStringLiteral("bruto"));
+    // The inspection lists name their merged file after the company this box shows.
+    connect(ui.dblu_anal_emp, &QComboBox::currentTextChanged, bindingScope(),
+            [](const QString &text) { shared().empresa_analise = text; });
+
+    InvoicePdfScreen pdf;
+    pdf.screen = this;
+    pdf.document = f_sistema ? f_sistema->gt_pdf_nota : nullptr;
+    pdf.viewer = ui.pdfv_anafis;
+    pdf.fitPage = true;
+    pdf.invoices = d.cds_anafis;
+    pdf.grid = ui.dbg_ana_fis;
+    pdf.viewFailure = QStringLiteral("Sem acesso a visualizacao da nota !");
+    pdf.allRows = ui.chb_todas;
+    pdf.openFolder = ui.chb_abre_pasta;
+    // The merged file is named after the month the period starts in.
+    pdf.mergeMonth = [this] {
+        const QDate inicio = parseDateText(ui.me_per_ini->text());
+        if (!inicio.isValid())
+            throw std::runtime_error(
+                QStringLiteral("'%1' não é uma data válida").arg(ui.me_per_ini->text()).toStdString());
+        return inicio;
+    };
+    wireInvoicePdf(pdf, {.store = ui.Button40, .zoomIn = ui.Button28, .zoomOut = ui.Button25, .merge = ui.Button45},
+                   bindingScope(), [this](const std::function<void()> &f) { guard(f); });
 }
 
 void TAnaliseFiscal::activate()

@@ -12,6 +12,7 @@
 #include "core/kit/dbgrid.h"
 #include "core/kit/listchooser.h"
 #include "core/shell/u_sistema.h"
+#include "invoices/invoice_grid.h"
 #include "invoices/invoice_pdf.h"
 #include "invoices/invoices_data.h"
 #include "invoices/invoices_rules.h"
@@ -57,18 +58,7 @@ TFisco::TFisco(QWidget *parent) : Screen(parent)
     grid->setMultiSelect(true);
     // A double click shows the invoice's PDF; cells are edited by typing or F2.
     grid->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
-    grid->setRowColour([](const ClientDataSet *ds, int row) -> QColor {
-        if (row >= ds->recordCount())
-            return {};
-        if (ds->valueAt(row, "tem_nota").isNull()) {
-            const QString sistema = ds->textAt(row, "nota_do_sistema");
-            if (sistema == QLatin1String("n"))
-                return QColor(Qt::red);
-            if (sistema == QLatin1String("s"))
-                return QColor(128, 0, 128);
-        }
-        return QColor(0, 128, 0);
-    });
+    grid->setRowColour(invoiceRowColour);
 }
 
 QString TFisco::accessRefusal() const
@@ -86,9 +76,6 @@ void TFisco::bindControls()
     ui.dbg_n_fisco->setDataSource(d.ds_fisco);
     bindFilterEdit(ui.ed_fil_fisco, d.cds_fisco, {"prestador_nom_cont", "num_nota", "cod_nota"});
     connect(ui.ed_fil_fisco, &QLineEdit::textChanged, bindingScope(), [this] { showTotals(); });
-    connect(ui.dbg_n_fisco, &QAbstractItemView::doubleClicked, bindingScope(), [this] {
-        guard([&] { m_pdf->view(); });
-    });
 
     InvoicePdfScreen s;
     s.screen = this;
@@ -102,12 +89,12 @@ void TFisco::bindControls()
     s.allRows = ui.chb_todas_fisco;
     s.openFolder = ui.chb_abre_fisco;
     s.mergeMonth = [] { return clock().now().date(); };
-    m_pdf = new InvoicePdf(s, bindingScope());
-    InvoicePdf *pdf = m_pdf;
-    connect(ui.Button70, &QPushButton::clicked, pdf, [pdf] { pdf->zoomOut(); });
-    connect(ui.Button71, &QPushButton::clicked, pdf, [pdf] { pdf->zoomIn(); });
-    connect(ui.bt_insere_nota_fisco, &QPushButton::clicked, pdf, [this, pdf] { guard([&] { pdf->store(); }); });
-    connect(ui.bt_gera_pdf_fisco, &QPushButton::clicked, pdf, [this, pdf] { guard([&] { pdf->merge(); }); });
+    m_pdf = wireInvoicePdf(s,
+                           {.store = ui.bt_insere_nota_fisco,
+                            .zoomIn = ui.Button71,
+                            .zoomOut = ui.Button70,
+                            .merge = ui.bt_gera_pdf_fisco},
+                           bindingScope(), [this](const std::function<void()> &f) { guard(f); });
 }
 
 void TFisco::activate()

@@ -30,7 +30,7 @@ QColor invoiceRowColour(const ClientDataSet *ds, int row)
 {
     static const QString kTem = QStringLiteral("tem_nota");
     static const QString kSistema = QStringLiteral("nota_do_sistema");
-    if (ds->fieldIndex(kTem) < 0)
+    if (ds->fieldIndex(kTem) < 0 || row >= ds->recordCount())
         return QColor();
     return corDaNota(corNota(ds->valueAt(row, kTem), ds->textAt(row, kSistema)));
 }

@@ -1,5 +1,6 @@
 #include "invoices/invoice_pdf.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -39,6 +40,14 @@ void checkFound(int rows, int idCont)
 QString notasFolder() { return QDir(settings().workPath()).filePath(QStringLiteral("notas")); }
 
 } // namespace
+
+QString noSavedInvoiceMessage() { return QStringLiteral("Escolha na lista uma nota já gravada."); }
+
+void refreshUnlessEditing(ClientDataSet *invoices)
+{
+    if (invoices && invoices->isActive() && invoices->state() == DataSetState::Browse && !invoices->hasChanges())
+        invoices->refresh();
+}
 
 void writeWholeFile(const QString &path, const QByteArray &bytes)
 {
@@ -107,11 +116,7 @@ std::optional<int> InvoicePdf::currentId() const
     return m_s.invoices->asInteger("id_cont");
 }
 
-void InvoicePdf::refreshList()
-{
-    if (m_s.invoices && m_s.invoices->isActive())
-        m_s.invoices->refresh();
-}
+void InvoicePdf::refreshList() { refreshUnlessEditing(m_s.invoices); }
 
 void InvoicePdf::viewerOff() { m_viewer->setOn(false); }
 
@@ -123,8 +128,10 @@ void InvoicePdf::store()
 {
     viewerOff();
     const std::optional<int> id = currentId();
-    if (!id)
+    if (!id) {
+        prompts().message(noSavedInvoiceMessage());
         return;
+    }
     SharedState &sh = shared();
     const QString start = sh.nota_dir.isEmpty() || !QDir(sh.nota_dir).exists() ? settings().workPath() : sh.nota_dir;
     const QString path = prompts().openFileName(QStringLiteral("Abrir"), start, QString());
@@ -149,8 +156,9 @@ void InvoicePdf::store()
         closePdf(m_s.document);
         return;
     }
+    // The list is read again first: any change of the list switches the viewer off.
+    attempt(QStringLiteral("A lista de notas não foi lida de novo"), [&] { refreshList(); });
     m_viewer->setOn(true);
-    refreshList();
 }
 
 void InvoicePdf::view()
@@ -182,8 +190,10 @@ void InvoicePdf::view()
 void InvoicePdf::remove()
 {
     const std::optional<int> id = currentId();
-    if (!id)
+    if (!id) {
+        prompts().message(noSavedInvoiceMessage());
         return;
+    }
     if (dlg2bt(QStringLiteral("Deseja DELETAR a imagem da NOTA / CUPON ? ") + QString::number(*id) +
                    QStringLiteral(" ou CANCELAR"),
                QStringLiteral("Deletando procedimento !"), QStringLiteral("SIM"), QStringLiteral("Cancelar")) != mrYes)
@@ -246,6 +256,25 @@ void InvoicePdf::merge()
     }
     if (m_s.openFolder && m_s.openFolder->isChecked())
         prompts().openFileName(QStringLiteral("Abrir"), notasFolder(), QString());
+}
+
+InvoicePdf *wireInvoicePdf(const InvoicePdfScreen &screen, const InvoicePdfButtons &buttons, QObject *scope,
+                           const InvoicePdfGuard &guard)
+{
+    auto *pdf = new InvoicePdf(screen, scope);
+    const auto on = [pdf, guard](QAbstractButton *b, void (InvoicePdf::*member)()) {
+        if (b)
+            QObject::connect(b, &QAbstractButton::clicked, pdf, [pdf, guard, member] { guard([&] { (pdf->*member)(); }); });
+    };
+    on(buttons.store, &InvoicePdf::store);
+    on(buttons.view, &InvoicePdf::view);
+    on(buttons.zoomIn, &InvoicePdf::zoomIn);
+    on(buttons.zoomOut, &InvoicePdf::zoomOut);
+    on(buttons.remove, &InvoicePdf::remove);
+    on(buttons.merge, &InvoicePdf::merge);
+    if (screen.grid)
+        QObject::connect(screen.grid, &QAbstractItemView::doubleClicked, pdf, [pdf, guard] { guard([&] { pdf->view(); }); });
+    return pdf;
 }
 
 } // namespace zub

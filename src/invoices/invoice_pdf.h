@@ -15,6 +15,7 @@
 #include <functional>
 #include <optional>
 
+class QAbstractButton;
 class QCheckBox;
 class QPdfDocument;
 class QPdfView;
@@ -35,6 +36,13 @@ void removeInvoicePdf(int idCont);
 std::optional<QByteArray> readInvoicePdf(int idCont);
 // The PDFs of several invoices, read a few at a time; an invoice without one is absent.
 QHash<int, QByteArray> readInvoicePdfs(const QList<int> &ids);
+
+// What the user is told when a PDF is to be stored, scanned or removed and no
+// saved invoice is current (a new one not yet saved, or an empty list).
+QString noSavedInvoiceMessage();
+// Reads the list again so that its rows show what was stored, unless the user
+// has changes in it not yet saved, which reading it again would throw away.
+void refreshUnlessEditing(ClientDataSet *invoices);
 
 // Writes a file whole or not at all (its folder made first): a reader, or
 // another program writing the same name, never sees it half written. Throws
@@ -82,5 +90,23 @@ private:
     InvoicePdfScreen m_s;
     PdfViewerControl *m_viewer = nullptr;
 };
+
+// The buttons of one screen's PDF family; a screen without a member leaves it out.
+struct InvoicePdfButtons {
+    QAbstractButton *store = nullptr;
+    QAbstractButton *view = nullptr;
+    QAbstractButton *zoomIn = nullptr;
+    QAbstractButton *zoomOut = nullptr;
+    QAbstractButton *remove = nullptr;
+    QAbstractButton *merge = nullptr;
+};
+
+// Runs one handler the screen's way (an error nobody tried shown in its box).
+using InvoicePdfGuard = std::function<void(const std::function<void()> &)>;
+
+// Makes a screen's InvoicePdf, owned by scope, and connects the buttons and a
+// double click on the screen's grid (which shows the invoice's PDF) to it.
+InvoicePdf *wireInvoicePdf(const InvoicePdfScreen &screen, const InvoicePdfButtons &buttons, QObject *scope,
+                           const InvoicePdfGuard &guard);
 
 } // namespace zub

@@ -71,8 +71,10 @@ void InvoiceScan::BtnScanWithoutDialogClick()
     if (!scannerReady())
         return;
     // The page goes to the invoice current now, wherever the list is when it arrives.
-    if (!m_invoices || !m_invoices->isActive() || m_invoices->isEmpty() || m_invoices->isNull("id_cont"))
+    if (!m_invoices || !m_invoices->isActive() || m_invoices->isEmpty() || m_invoices->isNull("id_cont")) {
+        prompts().message(noSavedInvoiceMessage());
         return;
+    }
     m_target = m_invoices->asInteger("id_cont");
     if (m_scanner->isBusy()) {
         // The list is still being read: the scan follows it.
@@ -109,10 +111,7 @@ void InvoiceScan::TwainTwainAcquire(const QImage &image)
     const int id = m_target;
     if (!attempt(QStringLiteral("Nao gravou nota escaneada"), [&] { storeInvoicePdf(id, pdf); }))
         return;
-    attempt(QStringLiteral("A lista de notas não foi lida de novo"), [&] {
-        if (m_invoices && m_invoices->isActive())
-            m_invoices->refresh();
-    });
+    attempt(QStringLiteral("A lista de notas não foi lida de novo"), [&] { refreshUnlessEditing(m_invoices); });
     emit stored(id);
 }
 

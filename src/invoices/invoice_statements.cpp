@@ -46,7 +46,7 @@ const QString kJoinPrest = QStringLiteral(" left join prestador c1 on prestador_
 const QString kJoinTomad = QStringLiteral(" left join prestador c2 on tomador_id_cont=c2.id_prest");
 const QString kJoinLocal = QStringLiteral(" left join local_zub on loc_trabalhos=id_local");
 const QString kJoinMed = QStringLiteral(" left join medicos on medicos.numero=prof_id_cont");
-const QString kTemNota = QStringLiteral("case when img_nota is not null then 1 end as tem_nota");
+const QString kTemNota = QStringLiteral("case when tem_img=1 then 1 end as tem_nota");
 const QString kImp5952 = QStringLiteral("(vlr_pis_ret_cont+vlr_confis_ret_cont+vlr_csl_ret_cont)");
 
 QString periodo(const QString &col) { return QStringLiteral("%1 >= :ini and %1 <= :fim").arg(col); }

@@ -69,7 +69,7 @@ inline constexpr const char *kBuscaNotasColunas =
     "loc_trabalhos,dt_trabalhos,vlr_pis_ret_cont,c1.r_social as prestador,c2.r_social as tomador,"
     "nota_do_sistema,prest_end_cont,prest_mun_cont,prest_tipo_iss_cont,prest_cnpj_cont,tomad_end_cont,"
     "tomad_mun_cont,tomad_tipo_iss_cont,tomad_cnpj_cont,vinc_not,log_user,"
-    "case when img_nota is not null then 1 end as tem_nota \n";
+    "case when tem_img=1 then 1 end as tem_nota \n";
 inline constexpr const char *kBuscaNotasJuncoes =
     "join prestador c1 on prestador_id_cont=c1.id_prest \n"
     "join prestador c2 on tomador_id_cont=c2.id_prest \n"

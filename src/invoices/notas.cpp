@@ -1,5 +1,6 @@
 #include "invoices/notas.h"
 
+#include <QMenu>
 #include <QSqlQuery>
 
 #include "core/base/clock.h"
@@ -10,7 +11,10 @@
 #include "core/data/u_dm.h"
 #include "core/kit/attempt.h"
 #include "core/kit/dbgrid.h"
+#include "core/shell/u_sistema.h"
 #include "invoices/invoice_grid.h"
+#include "invoices/invoice_pdf.h"
+#include "invoices/invoice_scan.h"
 #include "invoices/invoice_statements.h"
 #include "invoices/invoices_data.h"
 #include "invoices/invoices_rules.h"
@@ -81,12 +85,28 @@ TNotas::TNotas(QWidget *parent) : Screen(parent)
         box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         box->setMinimumContentsLength(8);
     }
-    // The PDF family of this screen is wired by its own owner: until then its
-    // controls are shown, named, and do nothing.
-    for (QWidget *w : std::initializer_list<QWidget *>{ui.bt_grava_img_nota, ui.bt_busca_img_nota, ui.bt_del_img_nota,
-                                                       ui.bt_z_in, ui.bt_z_out, ui.bt_escanear, ui.bt_busca_escaner,
-                                                       ui.LBsources, ui.chb_scanner})
-        w->setEnabled(false);
+    // The page scanned is turned into a PDF of its own size: there are no
+    // options to choose for it.
+    ui.chb_scanner->setEnabled(false);
+    ui.chb_scanner->setToolTip(QStringLiteral("A página escaneada vira um PDF do tamanho da imagem; não há opções a escolher."));
+    // The grid's pop-up menu: show the invoice's PDF, scan one onto it.
+    Popup_notas = new QMenu(this);
+    Popup_notas->setObjectName(QStringLiteral("Popup_notas"));
+    QAction *verNota = Popup_notas->addAction(QStringLiteral("Ver nota"));
+    verNota->setObjectName(QStringLiteral("Vernota1"));
+    QAction *escanear = Popup_notas->addAction(QStringLiteral("Escanear Notas"));
+    escanear->setObjectName(QStringLiteral("EscanearNotas1"));
+    connect(verNota, &QAction::triggered, this, [this] {
+        if (m_pdf)
+            guard([&] { m_pdf->view(); });
+    });
+    connect(escanear, &QAction::triggered, this, [this] {
+        if (m_scan)
+            guard([&] { m_scan->BtnScanWithoutDialogClick(); });
+    });
+    ui.dbg_not1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(ui.dbg_not1, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &at) { Popup_notas->popup(ui.dbg_not1->viewport()->mapToGlobal(at)); });
 }
 
 void TNotas::bindControls()
@@ -172,6 +192,38 @@ void TNotas::bindControls()
                     QStringLiteral("descricao_nota"), QStringLiteral("nome")});
     connect(d.cds_not, &ClientDataSet::afterScroll, bindingScope(), [this] { cds_notAfterScroll(); });
     connect(ds, &DataSource::dataChange, bindingScope(), [this] { emit pdfViewerOff(); });
+
+    const auto guarded = [this](const std::function<void()> &f) { guard(f); };
+    InvoicePdfScreen pdf;
+    pdf.screen = this;
+    pdf.document = f_sistema ? f_sistema->gt_pdf_nota : nullptr;
+    pdf.viewer = ui.pdfv_nota;
+    pdf.fitPage = true;
+    pdf.invoices = d.cds_not;
+    pdf.grid = ui.dbg_not1;
+    pdf.focusGridAfterView = true;
+    m_pdf = wireInvoicePdf(pdf,
+                           {.store = ui.bt_grava_img_nota,
+                            .view = ui.bt_busca_img_nota,
+                            .zoomIn = ui.bt_z_in,
+                            .zoomOut = ui.bt_z_out,
+                            .remove = ui.bt_del_img_nota},
+                           bindingScope(), guarded);
+    connect(this, &TNotas::pdfViewerOff, m_pdf, &InvoicePdf::viewerOff);
+
+    // Without the main window's scanner (a screen made on its own) there is nothing to scan from.
+    for (QWidget *w : std::initializer_list<QWidget *>{ui.bt_escanear, ui.bt_busca_escaner, ui.LBsources})
+        w->setEnabled(f_sistema && f_sistema->Twain);
+    if (!f_sistema || !f_sistema->Twain)
+        return;
+    m_scan = new InvoiceScan(f_sistema->Twain, ui.LBsources, ui.Image2, d.cds_not, bindingScope());
+    InvoiceScan *scan = m_scan;
+    connect(ui.bt_escanear, &QAbstractButton::clicked, scan, [scan, guarded] {
+        guarded([&] { scan->BtnScanWithoutDialogClick(); });
+    });
+    connect(ui.bt_busca_escaner, &QAbstractButton::clicked, scan, [scan, guarded] {
+        guarded([&] { scan->BtnReloadSourcesClick(); });
+    });
 }
 
 // ---------------------------------------------------------------- set-up and search
@@ -191,6 +243,8 @@ void TNotas::activate()
     notas()->close();
     bt_busca_notasClick();
     bt_nova_notaClick();
+    if (m_scan)
+        m_scan->prepare();
 }
 
 void TNotas::bt_busca_notasClick()

@@ -3,18 +3,26 @@
 // month by competence or issue date, adds one by hand or from an NFS-e or NF-e
 // XML file, edits and deletes them, works out the federal withholdings of a
 // service invoice and links an invoice to one of its taker's.
+#include <QPointer>
+
 #include "core/kit/screen.h"
 #include "invoices/invoice_xml.h"
 #include "ui_notas.h"
 
+class QMenu;
+
 namespace zub {
+
+class InvoicePdf;
+class InvoiceScan;
 
 class TNotas : public Screen {
     Q_OBJECT
 public:
     explicit TNotas(QWidget *parent = nullptr);
 
-    // Reopens the lists, searches the current month and starts a new invoice.
+    // Reopens the lists, searches the current month and starts a new invoice;
+    // the first time, the list of scanners is read in the background.
     void activate() override;
 
     // The month of the last search, 'yyyy-mm'.
@@ -35,11 +43,8 @@ public slots:
     void bt_imp_xml_prodClick();
 
 signals:
-    // Every data change of the list: the invoice PDF viewer (the PDF family's
-    // controls of this screen: bt_grava_img_nota, bt_busca_img_nota,
-    // bt_del_img_nota, bt_z_in, bt_z_out, bt_escanear, bt_busca_escaner,
-    // LBsources, chb_scanner, Image2, pdfv_nota) switches off and forgets its
-    // document, so no other invoice's PDF stays visible.
+    // Every data change of the list: the invoice PDF viewer switches off, so
+    // no other invoice's PDF stays visible.
     void pdfViewerOff();
 
 protected:
@@ -60,6 +65,10 @@ private:
     QVariant empresaPorCnpj(const QString &cnpj);
 
     Ui::TNotas ui;
+    // The invoice's PDF (store, view, zoom, remove) and scanning, made with the bindings.
+    QPointer<InvoicePdf> m_pdf;
+    QPointer<InvoiceScan> m_scan;
+    QMenu *Popup_notas = nullptr;
     QString m_mesNotas;
     // The pickers are being set by the program, not by the user.
     bool m_pondoDatas = false;

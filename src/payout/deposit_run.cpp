@@ -1,5 +1,7 @@
 #include "payout/deposit_run.h"
 
+#include <cmath>
+
 #include "core/shell/accesslog.h"
 #include "core/data/connection.h"
 #include "core/data/dberror.h"
@@ -139,14 +141,18 @@ void openLists(DepositResult &result, const QVariantMap &v, QStringList &notices
     ClientDataSet *perProfessional = DepositResult::list(kPerProfessional);
     inStep(QStringLiteral("lista por profissional"), [&] { sql::open(perProfessional, professionalListSql(p), v); });
     // Deposits are the rows whose amount is not "0.00" (negative ones count too).
+    // The amounts are texts of two decimals: they are added in whole cents, so
+    // a long list never totals to a figure like 99385.0699999999.
+    qint64 depositCents = 0;
     for (int r = 0; r < perProfessional->recordCount(); ++r) {
         const QString deposito = perProfessional->textAt(r, "deposito");
         if (!deposito.isEmpty() && deposito != QLatin1String("0.00")) {
             ++result.depositCount;
-            result.depositTotal += parseMysqlFormat(deposito);
+            depositCents += std::llround(parseMysqlFormat(deposito) * 100.0);
         }
         result.lunchTotal += perProfessional->valueAt(r, "desc_almoco").toDouble();
     }
+    result.depositTotal = double(depositCents) / 100.0;
     perProfessional->last();
 
     inStep(QStringLiteral("lista por local"), [&] { sql::open(DepositResult::list(kPerPlace), placeListSql(), v); });

@@ -289,7 +289,7 @@ QString dailyRateSearchProblem(const QString &place1, const QString &place2)
 
 // ---------------------------------------------------------------- save
 
-QString saveProblem(const SaveInput &in)
+QString registerProblem(const SaveInput &in)
 {
     if (in.prof.numero.isNull())
         return QStringLiteral("Selecione um Profissional !");
@@ -299,18 +299,33 @@ QString saveProblem(const SaveInput &in)
         return QStringLiteral("Indique a empresa pagadora");
     if (in.place.isEmpty())
         return QStringLiteral("Selecione um local para zubernacolo.");
+    return QString();
+}
 
+TypedInput daysInput(const QString &procedure, const QString &days)
+{
+    if (procedure != dailyRateItem())
+        return numberInput(days, kDaysCaption);
+    TypedInput in = wholeInput(days, kDaysCaption);
+    if (in.ok && in.value.toInt() <= 0) {
+        in.ok = false;
+        in.problem = QStringLiteral("Informe em Quant. de diarias um número inteiro de diárias maior que zero "
+                                    "para DIARIA ANESTESIA.");
+    }
+    return in;
+}
+
+QString saveProblem(const SaveInput &in)
+{
+    const QString chosen = registerProblem(in);
+    if (!chosen.isEmpty())
+        return chosen;
     const Calculation c = calculate({in.dailyValue, in.days, in.workDate, in.prof});
     if (!c.problem.isEmpty())
         return c.problem;
-    if (in.procedure == dailyRateItem()) {
-        int days = 0;
-        if (!typedWhole(in.days, &days))
-            return invalidValueMessage(kDaysCaption, in.days);
-        if (days <= 0)
-            return QStringLiteral("Informe em Quant. de diarias um número inteiro de diárias maior que zero "
-                                  "para DIARIA ANESTESIA.");
-    }
+    const TypedInput days = daysInput(in.procedure, in.days);
+    if (!days.ok)
+        return days.problem;
     bool ok = false;
     amountText(in.vProf, &ok);
     if (!ok)

@@ -23,6 +23,7 @@ namespace zub::anest_fees {
 
 using fees::Figure;
 using fees::Statement;
+using zub::TypedInput;
 
 // The procedure box: the daily-rate item first, then the other fixed items.
 QString dailyRateItem(); // "DIARIA ANESTESIA"
@@ -158,6 +159,12 @@ struct SaveInput {
 // The first reason to refuse the save, in the order the form checks them;
 // empty when the row may be stored.
 QString saveProblem(const SaveInput &in);
+// Of those, the choices the form checks first: the professional, a work date
+// other than today, the payer and the place.
+QString registerProblem(const SaveInput &in);
+// The days as typed for a procedure: a number, and for "DIARIA ANESTESIA" a
+// whole number above 0.
+TypedInput daysInput(const QString &procedure, const QString &days);
 
 // The daily rates the row stores: the days for "DIARIA ANESTESIA", 0 for any
 // other item.

@@ -2,6 +2,7 @@
 
 #include "core/base/helpers.h"
 #include "core/base/numfmt.h"
+#include "core/data/dataset.h"
 #include "core/data/fieldinput.h"
 #include "core/data/sqlparams.h"
 #include "production/surgeon_fees.h"
@@ -56,6 +57,30 @@ bool typedWhole(const QString &text, int *value)
     return ok;
 }
 
+TypedInput numberInput(const QString &text, const QString &caption)
+{
+    TypedInput in;
+    double v = 0;
+    in.ok = typedNumber(text, &v);
+    if (in.ok)
+        in.value = v;
+    else
+        in.problem = invalidValueMessage(caption, text);
+    return in;
+}
+
+TypedInput wholeInput(const QString &text, const QString &caption)
+{
+    TypedInput in;
+    int v = 0;
+    in.ok = typedWhole(text, &v);
+    if (in.ok)
+        in.value = v;
+    else
+        in.problem = invalidValueMessage(caption, text);
+    return in;
+}
+
 double amountText(const QString &text, bool *ok)
 {
     if (text.trimmed().isEmpty()) {
@@ -70,7 +95,10 @@ double amountText(const QString &text, bool *ok)
     return v;
 }
 
-QString containsPattern(const QString &text)
+namespace {
+
+// A text inside a LIKE pattern matching itself: backslash, '%' and '_' escaped.
+QString likeEscaped(const QString &text)
 {
     QString escaped;
     escaped.reserve(text.size() + 2);
@@ -79,13 +107,41 @@ QString containsPattern(const QString &text)
             escaped += u'\\';
         escaped += c;
     }
-    return QLatin1Char('%') + escaped + QLatin1Char('%');
+    return escaped;
 }
+
+} // namespace
+
+QString containsPattern(const QString &text) { return QLatin1Char('%') + likeEscaped(text) + QLatin1Char('%'); }
+
+QString prefixPattern(const QString &text) { return likeEscaped(text) + QLatin1Char('%'); }
 
 void putMonth(QVariantMap &values, const QDate &d)
 {
     values.insert(QStringLiteral("inicio"), firstOfMonth(d));
     values.insert(QStringLiteral("fim"), firstOfNextMonth(d));
+}
+
+Professional professionalOf(const ClientDataSet &list, const QString &nome)
+{
+    Professional p;
+    p.numero = list.value(QStringLiteral("numero"));
+    p.nome = nome;
+    p.cnpjAssoc = list.text(QStringLiteral("cnpj_assoc"));
+    p.companyId = list.value(QStringLiteral("id_prest"));
+    p.companyName = list.text(QStringLiteral("r_social"));
+    p.groupCompany = list.text(QStringLiteral("empresa_do_grupo"));
+    p.simples = list.text(QStringLiteral("simples"));
+    return p;
+}
+
+void openOn(ClientDataSet *ds, const Statement &st)
+{
+    ds->close();
+    ds->setSql(st.sql);
+    for (auto it = st.values.cbegin(); it != st.values.cend(); ++it)
+        ds->setParam(it.key(), it.value());
+    ds->open();
 }
 
 void putProfessional(QVariantMap &v, const Professional &p)

@@ -10,6 +10,12 @@
 #include <QVariant>
 #include <QVariantMap>
 
+#include "core/data/fieldinput.h"
+
+namespace zub {
+class ClientDataSet;
+}
+
 namespace zub::fees {
 
 // A result of a calculator: the text the form shows and the number that text
@@ -44,6 +50,12 @@ bool typedNumber(const QString &text, double *value);
 // of an int). False for fractions ("1.5", "0.0"), letters and empty texts.
 bool typedWhole(const QString &text, int *value);
 
+// What is typed into a number or a whole-number edit that no binder owns,
+// checked as above and named by the edit's caption: an empty text is refused
+// too ("Valor inválido em <caption>: <text>").
+TypedInput numberInput(const QString &text, const QString &caption);
+TypedInput wholeInput(const QString &text, const QString &caption);
+
 // An amount as the form shows it and a save stores it: its number, 0 for an
 // empty text (what "##.##" shows for zero); *ok false when the text is neither.
 double amountText(const QString &text, bool *ok);
@@ -52,6 +64,10 @@ double amountText(const QString &text, bool *ok);
 // with '\', '%' and '_' in the text escaped so they match themselves. An empty
 // text gives "%%", which matches every non-null value.
 QString containsPattern(const QString &text);
+
+// The LIKE pattern of the texts that start with `text`: text + '%', escaped
+// as above.
+QString prefixPattern(const QString &text);
 
 // The month of `d` as the values of ":inicio" (its first day) and ":fim" (the
 // first day of the next month), for "data >= :inicio and data < :fim".
@@ -68,6 +84,14 @@ struct Professional {
     QString groupCompany; // empresa_do_grupo ("Gestão")
     QString simples;
 };
+
+// The professional of a list's current row (its numero, cnpj_assoc and the
+// company's id_prest, r_social, empresa_do_grupo and simples), named as the
+// box shows the name.
+Professional professionalOf(const ClientDataSet &list, const QString &nome);
+
+// Opens a dataset on a statement, with its values.
+void openOn(ClientDataSet *ds, const Statement &st);
 
 // The columns every production save takes from the professional and the
 // company: id_nome, nome, socio_zub, cnpj_zub, r_social_zub, id_prest_zub and

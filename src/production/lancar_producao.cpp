@@ -58,8 +58,6 @@ ProductionData &prod() { return productionData(); }
 ClientDataSet *med() { return prod().cds_med; }
 ClientDataSet *zubList() { return prod().cds_zub; }
 
-bool hasRow(const ClientDataSet *ds) { return ds && ds->isActive() && ds->recNo() >= 0; }
-
 } // namespace
 
 TLancarProducao::TLancarProducao(QWidget *parent)
@@ -76,22 +74,16 @@ TLancarProducao::TLancarProducao(QWidget *parent)
     connect(m_rows, &ProcedureRows::procedureChosen, this, [this](int n) { guard([&] { quant_procChange(m_rows->row(n)); }); });
 
     // The buttons work on the data module's lists, which the menu command binds.
-    const auto on = [this](QPushButton *b, void (TLancarProducao::*handler)()) {
-        connect(b, &QPushButton::clicked, this, [this, handler] {
-            if (isBound())
-                guard([&] { (this->*handler)(); });
-        });
-    };
-    on(ui.bt_busca_tab, &TLancarProducao::bt_busca_tabClick);
-    on(ui.bt_limpatudo, &TLancarProducao::bt_limpatudoClick);
-    on(ui.atual_tudo, &TLancarProducao::atual_tudoClick);
-    on(ui.Button49, &TLancarProducao::Button49Click);
-    on(ui.Button38, &TLancarProducao::Button38Click);
-    on(ui.bt_grava_cir, &TLancarProducao::bt_grava_cirClick);
-    on(ui.Button2, &TLancarProducao::Button2Click);
-    on(ui.bt_del_reg, &TLancarProducao::bt_del_regClick);
-    on(ui.bt_cop_grad_prod, &TLancarProducao::bt_cop_grad_prodClick);
-    on(ui.soma, &TLancarProducao::somaClick);
+    onClick(ui.bt_busca_tab, &TLancarProducao::bt_busca_tabClick);
+    onClick(ui.bt_limpatudo, &TLancarProducao::bt_limpatudoClick);
+    onClick(ui.atual_tudo, &TLancarProducao::atual_tudoClick);
+    onClick(ui.Button49, &TLancarProducao::Button49Click);
+    onClick(ui.Button38, &TLancarProducao::Button38Click);
+    onClick(ui.bt_grava_cir, &TLancarProducao::bt_grava_cirClick);
+    onClick(ui.Button2, &TLancarProducao::Button2Click);
+    onClick(ui.bt_del_reg, &TLancarProducao::bt_del_regClick);
+    onClick(ui.bt_cop_grad_prod, &TLancarProducao::bt_cop_grad_prodClick);
+    onClick(ui.soma, &TLancarProducao::somaClick);
     // The picker tells a date once it is whole: typed and left, or chosen.
     connect(ui.c_dt_exec, &DatePicker::dateChanged, this, [this] { guard([&] { c_dt_execChange(); }); });
     connect(ui.obs_zub, &QLineEdit::editingFinished, this, [this] { checkObservation(true); });
@@ -153,14 +145,6 @@ void TLancarProducao::showProfessional()
     ui.dbt_empresa_medico->setText(chosen ? med()->text(QStringLiteral("r_social")) : QString());
 }
 
-bool TLancarProducao::reopen(ClientDataSet *ds)
-{
-    return attempt(QStringLiteral("A lista %1 não foi lida").arg(ds->objectName()), [ds] {
-        ds->close();
-        ds->open();
-    });
-}
-
 void TLancarProducao::activate()
 {
     SharedState &v = shared();
@@ -174,7 +158,7 @@ void TLancarProducao::activate()
     c_dt_execChange();
     // Read again; each list returns to the entry its box shows.
     for (ListChooser *c : {m_pag, m_loc, m_prof})
-        reopen(c->list());
+        reopenList(c->list());
     showProfessional();
     listMonth();
 }
@@ -184,13 +168,8 @@ void TLancarProducao::activate()
 void TLancarProducao::c_dt_execChange()
 {
     const QDate d = ui.c_dt_exec->date();
-    const QString dtExec = fees::workDateText(d);
-    SharedState &v = shared();
-    v.surgeonDate = d;
-    v.dt_exec = dtExec;
-    v.mes_trab = QString::number(d.month());
-    v.ano_trab = QString::number(d.year());
-    ui.Label57->setText(dtExec);
+    fees::setSurgeonWorkDate(d);
+    ui.Label57->setText(shared().dt_exec);
     followPickerMonth();
 }
 
@@ -283,13 +262,13 @@ void TLancarProducao::atual_tudoClick()
 {
     if (listsLoaded())
         proced_cir(m_listsMonth);
-    reopen(dm->cds_cad_emp);
+    reopenList(dm->cds_cad_emp);
 }
 
 void TLancarProducao::Button49Click()
 {
     for (ClientDataSet *ds : {prod().cds_loc, prod().cds_loc2, med(), dm->cds_cad_emp})
-        reopen(ds);
+        reopenList(ds);
     showProfessional();
 }
 
@@ -301,7 +280,7 @@ fees::RowInput TLancarProducao::rowInput(const ProcRow &row) const
     in.quantity = row.quantity->text();
     in.weight = m_rows->figure(row, "lb_peso");
     const ClientDataSet *l = row.list;
-    if (isBound() && hasRow(l)) {
+    if (isBound() && hasCurrentRow(l)) {
         in.unitGross = l->text(QStringLiteral("valorbruto"));
         in.unitBilled = l->text(QStringLiteral("valor_faturado"));
         in.discount = l->text(QStringLiteral("desconto"));
@@ -463,7 +442,7 @@ fees::EntryInput TLancarProducao::entryInput() const
     in.totals = m_totals;
     const ProcRow &first = m_rows->row(1);
     in.quantity1 = first.quantity->text();
-    if (hasRow(first.list)) {
+    if (hasCurrentRow(first.list)) {
         in.pAnest1 = first.list->value(QStringLiteral("p_anest"));
         in.retention1 = first.list->value(QStringLiteral("ret_tavolu"));
     }
@@ -588,14 +567,14 @@ void TLancarProducao::Button2Click() { atualsoma(); }
 void TLancarProducao::bt_del_regClick()
 {
     ClientDataSet *z = zubList();
-    if (!hasRow(z))
+    if (!hasCurrentRow(z))
         return;
     const QVariant numero = z->value(QStringLiteral("numero"));
     if (prompts().confirm2(QStringLiteral("Tem certeza de realizar a exclusão do procedimento ") +
                                numero.toString() + QStringLiteral(" ?"),
                            QStringLiteral("Confirmação"), QStringLiteral("Sim"),
                            QStringLiteral("Cancelar")) != mrYes) {
-        reopen(z);
+        reopenList(z);
         return;
     }
     // The user's row is read again, so a window changed meanwhile applies at once.

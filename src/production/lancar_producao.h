@@ -80,8 +80,6 @@ private:
     void atualsoma();
     // Both, through the reconnect rule (a failure is shown in the error box).
     void listMonth();
-    // Reopens a dataset through the reconnect rule.
-    static bool reopen(ClientDataSet *ds);
 
     // What is typed into the edits that no binder owns: a quantity must be a
     // whole number, the observation fit its column. A refused value is marked

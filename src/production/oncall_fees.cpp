@@ -116,12 +116,9 @@ double checked(const QString &text)
 // value are read with the captions of the calculator the save belongs to.
 QString entryProblem(const SaveInput &in, const QString &perShiftCaption, const QString &quantityCaption)
 {
-    if (in.prof.numero.isNull())
-        return QStringLiteral("selecione um plantonista");
-    if (in.place.isEmpty())
-        return QStringLiteral("Selecione uma localidade");
-    if (in.payer.id.isNull())
-        return QStringLiteral("Selecione a empresa pagadora");
+    const QString chosen = registerProblem(in);
+    if (!chosen.isEmpty())
+        return chosen;
     int quantity = 0;
     double perShift = 0;
     if (!typedWhole(in.quantity, &quantity))
@@ -298,6 +295,17 @@ GrossFigures grossFigures(const QString &perShift, const QString &quantity, cons
 }
 
 // ---------------------------------------------------------------- saves
+
+QString registerProblem(const SaveInput &in)
+{
+    if (in.prof.numero.isNull())
+        return QStringLiteral("selecione um plantonista");
+    if (in.place.isEmpty())
+        return QStringLiteral("Selecione uma localidade");
+    if (in.payer.id.isNull())
+        return QStringLiteral("Selecione a empresa pagadora");
+    return QString();
+}
 
 QString netSaveProblem(const SaveInput &in)
 {

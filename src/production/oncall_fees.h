@@ -128,6 +128,9 @@ struct SaveInput {
 // entry's date, Gestão and payer over the edits' texts.
 QString netSaveProblem(const SaveInput &in);
 QString grossSaveProblem(const SaveInput &in);
+// Of those, the choices both saves check first: the professional, the place
+// and the payer.
+QString registerProblem(const SaveInput &in);
 
 // The columns of zubernacolo each save writes, in the order of its insert.
 const QStringList &netColumns();

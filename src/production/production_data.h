@@ -30,15 +30,62 @@ public:
     // Places of the anesthetist and on-call screens.
     ClientDataSet *cds_loc_zub;
     ClientDataSet *cds_loc_zub_2;
+    // The anesthetist form: its professionals, its detail list (one
+    // professional's rows, or every daily-rate row, of a month) and the month
+    // totals; both lists take the statement of the search and era in force.
+    ClientDataSet *cds_lista_anest;
+    ClientDataSet *cds_s_anest;
+    DataSource *ds_s_anest;
+    ClientDataSet *cds_zub_anest;
+    DataSource *ds_zub_anest;
+    // The on-call form: its professionals and the month's entries.
+    ClientDataSet *cds_med_pl;
+    ClientDataSet *cds_zub_plant;
+    DataSource *ds_zub_plant;
     // The production query's company list: its data change runs the deposit
     // screen's handler, as the company master's does.
     ClientDataSet *cds_emp_prod;
     DataSource *ds_emp_prod;
+    // Active professionals, specialties and procedure names of the choosers.
     ClientDataSet *cds_med_todos;
+    ClientDataSet *cds_esp;
+    ClientDataSet *cds_proced;
+    // The production query: the sums and the rows of a search.
+    ClientDataSet *cds_s2;
+    DataSource *ds_s2;
+    ClientDataSet *cds_cons;
+    DataSource *ds_cons;
+    // Earnings by company, of one professional, of a company's professionals.
+    ClientDataSet *cds_cons_zub_emp;
+    DataSource *ds_cons_zub_emp;
+    ClientDataSet *cds_cons_zub_prof;
+    DataSource *ds_cons_zub_prof;
+    ClientDataSet *cds_prof_emp;
+    DataSource *ds_prof_emp;
+    // The professional lists: by company, by specialty, the clinical staff and
+    // its changes (whose two searches give different columns).
+    ClientDataSet *cds_lista_prof;
+    DataSource *ds_lista_prof;
     ClientDataSet *cds_lista_prof_esp;
+    DataSource *ds_lista_prof_esp;
+    ClientDataSet *cds_c_clin;
+    DataSource *ds_c_clin;
+    ClientDataSet *cds_emp_alt_clin;
+    ClientDataSet *cds_alt_clin;
+    DataSource *ds_alt_clin;
     ClientDataSet *cds_dados_prof;
 };
 
 ProductionData &productionData();
+
+// Reads a list again (its choosers keep their choice); a failure is said,
+// naming the list. False when it could not be read.
+bool reopenList(ClientDataSet *ds);
+// Whether a list is open and stands on a row.
+bool hasCurrentRow(const ClientDataSet *ds);
+// Deletes the production row of this numero, after the list's question was
+// answered: a failure says "Procedimento não Deletado.... tente novamente.",
+// a row that was already gone is said so. False when the delete failed.
+bool deleteProductionRow(const QVariant &numero);
 
 } // namespace zub

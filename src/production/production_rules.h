@@ -9,4 +9,18 @@ inline constexpr double kGrossAfterRetention = 0.97;
 // The first visit after the main window was shown puts the work date this many days back.
 inline constexpr int kFirstVisitDaysBack = 30;
 
+// The production query deletes rows whose work date lies within this many
+// days: an office user (level 0) the last 60, anyone else the last 365.
+inline constexpr int kDeleteWindowOffice = 60;
+inline constexpr int kDeleteWindowOthers = 365;
+
+// The staff-changes list opens on the month a year back against the month
+// 90 days back.
+inline constexpr int kStaffEarlierDaysBack = 365;
+inline constexpr int kStaffCurrentDaysBack = 90;
+
+// The approximate gross of a company's deposits: the total over 0.825, the
+// part left after the estimated 17.5 % of taxes.
+inline constexpr double kNetOfEstimatedTaxes = 0.825;
+
 } // namespace zub::production_rules

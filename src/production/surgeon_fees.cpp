@@ -6,6 +6,7 @@
 #include "core/data/dataset.h"
 #include "core/data/fieldinput.h"
 #include "core/base/numfmt.h"
+#include "core/base/shared.h"
 
 namespace zub::surgeon_fees {
 
@@ -85,6 +86,15 @@ Totals totals(const QList<RowInput> &rows, const QList<RowFigures> &figures)
 QString workDateText(const QDate &d)
 {
     return QStringLiteral("%1-%2-%3").arg(d.year()).arg(d.month()).arg(d.day());
+}
+
+void setSurgeonWorkDate(const QDate &d)
+{
+    SharedState &v = shared();
+    v.surgeonDate = d;
+    v.dt_exec = workDateText(d);
+    v.mes_trab = QString::number(d.month());
+    v.ano_trab = QString::number(d.year());
 }
 
 FeeSplit feeSplit(const EntryInput &in)

@@ -75,6 +75,9 @@ Totals totals(const QList<RowInput> &rows, const QList<RowFigures> &figures);
 // The work date as the production rows and the shared work texts write it:
 // year-month-day without leading zeros ("2020-1-5").
 QString workDateText(const QDate &d);
+// Sets the surgeon form's shared work date and its texts (dt_exec, mes_trab,
+// ano_trab) from a date of its picker.
+void setSurgeonWorkDate(const QDate &d);
 
 // The fee split of an entry. t is the firm's fee percent, a the anesthetist's
 // percent of the entry, fa and fp the fee on the anesthetist's and on the

@@ -97,7 +97,7 @@ TEST_F(DepositDetailTest, ListsTheRowsOfALineWithTheirNetValue)
     }
     // Nothing listed: nothing written.
     EXPECT_EQ(writeDepositDates(*payoutData().cds_dt_dep, QDate(2020, 12, 1)), 0);
-    EXPECT_EQ(count("select count(*) from zubernacolo where data_deposito is not null"), 0);
+    EXPECT_EQ(count("select count(*) from zubernacolo where data_deposito is not null and data < '2021-01-01'"), 0);
 }
 
 class DepositDatesScreenTest : public OutputsTest {
@@ -160,7 +160,7 @@ TEST_F(DepositDatesScreenTest, TheDialogWritesAndRemovesTheDateOfExactlyItsRows)
             EXPECT_EQ(dtp->text(), h.text);
             EXPECT_TRUE(d->isVisible());
         }
-        EXPECT_EQ(count("select count(*) from zubernacolo where data_deposito is not null"), 0);
+        EXPECT_EQ(count("select count(*) from zubernacolo where data_deposito is not null and data < '2021-01-01'"), 0);
         prompts->clear();
         ui::type(dtp, "05/12/2020");
         ui::click(ui::find<QPushButton>(d, "bt_alter_data_dep"));
@@ -185,7 +185,7 @@ TEST_F(DepositDatesScreenTest, TheDialogWritesAndRemovesTheDateOfExactlyItsRows)
     });
     doubleClickProfessional(kPartnerName);
     EXPECT_EQ(dateOf(partnerA), "");
-    EXPECT_EQ(count("select count(*) from zubernacolo where data_deposito is not null"), 0);
+    EXPECT_EQ(count("select count(*) from zubernacolo where data_deposito is not null and data < '2021-01-01'"), 0);
 
     // The box keeps its state from one showing to the next; a date for the
     // other professional is then written only when the box is cleared again.

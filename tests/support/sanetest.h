@@ -20,9 +20,16 @@ public:
         write("dll.conf", devices > 0 ? "test\n" : "");
         write("test.conf", "number_of_devices " + QByteArray::number(std::max(devices, 1)) + "\nmode Color\ndepth 8\nresolution 50\n"
                            "test-picture \"Color pattern\"\ntl_x 0.0\ntl_y 0.0\nbr_x 80.0\nbr_y 100.0\n");
+        m_before = qgetenv("SANE_CONFIG_DIR");
         qputenv("SANE_CONFIG_DIR", m_dir.path().toLocal8Bit());
     }
-    ~SaneTestBackend() { qunsetenv("SANE_CONFIG_DIR"); }
+    ~SaneTestBackend()
+    {
+        if (m_before.isNull())
+            qunsetenv("SANE_CONFIG_DIR");
+        else
+            qputenv("SANE_CONFIG_DIR", m_before);
+    }
     SaneTestBackend(const SaneTestBackend &) = delete;
     SaneTestBackend &operator=(const SaneTestBackend &) = delete;
 
@@ -34,6 +41,7 @@ private:
         f.write(text);
     }
     QTemporaryDir m_dir;
+    QByteArray m_before;
 };
 
 } // namespace zubtest

@@ -13,6 +13,8 @@ that the tests check the program's messages with a parser that is not theirs.
 Prints "PORT <number>" as its first line, then serves until it is killed.
   --cert/--key    PEM certificate and key of the server
   --password      the one password accepted
+  --password-file a file whose first line is that password (kept out of the
+                  process list, for a server that runs beside other users)
   --store DIR     where the messages go
   --port N        the port to listen on (default: a free one)
 """
@@ -94,10 +96,15 @@ def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--cert", required=True)
     ap.add_argument("--key", required=True)
-    ap.add_argument("--password", required=True)
+    secret = ap.add_mutually_exclusive_group(required=True)
+    secret.add_argument("--password")
+    secret.add_argument("--password-file")
     ap.add_argument("--store", required=True)
     ap.add_argument("--port", type=int, default=0, help="the port to listen on (0: a free one)")
     args = ap.parse_args()
+    if args.password_file is not None:
+        with open(args.password_file, encoding="utf-8") as f:
+            args.password = f.readline().rstrip("\r\n")
     password = args.password.encode("utf-8")
 
     def authenticator(server, session, envelope, mechanism, auth_data):

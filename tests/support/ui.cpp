@@ -113,6 +113,9 @@ void clickCell(zub::DbGrid *grid, int row, const QString &field)
         ADD_FAILURE() << grid->objectName().toStdString() << " has no cell " << row << "/" << field.toStdString();
         return;
     }
+    // A user's click comes after the grid has shown what it was told to
+    // (it follows its dataset's cursor once the program is idle).
+    QApplication::processEvents();
     // A click that leaves a new row nobody typed into drops it, and the grid
     // starts again without a current cell: the user clicks once more.
     for (int click = 0; click < 2 && grid->currentIndex() != cell; ++click) {

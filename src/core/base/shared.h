@@ -15,6 +15,9 @@ struct SharedState {
     // box sets them too.
     QDate surgeonDate;
     QString dt_exec, mes_trab, ano_trab, dia_trab;
+    // The fee percent text of the last anesthetist calculation or save (the
+    // surgeon save computes its own before use).
+    QString tx_zelpa;
     // First visits of the production screens; reset each time the main window is shown.
     int cc = 0, dt_prod = 0, dt_anest = 0;
     // The base name of a merged invoice PDF: set by every list of the fiscal

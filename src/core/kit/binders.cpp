@@ -83,6 +83,22 @@ bool markInput(QWidget *control, const TypedInput &in, bool announce)
     return in.ok;
 }
 
+bool markTypedInput(QWidget *control, const TypedInput &in, bool announce)
+{
+    // The refusal last said for the control, kept on it.
+    static const char *const kSaid = "zubRefusalSaid";
+    markRefused(control, in.ok ? QString() : in.problem);
+    if (in.ok) {
+        control->setProperty(kSaid, QVariant());
+        return true;
+    }
+    if (announce && control->property(kSaid).toString() != in.problem) {
+        control->setProperty(kSaid, in.problem);
+        prompts().error(in.problem);
+    }
+    return false;
+}
+
 bool acceptTypedText(QLineEdit *edit, const FieldDef &field)
 {
     // Asked by a click: a refusal is said each time, even when it was said before.

@@ -102,6 +102,10 @@ QString controlCaption(const QWidget *control, const QString &fallback);
 // is shown when announce is set and the control was not marked with it
 // already; an accepted value clears the mark. Returns whether it was accepted.
 bool markInput(QWidget *control, const TypedInput &in, bool announce);
+// The same for an edit marked as it is typed (announce false at each key) and
+// named when it is left (announce true): the message is said once for each
+// refused text, however often it was marked before.
+bool markTypedInput(QWidget *control, const TypedInput &in, bool announce);
 
 // For an edit that no binder owns (its text goes into a statement): checks the
 // text against the field it is written to, naming the field by the edit's

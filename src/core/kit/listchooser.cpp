@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QStyle>
 #include <algorithm>
 #include <utility>
@@ -44,7 +45,20 @@ ListChooser::ListChooser(QComboBox *box, ClientDataSet *list, const QString &key
         }
     });
     connect(box, QOverload<int>::of(&QComboBox::activated), this, [this](int i) { picked(i); });
+    box->installEventFilter(this);
     fill();
+}
+
+bool ListChooser::eventFilter(QObject *watched, QEvent *event)
+{
+    if (m_clearable && watched == m_box && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Delete || key == Qt::Key_Backspace) {
+            drop();
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 int ListChooser::rowOfChoice() const

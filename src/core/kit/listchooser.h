@@ -46,6 +46,14 @@ public:
     // Chooses a row of the open list as if the user had picked it (no signal).
     // False when the list is closed or has no such row.
     bool choose(int row);
+    // Forgets the choice: the box shows nothing (the list's cursor stays).
+    void clear() { drop(); }
+    // Lets the user forget the choice with Delete or Backspace (a box that
+    // narrows a search, where nothing chosen means any).
+    void setClearable(bool on) { m_clearable = on; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 signals:
     // The user chose an entry (the cursor already stands on it).
@@ -69,6 +77,7 @@ private:
     // move back to the choice.
     bool m_opened = false;
     bool m_reread = false;
+    bool m_clearable = false;
 };
 
 // Keys of a lookup match as numbers when both read as numbers (a bank number 1

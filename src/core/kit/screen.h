@@ -9,6 +9,7 @@
 // binds its controls to the data module in force (bindControls, once per data
 // module; the bindings belong to the screen and are dropped when another data
 // module comes) and then activate() opens the datasets it needs.
+#include <QAbstractButton>
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -116,6 +117,9 @@ protected:
     // instead of ending the program. Work the handler names is tried with
     // attempt() (core/kit/attempt.h).
     template <typename F> void guard(F &&body);
+    // Runs a handler of the screen when a button is clicked, under guard(),
+    // once the screen is bound (handlers work on the data module's lists).
+    template <typename S> void onClick(QAbstractButton *button, void (S::*handler)());
 
 private:
     void dropBindings();
@@ -137,6 +141,15 @@ template <typename F> void Screen::guard(F &&body)
     } catch (const std::exception &e) {
         showFailure(QString(), e);
     }
+}
+
+template <typename S> void Screen::onClick(QAbstractButton *button, void (S::*handler)())
+{
+    S *self = static_cast<S *>(this);
+    connect(button, &QAbstractButton::clicked, this, [this, self, handler] {
+        if (isBound())
+            guard([&] { (self->*handler)(); });
+    });
 }
 
 } // namespace zub

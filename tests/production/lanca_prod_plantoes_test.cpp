@@ -1,0 +1,393 @@
+// The on-call shifts form through the real main window: the net path and the
+// gross path typed and saved as a user does it, each row compared column by
+// column with the row the save's function gives; the gross duplicate guard;
+// figures that follow the payer and the date; a combination the rate table
+// has no rates for; the guards; the month list and the delete; the paste
+// table; and names with apostrophes.
+#include "entry_screen.h"
+#include "core/kit/binders.h"
+#include "production/lanca_prod_plantoes.h"
+#include "production/oncall_fees.h"
+#include "support/hostile.h"
+
+using namespace zub;
+namespace of = zub::oncall_fees;
+namespace ui = zubtest::ui;
+
+namespace {
+
+using namespace zubtest::demo;
+const QDate kToday(2020, 12, 17);
+
+class OncallFormTest : public zubtest::EntryScreenTest {
+protected:
+    void SetUp() override
+    {
+        EntryScreenTest::SetUp();
+        // The rate table names the billing firm as a payer.
+        dbs->exec(dbs->clientDb(), "update prestador set pagador = 's' where id_prest = 19");
+        open();
+    }
+    void open()
+    {
+        newWindow();
+        loginAsAdmin();
+        openScreen<TLancaProdPlantoes>("lancaprodplant", "pn_lanca_prod_plantoes");
+    }
+
+    void chooseAll(const QDate &date, const QString &prof, const QString &payer)
+    {
+        typeDate("dtp_plantonista", date);
+        choose("DBCB_PLANTONISTA", prof);
+        choose("dbcb_loc_plantao", kPvn, 3);
+        choose("dbl_plantoes_pagador", payer, payer == kNossaSenhora ? 2 : 6);
+    }
+    QStringList rates() const { return {text("ed_tx"), text("ed_imp"), text("ed_tx_ate_prof")}; }
+
+    // The save's input for ANA PAULA at PVN, as the screen gives it.
+    static of::SaveInput expected(const QDate &date, int payer, const QString &payerName, const of::RateTexts &rates)
+    {
+        of::SaveInput in;
+        in.prof = {2, kAna, "09341725000118", 114, "QK SERVIÇOS MÉDICOS LTDA", "s", "n"};
+        in.place = kPvn;
+        in.payer = {payer, payerName, "n", "n"};
+        in.dateConfirmed = true;
+        in.workDate = date;
+        in.requestDate = kToday;
+        in.rates = rates;
+        in.observation = "obs";
+        in.dif = "1";
+        in.user = "admin";
+        in.now = QDateTime(kToday, QTime(9, 30));
+        return in;
+    }
+};
+
+// Gestão 's', payer 19, 15/03/2017 (row B): tx 10.0 and ate 25.0; a net of
+// 750 is a gross of 1000, a fee of 100 and 900 for the professional's company.
+TEST_F(OncallFormTest, TheNetPathIsCalculatedSavedAndListed)
+{
+    EXPECT_EQ(text("Label240"), "---");
+    chooseAll(QDate(2017, 3, 15), kAna, kFirm);
+    EXPECT_EQ(text("Label240"), "2017-03");
+    EXPECT_EQ(text("DBText49"), "QK SERVIÇOS MÉDICOS LTDA");
+    EXPECT_EQ(text("dbt_gestao"), "s");
+    EXPECT_EQ(rates(), (QStringList{"10.0", "17.5", "25.0"}));
+
+    typeIn("ed_pl_v_liq", "375");
+    typeIn("ed_pl_quant", "2");
+    EXPECT_EQ(text("ed_pl_liq"), "750");
+    EXPECT_EQ(text("ed_pl_total"), "1000");
+    EXPECT_EQ(text("ed_pl_imp"), "175");
+    EXPECT_EQ(text("ed_pl_tx"), "100");
+    EXPECT_EQ(text("ed_pl_dep_imp"), "900");
+
+    click("grava_plantao");
+
+    EXPECT_TRUE(prompts->shown.isEmpty()) << prompts->shown.join('\n').toStdString();
+    ASSERT_EQ(stored(), 1);
+    of::SaveInput in = expected(QDate(2017, 3, 15), 19, kFirm, {"10.0", "17.5", "25.0"});
+    in.perShift = "375";
+    in.quantity = "2";
+    in.net = "750";
+    const QVariantMap want = of::netValues(in);
+    zubtest::expectStored(lastRow(of::netColumns()), want);
+    EXPECT_DOUBLE_EQ(want["valor"].toDouble(), 500);
+    EXPECT_DOUBLE_EQ(want["v_prof"].toDouble(), 900);
+    EXPECT_DOUBLE_EQ(want["tx_total_ate_medico"].toDouble(), 25);
+    // The month's entries of the professional at the place for the payer.
+    ASSERT_EQ(gridRows("dbg_lanc_plant"), 1);
+    EXPECT_EQ(cell("dbg_lanc_plant", 0, "vzub"), "1000");
+    EXPECT_EQ(cell("dbg_lanc_plant", 0, "data"), "15/03/2017");
+    EXPECT_EQ(QApplication::focusWidget(), child<QComboBox>("DBCB_PLANTONISTA"));
+}
+
+// Gestão 's', payer 197, from 01/04/2019 (row D): tx 11.758, ate 25.00, the
+// estimate of 17.5 % kept. 2 × 1000: fee 235.16, taxes 308.847, net 1455.993.
+TEST_F(OncallFormTest, TheGrossPathIsSavedOnce)
+{
+    chooseAll(QDate(2020, 11, 17), kAna, kSantaHelena);
+    EXPECT_EQ(rates(), (QStringList{"11.758", "17.5", "25.00"}));
+    typeIn("ed_val_bruto_plantao", "1000");
+    typeIn("ed_val_bruto_quant", "2");
+    EXPECT_EQ(text("ed_val_bruto_valor_zelpa"), "235.16");
+    EXPECT_EQ(text("ed_val_bruto_imposto"), "308.847");
+    EXPECT_EQ(text("ed_val_bruto_liquido"), "1455.993");
+    ui::pick(child<QComboBox>("cb_dif"), "3");
+
+    click("bt_grava_plantao_bruto");
+    EXPECT_TRUE(prompts->shown.isEmpty()) << prompts->shown.join('\n').toStdString();
+    ASSERT_EQ(stored(), 1);
+    of::SaveInput in = expected(QDate(2020, 11, 17), 197, kSantaHelena, {"11.758", "17.5", "25.00"});
+    in.perShift = "1000";
+    in.quantity = "2";
+    in.dif = "3";
+    const QVariantMap want = of::grossValues(in);
+    zubtest::expectStored(lastRow(of::grossColumns()), want);
+    EXPECT_DOUBLE_EQ(want["v_prof"].toDouble(), 1764.84);
+    EXPECT_EQ(want["opta_simples"].toString(), "n");
+    ASSERT_EQ(gridRows("dbg_lanc_plant"), 1);
+
+    // The same entry again is not stored twice, and the user is told.
+    click("bt_grava_plantao_bruto");
+    EXPECT_EQ(prompts->messages, QStringList{of::grossDuplicateMessage()});
+    EXPECT_EQ(stored(), 1);
+    // Another differential is another entry.
+    ui::pick(child<QComboBox>("cb_dif"), "4");
+    click("bt_grava_plantao_bruto");
+    EXPECT_EQ(stored(), 2);
+    EXPECT_EQ(gridRows("dbg_lanc_plant"), 2);
+}
+
+// A figure computed for one payer is never saved for another: the rates and
+// both calculators follow the payer and the date chosen after them.
+TEST_F(OncallFormTest, FiguresFollowThePayerAndTheDateChosenAfterThem)
+{
+    chooseAll(QDate(2020, 11, 17), kAna, kSantaHelena);
+    typeIn("ed_pl_v_liq", "750");
+    ASSERT_EQ(text("ed_pl_total"), "1000"); // 750 / 0.75
+    typeIn("ed_val_bruto_plantao", "1000");
+
+    // Payer 771 in row D: no fee, 18.50 for the rest.
+    choose("dbl_plantoes_pagador", kNossaSenhora, 2);
+    EXPECT_EQ(rates(), (QStringList{"0.00", "18.50", "18.50"}));
+    EXPECT_EQ(text("ed_pl_total"), "920.25"); // 750 / 0.815
+    EXPECT_EQ(text("ed_pl_tx"), "0");
+    EXPECT_EQ(text("ed_val_bruto_valor_zelpa"), "0");
+    EXPECT_EQ(text("ed_val_bruto_imposto"), "185");
+    click("grava_plantao");
+    EXPECT_TRUE(prompts->shown.isEmpty()) << prompts->shown.join('\n').toStdString();
+    const QVariantMap net = lastRow({"id_prestador_pagador", "tx_zelpa", "tx_total_ate_medico", "vzub", "v_prof"});
+    EXPECT_EQ(net["id_prestador_pagador"].toString(), "771");
+    EXPECT_DOUBLE_EQ(net["tx_zelpa"].toDouble(), 0);
+    EXPECT_DOUBLE_EQ(net["tx_total_ate_medico"].toDouble(), 18.5);
+    EXPECT_DOUBLE_EQ(net["vzub"].toDouble(), 920.25);
+    EXPECT_DOUBLE_EQ(net["v_prof"].toDouble(), 920.25);
+
+    // Payer 771 on 31/12/2018 is row C; on 15/12/2017 (row B) it has no rates:
+    // they are cleared and the save is refused.
+    typeDate("dtp_plantonista", QDate(2018, 12, 31));
+    EXPECT_EQ(rates(), (QStringList{"0.00", "18.50", "18.50"}));
+    typeDate("dtp_plantonista", QDate(2017, 12, 15));
+    EXPECT_EQ(rates(), (QStringList{"", "", ""}));
+    EXPECT_EQ(text("ed_pl_total"), "");
+    prompts->clear();
+    click("grava_plantao");
+    EXPECT_EQ(prompts->messages,
+              QStringList{"Não há taxas para esta data, gestão e pagador: o plantão não pode ser gravado."});
+    click("bt_grava_plantao_bruto");
+    EXPECT_EQ(prompts->messages.value(1),
+              "Não há taxas para esta data, gestão e pagador: o plantão não pode ser gravado.");
+    EXPECT_EQ(stored(), 1);
+
+    // Back in a row that sets no estimate (B, payer 19), the cleared estimate
+    // is asked for; typed, the entry saves with it.
+    choose("dbl_plantoes_pagador", kFirm, 4);
+    EXPECT_EQ(rates(), (QStringList{"10.0", "", "25.0"}));
+    prompts->clear();
+    click("grava_plantao");
+    ASSERT_EQ(prompts->messages.size(), 1);
+    EXPECT_TRUE(prompts->messages[0].startsWith("Falta Imposto e custos da empresa medica (estim)"));
+    typeIn("ed_imp", "17,5");
+    EXPECT_EQ(text("ed_pl_imp"), "175");
+    prompts->clear();
+    click("grava_plantao");
+    EXPECT_TRUE(prompts->shown.isEmpty()) << prompts->shown.join('\n').toStdString();
+    EXPECT_DOUBLE_EQ(lastRow({"v_ret_p_zelpa"})["v_ret_p_zelpa"].toDouble(), 100);
+}
+
+TEST_F(OncallFormTest, GuardsAndRefusedInputStoreNothing)
+{
+    const struct {
+        const char *what;
+        std::function<void()> fill;
+        QString message;
+        bool typed = false; // refused as typed (an error), not a guard (a message)
+    } cases[] = {
+        {"no professional",
+         [this] {
+             typeDate("dtp_plantonista", QDate(2020, 11, 17));
+             choose("dbcb_loc_plantao", kPvn, 3);
+         },
+         "selecione um plantonista"},
+        {"no place", [this] { choose("DBCB_PLANTONISTA", kAna); }, "Selecione uma localidade"},
+        {"no payer",
+         [this] {
+             choose("DBCB_PLANTONISTA", kAna);
+             choose("dbcb_loc_plantao", kPvn, 3);
+         },
+         "Selecione a empresa pagadora"},
+        {"no net per shift", [this] { chooseAll(QDate(2020, 11, 17), kAna, kSantaHelena); },
+         "Valores inválidos para quantidade/valor de plantão"},
+        {"a fraction of a shift",
+         [this] {
+             chooseAll(QDate(2020, 11, 17), kAna, kSantaHelena);
+             typeIn("ed_pl_v_liq", "750");
+             typeIn("ed_pl_quant", "1.5");
+         },
+         "Nada foi gravado. Corrija o que está marcado:\nValor inválido em Quant de plantões: 1.5", true},
+        {"letters in the net",
+         [this] {
+             chooseAll(QDate(2020, 11, 17), kAna, kSantaHelena);
+             typeIn("ed_pl_v_liq", "750");
+             typeIn("ed_pl_liq", "7S0");
+         },
+         "Nada foi gravado. Corrija o que está marcado:\nValor inválido em Liquido para depósito: 7S0", true},
+        {"Gestão 'n' for payer 771",
+         [this] {
+             chooseAll(QDate(2020, 11, 17), kJuliana, kNossaSenhora);
+             typeIn("ed_pl_v_liq", "750");
+         },
+         "Não há taxas para esta data, gestão e pagador: o plantão não pode ser gravado."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        open();
+        c.fill();
+        prompts->clear();
+        click("grava_plantao");
+        if (c.typed)
+            EXPECT_EQ(prompts->errors, QStringList{c.message});
+        else
+            EXPECT_EQ(prompts->messages, QStringList{c.message});
+        EXPECT_EQ(stored(), 0);
+        EXPECT_EQ(QApplication::focusWidget(), child<QComboBox>("DBCB_PLANTONISTA"));
+    }
+}
+
+TEST_F(OncallFormTest, TheMonthListAndTheDelete)
+{
+    chooseAll(QDate(2020, 11, 17), kAna, kSantaHelena);
+    typeIn("ed_val_bruto_plantao", "1000");
+    click("bt_grava_plantao_bruto");
+    ui::pick(child<QComboBox>("cb_dif"), "2");
+    click("bt_grava_plantao_bruto");
+    ASSERT_EQ(stored(), 2);
+    const int first = lastNumero() - 1;
+    // Another month, place or payer is not listed.
+    dbs->exec(dbs->clientDb(), "insert into zubernacolo (id_nome, nome, data, loc_zub, id_prestador_pagador) values "
+                               "(2, ?, '2020-12-01', ?, '197'), (2, ?, '2020-11-02', 'Hospital Santa Helena', '197'),"
+                               "(2, ?, '2020-11-02', ?, '771')",
+              {kAna, kPvn, kAna, kAna, kPvn});
+    click("bt_busca_lanc_plant");
+    ASSERT_EQ(gridRows("dbg_lanc_plant"), 2);
+
+    clickRow("dbg_lanc_plant", "numero", QString::number(first));
+    prompts->clear();
+    prompts->answers = {mrCancel};
+    click("bt_del_reg_pl");
+    EXPECT_EQ(prompts->shown, QStringList{"question: Deseja DELETAR o procedimento ou CANCELAR"});
+    EXPECT_EQ(stored(), 5);
+    prompts->answers = {mrYes};
+    click("bt_del_reg_pl");
+    EXPECT_EQ(count("select count(*) from zubernacolo where numero = ?", {first}), 0);
+    ASSERT_EQ(gridRows("dbg_lanc_plant"), 1);
+
+    // Gone meanwhile: said so.
+    const int second = first + 1;
+    dbs->exec(dbs->clientDb(), "delete from zubernacolo where numero = ?", {second});
+    clickRow("dbg_lanc_plant", "numero", QString::number(second));
+    prompts->clear();
+    prompts->answers = {mrYes};
+    click("bt_del_reg_pl");
+    EXPECT_EQ(prompts->messages,
+              QStringList{"O registro " + QString::number(second) + " já não existe: nada foi deletado."});
+    EXPECT_EQ(gridRows("dbg_lanc_plant"), 0);
+}
+
+// Every hostile text pasted into every edit, then the save of its calculator
+// clicked: stored exactly as pasted, or refused with its message and kept.
+TEST_F(OncallFormTest, PastedTextsAreStoredExactlyOrRefusedAndKept)
+{
+    chooseAll(QDate(2020, 11, 17), kAna, kSantaHelena);
+    typeIn("ed_pl_v_liq", "750");
+    typeIn("ed_val_bruto_plantao", "1000");
+    struct Field {
+        const char *control;
+        const char *save;
+        QString valid;
+        const char *column; // stores the text as pasted (nullptr: none)
+        std::function<QString(const zubtest::HostileText &)> refusal;
+    };
+    const auto number = [](const char *caption, bool whole) {
+        return [caption, whole](const zubtest::HostileText &h) {
+            return zubtest::numberOutcome(h, QString::fromUtf8(caption), whole).refusal;
+        };
+    };
+    const auto text = [](const zubtest::HostileText &h) { return zubtest::textOutcome(h, "Obs", 100).refusal; };
+    const QList<Field> fields{
+        {"obs_plantao", "grava_plantao", "obs", "obs_zub", text},
+        {"ed_obs_plantao_bruto", "bt_grava_plantao_bruto", "obs", "obs_zub", text},
+        {"ed_pl_v_liq", "grava_plantao", "750", nullptr, number("Valor liquido estimado do plantão", false)},
+        {"ed_pl_quant", "grava_plantao", "1", nullptr, number("Quant de plantões", true)},
+        {"ed_pl_liq", "grava_plantao", "750", nullptr, number("Liquido para depósito", false)},
+        {"ed_imp", "grava_plantao", "17.5", nullptr, number("Imposto e custos da empresa medica (estim)", false)},
+        {"ed_val_bruto_plantao", "bt_grava_plantao_bruto", "1000", nullptr,
+         number("Bruto faturado ( dep+taxa pagador+impostos)", false)},
+        {"ed_val_bruto_quant", "bt_grava_plantao_bruto", "1", nullptr, number("Quant Plantôes", true)},
+        {"dtp_plantonista", "grava_plantao", "17/11/2020", nullptr,
+         [](const zubtest::HostileText &h) {
+             return "Valor inválido em (MES/ANO) / Data para lançar produção - mes trabalhado: " + h.text;
+         }},
+        {"dtp_solic_nota", "bt_grava_plantao_bruto", "17/12/2020", nullptr,
+         [](const zubtest::HostileText &h) { return "Valor inválido em Data de solicitação da nota: " + h.text; }},
+    };
+    // Each gross entry saved would be a duplicate of the one before.
+    const auto clear = [] { dbs->exec(dbs->clientDb(), "truncate table zubernacolo"); };
+    for (const Field &f : fields)
+        pasteTable(edit(f.control), edit(f.control), f.save, f.valid, f.column, f.refusal, clear);
+}
+
+TEST_F(OncallFormTest, NamesWithApostrophesSaveListAndDelete)
+{
+    dbs->exec(dbs->clientDb(), "insert into medicos (numero, nome, desco, cnpj_assoc, id_emp_med_assoc, "
+                               "em_atividade_med) values (9, 'JOANA D''AVILA', 13, '09341725000118', 114, 's')");
+    dbs->exec(dbs->clientDb(), "insert into local_zub (loc_local) values ('Clínica Sant''Ana')");
+    open();
+    typeDate("dtp_plantonista", QDate(2020, 11, 17));
+    choose("DBCB_PLANTONISTA", "JOANA D'AVILA");
+    choose("dbcb_loc_plantao", "Clínica Sant'Ana");
+    choose("dbl_plantoes_pagador", kSantaHelena);
+    typeIn("ed_pl_v_liq", "750");
+    click("grava_plantao");
+    EXPECT_TRUE(prompts->shown.isEmpty()) << prompts->shown.join('\n').toStdString();
+    const QVariantMap row = lastRow({"numero", "nome", "loc_zub"});
+    EXPECT_EQ(row["nome"].toString(), "JOANA D'AVILA");
+    EXPECT_EQ(row["loc_zub"].toString(), "Clínica Sant'Ana");
+    click("bt_busca_lanc_plant");
+    ASSERT_EQ(gridRows("dbg_lanc_plant"), 1);
+    clickRow("dbg_lanc_plant", "numero", row["numero"].toString());
+    prompts->answers = {mrYes};
+    click("bt_del_reg_pl");
+    EXPECT_EQ(stored(), 0);
+}
+
+} // namespace
+
+namespace {
+
+// A save says whether its insert failed; a list that cannot be read after a
+// stored row never says the row was not stored.
+TEST_F(OncallFormTest, ASaveSaysWhetherItsInsertFailed)
+{
+    chooseAll(QDate(2020, 11, 17), kAna, kSantaHelena);
+    typeIn("ed_pl_v_liq", "750");
+    typeIn("obs_plantao", "quatro");
+    dbs->exec(dbs->clientDb(), "alter table zubernacolo modify obs_zub varchar(3)");
+    click("grava_plantao");
+    ASSERT_EQ(prompts->errors.size(), 1);
+    EXPECT_TRUE(prompts->errors[0].startsWith(of::netSaveFailedMessage() + ": ")) << prompts->errors[0].toStdString();
+    EXPECT_EQ(stored(), 0);
+    dbs->exec(dbs->clientDb(), "alter table zubernacolo modify obs_zub varchar(100)");
+
+    // A column the list reads and the save does not write is gone.
+    dbs->exec(dbs->clientDb(), "alter table zubernacolo rename column reten to reten_x");
+    prompts->clear();
+    click("grava_plantao");
+    EXPECT_EQ(stored(), 1);
+    ASSERT_EQ(prompts->errors.size(), 1) << prompts->shown.join('\n').toStdString();
+    EXPECT_TRUE(prompts->errors[0].startsWith("A lista dos plantões do mês não foi lida: "));
+    EXPECT_FALSE(prompts->shown.join('\n').contains(of::netSaveFailedMessage()));
+}
+
+} // namespace
