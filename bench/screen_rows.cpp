@@ -170,14 +170,24 @@ QStringList builtPages()
     return out;
 }
 
-// Waits until a widget has been painted once after it was shown.
+// Waits until a widget has been painted once after it was shown: the widget
+// itself or any widget inside it, since a page whose children cover it whole
+// (an opaque frame filling it) gets no paint event of its own.
 class PaintSeen : public QObject {
 public:
-    explicit PaintSeen(QWidget *w) : m_w(w) { w->installEventFilter(this); }
+    explicit PaintSeen(QWidget *w) : m_w(w)
+    {
+        m_watched << w;
+        for (QWidget *c : w->findChildren<QWidget *>())
+            m_watched << c;
+        for (const QPointer<QWidget> &c : m_watched)
+            c->installEventFilter(this);
+    }
     ~PaintSeen() override
     {
-        if (m_w)
-            m_w->removeEventFilter(this);
+        for (const QPointer<QWidget> &c : m_watched)
+            if (c)
+                c->removeEventFilter(this);
     }
     void wait()
     {
@@ -190,15 +200,16 @@ public:
     }
 
 protected:
-    bool eventFilter(QObject *o, QEvent *e) override
+    bool eventFilter(QObject *, QEvent *e) override
     {
-        if (o == m_w && e->type() == QEvent::Paint)
+        if (e->type() == QEvent::Paint)
             m_seen = true;
         return false;
     }
 
 private:
     QPointer<QWidget> m_w;
+    QList<QPointer<QWidget>> m_watched;
     bool m_seen = false;
 };
 

@@ -10,6 +10,7 @@
 // rolled back, and the month's rows are counted and summed up before and after.
 // Then ANALYZE of every month statement shows the rows each reads against the
 // rows it keeps.
+#include <QTemporaryDir>
 #include <QApplication>
 #include <QProcess>
 #include <QSqlError>
@@ -260,6 +261,11 @@ int main(int argc, char *argv[])
 {
     using namespace bench;
     g_defaultHandler = qInstallMessageHandler(quietHandler);
+    // SANE sees no scanner: the invoice register lists the scanners when it
+    // first opens, which is no part of painting it, and every repetition
+    // starts a new program whose backends would leave their files open.
+    QTemporaryDir noScanners;
+    qputenv("SANE_CONFIG_DIR", noScanners.path().toLocal8Bit());
     // The program's application object: its screens draw as in the program.
     zub::Application app(argc, argv);
     const Options opt = parseOptions(app.arguments());
