@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <QSet>
 #include <QStackedWidget>
+#include <QTableView>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <cstdio>
@@ -24,6 +25,7 @@
 #include "core/data/dberror.h"
 #include "core/data/u_dm.h"
 #include "core/kit/datepicker.h"
+#include "core/kit/dbgrid.h"
 #include "core/shell/u_sistema.h"
 #include "floor.h"
 #include "payout/deposit_run.h"
@@ -388,6 +390,76 @@ void choose(QComboBox *box, const zub::ClientDataSet *list, const QString &field
 
 } // namespace
 
+// A grid of a page that showed a dataset's rows: its name on the page, the
+// dataset, and the fields it shows (empty: every field).
+struct BoundGrid {
+    QString grid;
+    QString dataSet;
+    QStringList fields;
+};
+
+// The grids of the program's page that show a dataset that a recorded
+// statement opened.
+std::vector<BoundGrid> boundGrids(QWidget *page)
+{
+    std::vector<BoundGrid> out;
+    for (zub::DbGrid *g : page->findChildren<zub::DbGrid *>()) {
+        const zub::ClientDataSet *ds = g->dataSet();
+        if (!ds || g->objectName().isEmpty())
+            continue;
+        BoundGrid b{g->objectName(), ds->objectName(), {}};
+        for (const zub::GridColumn &c : g->columns())
+            b.fields << c.field;
+        out.push_back(b);
+    }
+    return out;
+}
+
+// The floor's side of a bound grid: the rows its statement read, only the
+// columns the grid shows, in a bare table model set on the unbound page's grid.
+struct FloorGrid {
+    FloorTable table;
+    std::unique_ptr<FloorModel> model;
+};
+
+void fillFloorGrids(QWidget *page, const std::vector<BoundGrid> &grids, const std::vector<Statement> &recorded,
+                    const std::vector<FloorTable> &read, std::vector<std::unique_ptr<FloorGrid>> &out)
+{
+    for (const BoundGrid &b : grids) {
+        const FloorTable *src = nullptr;
+        for (size_t i = recorded.size(); i-- > 0;)
+            if (recorded[i].dataSet == b.dataSet) {
+                src = &read[i];
+                break;
+            }
+        auto *view = page->findChild<QTableView *>(b.grid);
+        if (!src || !view)
+            continue;
+        auto g = std::make_unique<FloorGrid>();
+        if (b.fields.isEmpty()) {
+            g->table = *src;
+        } else {
+            std::vector<int> cols;
+            for (const QString &f : b.fields)
+                if (const int c = src->col(f); c >= 0) {
+                    cols.push_back(c);
+                    g->table.names << f;
+                }
+            g->table.rows.reserve(src->rows.size());
+            for (const QList<QVariant> &r : src->rows) {
+                QList<QVariant> row;
+                row.reserve(qsizetype(cols.size()));
+                for (int c : cols)
+                    row << r.value(c);
+                g->table.rows.push_back(std::move(row));
+            }
+        }
+        g->model = std::make_unique<FloorModel>(&g->table);
+        view->setModel(g->model.get());
+        out.push_back(std::move(g));
+    }
+}
+
 void measurePages(Context &cx, Table &table)
 {
     // A page that the bench's user may not open is never shown to it, so it
@@ -410,8 +482,10 @@ void measurePages(Context &cx, Table &table)
         std::unique_ptr<PaintSeen> painted;
         std::vector<Statement> recorded;
         std::vector<FloorTable> read;
+        std::vector<BoundGrid> grids;
+        std::vector<std::unique_ptr<FloorGrid>> floorGrids;
         // Each repetition starts a new program, so every showing is a first one.
-        Row &l = table.add(QStringLiteral("first showing of %1 / its statements, the page unbound").arg(page), 1.5);
+        Row &l = table.add(QStringLiteral("first showing of %1 / its statements, their rows in bare grids").arg(page), 1.5);
         table.measure(l,
                       {[&] {
                            shell = std::make_unique<ProgramShell>(cx.opt);
@@ -424,8 +498,10 @@ void measurePages(Context &cx, Table &table)
                        },
                        [&] { return silent().said + opened(recorder->statements); },
                        [&] {
-                           if (recorded.empty())
+                           if (recorded.empty()) {
                                recorded = recorder->statements;
+                               grids = boundGrids(shell->win->page(page));
+                           }
                            recorder.reset();
                            painted.reset();
                            shell.reset();
@@ -439,6 +515,7 @@ void measurePages(Context &cx, Table &table)
                            read.resize(recorded.size());
                            for (size_t i = 0; i < recorded.size(); ++i)
                                floorRead(read[i], cx.db, recorded[i].sql, recorded[i].values);
+                           fillFloorGrids(bare->win->page(page), grids, recorded, read, floorGrids);
                            bare->bringToFront(bare->win->page(page));
                            painted->wait();
                        },
@@ -455,6 +532,7 @@ void measurePages(Context &cx, Table &table)
                            cx.db.rollback();
                            painted.reset();
                            bare.reset();
+                           floorGrids.clear();
                        }});
         l.note = QStringLiteral("%1 statements").arg(recorded.size());
     }
