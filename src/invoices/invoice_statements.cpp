@@ -7,6 +7,11 @@
 namespace zub::invoice_statements {
 
 namespace rules = invoices_rules;
+namespace sql = invoices_sql;
+
+namespace {
+QString s(const char *text) { return QString::fromLatin1(text); }
+} // namespace
 
 QString tipoCondicao(TipoNota tipo)
 {
@@ -42,12 +47,12 @@ Statement buscaNotas(const QDate &mes, NotasPor por, TipoNota tipo)
 
 namespace {
 
-const QString kJoinPrest = QStringLiteral(" left join prestador c1 on prestador_id_cont=c1.id_prest");
-const QString kJoinTomad = QStringLiteral(" left join prestador c2 on tomador_id_cont=c2.id_prest");
-const QString kJoinLocal = QStringLiteral(" left join local_zub on loc_trabalhos=id_local");
-const QString kJoinMed = QStringLiteral(" left join medicos on medicos.numero=prof_id_cont");
-const QString kTemNota = QStringLiteral("case when tem_img=1 then 1 end as tem_nota");
-const QString kImp5952 = QStringLiteral("(vlr_pis_ret_cont+vlr_confis_ret_cont+vlr_csl_ret_cont)");
+const QString kJoinPrest = s(sql::kAnaJuntaEmissor);
+const QString kJoinTomad = s(sql::kAnaJuntaTomador);
+const QString kJoinLocal = s(sql::kAnaJuntaLocal);
+const QString kJoinMed = s(sql::kAnaJuntaProfissional);
+const QString kTemNota = s(sql::kAnaTemNota);
+const QString kImp5952 = s(sql::kAnaImp5952);
 
 QString periodo(const QString &col) { return QStringLiteral("%1 >= :ini and %1 <= :fim").arg(col); }
 
@@ -113,24 +118,16 @@ Statement listaAnalise(ListaAnalise lista, DataAnalise data, const Periodo &p, T
     const QString ponto = colunaData(data);
     switch (lista) {
     case ListaAnalise::EmpresaAcima:
-        st.sql = QStringLiteral("select c1.r_social as Emissor,c2.r_social as tomador,num_nota,cod_nota,"
-                                "compet_cont as competencia,emissao_cont,vlr_bruto_cont,loc_local,descricao_nota,"
-                                "dt_trabalhos,nome,data_dep as quitada,vlr_bruto_cont,vlr_ir_ret_cont,"
-                                "vlr_pis_ret_cont,vlr_confis_ret_cont,vlr_csl_ret_cont,") +
-                 kImp5952 + QStringLiteral(" as IMP5952,vlr_ir_ret_cont as IMP1708,vlr_liq_cont,vinc_not,log_user,"
-                                           "id_cont,") +
+        st.sql = s(sql::kAnaEmpresaAcima) +
+                 kImp5952 + s(sql::kAnaRetencoesFim) +
                  kTemNota + QStringLiteral(",nota_do_sistema") + notasPor(ponto, kPorEmissor) + kJoinPrest + kJoinTomad +
                  kJoinLocal + kJoinMed + QStringLiteral(" \nwhere ") + periodo(ponto) +
                  QStringLiteral(" and c1.cnpj_prest like :cnpj \norder by ") + ponto;
         st.values.insert(QStringLiteral("cnpj"), empresa);
         break;
     case ListaAnalise::TodasEmp:
-        st.sql = QStringLiteral("select c1.r_social as Emissor,c2.r_social as tomador,descricao_nota,dt_trabalhos,"
-                                "nome,loc_local,num_nota,cod_nota,compet_cont,emissao_cont,data_dep as quitada,"
-                                "vlr_bruto_cont,vlr_ir_ret_cont,vlr_pis_ret_cont,vlr_confis_ret_cont,"
-                                "vlr_csl_ret_cont,") +
-                 kImp5952 + QStringLiteral(" as IMP5952,vlr_ir_ret_cont as IMP1708,vlr_liq_cont,vinc_not,log_user,"
-                                           "id_cont,") +
+        st.sql = s(sql::kAnaTodasEmp) +
+                 kImp5952 + s(sql::kAnaRetencoesFim) +
                  kTemNota + QStringLiteral(",nota_do_sistema") + notasPor(ponto) + kJoinPrest + kJoinTomad +
                  kJoinLocal + kJoinMed + QStringLiteral(" \nwhere ") + periodo(ponto) + tipoCondicao(tipo) +
                  QStringLiteral(" \norder by ") + ponto;
@@ -139,12 +136,7 @@ Statement listaAnalise(ListaAnalise lista, DataAnalise data, const Periodo &p, T
         // By competence, else by issue date (also for "Quitação(caixa)").
         const QString col = data == DataAnalise::Competencia ? QStringLiteral("compet_cont")
                                                              : QStringLiteral("emissao_cont");
-        st.sql = QStringLiteral("select c1.r_social as Emissor,data_dep as quitada,"
-                                "sum(vlr_bruto_cont) as vl_bruto_total,sum(vlr_ir_ret_cont) as vl_ir_ret_total,"
-                                "sum(vlr_pis_ret_cont) as vl_pis_total,sum(vlr_confis_ret_cont) as vl_confis_total,"
-                                "sum(vlr_csl_ret_cont) as vl_csl_total,"
-                                "sum(vlr_pis_ret_cont)+sum(vlr_confis_ret_cont)+sum(vlr_csl_ret_cont) as "
-                                "IMP5952_total,vlr_liq_cont,id_cont,") +
+        st.sql = s(sql::kAnaSomatorio) +
                  kTemNota + QStringLiteral(",nota_do_sistema") + notasPor(col) + kJoinPrest +
                  QStringLiteral(" \nwhere ") + periodo(col) +
                  QStringLiteral(" \ngroup by c1.r_social order by c1.r_social");
@@ -154,10 +146,9 @@ Statement listaAnalise(ListaAnalise lista, DataAnalise data, const Periodo &p, T
     case ListaAnalise::EmitidasQk:
     case ListaAnalise::EmitidasEmp: {
         const bool emp = lista == ListaAnalise::EmitidasEmp;
-        st.sql = QStringLiteral("select c1.r_social as Emissor,descricao_nota,dt_trabalhos,loc_local,") +
+        st.sql = s(sql::kAnaEmitidasInicio) +
                  (emp ? QString() : QStringLiteral("num_nota,")) +
-                 QStringLiteral("compet_cont,emissao_cont,data_dep as quitada,vlr_bruto_cont,vlr_liq_cont,"
-                                "vlr_ir_ret_cont,vlr_pis_ret_cont,vlr_confis_ret_cont,vlr_csl_ret_cont,vinc_not,") +
+                 s(sql::kAnaEmitidasValores) +
                  (emp ? QString() : QStringLiteral("data_dep,")) + QStringLiteral("log_user,id_cont,") + kTemNota +
                  QStringLiteral(",nota_do_sistema") + notasPor(ponto, kPorEmissor) + kJoinPrest + kJoinLocal +
                  QStringLiteral(" \nwhere ") + periodo(ponto) + emissorEmitidas(lista, st, empresa) +
@@ -172,7 +163,7 @@ Statement contaEmitidas(ListaAnalise lista, DataAnalise data, const Periodo &p, 
 {
     Statement st;
     periodoValores(st, p);
-    st.sql = QStringLiteral("select count(*) as qt_notas") + notasPor(colunaData(data), kPorEmissor) + kJoinPrest +
+    st.sql = s(sql::kAnaConta) + notasPor(colunaData(data), kPorEmissor) + kJoinPrest +
              QStringLiteral(" where ") + periodo(colunaData(data));
     st.sql += emissorEmitidas(lista, st, empresa);
     return st;
@@ -182,8 +173,7 @@ Statement somaEmitidas(ListaAnalise lista, DataAnalise data, const Periodo &p, c
 {
     Statement st;
     periodoValores(st, p);
-    st.sql = QStringLiteral("select ifnull(sum(vlr_bruto_cont),0) as bruto_zub_zelpa,0.0 as pis_provisao,0.0 as "
-                            "cofins_provisao") +
+    st.sql = s(sql::kAnaSomaEmitidas) +
              notasPor(colunaData(data), kPorEmissor) + kJoinPrest + QStringLiteral(" where ") +
              periodo(colunaData(data));
     st.sql += emissorEmitidas(lista, st, empresa);
@@ -243,9 +233,7 @@ QString condicoesDadas(const Posicao &p, const Escolhas &e, Statement &st)
     return w;
 }
 
-const QString kDezColunas =
-    QStringLiteral("vlr_liq_cont,prest_cnpj_cont as cnpj_prestador,num_nota,cod_nota,vinc_not,data_dep,log_user,"
-                   "id_cont,");
+const QString kDezColunas = s(sql::kDadasColunasFim);
 
 // The seven amounts of a received list, per invoice or summed.
 QString seteValores(bool somados)
@@ -281,16 +269,14 @@ Statement notasDadas(const Posicao &p, const Escolhas &e)
         joins += kJoinMed;
         tail = g ? QStringLiteral(" \ngroup by c1.r_social order by c1.r_social") : QStringLiteral(" \norder by c1.r_social");
     } else if (p.quem == Posicao::Qk && p.agrupa) {
-        sql = QStringLiteral("select c1.r_social as Emissor,descricao_nota,dt_trabalhos,nome,nome,num_nota,compet_cont,"
-                             "emissao_cont,data_dep as quitada,") +
+        sql = s(sql::kDadasQkAgrupadas) +
               seteValores(true) + kDezColunas + fim;
         joins += kJoinMed;
         tail = QStringLiteral(" \ngroup by c1.r_social order by c1.r_social");
     } else {
         // QK per invoice, and the chosen company (grouped by invoice, so one row each).
         const bool empresa = p.quem == Posicao::Empresa;
-        sql = QStringLiteral("select c1.r_social as Emissor,descricao_nota,dt_trabalhos,loc_local,compet_cont,"
-                             "emissao_cont,data_dep as quitada,") +
+        sql = s(sql::kDadasPorNota) +
               seteValores(empresa) + kDezColunas + fim;
         tail = empresa ? QStringLiteral(" \ngroup by id_cont order by c1.r_social") : QStringLiteral(" \norder by c1.r_social");
     }
@@ -302,7 +288,7 @@ Statement contaDadas(const Posicao &p, const Escolhas &e)
 {
     Statement st;
     const QString where = condicoesDadas(p, e, st);
-    st.sql = QStringLiteral("select count(*) as qt_notas") + notasPor(colunaData(e.data), kPorTomador) + kJoinPrest +
+    st.sql = s(sql::kAnaConta) + notasPor(colunaData(e.data), kPorTomador) + kJoinPrest +
              QStringLiteral(" where ") + where;
     return st;
 }
@@ -311,12 +297,7 @@ Statement somaDadas(const Posicao &p, const Escolhas &e)
 {
     Statement st;
     const QString where = condicoesDadas(p, e, st);
-    st.sql = QStringLiteral("select ifnull(sum(vlr_bruto_cont),0) as bruto,ifnull(sum(vlr_ir_ret_cont),0) as "
-                            "ir_ret_total,ifnull(sum(vlr_pis_ret_cont),0) as pis_ret_total,"
-                            "ifnull(sum(vlr_confis_ret_cont),0) as confis_ret_total,"
-                            "ifnull(sum(vlr_csl_ret_cont),0) as csl_ret_total,"
-                            "ifnull(sum(vlr_pis_ret_cont),0)+ifnull(sum(vlr_confis_ret_cont),0)+"
-                            "ifnull(sum(vlr_csl_ret_cont),0) as IMP5952_total") +
+    st.sql = s(sql::kDadasSomas) +
              notasPor(colunaData(e.data), kPorTomador) + kJoinPrest + QStringLiteral(" where ") + where;
     return st;
 }
@@ -339,9 +320,7 @@ Statement somaProprias(const Posicao &p, const Escolhas &e)
     w += QStringLiteral(" and c1.empresa_do_grupo like :grupo");
     if (p.usaTipo)
         w += tipoCondicao(e.tipo);
-    st.sql = QStringLiteral("select ifnull(sum(vlr_bruto_cont),0) as bruto_zub_zelpa,"
-                            ":pis_perc/100*ifnull(sum(vlr_bruto_cont),0) as pis_provisao,"
-                            ":cofins_perc/100*ifnull(sum(vlr_bruto_cont),0) as cofins_provisao") +
+    st.sql = s(sql::kPropriasSomas) +
              notasPor(colunaData(e.data), kPorEmissor) + kJoinPrest + QStringLiteral(" where ") + w;
     return st;
 }
@@ -357,8 +336,7 @@ Statement creditosPisCofins(const Posicao &p, const Escolhas &e)
         w += tipoCondicao(e.tipo);
     st.values.insert(QStringLiteral("pis_perc"), rules::kPisPercent);
     st.values.insert(QStringLiteral("cofins_perc"), rules::kCofinsPercent);
-    st.sql = QStringLiteral("select :pis_perc/100*ifnull(sum(vlr_bruto_cont),0) as pis_credito,"
-                            ":cofins_perc/100*ifnull(sum(vlr_bruto_cont),0) as cofins_credito") +
+    st.sql = s(sql::kDadasCreditos) +
              notasPor(colunaData(e.data), kPorTomador) + kJoinPrest + QStringLiteral(" where ") + w;
     return st;
 }

@@ -179,4 +179,89 @@ inline constexpr const char *kDistribuicaoGrupo = "empresa_do_grupo='s' and ";
 
 inline constexpr const char *kImpNotas = "select  * from imp_pg_empresa";
 
+
+// ---- fiscal analysis and tax positions: the pieces their statements are built of
+
+// The issuer, taker, place and professional of an invoice, joined by the lists.
+inline constexpr const char *kAnaJuntaEmissor =
+    " left join prestador c1 on prestador_id_cont=c1.id_prest";
+inline constexpr const char *kAnaJuntaTomador =
+    " left join prestador c2 on tomador_id_cont=c2.id_prest";
+inline constexpr const char *kAnaJuntaLocal =
+    " left join local_zub on loc_trabalhos=id_local";
+inline constexpr const char *kAnaJuntaProfissional =
+    " left join medicos on medicos.numero=prof_id_cont";
+// Whether an invoice has its PDF stored, from the flag the server keeps.
+inline constexpr const char *kAnaTemNota =
+    "case when tem_img=1 then 1 end as tem_nota";
+// The three federal withholdings of code 5952, added.
+inline constexpr const char *kAnaImp5952 =
+    "(vlr_pis_ret_cont+vlr_confis_ret_cont+vlr_csl_ret_cont)";
+// "Lista notas empresa acima": its columns up to the withholdings of code 5952.
+inline constexpr const char *kAnaEmpresaAcima =
+    "select c1.r_social as Emissor,c2.r_social as tomador,num_nota,cod_nota,"
+    "compet_cont as competencia,emissao_cont,vlr_bruto_cont,loc_local,descricao_nota,"
+    "dt_trabalhos,nome,data_dep as quitada,vlr_bruto_cont,vlr_ir_ret_cont,"
+    "vlr_pis_ret_cont,vlr_confis_ret_cont,vlr_csl_ret_cont,";
+// After the 5952 sum of the two per-invoice lists.
+inline constexpr const char *kAnaRetencoesFim =
+    " as IMP5952,vlr_ir_ret_cont as IMP1708,vlr_liq_cont,vinc_not,log_user,"
+    "id_cont,";
+// "Lista notas de todas as empresas": its columns up to the withholdings of code 5952.
+inline constexpr const char *kAnaTodasEmp =
+    "select c1.r_social as Emissor,c2.r_social as tomador,descricao_nota,dt_trabalhos,"
+    "nome,loc_local,num_nota,cod_nota,compet_cont,emissao_cont,data_dep as quitada,"
+    "vlr_bruto_cont,vlr_ir_ret_cont,vlr_pis_ret_cont,vlr_confis_ret_cont,"
+    "vlr_csl_ret_cont,";
+// The sums per issuing company.
+inline constexpr const char *kAnaSomatorio =
+    "select c1.r_social as Emissor,data_dep as quitada,"
+    "sum(vlr_bruto_cont) as vl_bruto_total,sum(vlr_ir_ret_cont) as vl_ir_ret_total,"
+    "sum(vlr_pis_ret_cont) as vl_pis_total,sum(vlr_confis_ret_cont) as vl_confis_total,"
+    "sum(vlr_csl_ret_cont) as vl_csl_total,"
+    "sum(vlr_pis_ret_cont)+sum(vlr_confis_ret_cont)+sum(vlr_csl_ret_cont) as "
+    "IMP5952_total,vlr_liq_cont,id_cont,";
+// The issued lists: their first columns, the number where the list shows it, then these.
+inline constexpr const char *kAnaEmitidasInicio =
+    "select c1.r_social as Emissor,descricao_nota,dt_trabalhos,loc_local,";
+inline constexpr const char *kAnaEmitidasValores =
+    "compet_cont,emissao_cont,data_dep as quitada,vlr_bruto_cont,vlr_liq_cont,"
+    "vlr_ir_ret_cont,vlr_pis_ret_cont,vlr_confis_ret_cont,vlr_csl_ret_cont,vinc_not,";
+// The number of invoices of a list.
+inline constexpr const char *kAnaConta =
+    "select count(*) as qt_notas";
+// The gross of an issued list.
+inline constexpr const char *kAnaSomaEmitidas =
+    "select ifnull(sum(vlr_bruto_cont),0) as bruto_zub_zelpa,0.0 as pis_provisao,0.0 as "
+    "cofins_provisao";
+// Tax positions: the columns every received list ends with.
+inline constexpr const char *kDadasColunasFim =
+    "vlr_liq_cont,prest_cnpj_cont as cnpj_prestador,num_nota,cod_nota,vinc_not,data_dep,log_user,"
+    "id_cont,";
+// The received invoices of QK, summed per issuer.
+inline constexpr const char *kDadasQkAgrupadas =
+    "select c1.r_social as Emissor,descricao_nota,dt_trabalhos,nome,nome,num_nota,compet_cont,"
+    "emissao_cont,data_dep as quitada,";
+// The received invoices of QK per invoice, and those of the chosen company.
+inline constexpr const char *kDadasPorNota =
+    "select c1.r_social as Emissor,descricao_nota,dt_trabalhos,loc_local,compet_cont,"
+    "emissao_cont,data_dep as quitada,";
+// The sums of the received invoices.
+inline constexpr const char *kDadasSomas =
+    "select ifnull(sum(vlr_bruto_cont),0) as bruto,ifnull(sum(vlr_ir_ret_cont),0) as "
+    "ir_ret_total,ifnull(sum(vlr_pis_ret_cont),0) as pis_ret_total,"
+    "ifnull(sum(vlr_confis_ret_cont),0) as confis_ret_total,"
+    "ifnull(sum(vlr_csl_ret_cont),0) as csl_ret_total,"
+    "ifnull(sum(vlr_pis_ret_cont),0)+ifnull(sum(vlr_confis_ret_cont),0)+"
+    "ifnull(sum(vlr_csl_ret_cont),0) as IMP5952_total";
+// The firm's own issued gross and its PIS/COFINS provision.
+inline constexpr const char *kPropriasSomas =
+    "select ifnull(sum(vlr_bruto_cont),0) as bruto_zub_zelpa,"
+    ":pis_perc/100*ifnull(sum(vlr_bruto_cont),0) as pis_provisao,"
+    ":cofins_perc/100*ifnull(sum(vlr_bruto_cont),0) as cofins_provisao";
+// The PIS/COFINS credit on what a firm received from companies that allow it.
+inline constexpr const char *kDadasCreditos =
+    "select :pis_perc/100*ifnull(sum(vlr_bruto_cont),0) as pis_credito,"
+    ":cofins_perc/100*ifnull(sum(vlr_bruto_cont),0) as cofins_credito";
+
 } // namespace zub::invoices_sql
