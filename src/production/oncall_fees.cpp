@@ -3,6 +3,7 @@
 #include "core/base/helpers.h"
 #include "core/base/numfmt.h"
 #include "core/data/fieldinput.h"
+#include "production/production_sql.h"
 
 namespace zub::oncall_fees {
 
@@ -168,14 +169,6 @@ void putEntry(QVariantMap &v, const SaveInput &in, const RateTexts &rates)
     v["pag_exige_lanc_ind"] = textValue(in.payer.exigeLancInd);
 }
 
-// The columns of the month list's grid, in its order.
-const char *const kListColumns =
-    "zubernacolo.numero,zubernacolo.nome,data,zub_dif,dt_solic_nota,procedimento,valor,qzub,vzub,v_prof,"
-    "tx_zelpa,tx_total_ate_medico,complzub,reten,v_menos_reten,compl_menos_reten,tx_anest,v_anest,"
-    "v_ret_p_zelpa,v_tot_zub,loc_zub,obs_zub,v_unit_com_compl,socio_zub,cnpj_zub,r_social_zub";
-
-const char *const kListConditions =
-    " and (data >= :inicio and data < :fim) and (loc_zub = :local) and (id_prestador_pagador = :pagador) ";
 
 QVariantMap listValues(const ListInput &in)
 {
@@ -413,7 +406,7 @@ Statement monthList(const ListInput &in)
 {
     return boundStatement(QStringLiteral("select %1 from zubernacolo use index(data) "
                                          "where (zubernacolo.nome like :nome)%2 order by zubernacolo.nome")
-                              .arg(QLatin1String(kListColumns), QLatin1String(kListConditions)),
+                              .arg(QLatin1String(production_sql::kPlantoesListaColunas), QLatin1String(production_sql::kPlantoesListaCondicoes)),
                           listValues(in));
 }
 
@@ -422,7 +415,7 @@ Statement monthListByRegistryName(const ListInput &in)
     return boundStatement(QStringLiteral("select %1 from zubernacolo use index(data) "
                                          "left join medicos on medicos.numero=zubernacolo.id_nome "
                                          "where (medicos.nome like :nome)%2 order by medicos.nome")
-                              .arg(QLatin1String(kListColumns), QLatin1String(kListConditions)),
+                              .arg(QLatin1String(production_sql::kPlantoesListaColunas), QLatin1String(production_sql::kPlantoesListaCondicoes)),
                           listValues(in));
 }
 

@@ -192,4 +192,108 @@ inline constexpr const char *kSairam =
 // One professional's data.
 inline constexpr const char *kDadosProf = "select * from medicos where numero=:numero  order by nome";
 
+
+// ---- anesthetists: the statements of the two searches, one entry per era ----
+
+// The professional's rows up to 31/05/2016: the net is the payer's imposto_total
+// off the professional's value; the places are found anywhere in loc_zub.
+inline constexpr const char *kProfessionalRowsTo2016 =
+    "select data,zubernacolo.nome,(v_anest)as valor_anestesia,(v_prof) as valor_do_prof_bruto, "
+    "(v_prof*((100-imposto_total)/100)) as v_prof_liquido, diarias_anest,procedimento,loc_zub,obs_zub,"
+    "r_social_zub,cnpj_zub, zubernacolo.numero from zubernacolo "
+    "left join medicos on zubernacolo.id_nome=medicos.numero "
+    "left join prestador on prestador.id_prest=zubernacolo.id_prestador_pagador "
+    "where (id_prestador_pagador = :pagador) and (data >= :inicio and data < :fim) "
+    "and (zubernacolo.nome like :nome) and (loc_zub like :local1_parte or loc_zub like :local2_parte) "
+    "and ( zubernacolo.nome<>'Caixa Anestesia' ) "
+    "order by zubernacolo.nome,zubernacolo.procedimento";
+
+// From 01/06/2016: each row's value grossed up by its fee and reduced by its
+// tx_total_ate_medico; the places match exactly.
+inline constexpr const char *kProfessionalRowsFrom2016 =
+    "select data,zubernacolo.nome,(v_anest)as valor_anestesia,format((v_prof),2) as valor_do_prof_bruto, "
+    "(v_prof/((100-tx_zelpa)/100)*((100-tx_total_ate_medico)/100)) as v_prof_liquido, "
+    "diarias_anest,procedimento,loc_zub,obs_zub,r_social_zub,cnpj_zub, zubernacolo.numero from zubernacolo "
+    "left join medicos on zubernacolo.id_nome=medicos.numero "
+    "left join prestador on prestador.id_prest=zubernacolo.id_prestador_pagador "
+    "where (id_prestador_pagador = :pagador) and (data >= :inicio and data < :fim) "
+    "and (zubernacolo.nome like :nome) and (loc_zub = :local1 or loc_zub = :local2) "
+    "order by zubernacolo.nome,zubernacolo.procedimento";
+
+// The month totals of the payer at every place up to 31/05/2016.
+inline constexpr const char *kProfessionalTotalsTo2016 =
+    "select  procedimento,sum(v_anest)as anest_total, "
+    "format((sum(v_anest)-(sum(v_anest)*tx_zelpa/100)),2) as sem_tx_zelpa, "
+    "format((sum(v_anest)-(sum(v_anest)*12.12/100)) - ((sum(v_anest)-(sum(v_anest)*tx_zelpa/100))*17.5/100 ),2) "
+    "as liquido_anest from zubernacolo  "
+    "left join prestador on prestador.id_prest=zubernacolo.id_prestador_pagador "
+    "where (id_prestador_pagador = :pagador) and (data >= :inicio and data < :fim) "
+    "group by month(data)";
+
+inline constexpr const char *kProfessionalTotalsFrom2016 =
+    "select  procedimento,sum(v_anest)as anest_total, format((sum(v_anest)),2) as sem_tx_zelpa, "
+    "format(sum(v_anest/((100-tx_zelpa)/100)*((100-tx_total_ate_medico)/100)),2) as liquido_anest "
+    "from zubernacolo  left join prestador on prestador.id_prest=zubernacolo.id_prestador_pagador "
+    "where (id_prestador_pagador = :pagador) and (data >= :inicio and data < :fim) "
+    "and (loc_zub = :local1 or loc_zub = :local2) "
+    "group by month(data)";
+
+// Every professional's daily-rate rows at the two places. The statement was
+// reworded on 01/09/2018 without changing which rows it finds, so two eras.
+inline constexpr const char *kDailyRateRowsTo2016 =
+    "select data,zubernacolo.nome,(v_anest)as valor_anestesia,(v_prof) as valor_do_prof_bruto,"
+    "(v_prof*0.825) as v_prof_liquido, r_social_zub, cnpj_zub, diarias_anest,procedimento,loc_zub,obs_zub, "
+    "zubernacolo.numero from zubernacolo left join medicos on zubernacolo.id_nome=medicos.numero "
+    "where ((id_prestador_pagador = :pagador) and data >= :inicio and data < :fim) and (diarias_anest<>0) "
+    "and (loc_zub like :local1_parte or loc_zub like :local2_parte) "
+    "and ( zubernacolo.nome<>'Caixa Anestesia' ) "
+    "order by zubernacolo.nome,zubernacolo.procedimento";
+
+inline constexpr const char *kDailyRateRowsFrom2016 =
+    "select data,zubernacolo.nome,(v_anest)as valor_anestesia,format((v_prof),2) as valor_do_prof_bruto, "
+    "(v_prof/((100-tx_zelpa)/100)*((100-tx_total_ate_medico)/100)) as v_prof_liquido, r_social_zub, cnpj_zub, "
+    "diarias_anest,procedimento,loc_zub,obs_zub, zubernacolo.numero from zubernacolo "
+    "left join medicos on zubernacolo.id_nome=medicos.numero "
+    "where ((id_prestador_pagador = :pagador) and data >= :inicio and data < :fim) and (diarias_anest<>0) "
+    "and (loc_zub like :local1_parte or loc_zub like :local2_parte) "
+    "and ( zubernacolo.nome<>'Caixa Anestesia' ) "
+    "order by zubernacolo.nome,zubernacolo.procedimento";
+
+// The daily-rate month totals: up to 31/05/2016 the total less 12.12 % reduced
+// by 17.5 % of itself; from 01/06/2016 each row grossed up by its fee and
+// reduced by its tx_total_ate_medico; from 01/09/2018 86.2 % of the total at
+// the two places. The first two count every place.
+inline constexpr const char *kDailyRateTotalsTo2016 =
+    "select  procedimento,sum(v_anest)as anest_total, "
+    "format((sum(v_anest)-(sum(v_anest)*12.12/100)),2) as sem_tx_zelpa, "
+    "format((sum(v_anest)-(sum(v_anest)*12.12/100)) - ((sum(v_anest)-(sum(v_anest)*12.12/100))*17.5/100 ),2) "
+    "as liquido_anest from zubernacolo "
+    "where(id_prestador_pagador = :pagador) and (data >= :inicio and data < :fim) "
+    "group by month(data)";
+
+inline constexpr const char *kDailyRateTotalsFrom2016 =
+    "select  procedimento,sum(v_anest)as anest_total, format((sum(v_anest)),2) as sem_tx_zelpa, "
+    "format(sum(v_anest/((100-tx_zelpa)/100)*((100-tx_total_ate_medico)/100)),2) as liquido_anest "
+    "from zubernacolo "
+    "where(id_prestador_pagador = :pagador) and (data >= :inicio and data < :fim) "
+    "group by month(data)";
+
+inline constexpr const char *kDailyRateTotalsFrom2018 =
+    "select  procedimento,sum(v_anest)as anest_total, format((sum(v_anest)),2) as sem_tx_zelpa, "
+    "format(sum(v_anest*0.862),2) as liquido_anest from zubernacolo "
+    "where(id_prestador_pagador = :pagador) and (data >= :inicio and data < :fim) "
+    "and ((loc_zub like :local1_parte) or (loc_zub like :local2_parte)) "
+    "group by month(data)";
+
+// ---- on-call shifts ----
+
+// The columns of the on-call month list's grid, in its order.
+inline constexpr const char *kPlantoesListaColunas =
+    "zubernacolo.numero,zubernacolo.nome,data,zub_dif,dt_solic_nota,procedimento,valor,qzub,vzub,v_prof,"
+    "tx_zelpa,tx_total_ate_medico,complzub,reten,v_menos_reten,compl_menos_reten,tx_anest,v_anest,"
+    "v_ret_p_zelpa,v_tot_zub,loc_zub,obs_zub,v_unit_com_compl,socio_zub,cnpj_zub,r_social_zub";
+
+inline constexpr const char *kPlantoesListaCondicoes =
+    " and (data >= :inicio and data < :fim) and (loc_zub = :local) and (id_prestador_pagador = :pagador) ";
+
 } // namespace zub::production_sql
