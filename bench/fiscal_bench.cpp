@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "core/base/prompts.h"
+#include "silentprompts.h"
 #include "core/base/settings.h"
 #include "core/data/connection.h"
 #include "core/data/dberror.h"
@@ -30,6 +31,8 @@
 #include "invoices/analise_fiscal.h"
 
 namespace {
+
+using bench::SilentPrompts;
 
 struct Options {
     zub::DbSettings db;
@@ -85,27 +88,6 @@ double median(std::vector<double> v)
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
 }
-
-// Nothing is shown during a measurement; the last text is kept for errors.
-class SilentPrompts : public zub::Prompts {
-public:
-    QString last;
-    void message(const QString &t) override { last = t; }
-    void error(const QString &t) override { last = t; }
-    int question(const QString &, const QString &) override { return zub::mrNo; }
-    int confirm2(const QString &, const QString &, const QString &, const QString &) override { return zub::mrCancel; }
-    int confirm3(const QString &, const QString &, const QString &, const QString &, const QString &) override
-    {
-        return zub::mrCancel;
-    }
-    bool inputText(const QString &, const QString &, QString &) override { return false; }
-    QString openFileName(const QString &, const QString &, const QString &) override { return {}; }
-    QStringList openFileNames(const QString &, const QString &, const QString &) override { return {}; }
-    QString saveFileName(const QString &, const QString &, const QString &) override { return {}; }
-    void progressStart(const QString &, bool) override {}
-    bool progress(const QString &, qint64, qint64) override { return true; }
-    void progressEnd() override {}
-};
 
 using Statements = std::vector<std::pair<QString, QVariantList>>;
 

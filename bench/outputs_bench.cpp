@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "core/base/prompts.h"
+#include "silentprompts.h"
 #include "core/base/settings.h"
 #include "core/data/connection.h"
 #include "core/data/dberror.h"
@@ -28,26 +29,7 @@
 
 namespace {
 
-// Answers nothing and shows nothing; keeps the last text for a failure.
-class Quiet : public zub::Prompts {
-public:
-    QString last;
-    void message(const QString &t) override { last = t; }
-    void error(const QString &t) override { last = t; }
-    int question(const QString &, const QString &) override { return zub::mrNo; }
-    int confirm2(const QString &, const QString &, const QString &, const QString &) override { return zub::mrCancel; }
-    int confirm3(const QString &, const QString &, const QString &, const QString &, const QString &) override
-    {
-        return zub::mrCancel;
-    }
-    bool inputText(const QString &, const QString &, QString &) override { return false; }
-    QString openFileName(const QString &, const QString &, const QString &) override { return {}; }
-    QStringList openFileNames(const QString &, const QString &, const QString &) override { return {}; }
-    QString saveFileName(const QString &, const QString &, const QString &) override { return {}; }
-    void progressStart(const QString &, bool) override {}
-    bool progress(const QString &, qint64, qint64) override { return true; }
-    void progressEnd() override {}
-};
+using Quiet = bench::SilentPrompts;
 
 double median(std::vector<double> v)
 {

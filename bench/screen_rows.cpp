@@ -31,32 +31,11 @@
 #include "payout/deposit_run.h"
 #include "payout/payout_data.h"
 #include "screens.h"
+#include "silentprompts.h"
 
 namespace bench {
 
 namespace {
-
-// Nothing is shown; what would have been shown is kept, so that a page or a
-// run that reports a failure is seen.
-class SilentPrompts : public zub::Prompts {
-public:
-    QStringList said;
-    void message(const QString &t) override { said << QStringLiteral("message: ") + t; }
-    void error(const QString &t) override { said << QStringLiteral("error: ") + t; }
-    int question(const QString &, const QString &) override { return zub::mrNo; }
-    int confirm2(const QString &, const QString &, const QString &, const QString &) override { return zub::mrCancel; }
-    int confirm3(const QString &, const QString &, const QString &, const QString &, const QString &) override
-    {
-        return zub::mrCancel;
-    }
-    bool inputText(const QString &, const QString &, QString &) override { return false; }
-    QString openFileName(const QString &, const QString &, const QString &) override { return {}; }
-    QStringList openFileNames(const QString &, const QString &, const QString &) override { return {}; }
-    QString saveFileName(const QString &, const QString &, const QString &) override { return {}; }
-    void progressStart(const QString &, bool) override {}
-    bool progress(const QString &, qint64, qint64) override { return true; }
-    void progressEnd() override {}
-};
 
 SilentPrompts &silent()
 {
