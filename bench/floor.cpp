@@ -119,6 +119,13 @@ QVariant FloorModel::data(const QModelIndex &i, int role) const
     return floorText(m_t->rows[row][i.column()]);
 }
 
+QVariant FloorModel::headerData(int section, Qt::Orientation o, int role) const
+{
+    if (o == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < m_t->titles.size())
+        return m_t->titles[section];
+    return QAbstractTableModel::headerData(section, o, role);
+}
+
 void FloorModel::setOrder(const std::vector<int> *order)
 {
     beginResetModel();

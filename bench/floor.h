@@ -14,6 +14,8 @@ namespace bench {
 
 struct FloorTable {
     QStringList names;
+    // The columns' titles a view shows (empty: the views number them).
+    QStringList titles;
     std::vector<QList<QVariant>> rows;
     int col(const QString &name) const { return int(names.indexOf(name)); }
 };
@@ -40,6 +42,7 @@ public:
     int rowCount(const QModelIndex &p = QModelIndex()) const override;
     int columnCount(const QModelIndex &p = QModelIndex()) const override;
     QVariant data(const QModelIndex &i, int role) const override;
+    QVariant headerData(int section, Qt::Orientation o, int role) const override;
     // Shows the rows in this order (null: as read); views are told the whole
     // table changed.
     void setOrder(const std::vector<int> *order);

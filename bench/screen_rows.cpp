@@ -26,6 +26,7 @@
 #include "core/data/u_dm.h"
 #include "core/kit/datepicker.h"
 #include "core/kit/dbgrid.h"
+#include "core/kit/listchooser.h"
 #include "core/shell/u_sistema.h"
 #include "floor.h"
 #include "payout/deposit_run.h"
@@ -370,15 +371,20 @@ void choose(QComboBox *box, const zub::ClientDataSet *list, const QString &field
 } // namespace
 
 // A grid of a page that showed a dataset's rows: its name on the page, the
-// dataset, and the fields it shows (empty: every field).
+// dataset, the fields it shows with their titles and widths, and the rows it
+// showed when no statement of the showing read them (a list read before).
 struct BoundGrid {
     QString grid;
     QString dataSet;
     QStringList fields;
+    QStringList titles;
+    QList<int> widths;
+    FloorTable held;
+    // The rows it showed: a row being entered shows below those read.
+    int shownRows = 0;
 };
 
-// The grids of the program's page that show a dataset that a recorded
-// statement opened.
+// The grids of the program's page and what they show.
 std::vector<BoundGrid> boundGrids(QWidget *page)
 {
     std::vector<BoundGrid> out;
@@ -386,11 +392,119 @@ std::vector<BoundGrid> boundGrids(QWidget *page)
         const zub::ClientDataSet *ds = g->dataSet();
         if (!ds || g->objectName().isEmpty())
             continue;
-        BoundGrid b{g->objectName(), ds->objectName(), {}};
+        BoundGrid b{g->objectName(), ds->objectName(), {}, {}, {}, {}, 0};
+        const QAbstractItemModel *m = g->model();
+        b.shownRows = m ? m->rowCount() : 0;
+        for (int c = 0; m && c < m->columnCount(); ++c) {
+            b.titles << m->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+            b.widths << g->columnWidth(c);
+        }
         for (const zub::GridColumn &c : g->columns())
             b.fields << c.field;
-        out.push_back(b);
+        if (b.fields.isEmpty())
+            b.fields = ds->fieldNames();
+        b.held.names = b.fields;
+        for (int r = 0; ds->isActive() && r < ds->recordCount(); ++r) {
+            QList<QVariant> row;
+            for (const QString &f : b.fields)
+                row << ds->valueAt(r, f);
+            b.held.rows.push_back(std::move(row));
+        }
+        out.push_back(std::move(b));
     }
+    return out;
+}
+
+// A box of a page that listed rows of a dataset: a chooser lists a field of
+// its list (read by a statement of the showing or before); a lookup box or
+// any other box whose entries the screen put in is shown with those entries.
+struct BoundBox {
+    QString box;
+    QString dataSet; // empty: not a chooser
+    QString field;
+    // The box's sizing, which decides whether showing it measures every entry.
+    QComboBox::SizeAdjustPolicy sizing;
+    int minimumLength;
+    // The entries it listed.
+    QStringList held;
+};
+
+std::vector<BoundBox> boundBoxes(QWidget *page)
+{
+    std::vector<BoundBox> out;
+    for (const QComboBox *box : page->findChildren<QComboBox *>()) {
+        if (box->objectName().isEmpty())
+            continue;
+        BoundBox b{box->objectName(), {}, {}, box->sizeAdjustPolicy(), box->minimumContentsLength(), {}};
+        for (int i = 0; i < box->count(); ++i)
+            b.held << box->itemText(i);
+        if (const auto *c = box->findChild<zub::ListChooser *>(QString(), Qt::FindDirectChildrenOnly);
+            c && c->list()) {
+            b.dataSet = c->list()->objectName();
+            b.field = c->listField();
+        }
+        out.push_back(std::move(b));
+    }
+    return out;
+}
+
+// The floor's side of the boxes: a chooser's entries are the texts of the
+// field its statement read, put in the unbound page's box at once; a box that
+// the program filled otherwise gets the same entries, unless the page's form
+// already gave them.
+void fillFloorBoxes(QWidget *page, const std::vector<BoundBox> &boxes, const std::vector<Statement> &recorded,
+                    const std::vector<FloorTable> &read)
+{
+    for (const BoundBox &b : boxes) {
+        auto *box = page->findChild<QComboBox *>(b.box);
+        if (!box)
+            continue;
+        const FloorTable *src = nullptr;
+        for (size_t i = recorded.size(); !b.dataSet.isEmpty() && i-- > 0;)
+            if (recorded[i].dataSet == b.dataSet) {
+                src = &read[i];
+                break;
+            }
+        QStringList texts;
+        if (const int c = src ? src->col(b.field) : -1; c >= 0) {
+            texts.reserve(qsizetype(src->rows.size()));
+            for (const QList<QVariant> &r : src->rows)
+                texts << floorText(r.value(c));
+            // A row being entered is listed after those read.
+            if (b.held.size() > texts.size())
+                texts += b.held.mid(texts.size());
+        } else {
+            if (box->count() == b.held.size()) {
+                bool same = true;
+                for (int i = 0; same && i < box->count(); ++i)
+                    same = box->itemText(i) == b.held[i];
+                if (same)
+                    continue;
+            }
+            texts = b.held;
+        }
+        box->setSizeAdjustPolicy(b.sizing);
+        box->setMinimumContentsLength(b.minimumLength);
+        box->clear();
+        box->addItems(texts);
+        box->setCurrentIndex(-1);
+    }
+}
+
+// What a page shows of its data: how many entries each box lists and how many
+// rows each grid shows.
+QStringList shown(QWidget *page)
+{
+    QStringList out;
+    for (const QComboBox *box : page->findChildren<QComboBox *>())
+        if (!box->objectName().isEmpty())
+            out << QStringLiteral("box %1: %2 entries").arg(box->objectName()).arg(box->count());
+    for (const QTableView *grid : page->findChildren<QTableView *>())
+        if (!grid->objectName().isEmpty())
+            out << QStringLiteral("grid %1: %2 rows")
+                       .arg(grid->objectName())
+                       .arg(grid->model() ? grid->model()->rowCount() : 0);
+    out.sort();
     return out;
 }
 
@@ -412,11 +526,11 @@ void fillFloorGrids(QWidget *page, const std::vector<BoundGrid> &grids, const st
                 break;
             }
         auto *view = page->findChild<QTableView *>(b.grid);
-        if (!src || !view)
+        if (!view)
             continue;
         auto g = std::make_unique<FloorGrid>();
-        if (b.fields.isEmpty()) {
-            g->table = *src;
+        if (!src) {
+            g->table = b.held;
         } else {
             std::vector<int> cols;
             for (const QString &f : b.fields)
@@ -432,9 +546,15 @@ void fillFloorGrids(QWidget *page, const std::vector<BoundGrid> &grids, const st
                     row << r.value(c);
                 g->table.rows.push_back(std::move(row));
             }
+            // A row being entered shows, empty, below those read.
+            while (int(g->table.rows.size()) < b.shownRows)
+                g->table.rows.push_back(QList<QVariant>(qsizetype(cols.size())));
         }
+        g->table.titles = b.titles;
         g->model = std::make_unique<FloorModel>(&g->table);
         view->setModel(g->model.get());
+        for (int c = 0; c < b.widths.size(); ++c)
+            view->setColumnWidth(c, b.widths[c]);
         out.push_back(std::move(g));
     }
 }
@@ -458,13 +578,16 @@ void measurePages(Context &cx, Table &table)
         std::unique_ptr<ProgramShell> shell;
         std::unique_ptr<BareShell> bare;
         std::unique_ptr<StatementRecorder> recorder;
+        std::unique_ptr<zub::DbConnection> floorConn;
         std::unique_ptr<PaintSeen> painted;
         std::vector<Statement> recorded;
         std::vector<FloorTable> read;
         std::vector<BoundGrid> grids;
+        std::vector<BoundBox> boxes;
         std::vector<std::unique_ptr<FloorGrid>> floorGrids;
         // Each repetition starts a new program, so every showing is a first one.
-        Row &l = table.add(QStringLiteral("first showing of %1 / its statements, their rows in bare grids").arg(page), 1.5);
+        Row &l = table.add(
+            QStringLiteral("first showing of %1 / its statements, their rows in bare grids and boxes").arg(page), 1.5);
         table.measure(l,
                       {[&] {
                            shell = std::make_unique<ProgramShell>(cx.opt);
@@ -475,26 +598,36 @@ void measurePages(Context &cx, Table &table)
                            shell->win->showPanel(page);
                            painted->wait();
                        },
-                       [&] { return silent().said + opened(recorder->statements); },
+                       [&] {
+                           return silent().said + opened(recorder->statements) + shown(shell->win->page(page));
+                       },
                        [&] {
                            if (recorded.empty()) {
                                recorded = recorder->statements;
                                grids = boundGrids(shell->win->page(page));
+                               boxes = boundBoxes(shell->win->page(page));
                            }
                            recorder.reset();
                            painted.reset();
                            shell.reset();
                        }},
                       {[&] {
+                           // A new program shows the page on a connection of its
+                           // own, opened at its login before its window settled:
+                           // the floor's connection is opened as early.
+                           floorConn = std::make_unique<zub::DbConnection>(QStringLiteral("bench_floor"));
+                           floorConn->setSettings(cx.opt.db);
+                           floorConn->connect();
+                           floorConn->database().transaction();
                            bare = std::make_unique<BareShell>();
                            painted = std::make_unique<PaintSeen>(bare->win->page(page));
-                           cx.db.transaction();
                        },
                        [&] {
                            read.resize(recorded.size());
                            for (size_t i = 0; i < recorded.size(); ++i)
-                               floorRead(read[i], cx.db, recorded[i].sql, recorded[i].values);
+                               floorRead(read[i], floorConn->database(), recorded[i].sql, recorded[i].values);
                            fillFloorGrids(bare->win->page(page), grids, recorded, read, floorGrids);
+                           fillFloorBoxes(bare->win->page(page), boxes, recorded, read);
                            bare->bringToFront(bare->win->page(page));
                            painted->wait();
                        },
@@ -505,10 +638,11 @@ void measurePages(Context &cx, Table &table)
                                    out << QStringLiteral("%1 | %2 | %3 rows")
                                               .arg(shortSql(recorded[i].sql), recorded[i].dataSet)
                                               .arg(read[i].rows.size());
-                           return out;
+                           return out + shown(bare->win->page(page));
                        },
                        [&] {
-                           cx.db.rollback();
+                           floorConn->database().rollback();
+                           floorConn.reset();
                            painted.reset();
                            bare.reset();
                            floorGrids.clear();

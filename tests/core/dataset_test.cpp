@@ -9,6 +9,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPushButton>
+#include <QAbstractItemView>
+#include <QScreen>
+#include <QStyleFactory>
+#include <memory>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -578,6 +582,51 @@ TEST_F(BinderTest, CheckBoxFollowsTheCursorAndAChooserKeepsItsChoice)
     EXPECT_EQ(box.currentIndex(), -1);
     companies->clearFilter();
     EXPECT_FALSE(chooser->hasChoice());
+}
+
+// A narrow chooser's drop-down list opens as wide as its longest entry, also
+// after the list was read again with a longer one, and stays on the screen;
+// also in a style whose drop-down list is only as wide as its box.
+TEST_F(BinderTest, ANarrowChoosersListOpensAsWideAsItsLongestEntry)
+{
+    ClientDataSet *companies = dm->cds_cad_emp;
+    companies->open();
+    QWidget window;
+    window.resize(300, 80);
+    std::unique_ptr<QStyle> narrowLists(QStyleFactory::create("Windows"));
+    ASSERT_TRUE(narrowLists);
+    auto *box = new QComboBox(&window);
+    box->setStyle(narrowLists.get());
+    bindLookupCombo(box, nullptr, QString(), companies, "id_prest", "r_social");
+    box->setMinimumWidth(0);
+    box->setGeometry(10, 10, 90, 24);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const auto longest = [box] {
+        int w = 0;
+        for (int i = 0; i < box->count(); ++i)
+            w = std::max(w, box->view()->fontMetrics().horizontalAdvance(box->itemText(i)));
+        return w;
+    };
+    QWidget *popup = box->view()->parentWidget();
+    const auto opensWholeEntries = [&] {
+        QTest::mouseClick(box, Qt::LeftButton);
+        EXPECT_TRUE(popup->isVisible());
+        EXPECT_GT(box->view()->viewport()->width(), longest());
+        const QRect screen = box->screen()->availableGeometry();
+        EXPECT_TRUE(screen.contains(popup->geometry())) << "the list leaves the screen";
+        box->hidePopup();
+    };
+    ASSERT_GT(longest(), box->width());
+    opensWholeEntries();
+
+    // A name longer than any other, read again: the list grows to show it.
+    dbs->exec(dbs->clientDb(), "update prestador set r_social = 'MWMWMWMWMWMWMWMWMWMWMWMWMWMWMWMWMWMWMWMWMWMWMWMWMWMWMWMWMWMW' "
+                               "where id_prest = 197");
+    const int before = longest();
+    companies->refresh();
+    ASSERT_GT(longest(), before);
+    opensWholeEntries();
 }
 
 // ---------------------------------------------------------------- confirmation dialogs

@@ -57,7 +57,14 @@ TEST_F(DepositScreenTest, ThePayerBoxShowsALongNameWhole)
     int longest = 0;
     for (int i = 0; i < box->count(); ++i)
         longest = std::max(longest, box->view()->fontMetrics().horizontalAdvance(box->itemText(i)));
-    EXPECT_GT(box->view()->minimumWidth(), longest);
+    // The list is measured as it opens: opened with the mouse, it shows the
+    // longest entry whole.
+    QTest::mouseClick(box, Qt::LeftButton);
+    QWidget *popup = box->view()->parentWidget();
+    ASSERT_TRUE(popup->isVisible());
+    EXPECT_GT(box->view()->viewport()->width(), longest);
+    EXPECT_GT(popup->width(), longest);
+    box->hidePopup();
 }
 
 TEST_F(DepositScreenTest, ARunChosenWithKeysAndClickedWithTheMouse)

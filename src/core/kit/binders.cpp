@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QStandardItemModel>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
@@ -406,8 +407,8 @@ public:
                  const QString &listField)
         : QObject(box), m_box(box), m_ds(ds), m_field(field), m_list(list), m_key(keyField), m_text(listField)
     {
+        // Every change of the list's rows (an open included) ends in rowsReset.
         connect(list, &ClientDataSet::rowsReset, this, [this] { fill(); });
-        connect(list, &ClientDataSet::afterOpen, this, [this] { fill(); });
         // A listed row changed in place (a name being corrected) shows its new text.
         connect(list, &ClientDataSet::rowChanged, this, [this](int row) {
             if (m_box && row >= 0 && row < m_box->count() && row < m_list->recordCount()) {
@@ -431,8 +432,24 @@ public:
         m_filling = true;
         m_box->clear();
         if (m_list->isActive()) {
-            for (int r = 0; r < m_list->recordCount(); ++r)
-                m_box->addItem(m_list->textAt(r, m_text), m_list->valueAt(r, m_key));
+            // The entries go into the box's model at once: added one by one,
+            // each would be announced to the box and its list on its own.
+            QList<QStandardItem *> items;
+            items.reserve(m_list->recordCount());
+            for (int r = 0; r < m_list->recordCount(); ++r) {
+                auto *item = new QStandardItem(m_list->textAt(r, m_text));
+                item->setData(m_list->valueAt(r, m_key), Qt::UserRole);
+                items << item;
+            }
+            // The box's own model unless a screen gave it another.
+            if (auto *model = qobject_cast<QStandardItemModel *>(m_box->model())) {
+                model->invisibleRootItem()->appendRows(items);
+            } else {
+                for (QStandardItem *item : std::as_const(items)) {
+                    m_box->addItem(item->text(), item->data(Qt::UserRole));
+                    delete item;
+                }
+            }
         }
         m_filling = false;
         show();

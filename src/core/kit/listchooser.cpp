@@ -51,6 +51,10 @@ ListChooser::ListChooser(QComboBox *box, ClientDataSet *list, const QString &key
 
 bool ListChooser::eventFilter(QObject *watched, QEvent *event)
 {
+    // The drop-down list opens on a click or a key: it is measured first.
+    if (m_widthStale && watched == m_box &&
+        (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress))
+        fitListWidth();
     if (m_clearable && watched == m_box && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Delete || key == Qt::Key_Backspace) {
@@ -104,16 +108,16 @@ void ListChooser::fill()
     const bool active = m_list->isActive();
     m_filling = true;
     m_box->clear();
-    int widest = 0;
-    const QFontMetrics metrics(m_box->view()->font());
-    if (active)
-        for (int r = 0; r < m_list->recordCount(); ++r) {
-            const QString text = m_list->textAt(r, m_listField);
-            m_box->addItem(text);
-            widest = std::max(widest, metrics.horizontalAdvance(text));
-        }
-    m_box->view()->setMinimumWidth(widest + kListMargin +
-                                   m_box->view()->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+    if (active) {
+        QStringList texts;
+        texts.reserve(m_list->recordCount());
+        for (int r = 0; r < m_list->recordCount(); ++r)
+            texts << m_list->textAt(r, m_listField);
+        m_box->addItems(texts);
+    }
+    // The drop-down list's width is measured when it is next shown: measuring
+    // a thousand names costs more than filling the box.
+    m_widthStale = true;
     // Adding items shows the first one: the box shows the choice or nothing.
     const int r = active ? rowOfChoice() : -1;
     m_box->setCurrentIndex(r);
@@ -129,6 +133,21 @@ void ListChooser::fill()
     // back to the choice right after that move.
     if (opened)
         m_reread = true;
+}
+
+void ListChooser::fitListWidth()
+{
+    if (!m_widthStale || !m_box)
+        return;
+    m_widthStale = false;
+    QAbstractItemView *view = m_box->view();
+    const QFontMetrics metrics(view->font());
+    int widest = 0;
+    for (int i = 0; i < m_box->count(); ++i)
+        widest = std::max(widest, metrics.horizontalAdvance(m_box->itemText(i)));
+    // The box sizes its drop-down list at least as wide as the list's minimum
+    // and keeps it on the screen.
+    view->setMinimumWidth(widest + kListMargin + view->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
 }
 
 bool ListChooser::sync()

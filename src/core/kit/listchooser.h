@@ -34,6 +34,7 @@ public:
 
     QComboBox *box() const { return m_box; }
     ClientDataSet *list() const { return m_list; }
+    QString listField() const { return m_listField; }
     bool hasChoice() const { return m_chosen; }
     // The text of the entry chosen; empty when none.
     QString text() const { return m_text; }
@@ -61,6 +62,9 @@ signals:
 
 private:
     void fill();
+    // Makes the drop-down list as wide as its longest entry; the list is
+    // measured only when the user is about to open it.
+    void fitListWidth();
     int rowOfChoice() const;
     void picked(int index);
     void setBoxIndex(int index);
@@ -78,6 +82,7 @@ private:
     bool m_opened = false;
     bool m_reread = false;
     bool m_clearable = false;
+    bool m_widthStale = true;
 };
 
 // Keys of a lookup match as numbers when both read as numbers (a bank number 1
