@@ -2,11 +2,12 @@
 // and analysis screens' "Gera PDF das notas selecionadas") against its floor:
 // bare qpdf reading the same PDFs from memory and writing every page into one
 // new document. Also the scanned page made a one-page PDF against bare
-// QPdfWriter drawing the same picture. Prints the medians and their ratios.
+// QPdfWriter drawing the same picture. Both sides' files are read back: the
+// same pages, in the same order, with the same contents or picture. Prints
+// the medians and their ratios; exits 1 when the answers differ.
 //
-//   zubbench_pdfmerge [invoices] [reps]   (default 500 and 5)
+//   zubbench_pdfmerge [invoices] [reps]   (default 500 and 7)
 #include <QBuffer>
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QPageSize>
 #include <QPainter>
@@ -23,6 +24,7 @@
 #include <qpdf/QPDFWriter.hh>
 
 #include "core/base/pdf.h"
+#include "harness.h"
 
 namespace {
 
@@ -82,29 +84,42 @@ QByteArray bareImage(const QImage &image)
     return bytes;
 }
 
-double median(std::vector<double> v)
+// What a PDF holds, page by page: each page's size, the length of its
+// drawing and the size of the pictures it shows.
+QStringList pagesOf(const QByteArray &pdf)
 {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-template <typename A, typename B> void measure(const char *name, int reps, A ours, B floor)
-{
-    std::vector<double> a, b;
-    for (int r = 0; r <= reps; ++r) { // the first round warms up
-        QElapsedTimer t;
-        t.start();
-        ours();
-        const double x = t.nsecsElapsed() / 1e6;
-        t.restart();
-        floor();
-        const double y = t.nsecsElapsed() / 1e6;
-        if (r > 0) {
-            a.push_back(x);
-            b.push_back(y);
+    QStringList out;
+    try {
+        QPDF doc;
+        doc.processMemoryFile("pdf", pdf.constData(), size_t(pdf.size()));
+        int i = 0;
+        for (QPDFPageObjectHelper &page : QPDFPageDocumentHelper(doc).getAllPages()) {
+            QPDFObjectHandle contents = page.getObjectHandle().getKey("/Contents");
+            size_t length = 0;
+            const auto add = [&](QPDFObjectHandle s) {
+                if (s.isStream())
+                    length += s.getStreamData(qpdf_dl_generalized)->getSize();
+            };
+            if (contents.isArray())
+                for (int k = 0; k < contents.getArrayNItems(); ++k)
+                    add(contents.getArrayItem(k));
+            else
+                add(contents);
+            QString line = QStringLiteral("page %1: %2, drawing %3 bytes")
+                               .arg(++i)
+                               .arg(QString::fromStdString(page.getAttribute("/MediaBox", false).unparse()))
+                               .arg(length);
+            auto images = page.getImages();
+            for (auto &[name, image] : images)
+                line += QStringLiteral(", picture %1x%2")
+                            .arg(image.getDict().getKey("/Width").getIntValue())
+                            .arg(image.getDict().getKey("/Height").getIntValue());
+            out << line;
         }
+    } catch (const std::exception &e) {
+        out << QStringLiteral("not a readable PDF: %1").arg(QString::fromUtf8(e.what()));
     }
-    std::printf("%-34s %10.1f %10.1f %7.2f\n", name, median(a), median(b), median(a) / median(b));
+    return out;
 }
 
 } // namespace
@@ -113,7 +128,7 @@ int main(int argc, char **argv)
 {
     QGuiApplication app(argc, argv);
     const int n = argc > 1 ? atoi(argv[1]) : 500;
-    const int reps = argc > 2 ? atoi(argv[2]) : 5;
+    const int reps = std::max(bench::kMinReps, argc > 2 ? atoi(argv[2]) : bench::kMinReps);
     std::vector<QByteArray> pdfs;
     QList<QByteArray> list;
     for (int i = 0; i < n; ++i) {
@@ -128,9 +143,17 @@ int main(int argc, char **argv)
         for (int y = 100; y < 3400; y += 60)
             p.drawText(200, y, QStringLiteral("NOTA FISCAL DE SERVIÇOS ELETRÔNICA"));
     }
-    std::printf("%-34s %10s %10s %7s\n", "operation", "zub ms", "floor ms", "ratio");
-    measure(qPrintable(QStringLiteral("merge of %1 invoice PDFs").arg(n)), reps, [&] { zub::mergePdfs(list); },
-            [&] { bareMerge(pdfs); });
-    measure("scanned A4 page at 300 dpi to PDF", reps, [&] { zub::imageToPdf(scan); }, [&] { bareImage(scan); });
-    return 0;
+    bench::Table table(reps, 1);
+    QByteArray ours, theirs;
+    table.measure(table.add(QStringLiteral("merge of %1 invoice PDFs / bare qpdf").arg(n), 1.5),
+                  {nullptr, [&] { ours = zub::mergePdfs(list).pdf; }, [&] { return pagesOf(ours); }, nullptr},
+                  {nullptr, [&] { theirs = bareMerge(pdfs); }, [&] { return pagesOf(theirs); }, nullptr});
+    table.measure(table.add(QStringLiteral("scanned A4 page at 300 dpi to PDF / bare QPdfWriter"), 1.5),
+                  {nullptr, [&] { ours = zub::imageToPdf(scan); }, [&] { return pagesOf(ours); }, nullptr},
+                  {nullptr, [&] { theirs = bareImage(scan); }, [&] { return pagesOf(theirs); }, nullptr});
+    table.print();
+    const QStringList differ = table.mismatches();
+    for (const QString &m : differ)
+        std::fprintf(stderr, "pdf bench failed: %s\n", qPrintable(m));
+    return differ.isEmpty() ? 0 : 1;
 }

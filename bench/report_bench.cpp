@@ -1,21 +1,32 @@
 // Measures the deposit report of a large payer-month written to PDF against
-// its floor: QPdfWriter and QPainter drawing the same texts at fixed places,
-// one pass, no layout. Prints the medians and their ratio.
+// its floor: a bare QPainter on a bare QPdfWriter drawing the very texts the
+// report drew (recorded from a first run), in its fonts, at its places and
+// with its cuts, one pass, no layout. Both files are read back as text
+// (pdftotext): the same number of pages, and every professional's transfer
+// lines in both, as many times in each. Prints the medians and their ratio; exits 1 when the answers
+// differ.
 //
-//   zubbench_report [professionals] [reps] [copy.pdf]   (default 1000 and 5; the
+//   zubbench_report [professionals] [reps] [copy.pdf]   (default 1000 and 7; the
 //   last report written is kept as copy.pdf when one is named)
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
-#include <vector>
+#include <map>
+#include <memory>
+#include <stdexcept>
 
 #include "core/base/numfmt.h"
+#include "harness.h"
+#include "core/kit/report.h"
 #include "payout/deposit_report.h"
+#include "silentprompts.h"
 
 namespace {
 
@@ -59,51 +70,58 @@ zub::DepositReportInput month(int n)
     return in;
 }
 
-// The floor: every line of the report with its texts drawn at fixed places.
-void bare(const zub::DepositReportInput &in, const QString &path)
+// The floor: a bare painter on a bare QPdfWriter drawing the texts the report
+// drew, in its fonts, where it drew them, cut where it cut them, page by page;
+// a text placed by its width (an amount to the right, a title centred, a name
+// that may be cut) is measured first, as any drawing of it must.
+double bare(const std::vector<zub::ReportCanvas::Drawn> &drawn, const QString &path)
 {
     QPdfWriter writer(path);
     writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF()));
     QPainter p(&writer);
-    QFont f(QStringLiteral("Liberation Sans"));
-    f.setPointSizeF(8);
-    p.setFont(f);
-    const double cm = writer.resolution() / 2.54;
-    const double line = 0.33 * cm;
-    double y = cm;
-    auto row = [&](const QStringList &cells) {
-        if (y > 19.5 * cm) {
+    int page = drawn.empty() ? 1 : drawn.front().page;
+    const QFont *font = nullptr;
+    std::unique_ptr<QFontMetricsF> metrics;
+    double widths = 0;
+    for (const zub::ReportCanvas::Drawn &d : drawn) {
+        for (; page < d.page; ++page)
             writer.newPage();
-            p.drawText(QPointF(20 * cm, cm), QStringLiteral("Página - data: - Hora: - por:"));
-            y = 1.5 * cm;
+        if (!font || *font != d.font) {
+            p.setFont(d.font);
+            font = &d.font;
+            metrics = std::make_unique<QFontMetricsF>(d.font, &writer);
         }
-        double x = cm;
-        for (const QString &c : cells) {
-            p.drawText(QPointF(x, y), c);
-            x += 2.5 * cm;
+        if (d.measured)
+            widths += metrics->horizontalAdvance(d.text);
+        if (d.clip.isEmpty()) {
+            p.drawText(d.at, d.text);
+        } else {
+            p.save();
+            p.setClipRect(d.clip);
+            p.drawText(d.at, d.text);
+            p.restore();
         }
-        y += line;
-    };
-    for (const auto &r : in.professionals) {
-        // A transfer above 90,000.00 takes a line per 90,000.00 and one for the rest.
-        const double value = zub::parseMysqlFormat(r.deposito);
-        for (int i = 0; i <= int(value / 90000); ++i)
-            row({r.nome, r.cpf, r.nom_banco, r.banco, r.agencia, r.conta, r.deposito, r.r_social, r.cnpj_prest,
-                 r.data_deposito});
     }
-    for (const auto &g : in.groupInvoices) {
-        row({g.r_social_zub, g.nome, g.n_banco, g.ag, g.cc, g.cnpj_prest, g.nota, g.liquido_nota, g.zub_id_nota,
-             g.dt_solic_nota});
-        row({g.nome, g.banco, g.agencia, g.conta, g.soma_para_deposito, g.tx_total_ate_medico, "___/___/___"});
-    }
-    for (const auto &e : in.outsideInvoices)
-        row({e.r_social_zub, e.nome, e.n_banco, e.ag, e.cc, e.cnpj_prest, e.nota, e.liquido_nota, e.empresa_do_grupo});
+    return widths;
 }
 
-double median(std::vector<double> v)
+// The professionals' transfer lines a PDF holds: each CPF the text of the
+// file shows and how many times, in order of CPF.
+QStringList transferLines(const QString &pdf)
 {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    if (!text.waitForFinished(60000) || text.exitStatus() != QProcess::NormalExit || text.exitCode() != 0)
+        return {QStringLiteral("pdftotext could not read %1: %2").arg(pdf, QString::fromLocal8Bit(text.readAllStandardError()))};
+    std::map<QString, int> count;
+    static const QRegularExpression cpf(QStringLiteral("\\b1000\\d{7}\\b"));
+    const QString all = QString::fromUtf8(text.readAllStandardOutput());
+    for (auto it = cpf.globalMatch(all); it.hasNext();)
+        ++count[it.next().captured()];
+    QStringList out{QStringLiteral("%1 pages").arg(all.count(u'\f'))};
+    for (const auto &[k, n] : count)
+        out << QStringLiteral("%1 x%2").arg(k).arg(n);
+    return out;
 }
 
 } // namespace
@@ -111,34 +129,48 @@ double median(std::vector<double> v)
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    // Nothing is shown: the report's status window stays out of both sides.
+    bench::SilentPrompts silent;
+    zub::setPrompts(&silent);
     const int n = argc > 1 ? atoi(argv[1]) : 1000;
-    const int reps = argc > 2 ? atoi(argv[2]) : 5;
+    const int reps = std::max(bench::kMinReps, argc > 2 ? atoi(argv[2]) : bench::kMinReps);
     const zub::DepositReportInput in = month(n);
     QTemporaryDir dir;
-    std::vector<double> report, floor;
-    for (int r = 0; r <= reps; ++r) { // the first round warms up
-        QElapsedTimer t;
-        t.start();
-        QString error;
-        if (!zub::depositReport(in).writePdf(dir.filePath("report.pdf"), &error)) {
-            std::fprintf(stderr, "report failed: %s\n", qPrintable(error));
-            return 1;
-        }
-        const double a = t.nsecsElapsed() / 1e6;
-        t.restart();
-        bare(in, dir.filePath("bare.pdf"));
-        const double b = t.nsecsElapsed() / 1e6;
-        if (r > 0) {
-            report.push_back(a);
-            floor.push_back(b);
-        }
+    const QString ours = dir.filePath(QStringLiteral("report.pdf")), theirs = dir.filePath(QStringLiteral("bare.pdf"));
+    bench::Table table(reps, 1);
+    bench::Row &row =
+        table.add(QStringLiteral("deposit report PDF (%1 prof.) / its texts drawn bare on QPdfWriter").arg(n), 1.5);
+    double measuredWidths = 0;
+    // What the report draws, recorded once, before anything is timed.
+    std::vector<zub::ReportCanvas::Drawn> drawn;
+    QString error;
+    zub::ReportCanvas::setDrawnObserverForTests([&](const zub::ReportCanvas::Drawn &d) { drawn.push_back(d); });
+    const bool wrote = zub::depositReport(in).writePdf(ours, &error);
+    zub::ReportCanvas::setDrawnObserverForTests(nullptr);
+    if (!wrote) {
+        std::fprintf(stderr, "report bench failed: %s\n", qPrintable(error));
+        return 1;
+    }
+    try {
+    table.measure(row,
+                  {nullptr,
+                   [&] {
+                       if (!zub::depositReport(in).writePdf(ours, &error))
+                           throw std::runtime_error(error.toStdString());
+                   },
+                   [&] { return transferLines(ours); }, nullptr},
+                  {nullptr, [&] { measuredWidths = bare(drawn, theirs); }, [&] { return transferLines(theirs); }, nullptr});
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "report bench failed: %s\n", e.what());
+        return 1;
     }
     if (argc > 3) {
         QFile::remove(QString::fromLocal8Bit(argv[3]));
-        QFile::copy(dir.filePath("report.pdf"), QString::fromLocal8Bit(argv[3]));
+        QFile::copy(ours, QString::fromLocal8Bit(argv[3]));
     }
-    std::printf("%-34s %10s %10s %7s\n", "operation", "zub ms", "floor ms", "ratio");
-    std::printf("%-34s %10.1f %10.1f %7.2f\n", qPrintable(QStringLiteral("deposit report PDF (%1 prof.)").arg(n)),
-                median(report), median(floor), median(report) / median(floor));
-    return 0;
+    table.print();
+    const QStringList differ = table.mismatches();
+    for (const QString &m : differ)
+        std::fprintf(stderr, "report bench failed: %s\n", qPrintable(m));
+    return differ.isEmpty() ? 0 : 1;
 }

@@ -162,13 +162,13 @@ if [ $ZUBBENCH -eq 1 ]; then
   # The deposit report of a month of 1,000 professionals written to PDF, against
   # QPdfWriter drawing the same lines bare (goal: ratio <= 1.5, well under 2 s).
   cmake --build "$BUILD" -j "$(nproc)" --target zubbench_report
-  "$BUILD/bench/zubbench_report" 1000 5 || status=$?
+  "$BUILD/bench/zubbench_report" 1000 || status=$?
 
   # --- Invoice PDFs ----------------------------------------------------------
   # The merge of 500 invoice PDFs into one file and a page scanned at 300 dpi
   # made a PDF, against bare qpdf and QPdfWriter doing the same (in memory).
   cmake --build "$BUILD" -j "$(nproc)" --target zubbench_pdfmerge
-  "$BUILD/bench/zubbench_pdfmerge" 500 5 || status=$?
+  "$BUILD/bench/zubbench_pdfmerge" 500 || status=$?
 fi
 
 # --- Fiscal lists -------------------------------------------------------------

@@ -30,6 +30,8 @@ constexpr double kBottom = ReportCanvas::kPageHeight - ReportCanvas::kMargin;
 // Rounding slack when comparing positions, cm.
 constexpr double kSlack = 1e-6;
 
+ReportCanvas::DrawnObserver g_drawnObserver;
+
 // The family a font name is drawn in: Arial's metric twin.
 QString familyOf(const QString &name)
 {
@@ -145,15 +147,21 @@ void ReportCanvas::draw(const QString &text, double left, double right, Justify 
     const double w = justify != Justify::Left || mayOverflow ? m.device.horizontalAdvance(text) : 0;
     const double x = justify == Justify::Left ? l : justify == Justify::Right ? r - w : (l + r - w) / 2;
     const QPointF at(x, (m_y + m.ascent) * m_pxPerCm);
+    QRectF clip;
     if (mayOverflow && w > r - l + 0.5) {
+        clip = QRectF(l, m_y * m_pxPerCm, r - l, m.lineSpacing * m_pxPerCm);
         m_painter->save();
-        m_painter->setClipRect(QRectF(l, m_y * m_pxPerCm, r - l, m.lineSpacing * m_pxPerCm));
+        m_painter->setClipRect(clip);
         m_painter->drawText(at, text);
         m_painter->restore();
     } else {
         m_painter->drawText(at, text);
     }
+    if (g_drawnObserver)
+        g_drawnObserver(Drawn{m_page, m.font, at, clip, text, justify != Justify::Left || mayOverflow});
 }
+
+void ReportCanvas::setDrawnObserverForTests(DrawnObserver observer) { g_drawnObserver = std::move(observer); }
 
 void ReportCanvas::fitLine()
 {

@@ -14,6 +14,8 @@
 #include <QFontMetricsF>
 #include <QHash>
 #include <QList>
+#include <QPointF>
+#include <QRectF>
 #include <QString>
 #include <functional>
 #include <stdexcept>
@@ -82,6 +84,21 @@ public:
     void newPage();
     // Whole lines of the current font's height left above the bottom margin.
     int linesLeft() const;
+
+    // What the canvas draws, told to an observer (a test, or the bench that
+    // draws the same texts with a bare painter): the page, the font, where the
+    // text starts in device pixels, the rectangle it is cut to (empty: none),
+    // and whether its width was measured to place or cut it.
+    struct Drawn {
+        int page;
+        QFont font;
+        QPointF at;
+        QRectF clip;
+        QString text;
+        bool measured;
+    };
+    using DrawnObserver = std::function<void(const Drawn &)>;
+    static void setDrawnObserverForTests(DrawnObserver observer);
 
     int currentPage() const { return m_page; }
     // The number of pages of the whole report (0 while it is being counted).
