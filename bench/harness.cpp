@@ -131,6 +131,11 @@ void Table::measure(Row &row, const Side &program, const Side &floor)
 {
     for (int rep = 0; rep < m_warmups + m_reps; ++rep)
         sample(row, rep >= m_warmups, rep % 2 == 0, program, floor);
+    // A short operation is the one a busy machine moves most: its figure is
+    // the median of three times as many samples.
+    if (median(row.program) < kShortMs && median(row.floor) < kShortMs)
+        for (int rep = m_reps; rep < 3 * m_reps; ++rep)
+            sample(row, true, rep % 2 == 0, program, floor);
 }
 
 namespace {

@@ -6,7 +6,8 @@
 //
 // A sample of a side repeats its work until the timed part reaches 50 ms and
 // records the time of one repetition; a figure is the median of at least seven
-// samples, program and floor alternating which goes first. A row whose answers
+// samples (21 for an operation under 20 ms), program and floor alternating
+// which goes first. A row whose answers
 // differ shows the difference instead of a ratio, and makes the bench fail.
 #include <QString>
 #include <QStringList>
@@ -18,6 +19,8 @@ namespace bench {
 
 constexpr double kMinSampleMs = 50;
 constexpr int kMinReps = 7;
+// Operations shorter than this get three times the samples.
+constexpr double kShortMs = 20;
 
 double nowMs();
 double median(std::vector<double> v);

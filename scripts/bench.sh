@@ -18,7 +18,8 @@
 # system invoices of the month's main payer again and lists a year's work
 # without a deposit date (zubbench_outputs); production the listings of the
 # production queries, lists and entry screens of the month (zubbench_production).
-# A figure is the median of at least 7 samples (--reps, default 7).
+# A figure is the median of at least 7 samples (--reps, default 7), of three
+# times as many for an operation under 20 ms.
 #
 # The data set lives in a MariaDB server of its own in FOLDER (default
 # ~/.cache/zubernacolo-bench, or $ZUB_BENCH_DIR), started with

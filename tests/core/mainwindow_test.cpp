@@ -111,8 +111,9 @@ TEST_F(MainWindowTest, EveryMenuCommandBringsItsPageToTheFront)
         EXPECT_TRUE(page->isVisibleTo(win.get())) << c.panel;
         // The title is the table's, shown at the page's top.
         EXPECT_EQ(page->title(), titles.value(c.panel)) << c.panel;
-        if (auto *label = page->findChild<QLabel *>(QStringLiteral("lb_titulo_") + c.panel))
+        if (auto *label = page->findChild<QLabel *>(QStringLiteral("lb_titulo_") + c.panel)) {
             EXPECT_EQ(label->text(), titles.value(c.panel)) << c.panel;
+        }
     }
     // "Cálculo da nota" does nothing; the hidden item is never offered.
     child<QAction>("calc_nota")->trigger();

@@ -196,8 +196,14 @@ int ClientDataSet::fieldIndex(const char *name) const
     // then, so a reused buffer holding another name is looked up again. A
     // filter asks for the same few names for every row: those sit in slots.
     LiteralName &slot = m_literalSlots[(quintptr(name) >> 3) & 7];
-    if (slot.text == name && std::strcmp(slot.bytes.constData(), name) == 0)
-        return slot.index;
+    if (slot.text == name) {
+        if (m_inFilterPass && slot.pass == m_filterPass)
+            return slot.index;
+        if (std::strcmp(slot.bytes.constData(), name) == 0) {
+            slot.pass = m_inFilterPass ? m_filterPass : 0;
+            return slot.index;
+        }
+    }
     int i;
     const auto it = m_fieldByLiteral.constFind(name);
     if (it != m_fieldByLiteral.constEnd() && qstrcmp(it->second.constData(), name) == 0) {
@@ -209,6 +215,7 @@ int ClientDataSet::fieldIndex(const char *name) const
     slot.text = name;
     slot.index = i;
     slot.bytes = QByteArray(name);
+    slot.pass = m_inFilterPass ? m_filterPass : 0;
     return i;
 }
 

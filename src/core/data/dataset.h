@@ -399,8 +399,13 @@ private:
         const char *text = nullptr;
         int index = -1;
         QByteArray bytes;
+        quint64 pass = 0; // the filter pass its bytes were last checked in
     };
     mutable LiteralName m_literalSlots[8];
+    // Counts the passes of a filter over the rows: within one pass a name's
+    // text cannot change, so its bytes are checked on the first row only.
+    quint64 m_filterPass = 0;
+    bool m_inFilterPass = false;
     mutable QHash<const void *, std::pair<int, QByteArray>> m_fieldByLiteral;
     bool m_declared = false;
     bool m_keepTrailing = false;

@@ -1,6 +1,7 @@
 #include "core/data/dataset.h"
 
 #include <QPointer>
+#include <QScopeGuard>
 #include <QFile>
 #include <QRegularExpression>
 #include <QSqlError>
@@ -148,13 +149,16 @@ void ClientDataSet::rebuildView(Bookmark keep, const Row *keptRow)
     } else {
         // Rows live apart on the heap: asking for the rows a few steps ahead
         // (the row, then its values) while testing this one halves a filter's time.
+        ++m_filterPass;
+        m_inFilterPass = true;
+        const auto passEnds = qScopeGuard([this] { m_inFilterPass = false; });
         for (size_t i = 0; i < n; ++i) {
             if (i + 24 < n)
                 __builtin_prefetch(m_rows[i + 24].get());
             if (i + 8 < n)
                 __builtin_prefetch(m_rows[i + 8]->cur.constData());
             Row *r = m_rows[i].get();
-            if (passesFilter(r))
+            if (m_filter(RowRef(this, r)))
                 m_view.push_back(r);
         }
     }
