@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QPixmap>
+#include <QTimer>
 
 #include "core/base/clock.h"
 #include "core/base/pdf.h"
@@ -39,9 +40,13 @@ bool InvoiceScan::scannerReady()
 
 void InvoiceScan::prepare()
 {
-    if (m_listed || !m_scanner || m_scanner->isBusy() || !m_scanner->load())
-        return;
-    m_scanner->reloadSources();
+    // Loading SANE and its libraries takes a few milliseconds on the window's
+    // thread: the register is drawn first, then the list is asked for.
+    QTimer::singleShot(0, this, [this] {
+        if (m_listed || !m_scanner || m_scanner->isBusy() || !m_scanner->load())
+            return;
+        m_scanner->reloadSources();
+    });
 }
 
 void InvoiceScan::BtnReloadSourcesClick()

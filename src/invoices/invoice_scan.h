@@ -24,8 +24,9 @@ class InvoiceScan : public QObject {
 public:
     InvoiceScan(Scanner *scanner, QComboBox *sources, QLabel *picture, ClientDataSet *invoices, QObject *parent);
 
-    // The first time the register is shown: the list of scanners is read in
-    // the background (asking SANE for its devices can take seconds).
+    // The first time the register is shown: once it is drawn, the list of
+    // scanners is read in the background (asking SANE for its devices can
+    // take seconds).
     void prepare();
     // "Buscar escaner": reads the list again.
     void BtnReloadSourcesClick();

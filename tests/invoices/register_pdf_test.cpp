@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -159,6 +160,8 @@ TEST_F(RegisterPdfTest, WithoutSaneTheUserIsToldAndNothingChanges)
     QLabel picture;
     InvoiceScan scan(&scanner, &sources, &picture, notas, nullptr);
     scan.prepare();
+    // The list is asked for once the register is drawn: that says nothing either.
+    QCoreApplication::processEvents();
     EXPECT_TRUE(prompts->shown.isEmpty());
     scan.BtnReloadSourcesClick();
     scan.BtnScanWithoutDialogClick();
