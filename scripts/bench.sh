@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Measures the program against its floors on a data set of the firm's real
 # size: the dataset layer and grid against bare Qt, the production form's month
-# list and the first showing of every built page against their statements run
-# bare, the deposit run through its screen against its statements in the
-# command-line client, and start-up against a hello-world main window linked
-# with the program's libraries. Prints a table of medians and ratios, checks
+# list against its statement run bare, the first showing of every built page
+# against its statements run bare with their rows in bare grids and boxes on
+# the same page, the deposit run through its screen against its statements in
+# the command-line client, the deposit report against a bare painter drawing
+# the same texts, and start-up against a hello-world main window linked with
+# the program's libraries. Prints a table of medians and ratios, checks
 # that every row's program and floor gave the same answer, and shows ANALYZE of
 # every month statement (rows read against rows kept).
 #
@@ -161,7 +163,8 @@ if [ $ZUBBENCH -eq 1 ]; then
 
   # --- Deposit report ---------------------------------------------------------
   # The deposit report of a month of 1,000 professionals written to PDF, against
-  # QPdfWriter drawing the same lines bare (goal: ratio <= 1.5, well under 2 s).
+  # a bare painter on QPdfWriter drawing the texts the report drew, where it
+  # drew them (goal: ratio <= 1.5, well under 2 s); both files read back alike.
   cmake --build "$BUILD" -j "$(nproc)" --target zubbench_report
   "$BUILD/bench/zubbench_report" 1000 || status=$?
 
