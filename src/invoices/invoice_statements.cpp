@@ -17,9 +17,9 @@ QString tipoCondicao(TipoNota tipo)
 {
     switch (tipo) {
     case TipoNota::Emitidas:
-        return QStringLiteral(" and nota_do_sistema='n'");
+        return s(sql::kTipoEmitidas);
     case TipoNota::DoSistema:
-        return QStringLiteral(" and nota_do_sistema='s'");
+        return s(sql::kTipoDoSistema);
     case TipoNota::Todas:
         break;
     }
@@ -30,15 +30,11 @@ Statement buscaNotas(const QDate &mes, NotasPor por, TipoNota tipo)
 {
     // The month is a range on the index of the date searched.
     const bool compet = por == NotasPor::Competencia;
-    const QString col = compet ? QStringLiteral("compet_cont") : QStringLiteral("emissao_cont");
+    const QString col = s(compet ? sql::kColCompetencia : sql::kColEmissao);
     Statement st;
-    st.sql = QString::fromLatin1(invoices_sql::kBuscaNotasColunas) +
-             (compet ? QStringLiteral("from contnotas use index (compet_cont) \n")
-                     : QStringLiteral("from contnotas use index (emit_cont) \n")) +
-             QString::fromLatin1(invoices_sql::kBuscaNotasJuncoes) +
-             QStringLiteral("where (%1 >= :inicio) and (%1 < :fim) ").arg(col) + tipoCondicao(tipo) +
-             // Invoices of one day keep the order they were entered in.
-             QStringLiteral(" \norder by emissao_cont,id_cont");
+    st.sql = s(sql::kBuscaNotasColunas) + s(compet ? sql::kBuscaNotasPorCompetencia : sql::kBuscaNotasPorEmissao) +
+             s(sql::kBuscaNotasJuncoes) + s(sql::kBuscaNotasMes).arg(col) + tipoCondicao(tipo) +
+             s(sql::kBuscaNotasOrdem);
     st.values = {{QStringLiteral("inicio"), firstOfMonth(mes)}, {QStringLiteral("fim"), firstOfNextMonth(mes)}};
     return st;
 }
@@ -54,19 +50,18 @@ const QString kJoinMed = s(sql::kAnaJuntaProfissional);
 const QString kTemNota = s(sql::kAnaTemNota);
 const QString kImp5952 = s(sql::kAnaImp5952);
 
-QString periodo(const QString &col) { return QStringLiteral("%1 >= :ini and %1 <= :fim").arg(col); }
+QString periodo(const QString &col) { return s(sql::kAnaPeriodo).arg(col); }
 
 // The invoice table read through the index of the date column of the period,
 // or, for a list of one issuer's or one taker's invoices, through the index of
 // that company when it reads less: never the whole table.
 QString notasPor(const QString &col, const char *empresa = nullptr)
 {
-    const QString indice = col == QLatin1String("emissao_cont") ? QStringLiteral("emit_cont") : col;
-    return QStringLiteral(" \nfrom contnotas force index (%1%2)")
-        .arg(indice, empresa ? QStringLiteral(",") + QLatin1String(empresa) : QString());
+    const QString indice = col == QLatin1String(sql::kColEmissao) ? s(sql::kIndiceEmissao) : col;
+    return s(sql::kAnaNotasPor).arg(indice, empresa ? u',' + s(empresa) : QString());
 }
-const char *kPorEmissor = "prestador_id_cont";
-const char *kPorTomador = "tomador_id_cont";
+const char *kPorEmissor = sql::kAnaPorEmissor;
+const char *kPorTomador = sql::kAnaPorTomador;
 
 void periodoValores(Statement &st, const Periodo &p)
 {
@@ -88,7 +83,7 @@ QString emissorEmitidas(ListaAnalise lista, Statement &st, const QString &empres
         st.values.insert(QStringLiteral("emissor"), empresa);
         break;
     }
-    return QStringLiteral(" and c1.r_social like :emissor");
+    return s(sql::kAnaEmissorComo);
 }
 
 } // namespace
@@ -97,13 +92,13 @@ QString colunaData(DataAnalise d)
 {
     switch (d) {
     case DataAnalise::Emissao:
-        return QStringLiteral("emissao_cont");
+        return s(sql::kColEmissao);
     case DataAnalise::Quitacao:
-        return QStringLiteral("data_dep");
+        return s(sql::kColQuitacao);
     case DataAnalise::Competencia:
         break;
     }
-    return QStringLiteral("compet_cont");
+    return s(sql::kColCompetencia);
 }
 
 QStringList colunasFiltro()
@@ -120,26 +115,25 @@ Statement listaAnalise(ListaAnalise lista, DataAnalise data, const Periodo &p, T
     case ListaAnalise::EmpresaAcima:
         st.sql = s(sql::kAnaEmpresaAcima) +
                  kImp5952 + s(sql::kAnaRetencoesFim) +
-                 kTemNota + QStringLiteral(",nota_do_sistema") + notasPor(ponto, kPorEmissor) + kJoinPrest + kJoinTomad +
-                 kJoinLocal + kJoinMed + QStringLiteral(" \nwhere ") + periodo(ponto) +
-                 QStringLiteral(" and c1.cnpj_prest like :cnpj \norder by ") + ponto;
+                 kTemNota + s(sql::kAnaDoSistema) + notasPor(ponto, kPorEmissor) + kJoinPrest + kJoinTomad +
+                 kJoinLocal + kJoinMed + s(sql::kAnaOnde) + periodo(ponto) +
+                 s(sql::kAnaCnpjOrdem) + ponto;
         st.values.insert(QStringLiteral("cnpj"), empresa);
         break;
     case ListaAnalise::TodasEmp:
         st.sql = s(sql::kAnaTodasEmp) +
                  kImp5952 + s(sql::kAnaRetencoesFim) +
-                 kTemNota + QStringLiteral(",nota_do_sistema") + notasPor(ponto) + kJoinPrest + kJoinTomad +
-                 kJoinLocal + kJoinMed + QStringLiteral(" \nwhere ") + periodo(ponto) + tipoCondicao(tipo) +
-                 QStringLiteral(" \norder by ") + ponto;
+                 kTemNota + s(sql::kAnaDoSistema) + notasPor(ponto) + kJoinPrest + kJoinTomad +
+                 kJoinLocal + kJoinMed + s(sql::kAnaOnde) + periodo(ponto) + tipoCondicao(tipo) +
+                 s(sql::kAnaOrdem) + ponto;
         break;
     case ListaAnalise::Somatorio: {
         // By competence, else by issue date (also for "Quitação(caixa)").
-        const QString col = data == DataAnalise::Competencia ? QStringLiteral("compet_cont")
-                                                             : QStringLiteral("emissao_cont");
+        const QString col = s(data == DataAnalise::Competencia ? sql::kColCompetencia : sql::kColEmissao);
         st.sql = s(sql::kAnaSomatorio) +
-                 kTemNota + QStringLiteral(",nota_do_sistema") + notasPor(col) + kJoinPrest +
-                 QStringLiteral(" \nwhere ") + periodo(col) +
-                 QStringLiteral(" \ngroup by c1.r_social order by c1.r_social");
+                 kTemNota + s(sql::kAnaDoSistema) + notasPor(col) + kJoinPrest +
+                 s(sql::kAnaOnde) + periodo(col) +
+                 s(sql::kAnaPorEmpresa);
         break;
     }
     case ListaAnalise::EmitidasZelpa:
@@ -147,12 +141,12 @@ Statement listaAnalise(ListaAnalise lista, DataAnalise data, const Periodo &p, T
     case ListaAnalise::EmitidasEmp: {
         const bool emp = lista == ListaAnalise::EmitidasEmp;
         st.sql = s(sql::kAnaEmitidasInicio) +
-                 (emp ? QString() : QStringLiteral("num_nota,")) +
+                 (emp ? QString() : s(sql::kAnaNumNota)) +
                  s(sql::kAnaEmitidasValores) +
-                 (emp ? QString() : QStringLiteral("data_dep,")) + QStringLiteral("log_user,id_cont,") + kTemNota +
-                 QStringLiteral(",nota_do_sistema") + notasPor(ponto, kPorEmissor) + kJoinPrest + kJoinLocal +
-                 QStringLiteral(" \nwhere ") + periodo(ponto) + emissorEmitidas(lista, st, empresa) +
-                 QStringLiteral(" \norder by emissao_cont");
+                 (emp ? QString() : s(sql::kAnaDataDep)) + s(sql::kAnaEmitidasUsuario) + kTemNota +
+                 s(sql::kAnaDoSistema) + notasPor(ponto, kPorEmissor) + kJoinPrest + kJoinLocal +
+                 s(sql::kAnaOnde) + periodo(ponto) + emissorEmitidas(lista, st, empresa) +
+                 s(sql::kAnaEmitidasOrdem);
         break;
     }
     }
@@ -164,7 +158,7 @@ Statement contaEmitidas(ListaAnalise lista, DataAnalise data, const Periodo &p, 
     Statement st;
     periodoValores(st, p);
     st.sql = s(sql::kAnaConta) + notasPor(colunaData(data), kPorEmissor) + kJoinPrest +
-             QStringLiteral(" where ") + periodo(colunaData(data));
+             s(sql::kAnaOndeNaLinha) + periodo(colunaData(data));
     st.sql += emissorEmitidas(lista, st, empresa);
     return st;
 }
@@ -174,7 +168,7 @@ Statement somaEmitidas(ListaAnalise lista, DataAnalise data, const Periodo &p, c
     Statement st;
     periodoValores(st, p);
     st.sql = s(sql::kAnaSomaEmitidas) +
-             notasPor(colunaData(data), kPorEmissor) + kJoinPrest + QStringLiteral(" where ") +
+             notasPor(colunaData(data), kPorEmissor) + kJoinPrest + s(sql::kAnaOndeNaLinha) +
              periodo(colunaData(data));
     st.sql += emissorEmitidas(lista, st, empresa);
     return st;
@@ -222,12 +216,12 @@ QString condicoesDadas(const Posicao &p, const Escolhas &e, Statement &st)
     st.values.insert(QStringLiteral("grupo"), e.grupo ? QStringLiteral("%s%") : QStringLiteral("%%"));
     QString w = periodo(colunaData(e.data));
     if (p.quem == Posicao::Empresa) {
-        w += QStringLiteral(" and prestador_id_cont <> :tomador");
+        w += s(sql::kDadasDeOutroEmissor);
     } else {
-        w += QStringLiteral(" and c1.r_social not like :proprio");
+        w += s(sql::kDadasNaoProprias);
         st.values.insert(QStringLiteral("proprio"), p.proprioNome);
     }
-    w += QStringLiteral(" and tomador_id_cont = :tomador and c1.empresa_do_grupo like :grupo");
+    w += s(sql::kDadasTomadorGrupo);
     if (p.usaTipo)
         w += tipoCondicao(e.tipo);
     return w;
@@ -238,15 +232,10 @@ const QString kDezColunas = s(sql::kDadasColunasFim);
 // The seven amounts of a received list, per invoice or summed.
 QString seteValores(bool somados)
 {
-    const auto v = [somados](const QString &expr, const char *alias) {
-        return (somados ? QStringLiteral("sum(%1)").arg(expr) : expr) + QStringLiteral(" as ") +
-               QLatin1String(alias) + u',';
-    };
-    return v(QStringLiteral("vlr_bruto_cont"), "vl_bruto_total") +
-           v(QStringLiteral("vlr_ir_ret_cont"), "vl_ir_ret_total") + v(QStringLiteral("vlr_pis_ret_cont"), "vl_pis_total") +
-           v(QStringLiteral("vlr_confis_ret_cont"), "vl_confis_total") +
-           v(QStringLiteral("vlr_csl_ret_cont"), "vl_csl_total") + v(kImp5952, "IMP5952_total") +
-           v(QStringLiteral("vlr_ir_ret_cont"), "IMP1708_total");
+    QString out;
+    for (const auto &[coluna, nome] : sql::kSeteValores)
+        out += (somados ? s(sql::kSomado).arg(s(coluna)) : s(coluna)) + s(sql::kComo) + s(nome) + u',';
+    return out;
 }
 
 } // namespace
@@ -255,32 +244,30 @@ Statement notasDadas(const Posicao &p, const Escolhas &e)
 {
     Statement st;
     const QString where = condicoesDadas(p, e, st);
-    const QString fim = kTemNota + QStringLiteral(",nota_do_sistema") + notasPor(colunaData(e.data), kPorTomador);
+    const QString fim = kTemNota + s(sql::kAnaDoSistema) + notasPor(colunaData(e.data), kPorTomador);
     QString sql;
     QString joins = kJoinPrest + kJoinLocal;
     QString tail;
     if (p.quem == Posicao::Zelpa) {
         const bool g = p.agrupa;
-        const QString bruto = g ? QStringLiteral("sum(vlr_bruto_cont)") : QStringLiteral("vlr_bruto_cont");
-        sql = QStringLiteral("select c1.r_social as Emissor,") + bruto +
-              QStringLiteral(" as vl_bruto_total,descricao_nota,dt_trabalhos,") + (g ? QStringLiteral("nome,") : QString()) +
-              QStringLiteral("loc_local,num_nota,compet_cont,emissao_cont,data_dep as quitada,") + seteValores(g) +
-              kDezColunas + fim;
+        sql = s(sql::kDadasZelpa).arg(g ? s(sql::kSomado).arg(s(sql::kBruto)) : s(sql::kBruto),
+                                      g ? s(sql::kDadasZelpaNome) : QString()) +
+              seteValores(g) + kDezColunas + fim;
         joins += kJoinMed;
-        tail = g ? QStringLiteral(" \ngroup by c1.r_social order by c1.r_social") : QStringLiteral(" \norder by c1.r_social");
+        tail = g ? s(sql::kAnaPorEmpresa) : s(sql::kAnaOrdemEmpresa);
     } else if (p.quem == Posicao::Qk && p.agrupa) {
         sql = s(sql::kDadasQkAgrupadas) +
               seteValores(true) + kDezColunas + fim;
         joins += kJoinMed;
-        tail = QStringLiteral(" \ngroup by c1.r_social order by c1.r_social");
+        tail = s(sql::kAnaPorEmpresa);
     } else {
         // QK per invoice, and the chosen company (grouped by invoice, so one row each).
         const bool empresa = p.quem == Posicao::Empresa;
         sql = s(sql::kDadasPorNota) +
               seteValores(empresa) + kDezColunas + fim;
-        tail = empresa ? QStringLiteral(" \ngroup by id_cont order by c1.r_social") : QStringLiteral(" \norder by c1.r_social");
+        tail = empresa ? s(sql::kAnaPorNotaOrdemEmpresa) : s(sql::kAnaOrdemEmpresa);
     }
-    st.sql = sql + joins + QStringLiteral(" \nwhere ") + where + tail;
+    st.sql = sql + joins + s(sql::kAnaOnde) + where + tail;
     return st;
 }
 
@@ -289,7 +276,7 @@ Statement contaDadas(const Posicao &p, const Escolhas &e)
     Statement st;
     const QString where = condicoesDadas(p, e, st);
     st.sql = s(sql::kAnaConta) + notasPor(colunaData(e.data), kPorTomador) + kJoinPrest +
-             QStringLiteral(" where ") + where;
+             s(sql::kAnaOndeNaLinha) + where;
     return st;
 }
 
@@ -298,7 +285,7 @@ Statement somaDadas(const Posicao &p, const Escolhas &e)
     Statement st;
     const QString where = condicoesDadas(p, e, st);
     st.sql = s(sql::kDadasSomas) +
-             notasPor(colunaData(e.data), kPorTomador) + kJoinPrest + QStringLiteral(" where ") + where;
+             notasPor(colunaData(e.data), kPorTomador) + kJoinPrest + s(sql::kAnaOndeNaLinha) + where;
     return st;
 }
 
@@ -311,17 +298,17 @@ Statement somaProprias(const Posicao &p, const Escolhas &e)
     st.values.insert(QStringLiteral("cofins_perc"), rules::kCofinsPercent);
     QString w = periodo(colunaData(e.data));
     if (p.quem == Posicao::Empresa) {
-        w += QStringLiteral(" and prestador_id_cont = :emissor");
+        w += s(sql::kPropriasDoEmissor);
         st.values.insert(QStringLiteral("emissor"), p.tomador);
     } else {
-        w += QStringLiteral(" and c1.r_social like :proprio");
+        w += s(sql::kPropriasComo);
         st.values.insert(QStringLiteral("proprio"), p.proprioNome);
     }
-    w += QStringLiteral(" and c1.empresa_do_grupo like :grupo");
+    w += s(sql::kPropriasGrupo);
     if (p.usaTipo)
         w += tipoCondicao(e.tipo);
     st.sql = s(sql::kPropriasSomas) +
-             notasPor(colunaData(e.data), kPorEmissor) + kJoinPrest + QStringLiteral(" where ") + w;
+             notasPor(colunaData(e.data), kPorEmissor) + kJoinPrest + s(sql::kAnaOndeNaLinha) + w;
     return st;
 }
 
@@ -331,13 +318,13 @@ Statement creditosPisCofins(const Posicao &p, const Escolhas &e)
     // The list's conditions without its type, the credit flag, then the type.
     Posicao semTipo = p;
     semTipo.usaTipo = false;
-    QString w = condicoesDadas(semTipo, e, st) + QStringLiteral(" and c1.abate_pis_cof = 's'");
+    QString w = condicoesDadas(semTipo, e, st) + s(sql::kDadasAbatePisCofins);
     if (p.usaTipo)
         w += tipoCondicao(e.tipo);
     st.values.insert(QStringLiteral("pis_perc"), rules::kPisPercent);
     st.values.insert(QStringLiteral("cofins_perc"), rules::kCofinsPercent);
     st.sql = s(sql::kDadasCreditos) +
-             notasPor(colunaData(e.data), kPorTomador) + kJoinPrest + QStringLiteral(" where ") + w;
+             notasPor(colunaData(e.data), kPorTomador) + kJoinPrest + s(sql::kAnaOndeNaLinha) + w;
     return st;
 }
 

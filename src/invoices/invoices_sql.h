@@ -264,4 +264,74 @@ inline constexpr const char *kDadasCreditos =
     "select :pis_perc/100*ifnull(sum(vlr_bruto_cont),0) as pis_credito,"
     ":cofins_perc/100*ifnull(sum(vlr_bruto_cont),0) as cofins_credito";
 
+// ---- the pieces the register's month and the fiscal lists are put together from
+
+// The kinds of invoice: issued by hand, launched by the system.
+inline constexpr const char *kTipoEmitidas = " and nota_do_sistema='n'";
+inline constexpr const char *kTipoDoSistema = " and nota_do_sistema='s'";
+
+// The date columns a period is read on; the issue date's index has a name of its own.
+inline constexpr const char *kColCompetencia = "compet_cont";
+inline constexpr const char *kColEmissao = "emissao_cont";
+inline constexpr const char *kColQuitacao = "data_dep";
+inline constexpr const char *kIndiceEmissao = "emit_cont";
+
+// The register's month, on the index of the date searched (%1 the date column).
+inline constexpr const char *kBuscaNotasPorCompetencia = "from contnotas use index (compet_cont) \n";
+inline constexpr const char *kBuscaNotasPorEmissao = "from contnotas use index (emit_cont) \n";
+inline constexpr const char *kBuscaNotasMes = "where (%1 >= :inicio) and (%1 < :fim) ";
+// Invoices of one day keep the order they were entered in.
+inline constexpr const char *kBuscaNotasOrdem = " \norder by emissao_cont,id_cont";
+
+// The analysis period, both ends included (%1 the date column).
+inline constexpr const char *kAnaPeriodo = "%1 >= :ini and %1 <= :fim";
+// The invoice table through the index of the date (%1) and, where it reads
+// less, the index of the issuer or taker (%2: "," and its column, or nothing).
+inline constexpr const char *kAnaNotasPor = " \nfrom contnotas force index (%1%2)";
+inline constexpr const char *kAnaPorEmissor = "prestador_id_cont";
+inline constexpr const char *kAnaPorTomador = "tomador_id_cont";
+inline constexpr const char *kAnaDoSistema = ",nota_do_sistema";
+inline constexpr const char *kAnaOnde = " \nwhere ";
+inline constexpr const char *kAnaOndeNaLinha = " where ";
+inline constexpr const char *kAnaOrdem = " \norder by ";
+inline constexpr const char *kAnaCnpjOrdem = " and c1.cnpj_prest like :cnpj \norder by ";
+inline constexpr const char *kAnaEmissorComo = " and c1.r_social like :emissor";
+inline constexpr const char *kAnaPorEmpresa = " \ngroup by c1.r_social order by c1.r_social";
+inline constexpr const char *kAnaOrdemEmpresa = " \norder by c1.r_social";
+inline constexpr const char *kAnaPorNotaOrdemEmpresa = " \ngroup by id_cont order by c1.r_social";
+// The issued lists: the number and the deposit date where the list shows them.
+inline constexpr const char *kAnaNumNota = "num_nota,";
+inline constexpr const char *kAnaDataDep = "data_dep,";
+inline constexpr const char *kAnaEmitidasUsuario = "log_user,id_cont,";
+inline constexpr const char *kAnaEmitidasOrdem = " \norder by emissao_cont";
+
+// Tax positions: the conditions of the received invoices, in their order.
+inline constexpr const char *kDadasDeOutroEmissor = " and prestador_id_cont <> :tomador";
+inline constexpr const char *kDadasNaoProprias = " and c1.r_social not like :proprio";
+inline constexpr const char *kDadasTomadorGrupo = " and tomador_id_cont = :tomador and c1.empresa_do_grupo like :grupo";
+inline constexpr const char *kDadasAbatePisCofins = " and c1.abate_pis_cof = 's'";
+// The firm's own issued invoices.
+inline constexpr const char *kPropriasDoEmissor = " and prestador_id_cont = :emissor";
+inline constexpr const char *kPropriasComo = " and c1.r_social like :proprio";
+inline constexpr const char *kPropriasGrupo = " and c1.empresa_do_grupo like :grupo";
+
+// The seven amounts of a received list: each column (or sum) and its name;
+// summed, each goes inside kSomado.
+inline constexpr const char *kSeteValores[][2] = {
+    {"vlr_bruto_cont", "vl_bruto_total"},      {"vlr_ir_ret_cont", "vl_ir_ret_total"},
+    {"vlr_pis_ret_cont", "vl_pis_total"},      {"vlr_confis_ret_cont", "vl_confis_total"},
+    {"vlr_csl_ret_cont", "vl_csl_total"},      {kAnaImp5952, "IMP5952_total"},
+    {"vlr_ir_ret_cont", "IMP1708_total"},
+};
+inline constexpr const char *kSomado = "sum(%1)";
+inline constexpr const char *kComo = " as ";
+
+// The firm's received invoices, per invoice or summed per issuer: its first
+// columns (%1 the gross, summed or not; %2 the professional's name or nothing).
+inline constexpr const char *kDadasZelpa =
+    "select c1.r_social as Emissor,%1 as vl_bruto_total,descricao_nota,dt_trabalhos,%2"
+    "loc_local,num_nota,compet_cont,emissao_cont,data_dep as quitada,";
+inline constexpr const char *kDadasZelpaNome = "nome,";
+inline constexpr const char *kBruto = "vlr_bruto_cont";
+
 } // namespace zub::invoices_sql

@@ -580,9 +580,7 @@ bool TNotas::empresaDaNota(const xml::ImportedInvoice &nota, xml::CompanyRole ro
                                {QStringLiteral("tipopessoa"), tipopessoa},
                                {QStringLiteral("cep_prest"), row.cep_prest},
                                {QStringLiteral("simples"), row.simples}});
-            QSqlQuery q = dm->sqlq_zub->read(QStringLiteral("select last_insert_id()"));
-            if (q.next())
-                novo = q.value(0);
+            novo = dm->sqlq_zub->lastInsertId();
         });
         // Both lookups offer the new company.
         reabre(inv().cds_prest);

@@ -91,8 +91,7 @@ int launchSystemInvoice(const SystemInvoice &invoice)
             id = found.value(0).toInt();
         } else {
             dm->sqlq_zub->run(QString::fromLatin1(sql::kSystemInvoiceInsert), v);
-            QSqlQuery last = dm->sqlq_zub->read(QStringLiteral("select last_insert_id()"));
-            id = last.next() ? last.value(0).toInt() : 0;
+            id = dm->sqlq_zub->lastInsertId().toInt();
         }
         QVariantMap link = v;
         link.insert("id_cont", id);

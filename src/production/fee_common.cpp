@@ -18,10 +18,9 @@ Statement boundStatement(const QString &sql, const QVariantMap &values)
     return st;
 }
 
-QString insertSql(const QStringList &columns)
+QString insertSql(const QStringList &columns, const char *statement)
 {
-    return QStringLiteral("insert into zubernacolo (%1) values (:%2)")
-        .arg(columns.join(u','), columns.join(QStringLiteral(",:")));
+    return QString::fromLatin1(statement).arg(columns.join(u','), columns.join(QStringLiteral(",:")));
 }
 
 Figure generalFigure(double v)
@@ -179,7 +178,7 @@ QVariant integerValue(const QVariant &v)
 
 QString numberText(const QVariant &v) { return v.isNull() ? QString() : generalFormat(v.toDouble()); }
 
-QString deleteSql() { return QStringLiteral("delete from zubernacolo where numero = :numero"); }
+QString deleteSql() { return QString::fromLatin1(production_sql::kApagaLancamento); }
 
 QString rowAlreadyGoneMessage(const QVariant &numero)
 {

@@ -11,6 +11,7 @@
 #include <QVariantMap>
 
 #include "core/data/fieldinput.h"
+#include "production/production_sql.h"
 
 namespace zub {
 class ClientDataSet;
@@ -35,8 +36,9 @@ struct Statement {
 Statement boundStatement(const QString &sql, const QVariantMap &values);
 
 // The insert of a production row with these columns, one named parameter
-// per column (":id_nome").
-QString insertSql(const QStringList &columns);
+// per column (":id_nome"): the plain insert, or another insert statement of
+// the same form (%1 the columns, %2 the names joined by ",:").
+QString insertSql(const QStringList &columns, const char *statement = production_sql::kInsereLancamento);
 
 // v in the general format (shortest text of up to 15 significant digits).
 Figure generalFigure(double v);

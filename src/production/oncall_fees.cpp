@@ -342,18 +342,7 @@ const QStringList &grossColumns()
 
 QString netInsertSql() { return insertSql(netColumns()); }
 
-QString grossInsertSql()
-{
-    // The same entry stored twice is one row: the guard reads the rows of the
-    // professional (index id_nome) under the insert's own locks.
-    return QStringLiteral("insert into zubernacolo (%1) select :%2 from dual where not exists ( "
-                          "select nome from zubernacolo where id_nome <=> :id_nome and data <=> :data and procedimento <=> :procedimento "
-                          "and valor <=> :valor and qzub <=> :qzub and v_prof <=> :v_prof "
-                          "and loc_zub <=> :loc_zub and id_prest_zub <=> :id_prest_zub "
-                          "and id_prestador_pagador <=> :id_prestador_pagador "
-                          "and dt_solic_nota <=> :dt_solic_nota and zub_dif <=> :zub_dif limit 1 )")
-        .arg(grossColumns().join(u','), grossColumns().join(QStringLiteral(",:")));
-}
+QString grossInsertSql() { return insertSql(grossColumns(), production_sql::kPlantaoInsereSemRepetir); }
 
 QVariantMap netValues(const SaveInput &in)
 {
@@ -402,21 +391,25 @@ QString deleteQuestion() { return QStringLiteral("Deseja DELETAR o procedimento 
 
 // ---------------------------------------------------------------- month list
 
+namespace {
+
+Statement monthListOf(const char *statement, const ListInput &in)
+{
+    return boundStatement(QString::fromLatin1(statement).arg(QLatin1String(production_sql::kPlantoesListaColunas),
+                                                             QLatin1String(production_sql::kPlantoesListaCondicoes)),
+                          listValues(in));
+}
+
+} // namespace
+
 Statement monthList(const ListInput &in)
 {
-    return boundStatement(QStringLiteral("select %1 from zubernacolo use index(data) "
-                                         "where (zubernacolo.nome like :nome)%2 order by zubernacolo.nome")
-                              .arg(QLatin1String(production_sql::kPlantoesListaColunas), QLatin1String(production_sql::kPlantoesListaCondicoes)),
-                          listValues(in));
+    return monthListOf(production_sql::kPlantoesLista, in);
 }
 
 Statement monthListByRegistryName(const ListInput &in)
 {
-    return boundStatement(QStringLiteral("select %1 from zubernacolo use index(data) "
-                                         "left join medicos on medicos.numero=zubernacolo.id_nome "
-                                         "where (medicos.nome like :nome)%2 order by medicos.nome")
-                              .arg(QLatin1String(production_sql::kPlantoesListaColunas), QLatin1String(production_sql::kPlantoesListaCondicoes)),
-                          listValues(in));
+    return monthListOf(production_sql::kPlantoesListaPorCadastro, in);
 }
 
 } // namespace zub::oncall_fees

@@ -158,10 +158,12 @@ inline constexpr const char *kCorpoClinico =
     "select distinct(zubernacolo.nome), crm, especialidade \n"
     "from zubernacolo join medicos on zubernacolo.id_nome=medicos.numero \n"
     "where data >= :inicio and data < :fim and id_prestador_pagador = :pagador order by nome";
-// Who ever worked for a payer and sits on its ethics committee.
+// Who ever worked for a payer and sits on its ethics committee. The few
+// members are read first, then each one's rows by id_nome: read the other way
+// round, the payer's whole history (a fifth of the table) is scanned.
 inline constexpr const char *kComissaoEtica =
     "select distinct(zubernacolo.nome), crm, especialidade \n"
-    "from zubernacolo join medicos on zubernacolo.id_nome=medicos.numero \n"
+    "from medicos straight_join zubernacolo on zubernacolo.id_nome=medicos.numero \n"
     "where id_prestador_pagador = :pagador and com_etic = :comissao order by nome";
 inline constexpr const char *kEmpresasAltClin = "select id_prest,r_social from prestador order by r_social";
 // Who worked for the payer in the current month and, by name, not in the
@@ -295,5 +297,34 @@ inline constexpr const char *kPlantoesListaColunas =
 
 inline constexpr const char *kPlantoesListaCondicoes =
     " and (data >= :inicio and data < :fim) and (loc_zub = :local) and (id_prestador_pagador = :pagador) ";
+
+// The month list by the name written on the production row, and by the name of
+// the professional's registry entry. %1: the columns; %2: the conditions.
+inline constexpr const char *kPlantoesLista =
+    "select %1 from zubernacolo use index(data) "
+    "where (zubernacolo.nome like :nome)%2 order by zubernacolo.nome";
+inline constexpr const char *kPlantoesListaPorCadastro =
+    "select %1 from zubernacolo use index(data) "
+    "left join medicos on medicos.numero=zubernacolo.id_nome "
+    "where (medicos.nome like :nome)%2 order by medicos.nome";
+
+// The gross save: the same entry stored twice is one row. The guard reads the
+// rows of the professional (index id_nome) under the insert's own locks.
+// %1: the columns; %2: the same names joined by ",:" (one value each).
+inline constexpr const char *kPlantaoInsereSemRepetir =
+    "insert into zubernacolo (%1) select :%2 from dual where not exists ( "
+    "select nome from zubernacolo where id_nome <=> :id_nome and data <=> :data and procedimento <=> :procedimento "
+    "and valor <=> :valor and qzub <=> :qzub and v_prof <=> :v_prof "
+    "and loc_zub <=> :loc_zub and id_prest_zub <=> :id_prest_zub "
+    "and id_prestador_pagador <=> :id_prestador_pagador "
+    "and dt_solic_nota <=> :dt_solic_nota and zub_dif <=> :zub_dif limit 1 )";
+
+// ---- every entry form
+
+// A production row with the listed columns. %1: the columns; %2: the same
+// names joined by ",:" (one value each).
+inline constexpr const char *kInsereLancamento = "insert into zubernacolo (%1) values (:%2)";
+// The row the grid shows, by its key.
+inline constexpr const char *kApagaLancamento = "delete from zubernacolo where numero = :numero";
 
 } // namespace zub::production_sql

@@ -35,8 +35,9 @@ TEST(ProductionDelete, TheWindowFollowsTheLevel)
         EXPECT_EQ(deletionAllowed(c.data, now, c.level), c.allowed) << c.level << " " << c.data.toString().toStdString();
         // The delete's own condition draws the same line.
         const zub::fees::Statement st = deleteWithinWindow(7, now, c.level);
-        if (c.data.isValid())
+        if (c.data.isValid()) {
             EXPECT_EQ(c.data > st.values["limite"].toDate(), c.allowed);
+        }
     }
     EXPECT_EQ(monthTitle(QDate(2020, 3, 5)), "março/2020");
 }

@@ -81,4 +81,10 @@ QSqlQuery Query::read(const QString &sql, const QVariantMap &values)
     return m_conn->exec(p.sql, boundValues(p.names, lowerKeys(values), true), SqlKind::Read);
 }
 
+QVariant Query::lastInsertId()
+{
+    QSqlQuery q = read(QStringLiteral("select last_insert_id()"));
+    return q.next() ? q.value(0) : QVariant();
+}
+
 } // namespace zub

@@ -46,6 +46,9 @@ public:
     int run(const QString &sql, const QVariantMap &values = {});
     // Runs a reading statement with exactly these values, likewise. Throws DbError.
     QSqlQuery read(const QString &sql, const QVariantMap &values = {});
+    // The key the connection's last insert gave an auto-increment column
+    // (NULL when there is none). Run it in the insert's unit. Throws DbError.
+    QVariant lastInsertId();
 
 private:
     QVariantList boundValues(const QStringList &names, const QHash<QString, QVariant> &values, bool strict) const;

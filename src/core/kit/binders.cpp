@@ -432,23 +432,20 @@ public:
         m_filling = true;
         m_box->clear();
         if (m_list->isActive()) {
-            // The entries go into the box's model at once: added one by one,
-            // each would be announced to the box and its list on its own.
-            QList<QStandardItem *> items;
-            items.reserve(m_list->recordCount());
-            for (int r = 0; r < m_list->recordCount(); ++r) {
-                auto *item = new QStandardItem(m_list->textAt(r, m_text));
-                item->setData(m_list->valueAt(r, m_key), Qt::UserRole);
-                items << item;
-            }
-            // The box's own model unless a screen gave it another.
-            if (auto *model = qobject_cast<QStandardItemModel *>(m_box->model())) {
-                model->invisibleRootItem()->appendRows(items);
-            } else {
-                for (QStandardItem *item : std::as_const(items)) {
-                    m_box->addItem(item->text(), item->data(Qt::UserRole));
-                    delete item;
+            // The entries go into the box's own model at once: added one by
+            // one, each would be announced to the box and its list on its own.
+            auto *model = qobject_cast<QStandardItemModel *>(m_box->model());
+            if (!model) {
+                for (int r = 0; r < m_list->recordCount(); ++r)
+                    m_box->addItem(m_list->textAt(r, m_text), m_list->valueAt(r, m_key));
+            } else if (m_list->recordCount() > 0) {
+                QList<QStandardItem *> items;
+                items.reserve(m_list->recordCount());
+                for (int r = 0; r < m_list->recordCount(); ++r) {
+                    items << new QStandardItem(m_list->textAt(r, m_text));
+                    items.back()->setData(m_list->valueAt(r, m_key), Qt::UserRole);
                 }
+                model->invisibleRootItem()->appendRows(items);
             }
         }
         m_filling = false;

@@ -63,8 +63,7 @@ void writeRow(const QVariantMap &row)
         try {
             runUnit(dm->my_conexao_med, [&] {
                 dm->sqlq_zub->run(kInsert, row);
-                QSqlQuery q = dm->sqlq_zub->read(QStringLiteral("select last_insert_id()"));
-                id = q.next() ? q.value(0) : QVariant();
+                id = dm->sqlq_zub->lastInsertId();
             });
             return;
         } catch (const DbError &e) {
