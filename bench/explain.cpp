@@ -11,11 +11,6 @@
 #include <cstdio>
 
 #include "bench.h"
-#include "admin/admin_data.h"
-#include "invoices/invoices_data.h"
-#include "payout/payout_data.h"
-#include "production/production_data.h"
-#include "registry/registry_data.h"
 #include <algorithm>
 #include "core/base/prompts.h"
 #include "core/data/connection.h"
@@ -236,19 +231,6 @@ void explainMonthStatements(Context &cx)
     std::printf("%d statement(s) analysed: %d read outside their month, %d read their month for a few rows, "
                 "%d could not be analysed.\n",
                 analysed, outside, wasteful, failed);
-}
-
-QList<zub::ClientDataSet *> everyDataSet(zub::Tdm &dm)
-{
-    dm.group<zub::AdminData>();
-    dm.group<zub::RegistryData>();
-    dm.group<zub::ProductionData>();
-    dm.group<zub::PayoutData>();
-    dm.group<zub::InvoicesData>();
-    QList<zub::ClientDataSet *> all = dm.findChildren<zub::ClientDataSet *>();
-    std::sort(all.begin(), all.end(),
-              [](const zub::ClientDataSet *a, const zub::ClientDataSet *b) { return a->objectName() < b->objectName(); });
-    return all;
 }
 
 } // namespace bench

@@ -4,7 +4,9 @@
 // labels, the grid's model), against the same statements, recorded from the
 // program, replayed by a bare QSqlQuery loop that reads every value. Prints
 // the medians, their ratio, and the plan of every statement, naming any that
-// reads the whole invoice table.
+// reads the whole invoice table. Both sides answer with the rows of every list
+// the click opened; exits 1 when they differ or a statement reads the whole
+// invoice table.
 //
 //   zubbench_fiscal --host H --port P --user U --database D --year YYYY [--reps N] [--warmups N]
 //
@@ -17,7 +19,6 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <vector>
@@ -27,8 +28,11 @@
 #include "core/base/settings.h"
 #include "core/data/connection.h"
 #include "core/data/dberror.h"
+#include "core/data/dataset.h"
 #include "core/data/u_dm.h"
+#include "harness.h"
 #include "invoices/analise_fiscal.h"
+#include "statements.h"
 
 namespace {
 
@@ -37,7 +41,7 @@ using bench::SilentPrompts;
 struct Options {
     zub::DbSettings db;
     int year = 2019;
-    int reps = 5;
+    int reps = bench::kMinReps;
     int warmups = 1;
 };
 
@@ -75,27 +79,15 @@ Options parseOptions(const QStringList &args)
     return o;
 }
 
-double nowMs()
+// The statements replayed bare: every value of every row read. Returns the
+// rows each statement read.
+std::vector<int> replay(QSqlDatabase db, const std::vector<bench::Statement> &statements)
 {
-    using namespace std::chrono;
-    return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
-}
-
-double median(std::vector<double> v)
-{
-    if (v.empty())
-        return std::nan("");
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-using Statements = std::vector<std::pair<QString, QVariantList>>;
-
-// The statements replayed bare: every value of every row read. Returns the rows read.
-int replay(QSqlDatabase db, const Statements &statements)
-{
-    int rows = 0;
-    for (const auto &[sql, values] : statements) {
+    std::vector<int> rows;
+    for (const bench::Statement &st : statements) {
+        const QString &sql = st.sql;
+        const QVariantList &values = st.values;
+        int n = 0;
         QSqlQuery q(db);
         q.setForwardOnly(true);
         bool ok = q.prepare(sql);
@@ -103,12 +95,13 @@ int replay(QSqlDatabase db, const Statements &statements)
             q.bindValue(i, values[i]);
         if (!ok || !q.exec())
             throw zub::DbError("replay: " + q.lastError().text());
-        const int n = q.record().count();
+        const int columns = q.record().count();
         while (q.next()) {
-            for (int c = 0; c < n; ++c)
+            for (int c = 0; c < columns; ++c)
                 (void)q.value(c);
-            ++rows;
+            ++n;
         }
+        rows.push_back(n);
     }
     return rows;
 }
@@ -195,86 +188,81 @@ int main(int argc, char *argv[])
         choose("dbl_emp_nota", tomador);
 
         struct Op {
-            Op(const char *l, std::function<void()> c) : label(l), click(std::move(c)) {}
             const char *label;
             std::function<void()> click;
-            Statements statements;
-            std::vector<double> program, floor;
-            int rows = 0;
+            std::vector<bench::Statement> statements;
         };
         std::vector<Op> ops = {
-            {"Lista notas empresa acima", [&] { screen.bt_lista_emp_acimaClick(); }},
-            {"Lista notas de todas as emp", [&] { screen.bt_lista_notas_todas_empClick(); }},
-            {"Somatório de notas", [&] { screen.bt_somatorioClick(); }},
-            {"Notas emitidas pela ZELPA", [&] { screen.bt_not_pela_zelpaClick(); }},
-            {"Notas emitidas pela QK", [&] { screen.bt_notas_emit_qkClick(); }},
-            {"Notas emitidas pela emp acima", [&] { screen.Button54Click(); }},
-            {"Notas dadas para a ZELPA", [&] { screen.btn_nota_para_zelpaClick(); }},
-            {"Notas dadas para a QK", [&] { screen.bt_notas_p_qkClick(); }},
-            {"Notas dadas para emp acima", [&] { screen.Button16Click(); }},
+            {"Lista notas empresa acima", [&] { screen.bt_lista_emp_acimaClick(); }, {}},
+            {"Lista notas de todas as emp", [&] { screen.bt_lista_notas_todas_empClick(); }, {}},
+            {"Somatório de notas", [&] { screen.bt_somatorioClick(); }, {}},
+            {"Notas emitidas pela ZELPA", [&] { screen.bt_not_pela_zelpaClick(); }, {}},
+            {"Notas emitidas pela QK", [&] { screen.bt_notas_emit_qkClick(); }, {}},
+            {"Notas emitidas pela emp acima", [&] { screen.Button54Click(); }, {}},
+            {"Notas dadas para a ZELPA", [&] { screen.btn_nota_para_zelpaClick(); }, {}},
+            {"Notas dadas para a QK", [&] { screen.bt_notas_p_qkClick(); }, {}},
+            {"Notas dadas para emp acima", [&] { screen.Button16Click(); }, {}},
         };
+        std::printf("Invoices of %d: %d by competence; company lists of \"%s\" (issuer) and \"%s\" (taker).\n",
+                    opt.year, invoices, qPrintable(emissor), qPrintable(tomador));
+        bench::Table table(std::max(bench::kMinReps, opt.reps), opt.warmups);
         for (Op &op : ops) {
-            zub::DbConnection::setFaultHookForTests([&](const QString &sql, const QVariantList &values, bool answered) {
-                if (!answered)
-                    op.statements.emplace_back(sql, values);
-            });
-            silent.last.clear();
-            op.click();
-            zub::DbConnection::setFaultHookForTests(nullptr);
+            {
+                bench::StatementRecorder recorder(&dm);
+                silent.last.clear();
+                op.click();
+                op.statements = recorder.statements;
+            }
             if (!silent.last.isEmpty())
                 throw zub::DbError(QStringLiteral("%1: %2").arg(op.label, silent.last));
-            for (int rep = 0; rep < opt.warmups + opt.reps; ++rep) {
-                const bool record = rep >= opt.warmups;
-                const auto program = [&] {
-                    const double t0 = nowMs();
-                    op.click();
-                    QCoreApplication::processEvents();
-                    if (record)
-                        op.program.push_back(nowMs() - t0);
-                };
-                const auto floor = [&] {
-                    const double t0 = nowMs();
-                    op.rows = replay(db, op.statements);
-                    if (record)
-                        op.floor.push_back(nowMs() - t0);
-                };
-                if (rep % 2 == 0) {
-                    program();
-                    floor();
-                } else {
-                    floor();
-                    program();
-                }
-            }
+            // Each side answers with the rows of every list the click opened.
+            std::vector<int> read;
+            bench::Row &row = table.add(QStringLiteral("%1 / its statements bare").arg(QString::fromUtf8(op.label)), 1.5);
+            table.measure(row,
+                          {nullptr,
+                           [&] {
+                               op.click();
+                               QCoreApplication::processEvents();
+                           },
+                           [&] {
+                               QStringList out = silent.said;
+                               for (const bench::Statement &st : op.statements)
+                                   if (!st.dataSet.isEmpty()) {
+                                       const auto *ds = dm.findChild<zub::ClientDataSet *>(st.dataSet);
+                                       out << QStringLiteral("%1: %2 rows").arg(st.dataSet).arg(ds ? ds->recordCount() : -1);
+                                   }
+                               return out;
+                           },
+                           nullptr},
+                          {nullptr, [&] { read = replay(db, op.statements); },
+                           [&] {
+                               QStringList out;
+                               for (size_t i = 0; i < op.statements.size(); ++i)
+                                   if (!op.statements[i].dataSet.isEmpty())
+                                       out << QStringLiteral("%1: %2 rows").arg(op.statements[i].dataSet).arg(read[i]);
+                               return out;
+                           },
+                           nullptr});
+            row.note = QStringLiteral("%1 statements").arg(op.statements.size());
         }
-
-        std::printf("Invoices of %d: %d by competence; company lists of \"%s\" (issuer) and \"%s\" (taker); "
-                    "medians of %d runs after %d warm-up, program and floor alternating.\n",
-                    opt.year, invoices, qPrintable(emissor), qPrintable(tomador), opt.reps, opt.warmups);
-        std::printf("%-44s %8s %10s %10s %7s %5s\n", "operation", "rows", "program", "statements", "ratio", "goal");
-        bool over = false;
-        for (const Op &op : ops) {
-            const double a = median(op.program), b = median(op.floor);
-            const double ratio = b > 0 ? a / b : std::nan("");
-            const bool above = ratio > 1.5;
-            over = over || above;
-            std::printf("%-44s %8d %8.1f ms %8.1f ms %7.2f %5s%s\n", op.label, op.rows, a, b, ratio, "1.5",
-                        above ? " *" : "");
-        }
-        std::printf("(* above its goal)\n\nPlans of the statements:\n");
+        table.print();
+        const QStringList differ = table.mismatches();
+        for (const QString &m : differ)
+            std::fprintf(stderr, "fiscal bench failed: the answers differ in %s\n", qPrintable(m));
+        std::printf("\nPlans of the statements:\n");
         int fullScans = 0;
         for (const Op &op : ops) {
             std::printf("  %s\n", op.label);
-            for (const auto &[sql, values] : op.statements) {
+            for (const bench::Statement &st : op.statements) {
                 bool full = false;
-                std::printf("      %s\n", qPrintable(plan(db, sql, values, &full)));
+                std::printf("      %s\n", qPrintable(plan(db, st.sql, st.values, &full)));
                 fullScans += full ? 1 : 0;
             }
         }
         std::printf("%d statement(s) read the whole invoice table.\n", fullScans);
         zub::dm = nullptr;
         zub::setPrompts(nullptr);
-        return over || fullScans > 0 ? 1 : 0;
+        return !differ.isEmpty() || fullScans > 0 ? 1 : 0;
     } catch (const zub::DbError &e) {
         std::fprintf(stderr, "fiscal bench failed: %s\n", qPrintable(e.text()));
         zub::dm = nullptr;

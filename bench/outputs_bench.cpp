@@ -3,13 +3,12 @@
 // of its places (launched again: each invoice checked, found and linked in a
 // unit of its own) against the same statements sent by a bare QSqlQuery loop,
 // and a year's list of work without a deposit date against the same statement
-// read by a bare QSqlQuery. Prints the medians and their ratios.
+// read by a bare QSqlQuery. Both sides answer with what they left or read.
+// Prints the medians and their ratios; exits 1 when the answers differ.
 //
 //   zubbench_outputs --host H --port P --user U --database D --month YYYY-MM [--reps N]
 //   (the password comes from ZUB_BENCH_DB_PASS)
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <algorithm>
@@ -23,6 +22,8 @@
 #include "core/data/dberror.h"
 #include "core/data/sqlparams.h"
 #include "core/data/u_dm.h"
+#include "harness.h"
+#include "statements.h"
 #include "payout/deposit_run.h"
 #include "payout/payout_data.h"
 #include "payout/system_invoices.h"
@@ -31,45 +32,40 @@ namespace {
 
 using Quiet = bench::SilentPrompts;
 
-double median(std::vector<double> v)
+// Sends the statements as a bare QSqlQuery loop, reading every row of those
+// that read. Returns the rows read.
+int replay(QSqlDatabase db, const std::vector<bench::Statement> &statements)
 {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
-template <typename F> double timed(F &&f)
-{
-    QElapsedTimer t;
-    t.start();
-    f();
-    return double(t.nsecsElapsed()) / 1e6;
-}
-
-using Statements = std::vector<std::pair<QString, QVariantList>>;
-
-void replay(QSqlDatabase db, const Statements &statements, QHash<QString, double> *times = nullptr)
-{
-    for (const auto &[sql, values] : statements) {
-        QElapsedTimer t;
-        t.start();
+    int rows = 0;
+    for (const bench::Statement &st : statements) {
         QSqlQuery q(db);
         q.setForwardOnly(true);
-        bool ok = q.prepare(sql);
-        for (int i = 0; ok && i < values.size(); ++i)
-            q.bindValue(i, values[i]);
+        bool ok = q.prepare(st.sql);
+        for (int i = 0; ok && i < st.values.size(); ++i)
+            q.bindValue(i, st.values[i]);
         if (!(ok && q.exec()))
             throw zub::DbError("replay: " + q.lastError().text());
-        while (q.isSelect() && q.next()) {
-        }
-        if (times)
-            (*times)[sql.left(60)] += double(t.nsecsElapsed()) / 1e6;
+        while (q.isSelect() && q.next())
+            ++rows;
     }
+    return rows;
 }
 
-void print(const char *what, const std::vector<double> &program, const std::vector<double> &floor)
+// What a launch left in the month: the payer's invoices of the system and the
+// work linked to an invoice.
+QStringList launched(QSqlDatabase db, int payer, const QDate &month)
 {
-    const double p = median(program), f = median(floor);
-    std::printf("%-62s %9.1f ms %9.1f ms  %5.2f\n", what, p, f, f > 0 ? p / f : 0);
+    QSqlQuery q(db);
+    q.prepare("select (select count(*) from contnotas where tomador_id_cont = ? and compet_cont >= ? "
+              "and compet_cont < ? and nota_do_sistema = 's'), "
+              "(select count(*) from zubernacolo where id_prestador_pagador = ? and data >= ? and data < ? "
+              "and zub_id_nota is not null)");
+    for (const QVariant &v : {QVariant(payer), QVariant(month), QVariant(month.addMonths(1)), QVariant(payer),
+                              QVariant(month), QVariant(month.addMonths(1))})
+        q.addBindValue(v);
+    if (!q.exec() || !q.next())
+        throw zub::DbError(q.lastError().text());
+    return {QStringLiteral("%1 system invoices, %2 rows linked").arg(q.value(0).toInt()).arg(q.value(1).toInt())};
 }
 
 } // namespace
@@ -79,7 +75,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     zub::AppSettings settings;
     QDate month;
-    int reps = 5;
+    int reps = bench::kMinReps;
     const QStringList args = app.arguments();
     for (int i = 1; i + 1 < args.size(); i += 2) {
         const QString &a = args[i], &v = args[i + 1];
@@ -88,7 +84,7 @@ int main(int argc, char **argv)
         else if (a == "--user") settings.loginDb.user = v;
         else if (a == "--database") settings.loginDb.database = v;
         else if (a == "--month") month = QDate::fromString(v + "-01", "yyyy-MM-dd");
-        else if (a == "--reps") reps = std::max(1, v.toInt());
+        else if (a == "--reps") reps = std::max(bench::kMinReps, v.toInt());
     }
     settings.loginDb.password = qEnvironmentVariable("ZUB_BENCH_DB_PASS");
     if (!month.isValid() || settings.loginDb.database.isEmpty()) {
@@ -98,6 +94,7 @@ int main(int argc, char **argv)
     Quiet quiet;
     zub::setPrompts(&quiet);
     zub::settings() = settings;
+    int status = 0;
     try {
         zub::Tdm dm(settings);
         zub::dm = &dm;
@@ -130,28 +127,29 @@ int main(int argc, char **argv)
         // The first launch writes the invoices; the next ones find and link them.
         const zub::SystemInvoiceInput in{QStringLiteral("bench"), month, {}};
         zub::launchSystemInvoices(in);
-        Statements statements;
+        // Every statement of a launch, each invoice's unit (its start and its
+        // commit) included: the floor commits as often as the program.
+        std::vector<bench::Statement> statements;
         zub::DbConnection::setFaultHookForTests([&](const QString &sql, const QVariantList &values, bool answered) {
             if (!answered)
-                statements.emplace_back(sql, values);
+                statements.push_back({sql, values, {}, -1});
         });
         zub::launchSystemInvoices(in);
         zub::DbConnection::setFaultHookForTests(nullptr);
-        std::vector<double> program, floor;
-        for (int r = 0; r < reps; ++r) {
-            program.push_back(timed([&] { zub::launchSystemInvoices(in); }));
-            floor.push_back(timed([&] { replay(db, statements); }));
-        }
-        if (qEnvironmentVariableIsSet("ZUB_BENCH_SLOWEST")) {
-            QHash<QString, double> times;
-            replay(db, statements, &times);
-            for (auto it = times.begin(); it != times.end(); ++it)
-                std::fprintf(stderr, "%9.1f ms  %s\n", it.value(), qPrintable(it.key().simplified()));
-        }
-        std::printf("%d invoices of payer %d at %s, %zu statements a launch\n",
-                    zub::DepositResult::list(zub::kGroupCompanies)->recordCount(), p.payer.id, qPrintable(p.place(0)),
-                    statements.size());
-        print("system invoices launched again / statements replayed", program, floor);
+        bench::Table table(reps, 1);
+        bench::Row &launch = table.add(QStringLiteral("system invoices launched again / statements replayed"), 1.5);
+        table.measure(launch,
+                      {[&] { quiet.said.clear(); }, [&] { zub::launchSystemInvoices(in); },
+                       // The launch's closing message aside, it says nothing.
+                       [&] { return quiet.said.filter(QStringLiteral("error: ")) + launched(db, p.payer.id, month); },
+                       nullptr},
+                      {nullptr, [&] { replay(db, statements); }, [&] { return launched(db, p.payer.id, month); },
+                       nullptr});
+        launch.note = QStringLiteral("%1 invoices of payer %2 at %3, %4 statements a launch")
+                          .arg(zub::DepositResult::list(zub::kGroupCompanies)->recordCount())
+                          .arg(p.payer.id)
+                          .arg(p.place(0))
+                          .arg(statements.size());
 
         // A year's work without a deposit date.
         zub::ClientDataSet *list = zub::payoutData().cds_falta_dep;
@@ -159,26 +157,27 @@ int main(int argc, char **argv)
         list->setParam("ano_dep_inicio", year);
         list->setParam("ano_dep_fim", year.addYears(1));
         const zub::ParsedSql parsed = zub::parseNamedParams(list->sql());
-        program.clear();
-        floor.clear();
-        int rows = 0;
-        for (int r = 0; r < reps; ++r) {
-            program.push_back(timed([&] {
-                list->close();
-                list->open();
-                rows = list->recordCount();
-            }));
-            floor.push_back(timed([&] {
-                replay(db, {{parsed.sql, {year, year.addYears(1)}}});
-            }));
-        }
-        std::printf("%d rows without a deposit date in %d\n", rows, year.year());
-        print("a year's work without a deposit date / bare QSqlQuery", program, floor);
+        int floorRows = 0;
+        bench::Row &missing = table.add(QStringLiteral("a year's work without a deposit date / bare QSqlQuery"), 1.5);
+        table.measure(missing,
+                      {nullptr,
+                       [&] {
+                           list->close();
+                           list->open();
+                       },
+                       [&] { return QStringList{QString::number(list->recordCount())}; }, nullptr},
+                      {nullptr, [&] { floorRows = replay(db, {{parsed.sql, {year, year.addYears(1)}, {}, -1}}); },
+                       [&] { return QStringList{QString::number(floorRows)}; }, nullptr});
+        missing.note = QStringLiteral("the year %1").arg(year.year());
+        table.print();
+        for (const QString &m : table.mismatches())
+            std::fprintf(stderr, "outputs bench failed: the answers differ in %s\n", qPrintable(m));
+        status = table.mismatches().isEmpty() ? 0 : 1;
         zub::dm = nullptr;
     } catch (const zub::DbError &e) {
         std::fprintf(stderr, "bench failed: %s\n", qPrintable(e.text()));
         return 1;
     }
     zub::setPrompts(nullptr);
-    return 0;
+    return status;
 }

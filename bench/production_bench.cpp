@@ -7,7 +7,6 @@
 // rows read, and the run fails when both sides did not read the same rows.
 // Then EXPLAIN of each statement shows the index it goes through.
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -26,6 +25,7 @@
 #include "core/data/sqlparams.h"
 #include "production/anest_fees.h"
 #include "production/oncall_fees.h"
+#include "harness.h"
 #include "production/production_queries.h"
 
 namespace {
@@ -36,7 +36,7 @@ namespace pq = zub::production_queries;
 struct Options {
     zub::DbSettings db;
     QDate month;
-    int reps = 5;
+    int reps = bench::kMinReps;
 };
 
 Options parse(const QStringList &args)
@@ -50,7 +50,7 @@ Options parse(const QStringList &args)
         else if (a == "--user") o.db.user = v;
         else if (a == "--database") o.db.database = v;
         else if (a == "--month") o.month = QDate::fromString(v + "-01", "yyyy-MM-dd");
-        else if (a == "--reps") o.reps = std::max(1, v.toInt());
+        else if (a == "--reps") o.reps = std::max(bench::kMinReps, v.toInt());
     }
     if (o.db.host.isEmpty() || o.db.database.isEmpty() || !o.month.isValid()) {
         std::fprintf(stderr, "usage: zubbench_production --host H --port P --user U --database D --month YYYY-MM "
@@ -91,12 +91,6 @@ int bare(QSqlDatabase db, const Statement &st)
         ++rows;
     }
     return rows;
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
 }
 
 } // namespace
@@ -156,42 +150,34 @@ int main(int argc, char *argv[])
             {"staff that left since six months before", pq::staffLeft(payer, first.addMonths(-6), first)},
         };
 
-        std::printf("Month %s, payer %s, place %s, professional %s, company %s; medians of %d runs\n",
+        std::printf("Month %s, payer %s, place %s, professional %s, company %s\n",
                     qPrintable(first.toString("yyyy-MM")), qPrintable(payer.toString()), qPrintable(place),
-                    qPrintable(prof.toString()), qPrintable(company.toString()), opt.reps);
-        std::printf("%-46s %11s %11s %7s %7s\n", "listing", "program", "floor", "ratio", "rows");
-        bool mismatch = false;
+                    qPrintable(prof.toString()), qPrintable(company.toString()));
+        bench::Table table(opt.reps, 1);
         for (const auto &[label, st] : ops) {
             zub::Query query(&conn, QStringLiteral("m_sq_bench"));
             zub::ClientDataSet ds(&query, QStringLiteral("cds_bench"));
             ds.setSql(st.sql);
             for (auto it = st.values.cbegin(); it != st.values.cend(); ++it)
                 ds.setParam(it.key(), it.value());
-            std::vector<double> program, floor;
+            // Both sides must read the same rows.
             int rows = 0;
-            for (int rep = 0; rep <= opt.reps; ++rep) {
-                QElapsedTimer t;
-                t.start();
-                ds.close();
-                ds.open();
-                const double a = t.nsecsElapsed() / 1e6;
-                t.restart();
-                rows = bare(db, st);
-                const double b = t.nsecsElapsed() / 1e6;
-                if (rep > 0) { // the first run warms the server's caches
-                    program.push_back(a);
-                    floor.push_back(b);
-                }
-            }
-            const double a = median(program), b = median(floor);
-            std::printf("%-46s %8.1f ms %8.1f ms %7.2f %7d\n", qPrintable(label), a, b, b > 0 ? a / b : 0.0, rows);
-            // Both sides must have read the same rows.
-            if (ds.recordCount() != rows) {
-                std::fprintf(stderr, "%s: the program read %d rows, the floor %d\n", qPrintable(label),
-                             ds.recordCount(), rows);
-                mismatch = true;
-            }
+            bench::Row &row = table.add(label + QStringLiteral(" / its statement bare"), 1.5);
+            table.measure(row,
+                          {nullptr,
+                           [&] {
+                               ds.close();
+                               ds.open();
+                           },
+                           [&] { return QStringList{QString::number(ds.recordCount())}; }, nullptr},
+                          {nullptr, [&] { rows = bare(db, st); }, [&] { return QStringList{QString::number(rows)}; },
+                           nullptr});
+            row.note = QStringLiteral("%1 rows").arg(rows);
         }
+        table.print();
+        const QStringList differ = table.mismatches();
+        for (const QString &m : differ)
+            std::fprintf(stderr, "production bench failed: the answers differ in %s\n", qPrintable(m));
 
         std::printf("\nEXPLAIN:\n");
         for (const auto &[label, st] : ops) {
@@ -213,7 +199,7 @@ int main(int argc, char *argv[])
                             qPrintable(q.value(r.indexOf("rows")).toString()),
                             qPrintable(q.value(r.indexOf("Extra")).toString()));
         }
-        if (mismatch)
+        if (!differ.isEmpty())
             return 1;
     } catch (const zub::DbError &e) {
         std::fprintf(stderr, "bench failed: %s\n", qPrintable(e.text()));

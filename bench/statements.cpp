@@ -13,11 +13,17 @@
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <algorithm>
 
 #include "core/data/connection.h"
 #include "core/data/dataset.h"
 #include "core/data/dberror.h"
 #include "core/data/u_dm.h"
+#include "admin/admin_data.h"
+#include "invoices/invoices_data.h"
+#include "payout/payout_data.h"
+#include "production/production_data.h"
+#include "registry/registry_data.h"
 #include "floor.h"
 
 namespace bench {
@@ -419,6 +425,19 @@ Analysis analyze(QSqlDatabase db, const QString &literalSql)
     }
     q.exec(QStringLiteral("ROLLBACK"));
     return a;
+}
+
+QList<zub::ClientDataSet *> everyDataSet(zub::Tdm &dm)
+{
+    dm.group<zub::AdminData>();
+    dm.group<zub::RegistryData>();
+    dm.group<zub::ProductionData>();
+    dm.group<zub::PayoutData>();
+    dm.group<zub::InvoicesData>();
+    QList<zub::ClientDataSet *> all = dm.findChildren<zub::ClientDataSet *>();
+    std::sort(all.begin(), all.end(),
+              [](const zub::ClientDataSet *a, const zub::ClientDataSet *b) { return a->objectName() < b->objectName(); });
+    return all;
 }
 
 } // namespace bench
