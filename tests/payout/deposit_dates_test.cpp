@@ -96,7 +96,7 @@ TEST_F(DepositDetailTest, ListsTheRowsOfALineWithTheirNetValue)
         EXPECT_EQ(net, c.net);
     }
     // Nothing listed: nothing written.
-    EXPECT_EQ(writeDepositDates(*payoutData().cds_dt_dep, QDate(2020, 12, 1)), 0);
+    EXPECT_TRUE(saveDepositDates(*payoutData().cds_dt_dep, QDate(2020, 12, 1)));
     EXPECT_EQ(count("select count(*) from zubernacolo where data_deposito is not null and data < '2021-01-01'"), 0);
 }
 
