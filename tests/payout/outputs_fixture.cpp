@@ -43,7 +43,9 @@ void OutputsTest::runList(const QString &workDate, const QString &requestDate, c
     ui::pick(child<QComboBox>("dbl_pagador_gera_dep"), payer);
     ui::pick(child<QComboBox>("ddbl_loc_dep1"), place);
     if (!requestDate.isEmpty()) {
-        QTest::mouseClick(child<QCheckBox>("chb_dt_sol"), Qt::LeftButton);
+        // Ticked, unless a run before left it so.
+        if (!child<QCheckBox>("chb_dt_sol")->isChecked())
+            QTest::mouseClick(child<QCheckBox>("chb_dt_sol"), Qt::LeftButton);
         auto *dates = child<QComboBox>("dbl_dt_sol");
         for (int i = 0; i < dates->count(); ++i)
             if (dates->itemText(i).startsWith(requestDate)) {

@@ -7,10 +7,12 @@
 #include "entry_screen.h"
 #include "core/base/helpers.h"
 #include "core/base/numfmt.h"
+#include "core/data/checkedwrite.h"
 #include "core/kit/binders.h"
 #include "production/lanca_prod_plantoes.h"
 #include "production/oncall_fees.h"
 #include "support/hostile.h"
+#include "support/lostcommit.h"
 
 using namespace zub;
 namespace of = zub::oncall_fees;
@@ -531,6 +533,65 @@ TEST_F(OncallFormTest, ASaveSaysWhetherItsInsertFailed)
     ASSERT_EQ(prompts->errors.size(), 1) << prompts->shown.join('\n').toStdString();
     EXPECT_TRUE(prompts->errors[0].startsWith("A lista dos plantões do mês não foi lida: "));
     EXPECT_FALSE(prompts->shown.join('\n').contains(of::netSaveFailedMessage()));
+}
+
+} // namespace
+
+namespace {
+
+// The connection lost at the commit of each save: a row whose commit's answer
+// was lost is found and said stored, never stored twice; one surely not
+// stored is saved again; one lost every time is said not stored; and one that
+// cannot be looked up is said not known, with where to look.
+TEST_F(OncallFormTest, ASaveWhoseCommitAnswerIsLostSaysWhatIsStored)
+{
+    chooseAll(QDate(2020, 11, 17), kAna, kSantaHelena);
+    typeIn("ed_pl_v_liq", "750");
+    typeIn("ed_val_bruto_plantao", "1000");
+    const QString lostAgain = ": a conexão com o banco de dados foi perdida.\nA conexão com o banco de dados caiu de "
+                              "novo ao confirmar a gravação; os dados lidos de novo mostram que nada foi gravado.\n"
+                              "Lost connection to server during query";
+    const QString unknown =
+        "O plantão pode não ter sido gravado: a conexão com o banco de dados foi perdida ao confirmar a gravação e os "
+        "dados não puderam ser lidos de novo: não se sabe se ela foi feita. Clique em \"Busca\" e confira a lista do "
+        "mês antes de gravá-lo de novo.\nLost connection to server during query";
+    const struct {
+        const char *what;
+        zubtest::LostCommit::Plan plan;
+        int rows;
+        bool saidStored;
+        QString error; // %1: the save's own failure message
+    } cases[] = {
+        {"the answer lost after the commit", {"insert into zubernacolo", true}, 1, true, {}},
+        {"lost before the commit was sent", {"insert into zubernacolo", false}, 1, false, {}},
+        {"lost at every commit", {"insert into zubernacolo", false, true}, 0, false, "%1" + lostAgain},
+        {"the answer lost and no look-up",
+         {"insert into zubernacolo", true, false, "select 1 from zubernacolo"}, 1, false, unknown},
+    };
+    const struct {
+        const char *button;
+        QString failed;
+    } saves[] = {{"grava_plantao", of::netSaveFailedMessage()},
+                 {"bt_grava_plantao_bruto", of::grossSaveFailedMessage()}};
+    for (const auto &save : saves)
+        for (const auto &c : cases) {
+            SCOPED_TRACE(std::string(save.button) + ": " + c.what);
+            dbs->exec(dbs->clientDb(), "truncate table zubernacolo");
+            prompts->clear();
+            {
+                zubtest::LostCommit lost(c.plan);
+                click(save.button);
+                EXPECT_GE(lost.lost(), 1);
+            }
+            EXPECT_EQ(stored(), c.rows);
+            EXPECT_EQ(prompts->messages,
+                      c.saidStored ? QStringList{zub::storedAfterLossMessage("o plantão está gravado")} : QStringList{});
+            EXPECT_EQ(prompts->errors, c.error.isEmpty() ? QStringList{} : QStringList{c.error.arg(save.failed)});
+            // A stored row is listed.
+            if (c.error.isEmpty()) {
+                EXPECT_EQ(gridRows("dbg_lanc_plant"), 1);
+            }
+        }
 }
 
 } // namespace
