@@ -171,25 +171,7 @@ bool deleteProductionRow(const QVariant &numero, const QString &sql, const QVari
 std::optional<int> storeProductionRow(const CheckedWriteTexts &texts, const QVariantMap &values,
                                       const std::function<int()> &insert)
 {
-    int inserted = 0;
-    QVariant numero;
-    const auto body = [&] {
-        numero = QVariant();
-        inserted = insert();
-        if (inserted > 0)
-            numero = dm->sqlq_zub->lastInsertId();
-    };
-    const auto isStored = [&] {
-        // Nothing inserted: the guard found the same row stored already.
-        if (inserted == 0)
-            return true;
-        QVariantMap row = values;
-        row.insert(QStringLiteral("numero"), numero);
-        return rowStored(dm->sqlq_zub, kProductionTable, row);
-    };
-    if (!attemptCheckedWrite(dm->my_conexao_med, texts, body, isStored))
-        return std::nullopt;
-    return inserted;
+    return attemptCheckedInsert(texts, dm->sqlq_zub, kProductionTable, QStringLiteral("numero"), values, insert);
 }
 
 bool reopenList(ClientDataSet *ds)

@@ -18,10 +18,12 @@
 #include "core/data/dberror.h"
 #include "core/data/query.h"
 #include "core/kit/attempt.h"
+#include "core/kit/screen.h"
 #include "support/dmfixture.h"
 #include "core/shell/accesslog.h"
 #include "support/httpserver.h"
 #include "support/ownserver.h"
+#include "support/lostcommit.h"
 #include "production/production_data.h"
 #include "registry/registry_data.h"
 
@@ -218,6 +220,28 @@ TEST_F(LayerTest, ACommitWhoseAnswerWasLostIsReadBack)
             EXPECT_TRUE(prompts->errors[0].contains("não foram gravadas e continuam pendentes"));
         }
     }
+}
+
+// Neither found nor missed: the read-back itself fails. The store says that
+// the changes may not be stored and how to check, never that they were not;
+// a screen's store adds no failure message that would have them stored again.
+TEST_F(LayerTest, ACommitThatCannotBeReadBackIsToldAsNotKnown)
+{
+    makeChanges();
+    zub::Screen screen;
+    {
+        zubtest::LostCommit lost({"", true, false, "SELECT 1 FROM"});
+        EXPECT_FALSE(screen.store(ds, StoreMode::AllOrNothing, "Gravado com sucesso", "Tente novamente"));
+        EXPECT_EQ(lost.lost(), 1);
+    }
+    EXPECT_EQ(city("A"), "a2"); // stored, in fact
+    EXPECT_TRUE(prompts->messages.isEmpty()) << prompts->messages.join('|').toStdString();
+    ASSERT_EQ(prompts->errors.size(), 1);
+    EXPECT_TRUE(prompts->errors[0].startsWith("As alterações podem não ter sido gravadas em local_zub:\nA conexão com o "
+                                              "banco de dados foi perdida ao confirmar a gravação: não se sabe se ela "
+                                              "foi feita."))
+        << prompts->errors[0].toStdString();
+    EXPECT_TRUE(prompts->errors[0].endsWith("Confira os dados antes de gravar de novo."));
 }
 
 // Only a lost connection is repeated: a refusal is reported at once, on the same connection.

@@ -595,3 +595,30 @@ TEST_F(OncallFormTest, ASaveWhoseCommitAnswerIsLostSaysWhatIsStored)
 }
 
 } // namespace
+
+namespace {
+
+// The answer to a delete's commit lost: the row read again is gone, and the
+// user is told that it is deleted, never that it was already gone.
+TEST_F(OncallFormTest, ADeleteWhoseCommitAnswerIsLostIsToldAsDone)
+{
+    chooseAll(QDate(2020, 11, 17), kAna, kSantaHelena);
+    typeIn("ed_val_bruto_plantao", "1000");
+    click("bt_grava_plantao_bruto");
+    ASSERT_EQ(gridRows("dbg_lanc_plant"), 1);
+    const QString numero = QString::number(lastNumero());
+    clickRow("dbg_lanc_plant", "numero", numero);
+    prompts->clear();
+    prompts->answers = {mrYes};
+    {
+        zubtest::LostCommit lost({"delete from zubernacolo", true});
+        click("bt_del_reg_pl");
+        EXPECT_EQ(lost.lost(), 1);
+    }
+    EXPECT_EQ(stored(), 0);
+    EXPECT_EQ(prompts->messages, QStringList{zub::storedAfterLossMessage("o registro " + numero + " está deletado")});
+    EXPECT_TRUE(prompts->errors.isEmpty()) << prompts->errors.join('\n').toStdString();
+    EXPECT_EQ(gridRows("dbg_lanc_plant"), 0);
+}
+
+} // namespace

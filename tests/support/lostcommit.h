@@ -16,10 +16,14 @@ namespace zubtest {
 class LostCommit {
 public:
     struct Plan {
+        Plan(const QString &marker, bool answered = true, bool everyTime = false, const QString &failingRead = {})
+            : marker(marker), answered(answered), everyTime(everyTime), failingRead(failingRead)
+        {
+        }
         QString marker;
-        bool answered = true;   // lost after the server committed
-        bool everyTime = false; // every commit of such a unit, not only the first
-        QString failingRead;    // reads lost after a lost commit (empty: none)
+        bool answered;       // lost after the server committed
+        bool everyTime;      // every commit of such a unit, not only the first
+        QString failingRead; // reads lost after a lost commit (empty: none)
     };
 
     explicit LostCommit(const Plan &plan) : m_plan(plan)
@@ -44,7 +48,7 @@ private:
 
     void hook(const QString &sql, bool answered)
     {
-        if (answered && sql.startsWith(m_plan.marker, Qt::CaseInsensitive))
+        if (answered && sql.trimmed().startsWith(m_plan.marker, Qt::CaseInsensitive))
             m_marked = true;
         if (m_marked && answered == m_plan.answered && sql.compare(QStringLiteral("COMMIT"), Qt::CaseInsensitive) == 0 &&
             (m_plan.everyTime || m_lost == 0)) {
@@ -53,7 +57,7 @@ private:
             throw lostConnection();
         }
         if (m_lost > 0 && !answered && !m_plan.failingRead.isEmpty() &&
-            sql.startsWith(m_plan.failingRead, Qt::CaseInsensitive))
+            sql.trimmed().startsWith(m_plan.failingRead, Qt::CaseInsensitive))
             throw lostConnection();
     }
 

@@ -68,12 +68,10 @@ WriteOutcome runCheckedUnit(DbConnection *conn, const std::function<void()> &bod
     }
 }
 
-std::optional<WriteOutcome> attemptCheckedWrite(DbConnection *conn, const CheckedWriteTexts &texts,
-                                                const std::function<void()> &body,
-                                                const std::function<bool()> &isStored)
+std::optional<WriteOutcome> attemptChecked(const CheckedWriteTexts &texts, const std::function<WriteOutcome()> &work)
 {
     try {
-        const WriteOutcome o = runCheckedUnit(conn, body, isStored, texts.howToCheck);
+        const WriteOutcome o = work();
         if (o == WriteOutcome::StoredAfterLoss)
             prompts().message(storedAfterLossMessage(texts.stored));
         return o;
@@ -83,6 +81,38 @@ std::optional<WriteOutcome> attemptCheckedWrite(DbConnection *conn, const Checke
         prompts().error(failureMessage(texts.notStored, e));
     }
     return std::nullopt;
+}
+
+std::optional<WriteOutcome> attemptCheckedWrite(DbConnection *conn, const CheckedWriteTexts &texts,
+                                                const std::function<void()> &body,
+                                                const std::function<bool()> &isStored)
+{
+    return attemptChecked(texts, [&] { return runCheckedUnit(conn, body, isStored, texts.howToCheck); });
+}
+
+std::optional<int> attemptCheckedInsert(const CheckedWriteTexts &texts, Query *q, const QString &table,
+                                        const QString &keyColumn, const QVariantMap &values,
+                                        const std::function<int()> &insert)
+{
+    int inserted = 0;
+    QVariant key;
+    const auto body = [&] {
+        key = QVariant();
+        inserted = insert();
+        if (inserted > 0)
+            key = q->lastInsertId();
+    };
+    const auto isStored = [&] {
+        // Nothing inserted: the guard found the same row stored already.
+        if (inserted == 0)
+            return true;
+        QVariantMap row = values;
+        row.insert(keyColumn, key);
+        return rowStored(q, table, row);
+    };
+    if (!attemptCheckedWrite(q->connection(), texts, body, isStored))
+        return std::nullopt;
+    return inserted;
 }
 
 QString storedAfterLossMessage(const QString &stored)

@@ -45,13 +45,26 @@ struct CheckedWriteTexts {
     QString howToCheck; // where the user sees what is stored
 };
 
-// Runs a checked write and tells the user what came of it: nothing when it was
-// committed; that it is stored when it was found after a lost answer;
-// otherwise the failure with its cause. Returns the outcome, or nullopt when
-// the write is not stored or not known to be.
+// Runs work, a checked write (runCheckedUnit), and tells the user what came of
+// it: nothing when it was committed; that it is stored when it was found after
+// a lost answer; otherwise the failure with its cause. Returns the outcome, or
+// nullopt when the write is not stored or not known to be.
+std::optional<WriteOutcome> attemptChecked(const CheckedWriteTexts &texts, const std::function<WriteOutcome()> &work);
+// The same for a checked write of body and isStored on conn, with
+// texts.howToCheck.
 std::optional<WriteOutcome> attemptCheckedWrite(DbConnection *conn, const CheckedWriteTexts &texts,
                                                 const std::function<void()> &body,
                                                 const std::function<bool()> &isStored);
+
+// A checked insert of one row into table through q: insert runs its
+// statement in the write's unit and returns the rows it inserted (0 when its
+// guard found the row there already). When the answer to the commit is lost,
+// the row is looked for by the key keyColumn got and every value it was given
+// (values). Tells the user as attemptChecked does; returns the rows inserted,
+// or nullopt when nothing is stored or that is not known.
+std::optional<int> attemptCheckedInsert(const CheckedWriteTexts &texts, Query *q, const QString &table,
+                                        const QString &keyColumn, const QVariantMap &values,
+                                        const std::function<int()> &insert);
 
 // The message after a lost answer whose write was found: "A conexão com o
 // banco de dados caiu ao confirmar a gravação. Os dados foram lidos de novo:

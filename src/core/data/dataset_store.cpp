@@ -530,10 +530,17 @@ ApplyResult ClientDataSet::store(StoreMode mode, bool report)
                 return result;
             }
             result.messages.clear();
-            result.messages << (*outcome == 0 ? QStringLiteral("A conexão com o banco de dados caiu ao confirmar a "
-                                                               "gravação. Os dados foram lidos de novo: as alterações "
-                                                               "não foram gravadas e continuam pendentes.")
-                                              : e.text() + QStringLiteral("\nConfira os dados antes de gravar de novo."));
+            if (*outcome != 0) {
+                // Not known: never said to be not stored.
+                result.uncertain = true;
+                result.messages << e.text() + QStringLiteral("\nConfira os dados antes de gravar de novo.");
+                tell(QStringLiteral("As alterações podem não ter sido gravadas em %1:\n%2")
+                         .arg(updateTable(), result.messages.join(u'\n')));
+                return result;
+            }
+            result.messages << QStringLiteral("A conexão com o banco de dados caiu ao confirmar a gravação. Os dados "
+                                              "foram lidos de novo: as alterações não foram gravadas e continuam "
+                                              "pendentes.");
         } else if (result.errors == 0 || e.kind() != DbError::Kind::Refused) {
             result.messages.clear();
             result.messages << friendlyDbMessage(e);

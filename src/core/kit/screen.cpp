@@ -130,7 +130,9 @@ bool Screen::store(ClientDataSet *ds, StoreMode mode, const QString &doneMessage
     if (!typedInputAccepted(ds))
         return false;
     const ApplyResult r = ds->store(mode);
-    const QString &text = r.ok() ? doneMessage : failMessage;
+    // A store whose outcome is not known has said so; its failure message would
+    // tell the user to store again what may be stored.
+    const QString text = r.ok() ? doneMessage : r.uncertain ? QString() : failMessage;
     if (!text.isEmpty())
         prompts().message(text);
     return r.ok();
