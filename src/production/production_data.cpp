@@ -160,10 +160,10 @@ bool deleteProductionRow(const QVariant &numero, const QString &sql, const QVari
         QStringLiteral("Busque a lista de novo e confira se ele ainda aparece.")};
     const std::optional<WriteOutcome> o = attemptCheckedWrite(
         dm->my_conexao_med, texts, [&] { deleted = dm->sqlq_zub->run(sql, values); },
-        [&] { return rowGone(dm->sqlq_zub, kProductionTable, QStringLiteral("numero"), numero); });
+        [&] { return rowGone(dm->sqlq_zub, kProductionTable, QStringLiteral("numero"), numero); }, &deleted);
     if (!o)
         return false;
-    if (deleted == 0 && *o == WriteOutcome::Stored)
+    if (deleted == 0)
         prompts().message(fees::rowAlreadyGoneMessage(numero));
     return true;
 }

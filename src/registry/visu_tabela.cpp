@@ -223,6 +223,7 @@ void TVisuTabela::Button9Click()
         // nothing: neither is reported as deleted.
         const QString notDeleted = QStringLiteral("Procedimento não Deletado.... tente novamente.");
         std::optional<WriteOutcome> outcome = WriteOutcome::Stored;
+        int rows = 0;
         if (!num.isNull()) {
             const CheckedWriteTexts texts{notDeleted, QStringLiteral("O procedimento pode não ter sido deletado"),
                                           QStringLiteral("o procedimento está deletado"),
@@ -230,14 +231,14 @@ void TVisuTabela::Button9Click()
             outcome = attemptCheckedWrite(
                 dm->my_conexao_med, texts,
                 [&] {
-                    deleted = dm->sqlq_zub->run(QString::fromLatin1(registry_sql::kApagaProcedimento),
-                                                {{"num_proc", num}}) > 0;
+                    rows = dm->sqlq_zub->run(QString::fromLatin1(registry_sql::kApagaProcedimento),
+                                             {{"num_proc", num}});
                 },
-                [&] { return rowGone(dm->sqlq_zub, QStringLiteral("procedimentos"), QStringLiteral("num_proc"), num); });
-            // Found deleted after a lost answer: said so already.
-            if (outcome == WriteOutcome::StoredAfterLoss)
-                deleted = true;
+                [&] { return rowGone(dm->sqlq_zub, QStringLiteral("procedimentos"), QStringLiteral("num_proc"), num); },
+                &rows);
+            deleted = outcome && rows > 0;
         }
+        // Found deleted after a lost answer, it was said so already.
         if (outcome == WriteOutcome::Stored)
             prompts().message(deleted ? QStringLiteral("Procedimento Deletado com sucesso !") : notDeleted);
     }

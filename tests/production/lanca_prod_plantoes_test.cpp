@@ -592,6 +592,16 @@ TEST_F(OncallFormTest, ASaveWhoseCommitAnswerIsLostSaysWhatIsStored)
                 EXPECT_EQ(gridRows("dbg_lanc_plant"), 1);
             }
         }
+    // A gross entry its guard left out as a duplicate wrote nothing: said so,
+    // whatever became of the answer to its commit.
+    prompts->clear();
+    {
+        zubtest::LostCommit lost({"insert into zubernacolo", true});
+        click("bt_grava_plantao_bruto");
+        EXPECT_EQ(lost.lost(), 1);
+    }
+    EXPECT_EQ(stored(), 1);
+    EXPECT_EQ(prompts->shown, QStringList{"message: " + of::grossDuplicateMessage()});
 }
 
 } // namespace

@@ -85,9 +85,12 @@ std::optional<WriteOutcome> attemptChecked(const CheckedWriteTexts &texts, const
 
 std::optional<WriteOutcome> attemptCheckedWrite(DbConnection *conn, const CheckedWriteTexts &texts,
                                                 const std::function<void()> &body,
-                                                const std::function<bool()> &isStored)
+                                                const std::function<bool()> &isStored, const int *changed)
 {
-    return attemptChecked(texts, [&] { return runCheckedUnit(conn, body, isStored, texts.howToCheck); });
+    return attemptChecked(texts, [&] {
+        const WriteOutcome o = runCheckedUnit(conn, body, isStored, texts.howToCheck);
+        return changed && *changed == 0 ? WriteOutcome::Stored : o;
+    });
 }
 
 std::optional<int> attemptCheckedInsert(const CheckedWriteTexts &texts, Query *q, const QString &table,
@@ -110,7 +113,7 @@ std::optional<int> attemptCheckedInsert(const CheckedWriteTexts &texts, Query *q
         row.insert(keyColumn, key);
         return rowStored(q, table, row);
     };
-    if (!attemptCheckedWrite(q->connection(), texts, body, isStored))
+    if (!attemptCheckedWrite(q->connection(), texts, body, isStored, &inserted))
         return std::nullopt;
     return inserted;
 }

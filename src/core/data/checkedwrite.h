@@ -51,10 +51,12 @@ struct CheckedWriteTexts {
 // nullopt when the write is not stored or not known to be.
 std::optional<WriteOutcome> attemptChecked(const CheckedWriteTexts &texts, const std::function<WriteOutcome()> &work);
 // The same for a checked write of body and isStored on conn, with
-// texts.howToCheck.
+// texts.howToCheck. When body counts the rows it changed in *changed, a write
+// that changed none had nothing a lost answer could lose: it is told as
+// committed.
 std::optional<WriteOutcome> attemptCheckedWrite(DbConnection *conn, const CheckedWriteTexts &texts,
                                                 const std::function<void()> &body,
-                                                const std::function<bool()> &isStored);
+                                                const std::function<bool()> &isStored, const int *changed = nullptr);
 
 // A checked insert of one row into table through q: insert runs its
 // statement in the write's unit and returns the rows it inserted (0 when its
