@@ -5,6 +5,10 @@
 // server's password, every other password refused ("535"); recipients whose
 // address starts with "recusado" are refused ("550"). It keeps every message
 // it accepted, as read by Python's own mail parser.
+//
+// Made with another behaviour it misbehaves as servers on the way sometimes do:
+// HangsAfterData takes the whole message (and keeps it) but never answers;
+// NeverGreets completes the TLS handshake and then says nothing at all.
 #include <QByteArray>
 #include <QList>
 #include <QMap>
@@ -14,6 +18,7 @@
 #include <QTemporaryDir>
 
 #include "core/base/settings.h"
+#include "core/shell/mail.h"
 
 namespace zubtest {
 
@@ -39,7 +44,9 @@ struct ReceivedMail {
 
 class SmtpServer {
 public:
-    explicit SmtpServer(const QString &password = QStringLiteral("Senha#123"));
+    enum class Behaviour { Normal, HangsAfterData, NeverGreets };
+    explicit SmtpServer(const QString &password = QStringLiteral("Senha#123"), Behaviour behaviour = Behaviour::Normal);
+    explicit SmtpServer(Behaviour behaviour) : SmtpServer(QStringLiteral("Senha#123"), behaviour) {}
     ~SmtpServer();
     SmtpServer(const SmtpServer &) = delete;
     SmtpServer &operator=(const SmtpServer &) = delete;
@@ -62,6 +69,19 @@ private:
     QString m_password;
     int m_port = 0;
     QProcess m_proc;
+};
+
+// For as long as it lives, mail goes out through the SMTP sender with a lower
+// time limit, so that a server that never answers holds a test for a moment.
+class QuickMailLimit {
+public:
+    explicit QuickMailLimit(int limitMs) : m_sender(limitMs) { zub::setMailSender(&m_sender); }
+    ~QuickMailLimit() { zub::setMailSender(nullptr); }
+    QuickMailLimit(const QuickMailLimit &) = delete;
+    QuickMailLimit &operator=(const QuickMailLimit &) = delete;
+
+private:
+    zub::SmtpMailSender m_sender;
 };
 
 // A test fixture (Base) with one mail server for its whole suite, which the
