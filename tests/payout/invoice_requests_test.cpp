@@ -12,7 +12,6 @@
 #include <QProgressBar>
 #include <QScrollArea>
 #include <QTest>
-#include <QTimer>
 #include <optional>
 
 #include "core/data/connection.h"
@@ -538,17 +537,16 @@ TEST_F(InvoiceRequestsTest, AServerThatNeverAnswersHoldsNeitherTheWindowNorTheLo
     qint64 largestGap = -1, took = -1;
     QString gauge, gaugeTip;
     bool live = false, closeRefused = false;
+    // While the first message waits for the server's answer.
+    const zubtest::OnFirstMessage whileSending(hung, [&] {
+        gauge = child<QProgressBar>("pg1")->text();
+        gaugeTip = child<QProgressBar>("pg1")->toolTip();
+        live = heldForSending() && child<QPushButton>("bt_cancelar_execucao")->isEnabled();
+        closeRefused = !win->close() && win->isVisible();
+    });
     prompts->onLongRunStep = [&](const QString &, int position, int maximum) {
-        if (position == 0) {
+        if (position == 0)
             ticks.emplace();
-            // Half a second into the first message.
-            QTimer::singleShot(500, win.get(), [&] {
-                gauge = child<QProgressBar>("pg1")->text();
-                gaugeTip = child<QProgressBar>("pg1")->toolTip();
-                live = heldForSending() && child<QPushButton>("bt_cancelar_execucao")->isEnabled();
-                closeRefused = !win->close() && win->isVisible();
-            });
-        }
         if (position == maximum && ticks) {
             largestGap = ticks->largestGapMs();
             took = ticks->elapsedMs();

@@ -63,6 +63,19 @@ QList<ReceivedMail> SmtpServer::messages() const
     return out;
 }
 
+OnFirstMessage::OnFirstMessage(const SmtpServer &server, std::function<void()> act)
+{
+    m_poll.setInterval(20);
+    QObject::connect(&m_poll, &QTimer::timeout, [this, &server, act] {
+        if (m_done || server.messages().isEmpty())
+            return;
+        m_done = true;
+        m_poll.stop();
+        act();
+    });
+    m_poll.start();
+}
+
 void SmtpServer::clear()
 {
     QDir store(m_store);

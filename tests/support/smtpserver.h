@@ -16,6 +16,8 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <functional>
 
 #include "core/base/settings.h"
 #include "core/shell/mail.h"
@@ -82,6 +84,19 @@ public:
 
 private:
     zub::SmtpMailSender m_sender;
+};
+
+// Runs act once, on the window's thread, as soon as the server holds a message
+// (while the send that brought it may still wait for the server's answer), as
+// long as this lives; done() tells whether it ran.
+class OnFirstMessage {
+public:
+    OnFirstMessage(const SmtpServer &server, std::function<void()> act);
+    bool done() const { return m_done; }
+
+private:
+    QTimer m_poll;
+    bool m_done = false;
 };
 
 // A test fixture (Base) with one mail server for its whole suite, which the
