@@ -1,10 +1,12 @@
 // Mail against a local server with implicit TLS and a required login: what a
 // sent message carries (read back by another parser than ours), every way a
 // send must fail and say why, and the text-message notice.
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QUrl>
 #include <functional>
 #include <gtest/gtest.h>
@@ -319,6 +321,27 @@ TEST_F(MailTest, OneSendIsGivenUpAfterThirtySeconds)
     EXPECT_LT(send.tookMs, 31500);
     EXPECT_LE(send.largestGapMs, TickWatch::kIntervalMs + 50);
     EXPECT_TRUE(send.r.uncertain);
+}
+
+// The program quits (the session ends) while a message waits for a server that
+// never answers: the transfer is abandoned at once, and the result says so and
+// that the server may have taken the message.
+TEST_F(MailTest, QuittingAbandonsASendAtOnce)
+{
+    SmtpServer hung(SmtpServer::Behaviour::HangsAfterData);
+    const OnFirstMessage quit(hung, [] { QCoreApplication::exit(0); });
+    const TimedSend send = sendTo(hung);
+    // The next run of the application's loop starts afresh.
+    QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
+
+    EXPECT_TRUE(quit.done());
+    EXPECT_LT(send.tookMs, 5000);
+    EXPECT_FALSE(send.r.sent);
+    EXPECT_TRUE(send.r.interrupted);
+    EXPECT_TRUE(send.r.uncertain);
+    EXPECT_TRUE(send.r.error.startsWith("não se sabe se o servidor aceitou a mensagem: envio interrompido"))
+        << send.r.error.toStdString();
 }
 
 // The settings file as the program names it at start: written anew while the

@@ -392,31 +392,24 @@ MailResult transfer(const SmtpJob &job, const std::atomic<bool> &stop)
         r.sent = true;
         return r;
     }
-    MailResult r = failed(failureReason(rc, errbuf, dialogue.refusal, job));
+    MailResult r = rc == CURLE_ABORTED_BY_CALLBACK ? interrupted()
+                                                   : failed(failureReason(rc, errbuf, dialogue.refusal, job));
     // The message went whole and the server said nothing after it: it may
     // have taken it.
     if (dialogue.dataGoAhead && dialogue.bodyHandedOver && !dialogue.answerAfterBody) {
         r.uncertain = true;
         r.error = QStringLiteral("não se sabe se o servidor aceitou a mensagem: ") + r.error;
     }
-    if (rc == CURLE_ABORTED_BY_CALLBACK) {
-        r.interrupted = true;
-        r.error = interrupted().error;
-    }
     return r;
 }
-
-// Once the program is closing no transfer starts, and one under way is abandoned.
-bool g_closing = false;
 
 // Runs the transfer on a thread of its own while this thread's event loop goes
 // on: the window paints and answers (the caller holds its screen still), and
 // the answer comes back here. The loop ends early only when the application
-// quits; the transfer is then abandoned.
+// quits (once it has, a new loop ends at once): the transfer is then abandoned
+// at once, and the caller's loop of sends stops on the interrupted result.
 MailResult sendOffThread(const SmtpJob &job)
 {
-    if (g_closing)
-        return interrupted();
     curlGlobalInit();
     std::atomic<bool> stop{false};
     MailResult result;
@@ -431,13 +424,9 @@ MailResult sendOffThread(const SmtpJob &job)
     worker->start();
     loop.exec();
     QGuiApplication::restoreOverrideCursor();
-    if (!finished) {
-        g_closing = true;
+    if (!finished)
         stop = true;
-    }
     worker->wait();
-    if (!finished && !result.sent && !result.uncertain)
-        return interrupted();
     return result;
 }
 
