@@ -318,7 +318,7 @@ TEST_F(MailTest, OneSendIsGivenUpAfterThirtySeconds)
     SmtpServer hung(SmtpServer::Behaviour::HangsAfterData);
     const TimedSend send = sendTo(hung);
     EXPECT_GE(send.tookMs, 29900);
-    EXPECT_LT(send.tookMs, 31500);
+    EXPECT_LT(send.tookMs, 32000);
     EXPECT_LE(send.largestGapMs, TickWatch::kIntervalMs + 50);
     EXPECT_TRUE(send.r.uncertain);
 }

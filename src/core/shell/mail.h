@@ -58,7 +58,8 @@ struct MailResult {
     QStringList skipped;
 };
 
-// The most one send may take, from the connection to the server's last answer.
+// The most one send may take, from the connection to the server's last answer
+// (the wait for the answer to the message itself is checked once a second).
 constexpr int kMailSendLimitMs = 30000;
 
 class MailSender {
@@ -76,7 +77,6 @@ class SmtpMailSender : public MailSender {
 public:
     explicit SmtpMailSender(int limitMs = kMailSendLimitMs) : m_limitMs(limitMs) {}
     MailResult send(const MailAccount &account, const MailMessage &message) override;
-    int limitMs() const { return m_limitMs; }
 
 private:
     int m_limitMs;
@@ -89,7 +89,8 @@ struct MailRecipient {
 };
 
 // A recipient list checked: the entries that can be sent to and, as typed,
-// those that cannot. Entries are separated by commas; empty ones are ignored.
+// those that cannot. Entries are separated by commas (not those inside a
+// quoted name); empty ones are ignored.
 struct CheckedRecipients {
     QList<MailRecipient> good;
     QStringList bad;
