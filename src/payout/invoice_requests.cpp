@@ -354,7 +354,12 @@ bool runInvoiceRequests(const RequestRunInput &in)
         const QString notice = requestNotice(kind, context);
         const RequestPayer &payer = context.payer;
         bool closing = false;
-        const auto stopped = [&] { return closing || scope.cancelled(); };
+        const auto stopped = [&] {
+            if (!closing && !scope.cancelled())
+                return false;
+            summary.stopped();
+            return true;
+        };
         for (const RequestCompany &company : chosen) {
             const QString &who = company.r_social_zub;
             if (stopped()) {
@@ -390,8 +395,10 @@ bool runInvoiceRequests(const RequestRunInput &in)
                     summary.failed(who, QString::fromStdString(e.what()));
                 }
             }
-            // The notice goes whatever became of the e-mail, unless the run was stopped meanwhile.
-            const QString noticeFailed = QStringLiteral("Não conseguiu enviar o sms de aviso de pedido de nota para a ") + who;
+            // The notice goes whatever became of the e-mail, unless the run was
+            // stopped meanwhile; a run stopped before the end says so.
+            const QString noticeFailed =
+                QStringLiteral("Não conseguiu enviar o sms de aviso de pedido de nota para a ") + who;
             if (notices && stopped()) {
                 summary.note(noticeFailed + QStringLiteral(": envio cancelado"));
             } else if (notices) {
@@ -404,8 +411,6 @@ bool runInvoiceRequests(const RequestRunInput &in)
             }
             scope.advance();
         }
-        if (stopped())
-            summary.stopped();
     }
     summary.show();
     return true;

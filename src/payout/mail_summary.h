@@ -22,7 +22,8 @@ public:
     void uncertain(const QString &who, const QString &reason) { m_uncertain << who + QStringLiteral(": ") + reason; }
     // Another line for the end (a log row not written, a notice not sent).
     void note(const QString &line) { m_notes << line; }
-    // The run stopped before its end (the user cancelled it, or the program is closing).
+    // The run stopped before its end (the user cancelled it, or the program is
+    // closing) and left work undone.
     void stopped() { m_stopped = true; }
     // A send that did not go, as a failure or as an unknown fate.
     void notSent(const QString &who, const MailResult &r);

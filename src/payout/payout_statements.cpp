@@ -138,6 +138,7 @@ bool runPayoutStatements(const StatementRunInput &in)
         bool closing = false;
         for (const StatementRow &row : chosen) {
             if (closing || scope.cancelled()) {
+                summary.stopped();
                 summary.skipped(row.nome, QStringLiteral("envio cancelado"));
                 continue;
             }
@@ -164,8 +165,6 @@ bool runPayoutStatements(const StatementRunInput &in)
             }
             scope.advance();
         }
-        if (closing || scope.cancelled())
-            summary.stopped();
     }
     summary.show();
     return true;

@@ -279,7 +279,9 @@ QString failureReason(CURLcode rc, const char *errbuf, const QByteArray &refusal
         lead = QStringLiteral("o servidor de e-mail %1 não foi encontrado").arg(server);
         break;
     case CURLE_COULDNT_CONNECT:
-        lead = QStringLiteral("não foi possível conectar ao servidor de e-mail %1 na porta %2").arg(server).arg(job.port);
+        lead = QStringLiteral("não foi possível conectar ao servidor de e-mail %1 na porta %2")
+                   .arg(server)
+                   .arg(job.port);
         break;
     case CURLE_OPERATION_TIMEDOUT:
         lead = QStringLiteral("o servidor de e-mail %1 não respondeu em %2 s").arg(server).arg(job.limitMs / 1000.0);
