@@ -60,6 +60,7 @@ protected:
         zub::MailResult r;
         qint64 tookMs = 0;
         qint64 largestGapMs = 0;
+        qint64 allowedGapMs = 0;
     };
     static TimedSend sendTo(const SmtpServer &to)
     {
@@ -71,6 +72,7 @@ protected:
                          {"<p>oi</p>"}, &out.r);
         out.tookMs = ticks.elapsedMs();
         out.largestGapMs = ticks.largestGapMs();
+        out.allowedGapMs = ticks.allowedGapMs();
         return out;
     }
 
@@ -301,7 +303,7 @@ TEST_F(MailTest, AServerThatNeverAnswersHoldsNeitherTheWindowNorTheSendPastItsLi
         const TimedSend send = sendTo(hung);
         EXPECT_GE(send.tookMs, kLimitMs - 100);
         EXPECT_LT(send.tookMs, kLimitMs + 1500);
-        EXPECT_LE(send.largestGapMs, TickWatch::kIntervalMs + 50);
+        EXPECT_LE(send.largestGapMs, send.allowedGapMs);
         EXPECT_FALSE(send.r.sent);
         EXPECT_EQ(send.r.uncertain, c.uncertain);
         EXPECT_FALSE(send.r.interrupted);
@@ -319,7 +321,7 @@ TEST_F(MailTest, OneSendIsGivenUpAfterThirtySeconds)
     const TimedSend send = sendTo(hung);
     EXPECT_GE(send.tookMs, 29900);
     EXPECT_LT(send.tookMs, 32000);
-    EXPECT_LE(send.largestGapMs, TickWatch::kIntervalMs + 50);
+    EXPECT_LE(send.largestGapMs, send.allowedGapMs);
     EXPECT_TRUE(send.r.uncertain);
 }
 

@@ -534,7 +534,7 @@ TEST_F(InvoiceRequestsTest, AServerThatNeverAnswersHoldsNeitherTheWindowNorTheLo
     runList();
 
     std::optional<zubtest::TickWatch> ticks;
-    qint64 largestGap = -1, took = -1;
+    qint64 largestGap = -1, allowedGap = -1, took = -1;
     QString gauge, gaugeTip;
     bool live = false, closeRefused = false;
     // While the first message waits for the server's answer.
@@ -549,6 +549,7 @@ TEST_F(InvoiceRequestsTest, AServerThatNeverAnswersHoldsNeitherTheWindowNorTheLo
             ticks.emplace();
         if (position == maximum && ticks) {
             largestGap = ticks->largestGapMs();
+            allowedGap = ticks->allowedGapMs();
             took = ticks->elapsedMs();
         }
     };
@@ -563,7 +564,7 @@ TEST_F(InvoiceRequestsTest, AServerThatNeverAnswersHoldsNeitherTheWindowNorTheLo
     EXPECT_TRUE(prompts->messages.value(1).startsWith("Aguarde o fim do trabalho em andamento para fechar o programa"))
         << prompts->messages.join('\n').toStdString();
     // The request and its notice, each at its limit.
-    EXPECT_LE(largestGap, zubtest::TickWatch::kIntervalMs + 50);
+    EXPECT_LE(largestGap, allowedGap);
     EXPECT_GE(took, 2 * kLimitMs - 200);
     EXPECT_LT(took, 2 * kLimitMs + 2000);
 
