@@ -2,7 +2,9 @@
 
 #include <QComboBox>
 #include <QCheckBox>
+#include <QMenuBar>
 #include <QTest>
+#include <QTimer>
 
 #include "core/base/settings.h"
 #include "core/kit/datepicker.h"
@@ -89,5 +91,15 @@ void OutputsTest::addCompany(int id, const QString &name, const QString &admin, 
 }
 
 void OutputsTest::click(const char *button) { ui::click(child<QPushButton>(button)); }
+
+bool OutputsTest::heldForSending()
+{
+    auto *cancel = win->findChild<QPushButton *>("bt_cancelar_execucao");
+    bool held = cancel && cancel->isVisible() && !win->menuBar()->isEnabled() && !win->timer_versao->isActive();
+    for (const char *name : {"bt_gera_lista_dep", "bt_sol_not_ger", "bt_sol_not_ext", "bt_relatorio", "dbg_gera_ret",
+                             "dtp_trab", "dbl_pagador_gera_dep"})
+        held = held && !child<QWidget>(name)->isEnabled();
+    return held && child<QWidget>("pg1")->isEnabled() && child<QWidget>("lb_pb1")->isEnabled();
+}
 
 } // namespace outfix
