@@ -318,6 +318,7 @@ TEST_F(NotasTest, LinkListOffersTheTakersInvoicesOfTheWorksMonth)
     digita("dtp_dt_trab", "01/12/2017");
     clica("bt_busca_vinc");
     EXPECT_EQ(oferecidas(), QStringList{"401 - Hospital Santa Helena - 20/12/2017"});
+    clica("bt_edita_nota");
     ui::pick(vinc, "401 - Hospital Santa Helena - 20/12/2017");
     clica("bt_inclui_nota");
     EXPECT_TRUE(prompts->shown.isEmpty()) << prompts->shown.join('|').toStdString();

@@ -145,6 +145,7 @@ TEST_F(PdfScreensTest, RegisterStoresShowsAndRemovesThePdfOfTheInvoiceClicked)
 
     // A PDF stored while the invoice's number is being changed: the change
     // typed is kept, to be saved.
+    clica("bt_edita_nota");
     ui::type(w<QLineEdit>("db_num_nota"), "77");
     prompts->files.push_back(arquivo("nota 1.pdf", duas));
     clica("bt_grava_img_nota");

@@ -124,12 +124,15 @@ ListChooser *Screen::bindChooser(QComboBox *box, ClientDataSet *list, const QStr
 
 QObject *Screen::bindingScope() { return own(new QObject(this)); }
 
-bool Screen::store(ClientDataSet *ds, StoreMode mode, const QString &doneMessage, const QString &failMessage)
+bool Screen::store(ClientDataSet *ds, StoreMode mode, const QString &doneMessage, const QString &failMessage,
+                   const ClientDataSet::StoreGuard &guard)
 {
     // What is typed but not yet written goes in first; a refused value stops the store.
     if (!typedInputAccepted(ds))
         return false;
-    const ApplyResult r = ds->store(mode);
+    const ApplyResult r = ds->store(mode, true, guard);
+    if (r.stopped)
+        return false;
     const QString &text = r.ok() ? doneMessage : failMessage;
     if (!text.isEmpty())
         prompts().message(text);
