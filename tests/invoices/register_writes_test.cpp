@@ -6,6 +6,7 @@
 
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -118,6 +119,26 @@ TEST_F(NotasTest, ABrowsedInvoiceKeepsEveryFigureUntilItIsEdited)
                     "vlr_liq_cont from contnotas where id_cont=?",
                     {id}),
               (QVariantList{4250.0, 0.0, 0.0, 0.0, 0.0, 4250.0}));
+}
+
+// A click on an invoice while a new one nobody typed into waits at the end of
+// a long list: the new one is dropped, and the row highlighted is the invoice
+// the form shows, the one the buttons work on.
+TEST_F(NotasTest, TheInvoiceClickedIsTheOneHighlightedAndShown)
+{
+    for (int dia = 1; dia <= 14; ++dia)
+        nota(QString::number(dia), QDate(2020, 12, dia), QDate(2020, 12, dia));
+    abre();
+    auto *grid = w<DbGrid>("dbg_not1");
+    ClientDataSet *ds = invoicesData().cds_not;
+    ASSERT_EQ(ds->state(), DataSetState::Insert);
+    ui::clickCell(grid, 10, "num_nota");
+    EXPECT_EQ(ds->state(), DataSetState::Browse);
+    EXPECT_EQ(ds->recNo(), 10);
+    EXPECT_EQ(w<QLineEdit>("db_num_nota")->text(), "11");
+    const QModelIndexList marcadas = grid->selectionModel()->selectedRows();
+    ASSERT_EQ(marcadas.size(), 1);
+    EXPECT_EQ(marcadas[0].row(), 10);
 }
 
 // A date changed on a browsed invoice is not taken: the user is told to edit
