@@ -291,7 +291,6 @@ void TNotas::bt_busca_notasClick()
     const QDate mes = ui.dt_notas->date().isValid() ? ui.dt_notas->date() : clock().today();
     m_mesNotas = mes.toString(QStringLiteral("yyyy-MM"));
     ui.Label255->setText(m_mesNotas);
-    ui.lb_nota_gravada->clear();
     const st::Statement s = st::buscaNotas(
         mes, ui.rd_buscanotapor_emissao->isChecked() ? st::NotasPor::Emissao : st::NotasPor::Competencia, tipo);
     ClientDataSet *ds = notas();
@@ -322,6 +321,9 @@ void TNotas::cds_notAfterScroll()
     ui.dtp_compet->setDate(linha ? ds->asDate(QStringLiteral("compet_cont")) : QDate());
     ui.dtp_dt_trab->setDate(linha ? ds->asDate(QStringLiteral("dt_trabalhos")) : QDate());
     m_pondoDatas = false;
+    // The line about the invoice last stored goes once another one is shown.
+    if (!linha || ds->value(kIdCont) != m_gravada)
+        ui.lb_nota_gravada->clear();
 }
 
 // ---------------------------------------------------------------- new, edit, save, delete
@@ -331,7 +333,6 @@ void TNotas::bt_nova_notaClick()
     ClientDataSet *ds = notas();
     if (!ds->isActive() || editando())
         return;
-    ui.lb_nota_gravada->clear();
     ds->append();
     const QDateTime agora = clock().now();
     m_pondoDatas = true;
@@ -452,6 +453,7 @@ void TNotas::mostraGravada(const QVariant &id, const QString &numero, const QDat
         bt_busca_notasClick();
         ds->locate(kIdCont, id);
     }
+    m_gravada = id;
     ui.lb_nota_gravada->setText(
         (numero.isEmpty() ? QStringLiteral("Nota gravada") : QStringLiteral("Nota %1 gravada").arg(numero)) +
         (id.isNull() ? QStringLiteral(".") : QStringLiteral(" (ID %1).").arg(id.toString())));
@@ -605,7 +607,6 @@ void TNotas::importa(xml::InvoiceKind kind)
     ClientDataSet *ds = notas();
     if (!ds->isActive())
         return;
-    ui.lb_nota_gravada->clear();
     // An import starts from a clean record: what was typed and not saved is
     // given up only when the user says so, and is never stored beside it.
     ds->flushControls();

@@ -97,6 +97,8 @@ private:
         quint64 linha = 0;               // the record's bookmark in the list
     };
     std::optional<Importada> m_importada;
+    // The invoice the line below the buttons says was stored.
+    QVariant m_gravada;
 };
 
 // TListaUltimasNotas: the panel pn_lista_ultimas_notas, a grid and a button

@@ -399,6 +399,8 @@ TEST_F(ImportaXmlTest, ServiceInvoiceWithBothCompaniesKnown)
     ASSERT_EQ(vistos().size(), 1);
     EXPECT_TRUE(vistos()[0].contains("Esta nota da empresa 2871  cod: A7K2-M9QX")) << vistos()[0].toStdString();
     EXPECT_EQ(ds()->state(), DataSetState::Insert);
+    // The line about the invoice stored goes with it.
+    EXPECT_TRUE(w<QLabel>("lb_nota_gravada")->text().isEmpty());
     EXPECT_TRUE(ds()->isNull("num_nota"));
     prompts->clear();
     prompts->answers.push_back(mrYes);
