@@ -393,9 +393,9 @@ void TNotas::bt_inclui_notaClick()
         return;
     const QVariant id = ds->value(kIdCont);
     const QString numero = ds->text(QStringLiteral("num_nota"));
-    const QDate data_ = ds->asDate(ui.rd_buscanotapor_emissao->isChecked() ? QStringLiteral("emissao_cont")
+    const QDate buscada = ds->asDate(ui.rd_buscanotapor_emissao->isChecked() ? QStringLiteral("emissao_cont")
                                                                            : QStringLiteral("compet_cont"));
-    attempt(QStringLiteral("A lista de notas não foi lida de novo"), [&] { mostraGravada(id, numero, data_); });
+    attempt(QStringLiteral("A lista de notas não foi lida de novo"), [&] { mostraGravada(id, numero, buscada); });
 }
 
 bool TNotas::gravaNotas()

@@ -184,6 +184,7 @@ TEST_F(ImportaXmlTest, AnImportAsksBeforeItGivesUpAnInvoiceNotSaved)
         EXPECT_EQ(vistos(), QStringList{pergunta});
         EXPECT_NE(ds()->state(), DataSetState::Browse);
         EXPECT_EQ(ds()->text("num_nota"), "999");
+        EXPECT_EQ(count("select count(*) from contnotas"), 1);
 
         prompts->clear();
         prompts->answers.push_back(mrYes);
