@@ -12,8 +12,10 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <thread>
 
+#include "core/data/commitcheck.h"
 #include "core/data/connection.h"
 #include "core/data/dberror.h"
 #include "core/data/query.h"
@@ -217,6 +219,62 @@ TEST_F(LayerTest, ACommitWhoseAnswerWasLostIsReadBack)
             expectChangesPending();
             ASSERT_EQ(prompts->errors.size(), 1);
             EXPECT_TRUE(prompts->errors[0].contains("não foram gravadas e continuam pendentes"));
+        }
+    }
+}
+
+// A statement whose commit answer was lost, run through runCheckingCommit: the
+// look-up tells whether it is stored. Stored, it counts as done and the user is
+// told; not stored, or when the look-up fails too, it fails saying which.
+TEST_F(LayerTest, AStatementWhoseCommitAnswerWasLostIsLookedUp)
+{
+    const struct {
+        const char *what;
+        bool committed;   // whether the commit reached the server before its answer was lost
+        bool lookUpFails;
+        const char *says; // in the message or the failure
+    } cases[] = {
+        {"stored", true, false, "a gravação está feita"},
+        {"not stored", false, false, "a gravação não foi feita"},
+        {"unknown", true, true, "não se sabe se ela foi feita"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        prompts->clear();
+        const QString name = QString("Lost %1").arg(c.what);
+        DbConnection::setFaultHookForTests([&](const QString &sql, const QVariantList &, bool answered) {
+            if (sql == "COMMIT" && answered == c.committed)
+                throw DbError("Lost connection to server during query", 2013, DbError::Kind::ConnectionLost);
+        });
+        int writes = 0;
+        std::optional<DbError> failure;
+        try {
+            runCheckingCommit(
+                [&] {
+                    ++writes;
+                    dm->sqlq_zub->run("insert into local_zub (loc_local) values (:l)", {{"l", name}});
+                },
+                [&] {
+                    DbConnection::setFaultHookForTests(nullptr);
+                    if (c.lookUpFails)
+                        throw DbError("Lost connection to server during query", 2013, DbError::Kind::ConnectionLost);
+                    return places(name) > 0;
+                });
+        } catch (const DbError &e) {
+            failure = e;
+        }
+        DbConnection::setFaultHookForTests(nullptr);
+        EXPECT_EQ(writes, 1) << "never repeated blindly";
+        EXPECT_EQ(places(name), c.committed ? 1 : 0);
+        if (c.committed && !c.lookUpFails) {
+            EXPECT_FALSE(failure.has_value());
+            ASSERT_EQ(prompts->messages.size(), 1);
+            EXPECT_TRUE(prompts->messages[0].contains(c.says)) << prompts->messages[0].toStdString();
+        } else {
+            ASSERT_TRUE(failure.has_value());
+            EXPECT_EQ(failure->kind(), DbError::Kind::Uncertain);
+            EXPECT_TRUE(failure->text().contains(c.says)) << failure->text().toStdString();
+            EXPECT_TRUE(prompts->shown.isEmpty());
         }
     }
 }

@@ -17,6 +17,8 @@
 #include <QTest>
 
 #include "core/base/shared.h"
+#include "core/data/connection.h"
+#include "core/data/dberror.h"
 #include "core/kit/dbgrid.h"
 #include "core/shell/scanner.h"
 #include "invoices/analise_fiscal.h"
@@ -229,6 +231,34 @@ TEST_F(PdfScreensTest, RegisterRefusesWhatIsNoWholeOpenPdf)
         EXPECT_EQ(campo("nota_do_sistema", a).toString(), "s");
         EXPECT_EQ(w<QPdfView>("pdfv_nota")->document(), nullptr);
     }
+}
+
+// The answer to the commit of a PDF's store is lost after the server stored
+// it: the PDF is looked for, found, and the user is told it is stored.
+TEST_F(PdfScreensTest, APdfWhoseCommitAnswerWasLostIsFoundStored)
+{
+    const int a = nota({.prestador = 201, .tomador = 19, .num = "1", .emissao = {2020, 12, 2}, .compet = {2020, 12, 2}});
+    loginAsAdmin();
+    openScreen<TNotas>("Notas_fiscais", "pn_notas");
+    ui::clickCell(w<DbGrid>("dbg_not1"), 0, "num_nota");
+    bool gravando = false;
+    DbConnection::setFaultHookForTests([&](const QString &sql, const QVariantList &, bool answered) {
+        if (!answered && sql.contains("img_nota=?"))
+            gravando = true;
+        else if (answered && gravando && sql == "COMMIT") {
+            gravando = false;
+            throw DbError("Lost connection to server during query", 2013, DbError::Kind::ConnectionLost);
+        }
+    });
+    const QByteArray uma = zubtest::makePdf(1);
+    prompts->files.push_back(arquivo("nota.pdf", uma));
+    clica("bt_grava_img_nota");
+    DbConnection::setFaultHookForTests(nullptr);
+    EXPECT_TRUE(prompts->errors.isEmpty()) << erros().toStdString();
+    EXPECT_EQ(prompts->messages, QStringList{"A conexão com o banco de dados caiu ao confirmar a gravação. Os dados "
+                                             "foram lidos de novo: a gravação está feita."});
+    EXPECT_EQ(campo("img_nota", a).toByteArray(), uma);
+    EXPECT_EQ(w<QPdfView>("pdfv_nota")->document(), win->gt_pdf_nota);
 }
 
 // A machine without SANE: the register opens without a word, each scan button
