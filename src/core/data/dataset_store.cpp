@@ -436,7 +436,7 @@ void ClientDataSet::dropEmptyInserts()
     emitScroll();
 }
 
-ApplyResult ClientDataSet::store(StoreMode mode, bool report)
+ApplyResult ClientDataSet::store(StoreMode mode, bool report, const StoreGuard &guard)
 {
     ApplyResult result;
     const auto tell = [&](const QString &text) {
@@ -499,9 +499,15 @@ ApplyResult ClientDataSet::store(StoreMode mode, bool report)
             result.applied = 0;
             result.errors = 0;
             result.messages.clear();
+            result.stopped = false;
             for (Change &c : *changes) {
                 c.row->cur = c.before;
                 c.written = false;
+            }
+            // The guard's look-up comes first, before anything is written.
+            if (guard && !guard()) {
+                result.stopped = true;
+                return;
             }
             conn->onUnitEnd(endHook);
             for (Change &c : *changes) {
@@ -547,6 +553,10 @@ ApplyResult ClientDataSet::store(StoreMode mode, bool report)
         }
         tell(QStringLiteral("As alterações não foram gravadas em %1:\n%2")
                  .arg(updateTable(), result.messages.join(u'\n')));
+        return result;
+    }
+    if (result.stopped) {
+        result.failed = true;
         return result;
     }
     if (joined)

@@ -124,12 +124,15 @@ ListChooser *Screen::bindChooser(QComboBox *box, ClientDataSet *list, const QStr
 
 QObject *Screen::bindingScope() { return own(new QObject(this)); }
 
-bool Screen::store(ClientDataSet *ds, StoreMode mode, const QString &doneMessage, const QString &failMessage)
+bool Screen::store(ClientDataSet *ds, StoreMode mode, const QString &doneMessage, const QString &failMessage,
+                   const ClientDataSet::StoreGuard &guard)
 {
     // What is typed but not yet written goes in first; a refused value stops the store.
     if (!typedInputAccepted(ds))
         return false;
-    const ApplyResult r = ds->store(mode);
+    const ApplyResult r = ds->store(mode, true, guard);
+    if (r.stopped)
+        return false;
     // A store whose outcome is not known has said so; its failure message would
     // tell the user to store again what may be stored.
     const QString text = r.ok() ? doneMessage : r.uncertain ? QString() : failMessage;

@@ -76,8 +76,11 @@ public:
     // typed into the screen is refused (its message is shown); otherwise the
     // dataset's store in the given mode (its refusals are shown with their
     // reasons), then doneMessage when everything was stored, else failMessage
-    // (empty texts show nothing). Returns whether everything was stored.
-    bool store(ClientDataSet *ds, StoreMode mode, const QString &doneMessage, const QString &failMessage);
+    // (empty texts show nothing). Returns whether everything was stored. A guard
+    // runs inside the store's unit (ClientDataSet::store); when it stops the
+    // store nothing is said: the screen says why.
+    bool store(ClientDataSet *ds, StoreMode mode, const QString &doneMessage, const QString &failMessage,
+               const ClientDataSet::StoreGuard &guard = {});
     // Writes what is typed into the controls bound to ds; when a value typed into
     // this screen is refused, says so (what store says) and returns false. For
     // screens that check before they ask or store.
