@@ -16,7 +16,7 @@
 #include "core/base/prompts.h"
 #include "core/base/settings.h"
 #include "core/base/shared.h"
-#include "core/data/commitcheck.h"
+#include "core/data/checkedwrite.h"
 #include "core/data/u_dm.h"
 #include "core/kit/attempt.h"
 #include "core/kit/dbgrid.h"
@@ -115,29 +115,58 @@ void writeWholeFile(const QString &path, const QByteArray &bytes)
                                      .toStdString());
 }
 
-void storeInvoicePdf(int idCont, const QByteArray &pdf)
+namespace {
+
+// What is said of a checked write of an invoice's PDF: `failed` when it is
+// not stored; `done` ("gravada", "apagada") and `verb` ("gravá-la",
+// "apagá-la") name the write.
+CheckedWriteTexts pdfWriteTexts(int idCont, const QString &failed, const QString &done, const QString &verb)
 {
-    // Larger than the server takes, it would only come back as the server's own
-    // words (or a dropped connection).
-    if (const QString problem = sizeProblem(QStringLiteral("O PDF"), pdf.size(), maxPdfBytes()); !problem.isEmpty())
-        throw std::runtime_error(problem.toStdString());
-    const QString md5 = QString::fromLatin1(QCryptographicHash::hash(pdf, QCryptographicHash::Md5).toHex());
-    runCheckingCommit(
-        [&] {
-            checkFound(dm->sqlq_zub->run(QString::fromLatin1(invoices_sql::kPdfGrava),
-                                         {{"pdf_nota", pdf}, {"id_cont", idCont}}),
-                       idCont);
-        },
-        [&] { return contaNotas(invoices_sql::kPdfConfere, {{"id_cont", idCont}, {"md5", md5}}) > 0; });
+    return {failed, QStringLiteral("A imagem da nota %1 pode não ter sido %2").arg(idCont).arg(done),
+            QStringLiteral("a imagem da nota %1 está %2").arg(idCont).arg(done),
+            QStringLiteral("Mostre a imagem da nota e confira antes de %1 de novo.").arg(verb)};
 }
 
-void removeInvoicePdf(int idCont)
+// One update of invoice idCont's PDF (sql with values), once check lets it
+// go; after a lost commit answer the look-up (with lookUpValues) counts
+// whether it is stored.
+bool writeInvoicePdf(int idCont, const CheckedWriteTexts &texts, const std::function<void()> &check, const char *sql,
+                     const QVariantMap &values, const char *lookUp, const QVariantMap &lookUpValues)
 {
-    runCheckingCommit(
+    return attemptChecked(texts, [&] {
+               check();
+               return runCheckedUnit(
+                   dm->my_conexao_med,
+                   [&] { checkFound(dm->sqlq_zub->run(QString::fromLatin1(sql), values), idCont); },
+                   [&] { return contaNotas(lookUp, lookUpValues) > 0; }, texts.howToCheck);
+           })
+        .has_value();
+}
+
+} // namespace
+
+bool storeInvoicePdf(int idCont, const QByteArray &pdf, const QString &failed)
+{
+    const QString md5 = QString::fromLatin1(QCryptographicHash::hash(pdf, QCryptographicHash::Md5).toHex());
+    return writeInvoicePdf(
+        idCont, pdfWriteTexts(idCont, failed, QStringLiteral("gravada"), QStringLiteral("gravá-la")),
         [&] {
-            checkFound(dm->sqlq_zub->run(QString::fromLatin1(invoices_sql::kPdfApaga), {{"id_cont", idCont}}), idCont);
+            // Larger than the server takes, it would only come back as the
+            // server's own words (or a dropped connection).
+            if (const QString problem = sizeProblem(QStringLiteral("O PDF"), pdf.size(), maxPdfBytes());
+                !problem.isEmpty())
+                throw std::runtime_error(problem.toStdString());
         },
-        [&] { return contaNotas(invoices_sql::kPdfApagadoConfere, {{"id_cont", idCont}}) > 0; });
+        invoices_sql::kPdfGrava, {{"pdf_nota", pdf}, {"id_cont", idCont}}, invoices_sql::kPdfConfere,
+        {{"id_cont", idCont}, {"md5", md5}});
+}
+
+bool removeInvoicePdf(int idCont, const QString &failed)
+{
+    return writeInvoicePdf(idCont, pdfWriteTexts(idCont, failed, QStringLiteral("apagada"), QStringLiteral("apagá-la")),
+                           [] {},
+                           invoices_sql::kPdfApaga, {{"id_cont", idCont}}, invoices_sql::kPdfApagadoConfere,
+                           {{"id_cont", idCont}});
 }
 
 std::optional<QByteArray> readInvoicePdf(int idCont)
@@ -242,7 +271,7 @@ void InvoicePdf::store()
         refuse(QStringLiteral("O arquivo %1 não é um PDF legível.").arg(name));
         return;
     }
-    if (!attempt(failure, [&] { storeInvoicePdf(*id, pdf); })) {
+    if (!storeInvoicePdf(*id, pdf, failure)) {
         closePdf(m_s.document);
         return;
     }
@@ -289,8 +318,7 @@ void InvoicePdf::remove()
                QStringLiteral("Deletando procedimento !"), QStringLiteral("SIM"), QStringLiteral("Cancelar")) != mrYes)
         return;
     viewerOff();
-    if (!attempt(QStringLiteral("Imagem de nota / cupon  não deletada.... tente novamente."),
-                 [&] { removeInvoicePdf(*id); }))
+    if (!removeInvoicePdf(*id, QStringLiteral("Imagem de nota / cupon  não deletada.... tente novamente.")))
         return;
     refreshList();
 }

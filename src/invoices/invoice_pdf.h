@@ -29,11 +29,13 @@ class PdfViewerControl;
 
 // Stores a PDF on an invoice, or removes it; either makes the invoice an
 // ordinary one (nota_do_sistema 'n'). A PDF larger than the server accepts is
-// refused before it is sent; a write whose answer was lost is looked up.
-// Throws DbError, or std::runtime_error when no invoice has that id or the PDF
-// is too large.
-void storeInvoicePdf(int idCont, const QByteArray &pdf);
-void removeInvoicePdf(int idCont);
+// refused before it is sent, and an invoice no longer there is a failure. The
+// user is told what came of it (core/data/checkedwrite.h): a write whose
+// commit answer was lost is looked up and told as stored, not stored, or not
+// known; `failed` begins the failure when nothing was written. True when the
+// PDF is stored (or removed).
+bool storeInvoicePdf(int idCont, const QByteArray &pdf, const QString &failed);
+bool removeInvoicePdf(int idCont, const QString &failed);
 
 // The largest PDF the server accepts: the largest packet it takes (read once)
 // less the room that the statement around the file needs. Throws DbError.

@@ -114,7 +114,7 @@ void InvoiceScan::TwainTwainAcquire(const QImage &image)
     const QString copy = QDir(settings().workPath()).filePath(invoices_rules::scanCopyName(clock().now().time()));
     attempt(QStringLiteral("A cópia da nota escaneada não foi gravada"), [&] { writeWholeFile(copy, pdf); });
     const int id = m_target;
-    if (!attempt(QStringLiteral("Nao gravou nota escaneada"), [&] { storeInvoicePdf(id, pdf); }))
+    if (!storeInvoicePdf(id, pdf, QStringLiteral("Nao gravou nota escaneada")))
         return;
     attempt(QStringLiteral("A lista de notas não foi lida de novo"), [&] { refreshUnlessEditing(m_invoices); });
     emit stored(id);

@@ -86,8 +86,6 @@ inline constexpr const char *kEmpresaXmlTrava = "select id_prest from prestador 
 
 // An invoice deleted from the register.
 inline constexpr const char *kDeletaNota = "delete from contnotas where id_cont = :id_cont";
-// Whether an invoice is there (after a delete whose answer was lost).
-inline constexpr const char *kNotaExiste = "select count(*) from contnotas where id_cont=:id_cont";
 // ---- invoice PDFs, settlement, inspection, quarterly tax ---------------------
 
 // An invoice's PDF stored, or removed; either makes it an ordinary invoice.

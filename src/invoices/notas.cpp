@@ -10,10 +10,8 @@
 #include "core/base/numfmt.h"
 #include "core/base/prompts.h"
 #include "core/base/session.h"
-#include "core/data/commitcheck.h"
+#include "core/data/checkedwrite.h"
 #include "core/data/connection.h"
-#include "core/data/dberror.h"
-#include "core/data/dbmessages.h"
 #include "core/data/unitlock.h"
 #include "core/data/u_dm.h"
 #include "core/kit/attempt.h"
@@ -487,9 +485,17 @@ void TNotas::bt_deleta_notaClick()
     }
     if (editando())
         ds->cancel();
-    attempt(QStringLiteral("O programa deve ser reinicializado"), [&] {
-        runCheckingCommit([&] { dm->sqlq_zub->run(QString::fromLatin1(invoices_sql::kDeletaNota), {{kIdCont, id}}); },
-                          [&] { return contaNotas(invoices_sql::kNotaExiste, {{kIdCont, id}}) == 0; });
+    const QString falhou = QStringLiteral("O programa deve ser reinicializado");
+    const CheckedWriteTexts textos{falhou, QStringLiteral("A nota %1 pode não ter sido deletada").arg(id.toString()),
+                                   QStringLiteral("a nota %1 está deletada").arg(id.toString()),
+                                   QStringLiteral("Leia a lista de notas de novo e confira se ela ainda aparece.")};
+    int deletadas = 0;
+    if (!attemptCheckedWrite(
+            dm->my_conexao_med, textos,
+            [&] { deletadas = dm->sqlq_zub->run(QString::fromLatin1(invoices_sql::kDeletaNota), {{kIdCont, id}}); },
+            [&] { return rowGone(dm->sqlq_zub, QStringLiteral("contnotas"), kIdCont, id); }, &deletadas))
+        return;
+    attempt(falhou, [&] {
         const int linha = ds->recNo();
         ds->close();
         ds->open();
@@ -698,48 +704,47 @@ TNotas::Empresa TNotas::empresaDaNota(const xml::ImportedInvoice &nota, xml::Com
         prompts().error(problema + kImportacaoParou);
         return Empresa::Falhou;
     }
+    const QVariantMap valores{{QStringLiteral("r_social"), row.r_social},
+                              {QStringLiteral("end_prest"), row.end_prest},
+                              {QStringLiteral("mun_cod"), row.mun_cod},
+                              {QStringLiteral("mun_prest"), row.mun_prest ? QVariant(*row.mun_prest) : QVariant()},
+                              {QStringLiteral("est_prest"), row.est_prest},
+                              {QStringLiteral("cnpj_prest"), row.cnpj_prest},
+                              {QStringLiteral("tipopessoa"), tipopessoa},
+                              {QStringLiteral("cep_prest"), row.cep_prest},
+                              {QStringLiteral("simples"), row.simples}};
+    const CheckedWriteTexts textos{
+        xml::companyInsertFailed(nota.kind, role),
+        QStringLiteral("A empresa %1 pode não ter sido cadastrada").arg(row.r_social),
+        QStringLiteral("a empresa %1 está cadastrada").arg(row.r_social),
+        QStringLiteral("Confira o cadastro de empresas antes de importar a nota de novo.")};
     QVariant novo;
-    try {
-        runCheckingCommit(
+    // Repeated whole when the connection is lost or a deadlock with another
+    // office registering the same company rolls it back.
+    const auto inclui = [&] {
+        novo = QVariant();
+        // Another office may have registered the same tax number meanwhile:
+        // the look-up holds it (or its gap) until this unit ends.
+        if (!row.cnpj_prest.isEmpty()) {
+            QSqlQuery q = dm->sqlq_zub->read(QString::fromLatin1(invoices_sql::kEmpresaXmlTrava),
+                                             {{QStringLiteral("cxml"), row.cnpj_prest}});
+            if (q.next()) {
+                novo = q.value(0);
+                return 0;
+            }
+        }
+        const int incluidas = dm->sqlq_zub->run(QString::fromLatin1(invoices_sql::kIncluiEmpresaXml), valores);
+        novo = dm->sqlq_zub->lastInsertId();
+        return incluidas;
+    };
+    if (!attemptChecked(
+            textos,
             [&] {
-                // Repeated whole when the connection is lost or a deadlock with
-                // another office registering the same company rolls it back.
-                runUnit(dm->my_conexao_med, [&] {
-                    novo = QVariant();
-                    // Another office may have registered the same tax number meanwhile:
-                    // the look-up holds it (or its gap) until this unit ends.
-                    if (!row.cnpj_prest.isEmpty()) {
-                        QSqlQuery q = dm->sqlq_zub->read(QString::fromLatin1(invoices_sql::kEmpresaXmlTrava),
-                                                         {{QStringLiteral("cxml"), row.cnpj_prest}});
-                        if (q.next())
-                            novo = q.value(0);
-                    }
-                    if (!novo.isNull())
-                        return;
-                    dm->sqlq_zub->run(QString::fromLatin1(invoices_sql::kIncluiEmpresaXml),
-                                      {{QStringLiteral("r_social"), row.r_social},
-                                       {QStringLiteral("end_prest"), row.end_prest},
-                                       {QStringLiteral("mun_cod"), row.mun_cod},
-                                       {QStringLiteral("mun_prest"), row.mun_prest ? QVariant(*row.mun_prest) : QVariant()},
-                                       {QStringLiteral("est_prest"), row.est_prest},
-                                       {QStringLiteral("cnpj_prest"), row.cnpj_prest},
-                                       {QStringLiteral("tipopessoa"), tipopessoa},
-                                       {QStringLiteral("cep_prest"), row.cep_prest},
-                                       {QStringLiteral("simples"), row.simples}});
-                    novo = dm->sqlq_zub->lastInsertId();
-                });
+                return runCheckedInsert(dm->sqlq_zub, QStringLiteral("prestador"), QStringLiteral("id_prest"), valores,
+                                        inclui, textos.howToCheck);
             },
-            [&] {
-                // A company without a tax number cannot be looked for.
-                if (row.cnpj_prest.isEmpty())
-                    throw DbError(QStringLiteral("a empresa não tem CNPJ para ser procurada"));
-                novo = empresaPorCnpj(row.cnpj_prest);
-                return !novo.isNull();
-            });
-    } catch (const std::exception &e) {
-        prompts().error(failureMessage(xml::companyInsertFailed(nota.kind, role), e) + kImportacaoParou);
+            kImportacaoParou))
         return Empresa::Falhou;
-    }
     ds->setValue(campo, novo);
     // Both lookups offer the new company.
     attempt(QStringLiteral("A lista de empresas não foi lida de novo"), [&] {

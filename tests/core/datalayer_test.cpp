@@ -15,7 +15,7 @@
 #include <optional>
 #include <thread>
 
-#include "core/data/commitcheck.h"
+#include "core/data/checkedwrite.h"
 #include "core/data/connection.h"
 #include "core/data/dberror.h"
 #include "core/data/query.h"
@@ -206,12 +206,12 @@ TEST_F(LayerTest, ACommitWhoseAnswerWasLostIsReadBack)
         SCOPED_TRACE(c.committed ? "committed" : "not committed");
         resetPlaces();
         makeChanges();
-        DbConnection::setFaultHookForTests([&](const QString &sql, const QVariantList &, bool answered) {
-            if (sql == "COMMIT" && answered == c.committed)
-                throw DbError("Lost connection to server during query", 2013, DbError::Kind::ConnectionLost);
-        });
-        const ApplyResult r = ds->store(StoreMode::AllOrNothing);
-        DbConnection::setFaultHookForTests(nullptr);
+        ApplyResult r;
+        {
+            zubtest::LostCommit lost({"", c.committed});
+            r = ds->store(StoreMode::AllOrNothing);
+            EXPECT_EQ(lost.lost(), 1);
+        }
         EXPECT_EQ(r.ok(), c.stored);
         if (c.stored) {
             expectChangesStoredOnce();
@@ -247,59 +247,53 @@ TEST_F(LayerTest, ACommitThatCannotBeReadBackIsToldAsNotKnown)
     EXPECT_TRUE(prompts->errors[0].endsWith("Confira os dados antes de gravar de novo."));
 }
 
-// A statement whose commit answer was lost, run through runCheckingCommit: the
-// look-up tells whether it is stored. Stored, it counts as done and the user is
-// told; not stored, or when the look-up fails too, it fails saying which.
-TEST_F(LayerTest, AStatementWhoseCommitAnswerWasLostIsLookedUp)
+// A one-row insert whose commit answer was lost, through the checked write:
+// found by the key it got and its values, it is told as stored and never run
+// again; surely not stored, it runs once more, and only a second loss tells it
+// as not stored; when the look-up fails too, the user is told that it is not
+// known and where to look.
+TEST_F(LayerTest, AnInsertWhoseCommitAnswerWasLostIsLookedUpAndToldAsItIs)
 {
+    const CheckedWriteTexts texts{"O local não foi incluído", "O local pode não ter sido incluído",
+                                  "o local está incluído", "Confira a lista de locais."};
+    const QString lostAgain = "O local não foi incluído: a conexão com o banco de dados foi perdida.\nA conexão com o "
+                              "banco de dados caiu de novo ao confirmar a gravação; os dados lidos de novo mostram que "
+                              "nada foi gravado.\nLost connection to server during query";
+    const QString notKnown = "O local pode não ter sido incluído: a conexão com o banco de dados foi perdida ao "
+                             "confirmar a gravação e os dados não puderam ser lidos de novo: não se sabe se ela foi "
+                             "feita. Confira a lista de locais.\nLost connection to server during query";
     const struct {
-        const char *what;
-        bool committed;   // whether the commit reached the server before its answer was lost
-        bool lookUpFails;
-        const char *says; // in the message or the failure
+        const char *name;
+        zubtest::LostCommit::Plan plan;
+        int writes, lost, rows;
+        QStringList messages, errors;
     } cases[] = {
-        {"stored", true, false, "a gravação está feita"},
-        {"not stored", false, false, "a gravação não foi feita"},
-        {"unknown", true, true, "não se sabe se ela foi feita"},
+        {"Stored", {"insert into local_zub", true}, 1, 1, 1, {storedAfterLossMessage("o local está incluído")}, {}},
+        {"Not stored", {"insert into local_zub", false}, 2, 1, 1, {}, {}},
+        {"Never stored", {"insert into local_zub", false, true}, 2, 2, 0, {}, {lostAgain}},
+        {"Not known", {"insert into local_zub", true, false, "select 1 from local_zub"}, 1, 1, 1, {}, {notKnown}},
     };
     for (const auto &c : cases) {
-        SCOPED_TRACE(c.what);
+        SCOPED_TRACE(c.name);
         prompts->clear();
-        const QString name = QString("Lost %1").arg(c.what);
-        DbConnection::setFaultHookForTests([&](const QString &sql, const QVariantList &, bool answered) {
-            if (sql == "COMMIT" && answered == c.committed)
-                throw DbError("Lost connection to server during query", 2013, DbError::Kind::ConnectionLost);
-        });
+        const QVariantMap values{{"loc_local", c.name}, {"cidade_local", QVariant()}};
         int writes = 0;
-        std::optional<DbError> failure;
-        try {
-            runCheckingCommit(
-                [&] {
-                    ++writes;
-                    dm->sqlq_zub->run("insert into local_zub (loc_local) values (:l)", {{"l", name}});
-                },
-                [&] {
-                    DbConnection::setFaultHookForTests(nullptr);
-                    if (c.lookUpFails)
-                        throw DbError("Lost connection to server during query", 2013, DbError::Kind::ConnectionLost);
-                    return places(name) > 0;
-                });
-        } catch (const DbError &e) {
-            failure = e;
+        std::optional<int> inserted;
+        {
+            zubtest::LostCommit lost(c.plan);
+            inserted = attemptCheckedInsert(texts, dm->sqlq_zub, "local_zub", "id_local", values, [&] {
+                ++writes;
+                return dm->sqlq_zub->run("insert into local_zub (loc_local, cidade_local) values (:loc_local, "
+                                         ":cidade_local)",
+                                         values);
+            });
+            EXPECT_EQ(lost.lost(), c.lost);
         }
-        DbConnection::setFaultHookForTests(nullptr);
-        EXPECT_EQ(writes, 1) << "never repeated blindly";
-        EXPECT_EQ(places(name), c.committed ? 1 : 0);
-        if (c.committed && !c.lookUpFails) {
-            EXPECT_FALSE(failure.has_value());
-            ASSERT_EQ(prompts->messages.size(), 1);
-            EXPECT_TRUE(prompts->messages[0].contains(c.says)) << prompts->messages[0].toStdString();
-        } else {
-            ASSERT_TRUE(failure.has_value());
-            EXPECT_EQ(failure->kind(), DbError::Kind::Uncertain);
-            EXPECT_TRUE(failure->text().contains(c.says)) << failure->text().toStdString();
-            EXPECT_TRUE(prompts->shown.isEmpty());
-        }
+        EXPECT_EQ(writes, c.writes);
+        EXPECT_EQ(places(c.name), c.rows);
+        EXPECT_EQ(inserted.has_value(), c.errors.isEmpty());
+        EXPECT_EQ(prompts->messages, c.messages);
+        EXPECT_EQ(prompts->errors, c.errors);
     }
 }
 

@@ -17,14 +17,15 @@
 #include <QTest>
 
 #include "core/base/shared.h"
+#include "core/data/checkedwrite.h"
 #include "core/data/connection.h"
-#include "core/data/dberror.h"
 #include "core/kit/dbgrid.h"
 #include "core/shell/scanner.h"
 #include "invoices/analise_fiscal.h"
 #include "invoices/invoice_fixture.h"
 #include "invoices/invoices_data.h"
 #include "invoices/notas.h"
+#include "support/lostcommit.h"
 #include "support/sanetest.h"
 #include "support/shellfixture.h"
 #include "support/ui.h"
@@ -233,32 +234,36 @@ TEST_F(PdfScreensTest, RegisterRefusesWhatIsNoWholeOpenPdf)
     }
 }
 
-// The answer to the commit of a PDF's store is lost after the server stored
-// it: the PDF is looked for, found, and the user is told it is stored.
-TEST_F(PdfScreensTest, APdfWhoseCommitAnswerWasLostIsFoundStored)
+// The answer to the commit of a PDF's store, and then of its removal, is lost
+// after the server wrote it: each is looked for, found, and told as done.
+TEST_F(PdfScreensTest, APdfWriteWhoseCommitAnswerWasLostIsFoundDone)
 {
     const int a = nota({.prestador = 201, .tomador = 19, .num = "1", .emissao = {2020, 12, 2}, .compet = {2020, 12, 2}});
     loginAsAdmin();
     openScreen<TNotas>("Notas_fiscais", "pn_notas");
     ui::clickCell(w<DbGrid>("dbg_not1"), 0, "num_nota");
-    bool gravando = false;
-    DbConnection::setFaultHookForTests([&](const QString &sql, const QVariantList &, bool answered) {
-        if (!answered && sql.contains("img_nota=?"))
-            gravando = true;
-        else if (answered && gravando && sql == "COMMIT") {
-            gravando = false;
-            throw DbError("Lost connection to server during query", 2013, DbError::Kind::ConnectionLost);
-        }
-    });
     const QByteArray uma = zubtest::makePdf(1);
     prompts->files.push_back(arquivo("nota.pdf", uma));
-    clica("bt_grava_img_nota");
-    DbConnection::setFaultHookForTests(nullptr);
+    {
+        zubtest::LostCommit lost({"update contnotas set img_nota=?", true});
+        clica("bt_grava_img_nota");
+        EXPECT_EQ(lost.lost(), 1);
+    }
     EXPECT_TRUE(prompts->errors.isEmpty()) << erros().toStdString();
-    EXPECT_EQ(prompts->messages, QStringList{"A conexão com o banco de dados caiu ao confirmar a gravação. Os dados "
-                                             "foram lidos de novo: a gravação está feita."});
+    EXPECT_EQ(prompts->messages, QStringList{storedAfterLossMessage(QString("a imagem da nota %1 está gravada").arg(a))});
     EXPECT_EQ(campo("img_nota", a).toByteArray(), uma);
     EXPECT_EQ(w<QPdfView>("pdfv_nota")->document(), win->gt_pdf_nota);
+
+    prompts->clear();
+    prompts->answers.push_back(mrYes);
+    {
+        zubtest::LostCommit lost({"update contnotas set img_nota=NULL", true});
+        clica("bt_del_img_nota");
+        EXPECT_EQ(lost.lost(), 1);
+    }
+    EXPECT_TRUE(prompts->errors.isEmpty()) << erros().toStdString();
+    EXPECT_EQ(prompts->messages, QStringList{storedAfterLossMessage(QString("a imagem da nota %1 está apagada").arg(a))});
+    EXPECT_TRUE(campo("img_nota", a).isNull());
 }
 
 // A machine without SANE: the register opens without a word, each scan button

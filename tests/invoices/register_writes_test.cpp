@@ -19,11 +19,13 @@
 #include <thread>
 
 #include "core/base/prompts.h"
+#include "core/data/checkedwrite.h"
 #include "core/data/connection.h"
 #include "core/kit/dbgrid.h"
 #include "invoices/invoice_xml.h"
 #include "invoices/notas_fixture.h"
 #include "support/deadlock.h"
+#include "support/lostcommit.h"
 
 using namespace zub;
 namespace ui = zubtest::ui;
@@ -357,6 +359,74 @@ TEST_F(ImportaXmlTest, ADeadlockRegisteringATakerIsRepeatedOrStopsTheImport)
         EXPECT_FALSE(ds()->hasPendingChanges());
         clica("bt_inclui_nota");
         EXPECT_EQ(count("select count(*) from contnotas"), 0);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The answer to the commit of an invoice's delete is lost after the server
+// deleted it: the invoice is looked for, found gone, and told as deleted.
+TEST_F(NotasTest, ADeleteWhoseCommitAnswerWasLostIsFoundDone)
+{
+    const int a = nota("a", QDate(2020, 12, 2), QDate(2020, 12, 2));
+    nota("b", QDate(2020, 12, 3), QDate(2020, 12, 3));
+    abre();
+    ui::clickCell(w<DbGrid>("dbg_not1"), linhaDaNota(a), "num_nota");
+    prompts->clear();
+    prompts->answers.push_back(mrYes);
+    {
+        zubtest::LostCommit lost({"delete from contnotas", true});
+        clica("bt_deleta_nota");
+        EXPECT_EQ(lost.lost(), 1);
+    }
+    EXPECT_TRUE(prompts->errors.isEmpty()) << prompts->errors.join('|').toStdString();
+    EXPECT_EQ(prompts->messages, QStringList{storedAfterLossMessage(QString("a nota %1 está deletada").arg(a))});
+    EXPECT_EQ(count("select count(*) from contnotas where id_cont=?", {a}), 0);
+    EXPECT_EQ(numerosNaLista(), QStringList{"b"});
+}
+
+// The answer to the commit of a taker registered by an import is lost after
+// the server stored it: the company is found by the id it got and what was
+// written, told as registered once, and the import goes on with it. When it
+// cannot be looked up, the user is told that it is not known and where to
+// look, and the import stops.
+TEST_F(ImportaXmlTest, ACompanyWhoseCommitAnswerWasLostIsFoundRegistered)
+{
+    empresa(501, "Grupo Cirurgico Horizonte S/S", "33444555000190");
+    const QString cnpj = "66777888000102";
+    for (const bool lookUpFails : {false, true}) {
+        SCOPED_TRACE(lookUpFails ? "the look-up fails" : "found");
+        dbs->exec(db, "delete from prestador where cnpj_prest=?", {cnpj});
+        abre();
+        prompts->clear();
+        prompts->answers = {mrYes, mrNo};
+        {
+            zubtest::LostCommit lost({"insert into prestador", true, false,
+                                      lookUpFails ? "select 1 from prestador" : QString()});
+            importa("bt_imp_xml", "nfse-2.03.xml");
+            EXPECT_EQ(lost.lost(), 1);
+        }
+        const QList<QVariantList> empresas = dbs->rows(db, "select id_prest from prestador where cnpj_prest=?", {cnpj});
+        ASSERT_EQ(empresas.size(), 1);
+        if (!lookUpFails) {
+            EXPECT_TRUE(prompts->errors.isEmpty()) << prompts->errors.join('|').toStdString();
+            EXPECT_EQ(prompts->messages,
+                      QStringList{storedAfterLossMessage("a empresa D'Ávila Serviços Ltda está cadastrada")});
+            EXPECT_EQ(ds()->state(), DataSetState::Insert);
+            EXPECT_EQ(ds()->asInteger("tomador_id_cont"), empresas[0][0].toInt());
+            ds()->cancel();
+        } else {
+            EXPECT_TRUE(prompts->messages.isEmpty()) << prompts->messages.join('|').toStdString();
+            EXPECT_EQ(prompts->errors,
+                      QStringList{"A empresa D'Ávila Serviços Ltda pode não ter sido cadastrada: a conexão com o banco "
+                                  "de dados foi perdida ao confirmar a gravação e os dados não puderam ser lidos de "
+                                  "novo: não se sabe se ela foi feita. Confira o cadastro de empresas antes de "
+                                  "importar a nota de novo.\nLost connection to server during query\n\nA importação "
+                                  "parou: a nota não foi importada."});
+            EXPECT_FALSE(ds()->hasPendingChanges());
+        }
     }
 }
 

@@ -68,7 +68,8 @@ WriteOutcome runCheckedUnit(DbConnection *conn, const std::function<void()> &bod
     }
 }
 
-std::optional<WriteOutcome> attemptChecked(const CheckedWriteTexts &texts, const std::function<WriteOutcome()> &work)
+std::optional<WriteOutcome> attemptChecked(const CheckedWriteTexts &texts, const std::function<WriteOutcome()> &work,
+                                           const QString &afterFailure)
 {
     try {
         const WriteOutcome o = work();
@@ -76,9 +77,11 @@ std::optional<WriteOutcome> attemptChecked(const CheckedWriteTexts &texts, const
             prompts().message(storedAfterLossMessage(texts.stored));
         return o;
     } catch (const DbError &e) {
-        prompts().error(failureMessage(e.kind() == DbError::Kind::Uncertain ? texts.uncertain : texts.notStored, e));
+        prompts().error(
+            failureMessage(e.kind() == DbError::Kind::Uncertain ? texts.uncertain : texts.notStored, e) +
+            afterFailure);
     } catch (const std::exception &e) {
-        prompts().error(failureMessage(texts.notStored, e));
+        prompts().error(failureMessage(texts.notStored, e) + afterFailure);
     }
     return std::nullopt;
 }
@@ -93,27 +96,39 @@ std::optional<WriteOutcome> attemptCheckedWrite(DbConnection *conn, const Checke
     });
 }
 
-std::optional<int> attemptCheckedInsert(const CheckedWriteTexts &texts, Query *q, const QString &table,
-                                        const QString &keyColumn, const QVariantMap &values,
-                                        const std::function<int()> &insert)
+WriteOutcome runCheckedInsert(Query *q, const QString &table, const QString &keyColumn, const QVariantMap &values,
+                              const std::function<int()> &insert, const QString &howToCheck, int *inserted)
 {
-    int inserted = 0;
+    int rows = 0;
     QVariant key;
     const auto body = [&] {
         key = QVariant();
-        inserted = insert();
-        if (inserted > 0)
+        rows = insert();
+        if (rows > 0)
             key = q->lastInsertId();
     };
     const auto isStored = [&] {
         // Nothing inserted: the guard found the same row stored already.
-        if (inserted == 0)
+        if (rows == 0)
             return true;
         QVariantMap row = values;
         row.insert(keyColumn, key);
         return rowStored(q, table, row);
     };
-    if (!attemptCheckedWrite(q->connection(), texts, body, isStored, &inserted))
+    const WriteOutcome o = runCheckedUnit(q->connection(), body, isStored, howToCheck);
+    if (inserted)
+        *inserted = rows;
+    return rows == 0 ? WriteOutcome::Stored : o;
+}
+
+std::optional<int> attemptCheckedInsert(const CheckedWriteTexts &texts, Query *q, const QString &table,
+                                        const QString &keyColumn, const QVariantMap &values,
+                                        const std::function<int()> &insert)
+{
+    int inserted = 0;
+    if (!attemptChecked(texts, [&] {
+            return runCheckedInsert(q, table, keyColumn, values, insert, texts.howToCheck, &inserted);
+        }))
         return std::nullopt;
     return inserted;
 }

@@ -47,9 +47,11 @@ struct CheckedWriteTexts {
 
 // Runs work, a checked write (runCheckedUnit), and tells the user what came of
 // it: nothing when it was committed; that it is stored when it was found after
-// a lost answer; otherwise the failure with its cause. Returns the outcome, or
-// nullopt when the write is not stored or not known to be.
-std::optional<WriteOutcome> attemptChecked(const CheckedWriteTexts &texts, const std::function<WriteOutcome()> &work);
+// a lost answer; otherwise the failure with its cause, and afterFailure on
+// lines of its own after it (what else the failure stopped). Returns the
+// outcome, or nullopt when the write is not stored or not known to be.
+std::optional<WriteOutcome> attemptChecked(const CheckedWriteTexts &texts, const std::function<WriteOutcome()> &work,
+                                           const QString &afterFailure = QString());
 // The same for a checked write of body and isStored on conn, with
 // texts.howToCheck. When body counts the rows it changed in *changed, a write
 // that changed none had nothing a lost answer could lose: it is told as
@@ -58,12 +60,17 @@ std::optional<WriteOutcome> attemptCheckedWrite(DbConnection *conn, const Checke
                                                 const std::function<void()> &body,
                                                 const std::function<bool()> &isStored, const int *changed = nullptr);
 
-// A checked insert of one row into table through q: insert runs its
-// statement in the write's unit and returns the rows it inserted (0 when its
-// guard found the row there already). When the answer to the commit is lost,
-// the row is looked for by the key keyColumn got and every value it was given
-// (values). Tells the user as attemptChecked does; returns the rows inserted,
-// or nullopt when nothing is stored or that is not known.
+// A checked insert of one row into table through q (runCheckedUnit): insert
+// runs its statement in the write's unit and returns the rows it inserted (0
+// when its guard found the row there already: nothing a lost answer could
+// lose). When the answer to the commit is lost, the row is looked for by the
+// key keyColumn got and every value it was given (values, each as the column
+// keeps it: a moment to the second for a DATETIME). *inserted, when given,
+// gets the rows inserted. Throws as runCheckedUnit does.
+WriteOutcome runCheckedInsert(Query *q, const QString &table, const QString &keyColumn, const QVariantMap &values,
+                              const std::function<int()> &insert, const QString &howToCheck, int *inserted = nullptr);
+// The same, telling the user as attemptChecked does; returns the rows
+// inserted, or nullopt when nothing is stored or that is not known.
 std::optional<int> attemptCheckedInsert(const CheckedWriteTexts &texts, Query *q, const QString &table,
                                         const QString &keyColumn, const QVariantMap &values,
                                         const std::function<int()> &insert);
