@@ -12,6 +12,7 @@
 #include "core/shell/mail.h"
 #include "payout/deposit_run.h"
 #include "payout/mail_summary.h"
+#include "payout/payout_data.h"
 #include "payout/payout_rules.h"
 #include "payout/payout_sql.h"
 #include "payout/run_outputs.h"
@@ -262,25 +263,32 @@ RequestContext readContext(const DepositParams &params, const QDate &competence)
     return c;
 }
 
-// The mail-log row of a request the server accepted. A message that left out
-// an address that is no e-mail address is logged with the addresses it went to.
+// The mail-log row of a request the server accepted, as the run's summary
+// tells it. A message that left out an address that is no e-mail address is
+// logged with the addresses it went to.
 void logRequest(const RequestContext &c, const RequestCompany &company, const QString &subject,
-                const QStringList &body, const MailResult &sent)
+                const QStringList &body, const MailResult &sent, MailRunSummary &summary)
 {
-    dm->sqlq_zub->run(QString::fromLatin1(payout_sql::kInsertMailLog),
-                      {{"sender", c.payer.mail_remet},
-                       {"destino", recipientsSentTo(company.administrador, sent)},
-                       {"to_cc", recipientsSentTo(company.email_copia, sent)},
-                       {"to_bcc", QStringLiteral("")},
-                       {"assunto", subject},
-                       // The closing line is not kept.
-                       {"mensagem", body.mid(0, body.size() - 1).join(QString())},
-                       {"data_envio", clock().now()},
-                       {"loc_zub", c.place},
-                       {"data_trab", c.workDate},
-                       {"empresa", company.r_social_zub},
-                       {"remetente", c.payer.r_social},
-                       {"usuario", session().user}});
+    const CheckedWriteTexts texts = sentMailLogTexts(company.r_social_zub);
+    try {
+        const WriteOutcome o = logSentMail({{"sender", c.payer.mail_remet},
+                                            {"destino", recipientsSentTo(company.administrador, sent)},
+                                            {"to_cc", recipientsSentTo(company.email_copia, sent)},
+                                            {"to_bcc", QStringLiteral("")},
+                                            {"assunto", subject},
+                                            // The closing line is not kept.
+                                            {"mensagem", body.mid(0, body.size() - 1).join(QString())},
+                                            {"loc_zub", c.place},
+                                            {"data_trab", c.workDate},
+                                            {"empresa", company.r_social_zub},
+                                            {"remetente", c.payer.r_social},
+                                            {"usuario", session().user}},
+                                           texts.howToCheck);
+        if (o == WriteOutcome::StoredAfterLoss)
+            summary.note(storedAfterLossMessage(texts.stored));
+    } catch (const std::exception &e) {
+        summary.note(checkedWriteFailure(texts, e));
+    }
 }
 
 } // namespace
@@ -380,12 +388,7 @@ bool runInvoiceRequests(const RequestRunInput &in)
                     if (EnviarEmail(subject, company.administrador, company.email_copia, QString(), payer.mail_remet,
                                     payer.mail_remet_serv, payer.mail_remet_pass, payer.r_social, body, &r)) {
                         summary.sent();
-                        try {
-                            logRequest(context, company, subject, body, r);
-                        } catch (const DbError &e) {
-                            summary.note(QStringLiteral("Não gerado o log de envio de e-mail para ") + who +
-                                         QStringLiteral(": ") + e.text());
-                        }
+                        logRequest(context, company, subject, body, r, summary);
                     } else {
                         summary.notSent(who, r);
                     }

@@ -185,20 +185,20 @@ void TMailLog::Reenviaremail1Click()
         // The re-send as the server took it: from the mailbox it went out
         // through, to the addresses it went to, for the work month of the
         // e-mail it repeats.
-        attempt(QStringLiteral("Não gerado o log de envio de e-mail"), [&] {
-            dm->sqlq_zub->run(QString::fromLatin1(payout_sql::kInsertMailLog),
-                              {{"sender", sender},
-                               {"destino", recipientsSentTo(destino, sent)},
-                               {"to_cc", recipientsSentTo(toCc, sent)},
-                               {"to_bcc", QString("")},
-                               {"assunto", assunto},
-                               {"mensagem", body.join(QString())},
-                               {"data_envio", clock().now()},
-                               {"loc_zub", place},
-                               {"data_trab", workDate},
-                               {"empresa", empresa},
-                               {"remetente", payerName},
-                               {"usuario", session().user}});
+        const CheckedWriteTexts texts = sentMailLogTexts();
+        attemptChecked(texts, [&] {
+            return logSentMail({{"sender", sender},
+                                {"destino", recipientsSentTo(destino, sent)},
+                                {"to_cc", recipientsSentTo(toCc, sent)},
+                                {"to_bcc", QString("")},
+                                {"assunto", assunto},
+                                {"mensagem", body.join(QString())},
+                                {"loc_zub", place},
+                                {"data_trab", workDate},
+                                {"empresa", empresa},
+                                {"remetente", payerName},
+                                {"usuario", session().user}},
+                               texts.howToCheck);
         });
         if (!sent.skipped.isEmpty())
             prompts().message(QStringLiteral("O e-mail foi reenviado; ") + skippedAddressesText(sent.skipped));

@@ -1,5 +1,7 @@
 #include "payout/payout_data.h"
 
+#include "core/base/clock.h"
+#include "core/data/query.h"
 #include "core/data/tablefields.h"
 #include "payout/payout_sql.h"
 
@@ -53,5 +55,25 @@ PayoutData::PayoutData(Tdm *owner) : DataGroup(owner)
 }
 
 PayoutData &payoutData() { return dm->group<PayoutData>(); }
+
+CheckedWriteTexts sentMailLogTexts(const QString &to)
+{
+    const QString of = to.isEmpty() ? QString() : QStringLiteral(" para ") + to;
+    return {QStringLiteral("Não gerado o log de envio de e-mail") + of,
+            QStringLiteral("O log de envio de e-mail%1 pode não ter sido gravado").arg(of),
+            QStringLiteral("o log de envio de e-mail%1 está gravado").arg(of),
+            QStringLiteral("Busque o mês de hoje em \"Notas solicitadas por e-mail\" e confira se o envio aparece.")};
+}
+
+WriteOutcome logSentMail(QVariantMap row, const QString &howToCheck)
+{
+    // The column keeps whole seconds: the row is looked up by what it holds.
+    const QDateTime now = clock().now();
+    const QTime t = now.time();
+    row.insert(QStringLiteral("data_envio"), QDateTime(now.date(), QTime(t.hour(), t.minute(), t.second())));
+    return runCheckedInsert(
+        dm->sqlq_zub, QStringLiteral("cont_mail_notas"), QStringLiteral("Id_mail"), row,
+        [&] { return dm->sqlq_zub->run(QString::fromLatin1(payout_sql::kInsertMailLog), row); }, howToCheck);
+}
 
 } // namespace zub

@@ -2,6 +2,7 @@
 // The data of the payout screens: the deposit screen's choosers, the fee that
 // payout charges, the run's working selections and its four result lists, and
 // the lists of the deposit dates and the deposit report, and the mail log.
+#include "core/data/checkedwrite.h"
 #include "core/data/u_dm.h"
 
 namespace zub {
@@ -50,5 +51,15 @@ public:
 };
 
 PayoutData &payoutData();
+
+// What is said of the mail-log row of a message sent to `to` (none: the
+// message the screen shows).
+CheckedWriteTexts sentMailLogTexts(const QString &to = QString());
+// Writes the mail-log row (cont_mail_notas) of a message the server accepted:
+// row holds every column but data_envio, which is now, to the second as the
+// column keeps it. A checked insert (core/data/checkedwrite.h): after a lost
+// commit answer the row is looked up by the id it got and its values, and a
+// row found is never written again. Throws as runCheckedInsert does.
+WriteOutcome logSentMail(QVariantMap row, const QString &howToCheck);
 
 } // namespace zub

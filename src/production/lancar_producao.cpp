@@ -503,10 +503,13 @@ void TLancarProducao::bt_grava_cirClick()
         r.chooser->sync();
 
     // Nothing was written when the insert fails; what was typed stays for another try.
-    if (!attempt(kNotSaved, [&] {
-            const fees::EntryRow row = fees::entryRow(entryInput());
-            dm->sqlq_zub->run(fees::insertSql(), row.boundValues());
-        })) {
+    // An insert whose commit answer was lost is looked up and told as it is.
+    const CheckedWriteTexts texts{kNotSaved, QStringLiteral("A produção pode não ter sido gravada"),
+                                  QStringLiteral("a produção está gravada"),
+                                  QStringLiteral("Confira a lista do mês antes de gravá-la de novo.")};
+    QVariantMap values;
+    if (!attempt(kNotSaved, [&] { values = fees::entryRow(entryInput()).boundValues(); }) ||
+        !storeProductionRow(texts, values, [&] { return dm->sqlq_zub->run(fees::insertSql(), values); })) {
         listMonth();
         return;
     }
@@ -586,8 +589,10 @@ void TLancarProducao::bt_del_regClick()
         say(QStringLiteral("Deleção não permitida"));
         return;
     }
-    attempt(QStringLiteral("Não é possível este comando !"), [&] {
-        dm->sqlq_zub->run(QString::fromLatin1(production_sql::kApagaProducao), {{"numero", numero}});
+    const QString failed = QStringLiteral("Não é possível este comando !");
+    if (!deleteProductionRow(numero, QString::fromLatin1(production_sql::kApagaProducao), {{"numero", numero}}, failed))
+        return;
+    attempt(failed, [&] {
         z->refresh();
         z->last();
         atualsoma();

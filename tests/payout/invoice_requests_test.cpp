@@ -14,6 +14,7 @@
 #include <QTest>
 #include <optional>
 
+#include "core/data/checkedwrite.h"
 #include "core/data/connection.h"
 #include "core/data/dberror.h"
 #include "core/data/u_dm.h"
@@ -24,6 +25,7 @@
 #include "payout/u_m_geridas.h"
 #include "core/data/fieldinput.h"
 #include "support/hostile.h"
+#include "support/lostcommit.h"
 #include "support/settingsfile.h"
 #include "support/ticks.h"
 
@@ -517,6 +519,47 @@ TEST_F(InvoiceRequestsTest, ARunCancelledAfterTheFirstCompanySendsNothingMore)
     EXPECT_EQ(win->findChild<QPushButton *>("bt_cancelar_execucao"), nullptr);
     EXPECT_TRUE(child<QWidget>("bt_gera_lista_dep")->isEnabled());
     EXPECT_TRUE(win->menuBar()->isEnabled());
+}
+
+// The answer to the commit of a request's log row is lost after the server
+// stored it: the row is looked for (its moment to the second, as the column
+// keeps it), found, and the summary says that it is stored; when it cannot be
+// looked up, the summary says that it may not be stored and where to look.
+// Either way the row is there once and the message counts as sent.
+TEST_F(InvoiceRequestsTest, ALogRowWhoseCommitAnswerWasLostIsFoundOrSaidNotKnown)
+{
+    fixedClock->set(QDateTime(QDate(2020, 12, 17), QTime(9, 30, 0, 600)));
+    const struct {
+        const char *what;
+        zubtest::LostCommit::Plan plan;
+        QString note;
+    } cases[] = {
+        {"found",
+         {"insert into cont_mail_notas", true},
+         storedAfterLossMessage("o log de envio de e-mail para " + kGroupName + " está gravado")},
+        {"not known",
+         {"insert into cont_mail_notas", true, false, "select 1 from cont_mail_notas"},
+         "O log de envio de e-mail para " + kGroupName +
+             " pode não ter sido gravado: a conexão com o banco de dados foi perdida ao confirmar a gravação e os "
+             "dados não puderam ser lidos de novo: não se sabe se ela foi feita. Busque o mês de hoje em \"Notas "
+             "solicitadas por e-mail\" e confira se o envio aparece.\nLost connection to server during query"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        dbs->exec(dbs->clientDb(), "delete from cont_mail_notas");
+        runList();
+        prompts->answers = {mrYes};
+        {
+            zubtest::LostCommit lost(c.plan);
+            request("bt_sol_not_ger");
+            EXPECT_EQ(lost.lost(), 1);
+        }
+        const QList<QVariantList> log = mailLog();
+        ASSERT_EQ(log.size(), 1);
+        EXPECT_EQ(log[0][6].toDateTime(), QDateTime(QDate(2020, 12, 17), QTime(9, 30)));
+        EXPECT_EQ(prompts->messages.value(1),
+                  "Envio encerrado: 1 e-mail(s) enviado(s), 0 não enviado(s), 0 com falha.\n" + c.note);
+    }
 }
 
 // The payer's server takes each message and never answers. Each send comes

@@ -16,6 +16,7 @@
 #include <QTextDocument>
 
 #include "core/base/settings.h"
+#include "core/data/checkedwrite.h"
 #include "core/data/fieldinput.h"
 #include "core/data/query.h"
 #include "core/data/u_dm.h"
@@ -24,6 +25,7 @@
 #include "core/kit/htmlview.h"
 #include "payout/mail_log.h"
 #include "support/hostile.h"
+#include "support/lostcommit.h"
 #include "support/qtprint.h"
 #include "support/shellfixture.h"
 #include "support/smtpserver.h"
@@ -280,6 +282,29 @@ TEST_F(MailLogTest, ALostConnectionIsReadAgainAndARefusedLogRowIsSaid)
         << prompts->errors[0].toStdString();
     EXPECT_TRUE(prompts->errors[0].contains("recusado pelo teste"));
     EXPECT_TRUE(resent().isEmpty());
+}
+
+// The answer to the commit of the re-send's log row is lost after the server
+// stored it: the row is looked for (its moment as the column keeps it, to the
+// second), found, told as stored, and there once.
+TEST_F(MailLogTest, AResendLogRowWhoseCommitAnswerWasLostIsFoundStored)
+{
+    fixedClock->set(QDateTime(QDate(2020, 12, 17), QTime(9, 30, 0, 600)));
+    open();
+    searchMonth("01/03/2020");
+    ui::clickCell(grid(), 1, "assunto");
+    {
+        zubtest::LostCommit lost({"insert into cont_mail_notas", true});
+        ui::click(child<QPushButton>("Button10"));
+        EXPECT_EQ(lost.lost(), 1);
+    }
+    EXPECT_EQ(mail->messages().size(), 1);
+    EXPECT_TRUE(prompts->errors.isEmpty()) << prompts->errors.join('\n').toStdString();
+    EXPECT_EQ(prompts->messages, QStringList{storedAfterLossMessage("o log de envio de e-mail está gravado")});
+    const QList<QVariantList> rows = resent();
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0][4].toString(), "FW:Pedido de nota UM");
+    EXPECT_EQ(rows[0][6].toDateTime(), QDateTime(QDate(2020, 12, 17), QTime(9, 30)));
 }
 
 // The company's server takes the re-sent message and never answers: the

@@ -16,6 +16,7 @@
 #include <QTest>
 #include <functional>
 
+#include "core/data/checkedwrite.h"
 #include "core/kit/binders.h"
 #include "core/kit/datepicker.h"
 #include "core/kit/dbgrid.h"
@@ -23,6 +24,7 @@
 #include "production/lancar_producao.h"
 #include "production/surgeon_fees.h"
 #include "support/hostile.h"
+#include "support/lostcommit.h"
 #include "support/shellfixture.h"
 #include "support/ui.h"
 #include "surgeon_entry.h"
@@ -590,6 +592,40 @@ TEST_F(SurgeonFormTest, ASaveSaysWhetherItsInsertFailed)
     EXPECT_TRUE(prompts->errors[0].startsWith("Produção gravada. A lista do mês não pôde ser atualizada: "));
     EXPECT_FALSE(prompts->shown.join('\n').contains(kNotSaved));
     EXPECT_EQ(child<QLineEdit>("obs_zub")->text(), "obs");
+}
+
+// The answer to the commit of a save, and then of the delete of its row, is
+// lost after the server wrote it: each is looked for, found and told as done,
+// never to be done again; the row is stored once, then gone.
+TEST_F(SurgeonFormTest, ASaveAndADeleteWhoseCommitAnswersWereLostAreToldAsDone)
+{
+    chooseRegisters();
+    typeEntry();
+    {
+        zubtest::LostCommit lost({"insert into zubernacolo", true});
+        click("bt_grava_cir");
+        EXPECT_EQ(lost.lost(), 1);
+    }
+    EXPECT_TRUE(prompts->errors.isEmpty()) << prompts->errors.join('\n').toStdString();
+    EXPECT_EQ(prompts->messages, QStringList{storedAfterLossMessage("a produção está gravada")});
+    ASSERT_EQ(stored(), 1);
+    EXPECT_EQ(grid()->model()->rowCount(), 1);
+    EXPECT_EQ(child<QLineEdit>("obs_zub")->text(), "obs");
+
+    const int numero = dbs->scalar(dbs->clientDb(), "select numero from zubernacolo").toInt();
+    clickListRow(numero);
+    prompts->clear();
+    prompts->answers = {mrYes};
+    {
+        zubtest::LostCommit lost({"delete from zubernacolo", true});
+        click("bt_del_reg");
+        EXPECT_EQ(lost.lost(), 1);
+    }
+    EXPECT_TRUE(prompts->errors.isEmpty()) << prompts->errors.join('\n').toStdString();
+    EXPECT_EQ(prompts->messages,
+              QStringList{storedAfterLossMessage(QString("o registro %1 está deletado").arg(numero))});
+    EXPECT_EQ(stored(), 0);
+    EXPECT_EQ(grid()->model()->rowCount(), 0);
 }
 
 } // namespace

@@ -68,6 +68,12 @@ WriteOutcome runCheckedUnit(DbConnection *conn, const std::function<void()> &bod
     }
 }
 
+QString checkedWriteFailure(const CheckedWriteTexts &texts, const std::exception &e)
+{
+    const auto *db = dynamic_cast<const DbError *>(&e);
+    return failureMessage(db && db->kind() == DbError::Kind::Uncertain ? texts.uncertain : texts.notStored, e);
+}
+
 std::optional<WriteOutcome> attemptChecked(const CheckedWriteTexts &texts, const std::function<WriteOutcome()> &work,
                                            const QString &afterFailure)
 {
@@ -76,12 +82,8 @@ std::optional<WriteOutcome> attemptChecked(const CheckedWriteTexts &texts, const
         if (o == WriteOutcome::StoredAfterLoss)
             prompts().message(storedAfterLossMessage(texts.stored));
         return o;
-    } catch (const DbError &e) {
-        prompts().error(
-            failureMessage(e.kind() == DbError::Kind::Uncertain ? texts.uncertain : texts.notStored, e) +
-            afterFailure);
     } catch (const std::exception &e) {
-        prompts().error(failureMessage(texts.notStored, e) + afterFailure);
+        prompts().error(checkedWriteFailure(texts, e) + afterFailure);
     }
     return std::nullopt;
 }

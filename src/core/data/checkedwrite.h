@@ -15,6 +15,7 @@
 // A write found stored is never run again, so nothing is stored twice.
 #include <QString>
 #include <QVariantMap>
+#include <exception>
 #include <functional>
 #include <optional>
 
@@ -44,6 +45,11 @@ struct CheckedWriteTexts {
     QString stored;     // what is stored, said after a lost answer ("o plantão está gravado")
     QString howToCheck; // where the user sees what is stored
 };
+
+// How a failed checked write reads: "<notStored>: <cause>." or, when it is not
+// known whether it is stored, "<uncertain>: <cause>. <howToCheck>"; the
+// server's text on a line of its own after either.
+QString checkedWriteFailure(const CheckedWriteTexts &texts, const std::exception &e);
 
 // Runs work, a checked write (runCheckedUnit), and tells the user what came of
 // it: nothing when it was committed; that it is stored when it was found after
