@@ -285,8 +285,12 @@ DepositOutcome runDepositList(const DepositParams &params, const LongRunView &vi
             failure.reset();
             try {
                 // One unit of work: every write of the run is stored, or none. A
-                // connection lost before the commit repeats the whole run.
-                runUnit(dm->my_conexao_med, [&] { result = depositTransaction(params, scope, notices); });
+                // connection lost before the commit, or a deadlock, repeats the
+                // whole run; each try names only a step of its own.
+                runUnit(dm->my_conexao_med, [&] {
+                    g_failedStep.clear();
+                    result = depositTransaction(params, scope, notices);
+                });
                 break;
             } catch (const DbError &e) {
                 result.reset();

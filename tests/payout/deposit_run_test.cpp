@@ -670,6 +670,59 @@ TEST_F(DepositRunTest, AConnectionLostMidRunRepeatsTheWholeRunOrLeavesTheMonthAs
     }
 }
 
+// A try broken in the withholdings step (its connection lost, or rolled back
+// by the server to end a deadlock) is made again, and that second try is
+// refused at its commit: the failure names the commit, never the step where
+// the first try broke, and the month is as it was.
+TEST_F(DepositRunTest, AFailureAfterARepeatedTryNamesTheStepOfTheLastTry)
+{
+    QList<QVariantList> clean;
+    const DepositParams p = datingRun(&clean);
+    const struct {
+        const char *what;
+        std::function<void()> breakTry;
+    } cases[] = {
+        {"connection lost",
+         [] { throw DbError("Lost connection to server during query", 2013, DbError::Kind::ConnectionLost); }},
+        {"deadlock",
+         [] {
+             // The server rolls the whole transaction back as it answers.
+             QSqlQuery(dm->my_conexao_med->database()).exec("ROLLBACK");
+             throw DbError("Deadlock found when trying to get lock; try restarting transaction", 1213,
+                           DbError::Kind::Refused);
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        freshMonth();
+        const QList<QVariantList> before = monthState();
+        int tries = 0;
+        bool broken = false;
+        DbConnection::setFaultHookForTests([&](const QString &sql, const QVariantList &, bool answered) {
+            if (answered)
+                return;
+            // Each try begins its writes by clearing the month's withholdings.
+            if (sql.startsWith("delete from prestador_ret"))
+                ++tries;
+            else if (sql.startsWith("insert into prestador_ret") && !broken) {
+                broken = true;
+                c.breakTry();
+            } else if (sql == "COMMIT" && tries == 2)
+                throw DbError("recusado pelo teste", 1180, DbError::Kind::Refused);
+        });
+        const DepositOutcome outcome = run(p);
+        DbConnection::setFaultHookForTests(nullptr);
+        EXPECT_EQ(outcome, DepositOutcome::Failed);
+        EXPECT_EQ(tries, 2);
+        EXPECT_EQ(monthState(), before);
+        ASSERT_EQ(prompts->errors.size(), 1);
+        EXPECT_TRUE(prompts->errors[0].startsWith(
+            "A lista de depósitos não foi gerada e nada foi gravado (falhou a confirmação da gravação): "))
+            << prompts->errors[0].toStdString();
+        EXPECT_TRUE(prompts->errors[0].contains("recusado pelo teste")) << prompts->errors[0].toStdString();
+    }
+}
+
 // The answer to the run's commit lost: the run is made once more, the month
 // is what one clean run leaves, and the user is told that it is stored; lost
 // again, the user is told that it may not be stored and how to make sure.
