@@ -243,10 +243,10 @@ bool QtReportDialogs::outputOptions(ReportDestination &choice)
     QDialog dlg(QApplication::activeWindow());
     dlg.setObjectName(QStringLiteral("dlg_output_options"));
     dlg.setWindowTitle(QStringLiteral("Output Options"));
-    auto *box = new QGroupBox(QStringLiteral("Report Destination"), &dlg);
-    auto *printer = new QRadioButton(QStringLiteral("Printer"), box);
-    auto *preview = new QRadioButton(QStringLiteral("Preview"), box);
-    auto *file = new QRadioButton(QStringLiteral("File"), box);
+    auto *box = new QGroupBox(QStringLiteral("Destino do relatório"), &dlg);
+    auto *printer = new QRadioButton(QStringLiteral("Impressora"), box);
+    auto *preview = new QRadioButton(QStringLiteral("Visualizar"), box);
+    auto *file = new QRadioButton(QStringLiteral("Arquivo"), box);
     printer->setObjectName(QStringLiteral("rb_printer"));
     preview->setObjectName(QStringLiteral("rb_preview"));
     file->setObjectName(QStringLiteral("rb_file"));
@@ -409,7 +409,7 @@ Report::Outcome Report::execute() const
         break;
     }
     case ReportDestination::File: {
-        QString path = prompts().saveFileName(QStringLiteral("Output Options"), settings().workPath(),
+        QString path = prompts().saveFileName(QStringLiteral("Salvar como"), settings().workPath(),
                                               QStringLiteral("PDF (*.pdf)"));
         if (path.isEmpty())
             return Outcome::Cancelled;

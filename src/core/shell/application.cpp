@@ -1,8 +1,10 @@
 #include "core/shell/application.h"
 
+#include <QLibraryInfo>
 #include <QPainter>
 #include <QProxyStyle>
 #include <QStyleOptionComplex>
+#include <QTranslator>
 
 #include "core/data/dberror.h"
 #include "core/base/prompts.h"
@@ -46,9 +48,27 @@ private:
 
 } // namespace
 
+QString qtTranslationFile(const QLocale &locale)
+{
+    const QString dir = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    QTranslator probe;
+    if (probe.load(locale, QStringLiteral("qtbase"), QStringLiteral("_"), dir))
+        return probe.filePath();
+    if (probe.load(QLocale(QLocale::Portuguese, QLocale::Brazil), QStringLiteral("qtbase"), QStringLiteral("_"), dir))
+        return probe.filePath();
+    return QString();
+}
+
 Application::Application(int &argc, char **argv) : QApplication(argc, argv)
 {
     setStyle(new BandedScrollBarStyle);
+    // The dialogs the toolkit draws itself speak the office's language; a
+    // machine without the translations shows them in English and works the same.
+    auto *translator = new QTranslator(this);
+    if (const QString file = qtTranslationFile(QLocale::system()); !file.isEmpty() && translator->load(file))
+        installTranslator(translator);
+    else
+        delete translator;
 }
 
 bool Application::notify(QObject *receiver, QEvent *event)
