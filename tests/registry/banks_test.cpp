@@ -10,6 +10,7 @@
 
 #include "core/kit/binders.h"
 #include "core/kit/dbgrid.h"
+#include "core/kit/screen.h"
 #include "registry/banco_cad.h"
 #include "support/pastetable.h"
 #include "support/shellfixture.h"
@@ -88,7 +89,8 @@ TEST_F(BancosTest, UntouchedNewRowsStoreNothing)
     ui::click(novo);
     ui::click(novo);
     grava();
-    EXPECT_EQ(prompts->shown, QStringList{"message: " + kBancoOk});
+    // Nothing was stored, and the message says so.
+    EXPECT_EQ(prompts->shown, QStringList{"message: " + zub::kNothingToStore});
     EXPECT_EQ(bancos(), antes);
     EXPECT_EQ(count("select count(*) from cod_banco where num_banco is null and nom_banco is null"), 0);
 }

@@ -216,11 +216,11 @@ TEST_F(EmpresasTest, ARefusedCellNeverTakesTheKeyboardOfAnotherScreen)
     valida();
     EXPECT_EQ(prompts->errors, QStringList{"Nada foi gravado. Corrija o que está marcado:\n" + refusal});
     EXPECT_EQ(coluna(197, "taxa_do_pagador"), stored);
-    ui::pasteIntoCell(grade(), linha(197), "taxa_do_pagador", "12");
+    ui::pasteIntoCell(grade(), linha(197), "taxa_do_pagador", "12.5");
     prompts->clear();
     valida();
     EXPECT_EQ(prompts->shown, QStringList{"message: " + kOk});
-    EXPECT_DOUBLE_EQ(coluna(197, "taxa_do_pagador").toDouble(), 12);
+    EXPECT_DOUBLE_EQ(coluna(197, "taxa_do_pagador").toDouble(), 12.5);
 }
 
 TEST_F(EmpresasTest, NewCompanyProposesTheFeeAndItsNameRoundTripsExactly)

@@ -66,6 +66,7 @@ struct ApplyResult {
     int applied = 0;     // changes stored (inside an open unit: written, stored when it commits)
     int errors = 0;      // changes refused by the server; they stay pending
     bool failed = false; // nothing was stored: the dataset was not open, or the unit was rolled back
+    bool nothingPending = false; // there was no change to store (a new row nobody typed into is none)
     QStringList messages;
     bool ok() const { return !failed && errors == 0; }
 };

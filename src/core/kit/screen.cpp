@@ -130,6 +130,11 @@ bool Screen::store(ClientDataSet *ds, StoreMode mode, const QString &doneMessage
     if (!typedInputAccepted(ds))
         return false;
     const ApplyResult r = ds->store(mode);
+    if (r.nothingPending) {
+        // Nothing was stored, so nothing may be said to be.
+        prompts().message(kNothingToStore);
+        return false;
+    }
     const QString &text = r.ok() ? doneMessage : failMessage;
     if (!text.isEmpty())
         prompts().message(text);

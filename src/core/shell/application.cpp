@@ -3,6 +3,7 @@
 #include <QLibraryInfo>
 #include <QPainter>
 #include <QProxyStyle>
+#include <QPushButton>
 #include <QStyleOptionComplex>
 #include <QTranslator>
 
@@ -73,6 +74,12 @@ Application::Application(int &argc, char **argv) : QApplication(argc, argv)
 
 bool Application::notify(QObject *receiver, QEvent *event)
 {
+    // A button does its work once per click: the second click of a double
+    // click (the system sends it as a double click, also when it waited in the
+    // queue while the first click's work ran) does nothing, so that a save, a
+    // run or a send is not made twice.
+    if (event->type() == QEvent::MouseButtonDblClick && qobject_cast<QPushButton *>(receiver))
+        return true;
     try {
         return QApplication::notify(receiver, event);
     } catch (const DbError &e) {
