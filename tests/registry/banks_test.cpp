@@ -78,6 +78,11 @@ TEST_F(BancosTest, FeeOfBank1ChangedHereIsWhatTheDepositListReads)
     ASSERT_EQ(payoutData().cds_doc->recordCount(), 1);
     EXPECT_DOUBLE_EQ(payoutData().cds_doc->asFloat("valor_doc"), 14.75);
     EXPECT_EQ(edit("dbe_vl_doc")->text(), "14.75");
+    // Fees show as money, with two decimals.
+    const QModelIndex fee = grade()->model()->index(linha("237"), grade()->columnOfField("valor_doc"));
+    EXPECT_EQ(fee.data().toString(), "10.50");
+    vaiPara("237");
+    EXPECT_EQ(edit("dbe_vl_doc")->text(), "10.50");
 }
 
 TEST_F(BancosTest, UntouchedNewRowsStoreNothing)

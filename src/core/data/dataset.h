@@ -43,6 +43,9 @@ struct FieldDef {
     bool inUpdate = true;    // written by an apply (false for lookups and columns of joined tables)
     QString label;           // column title (defaults to the name)
     QString displayFormat;   // one of the program's display masks
+    // An amount of money: shown right-aligned, a number through kMoneyMask (a
+    // FORMAT() text of the server as it comes).
+    bool money = false;
     QString editFormat;
     // Lookup field: the value of resultField in lookupDataSet's row whose
     // lookupKeyField equals this dataset's keyField.
@@ -157,7 +160,8 @@ public:
     // Declares fields from a compact text: "name:type[size][:flag...]" separated by
     // blanks, where type is s (text), m (memo), i (integer), l (large integer),
     // f (float), d (date), t (date and time), b (blob), and flags are key, auto, ro
-    // (read-only) and noupd (not written by an apply). Example: "id_prest:i:key:auto r_social:s60".
+    // (read-only), noupd (not written by an apply) and money (an amount of money,
+    // see FieldDef). Example: "id_prest:i:key:auto r_social:s60 valor_doc:f:money".
     ClientDataSet &declare(const QString &declaration);
     ClientDataSet &addField(const FieldDef &def);
     ClientDataSet &addLookup(const QString &name, const QString &keyField, ClientDataSet *lookupDataSet,
