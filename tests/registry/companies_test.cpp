@@ -121,7 +121,7 @@ TEST_F(EmpresasTest, MobileNumbersAreCheckedAfterTheClickIsLogged)
             EXPECT_EQ(edit("dbe_cel_adm_1")->text(), c.cel1); // kept for correction
         }
     }
-    // The demo companies have 0 stored for "no number"; they store like any other.
+    // A demo company stores a change of its own like any other.
     abre();
     vaiPara(114);
     ui::type(edit("dbe_ag"), "3413");
