@@ -16,8 +16,9 @@ const char *kMedFields = "numero:i:key nome:s70 especialidade:s50 desco:f socio:
                          "r_social:s60 empresa_do_grupo:s1 tx_ate_medico:f simples:s1";
 
 const char *kZubFields =
-    "numero:i:key:auto id_nome:i nome:s80 data:d procedimento:s1140 valor:f vzub:f qzub:i v_menos_reten:f "
-    "v_tot_zub:f v_prof:f loc_zub:s40 tx_zelpa:f desc_equipamento:f v_ret_p_zelpa:f tx_anest:f v_anest:f "
+    "numero:i:key:auto id_nome:i nome:s80 data:d procedimento:s1140 valor:f:money vzub:f:money qzub:i "
+    "v_menos_reten:f:money v_tot_zub:f:money v_prof:f:money loc_zub:s40 tx_zelpa:f desc_equipamento:f:money "
+    "v_ret_p_zelpa:f:money tx_anest:f v_anest:f:money "
     "obs_zub:s100 socio_zub:s1 cnpj_zub:s15 r_social_zub:s80 data_deposito:d id_prestador_pagador:s15 "
     "tx_total_ate_medico:f opta_simples:s1 dt_solic_nota:d";
 
