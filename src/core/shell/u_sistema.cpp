@@ -228,6 +228,8 @@ void Tf_sistema::fitToScreen()
                                                   frameGeometry().bottom() - geometry().bottom())
                                        : QMargins();
     const WindowPlacement place = windowPlacement(scr->availableGeometry(), frame, want);
+    if (place.maximized && (windowState() & Qt::WindowMaximized))
+        return; // maximised already (before it was shown)
     // Maximised as large as the screen also where no window manager does it.
     setGeometry(place.client);
     if (place.maximized)
