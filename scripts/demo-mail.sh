@@ -16,6 +16,9 @@
 # Each message received is kept as DIR/inbox/NNNN.eml. The password is made
 # here and written only to files readable by their owner and to the demo
 # database, never on a command line. Start the local database (./run.sh does) before this.
+# A program already open reads the new settings at its next send. "stop" ends
+# the server (the settings keep naming it, so sends fail until the next
+# "start"); "status" says whether it runs and on which port.
 set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -89,10 +92,19 @@ SQL
   echo "Servidor de e-mail de demonstração na porta $PORT; as mensagens ficam em $DIR/inbox."
   ;;
 stop)
-  if is_running; then kill "$(cat "$PIDF")"; rm -f "$PIDF"; echo "Servidor de e-mail parado."; else echo "Não estava rodando."; fi
+  if is_running; then
+    kill "$(cat "$PIDF")"; rm -f "$PIDF"
+    echo "Servidor de e-mail de demonstração parado (porta $(cat "$DIR/port")); as mensagens recebidas continuam em $DIR/inbox."
+  else
+    echo "O servidor de e-mail de demonstração não estava rodando."
+  fi
   ;;
 status)
-  if is_running; then echo "Rodando na porta $(cat "$DIR/port"); mensagens em $DIR/inbox."; else echo "Parado."; fi
+  if is_running; then
+    echo "Rodando na porta $(cat "$DIR/port"); mensagens em $DIR/inbox."
+  else
+    echo "Parado."; exit 3
+  fi
   ;;
 *)
   echo "uso: $0 start|stop|status [pasta]" >&2; exit 2

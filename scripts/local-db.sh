@@ -77,6 +77,8 @@ start_server() {
   if [ "${ZUB_DB_TEST_SERVER:-}" = 1 ]; then
     testargs=(--innodb-flush-log-at-trx-commit=0 --innodb-doublewrite=0 --innodb-file-per-table=0)
   fi
+  # An invoice's PDF travels in one statement: the largest packet the server
+  # takes leaves room for PDFs of up to 64 MB.
   # setsid keeps the server alive after the calling shell ends.
   setsid mariadbd --no-defaults \
     --datadir="$DIR/data" --tmpdir="$DIR/tmp" --socket="$SOCK" --pid-file="$PIDF" \
@@ -87,6 +89,7 @@ start_server() {
     --innodb-buffer-pool-size=64M --innodb-log-file-size=16M \
     --innodb-flush-log-at-trx-commit=2 --skip-log-bin \
     --max-connections=300 "${testargs[@]}" \
+    --max-allowed-packet=65M \
     </dev/null >/dev/null 2>&1 &
   wait_ready
 }

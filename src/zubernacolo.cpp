@@ -9,7 +9,7 @@ int main(int argc, char *argv[])
 {
     zub::Application app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("zubernacolo"));
-    zub::settings() = zub::AppSettings::load();
+    zub::useSettingsFile(zub::AppSettings::defaultPath());
 
     // The main window first: creating it touches no data. Its pages are made
     // by the menu commands that first show them; the dialogs of the deposit

@@ -1,5 +1,6 @@
 #include "admin/usuarios.h"
 
+#include "core/data/checkedwrite.h"
 #include "core/data/connection.h"
 #include "core/data/dberror.h"
 #include "core/data/dbmessages.h"
@@ -52,16 +53,21 @@ void TUsuarios::bt_inclui_userClick()
             return;
         const QString login = PegarInicias(nome);
         const QString senha = settings().initialPassword;
-        int gravadas = 0;
-        if (!attempt(QStringLiteral("Não conseguiu incluir usuário"), [&] {
-            gravadas = dm->sqlq_log->run(QString::fromLatin1(admin_sql::kIncluiUsuario),
-                                         {{"nome", nome},
-                                          {"login", login},
-                                          {"senha", senha},
-                                          {"contr", QString::number(s.contr_id)}});
-            }))
+        const QString contr = QString::number(s.contr_id);
+        const CheckedWriteTexts texts{QStringLiteral("Não conseguiu incluir usuário"),
+                                      QStringLiteral("O usuário pode não ter sido incluído"),
+                                      QStringLiteral("o usuário está incluído"),
+                                      QStringLiteral("Tente entrar com o login ") + login +
+                                          QStringLiteral(" antes de incluí-lo de novo.")};
+        const std::optional<int> gravadas = attemptCheckedInsert(
+            texts, dm->sqlq_log, QStringLiteral("zub_user"), QStringLiteral("id_user"),
+            {{"nome", nome}, {"login", login}, {"senha", senha}, {"id_zub_contr", contr}}, [&] {
+                return dm->sqlq_log->run(QString::fromLatin1(admin_sql::kIncluiUsuario),
+                                         {{"nome", nome}, {"login", login}, {"senha", senha}, {"contr", contr}});
+            });
+        if (!gravadas)
             return;
-        if (gravadas <= 0)
+        if (*gravadas <= 0)
             prompts().message(QStringLiteral("Login ja existe.... tente outro. "));
         else
             prompts().message(QStringLiteral("Usuário incluído com sucesso. Login: ") + login +
@@ -89,21 +95,34 @@ void TUsuarios::bt_troca_senhaClick()
             return;
         // Exactly the acting user's row, or nothing at all.
         int gravadas = 0;
+        const QString contr = QString::number(s.contr_id);
+        WriteOutcome outcome = WriteOutcome::Stored;
         try {
-            runUnit(dm->my_log, [&] {
-                gravadas = dm->sqlq_log->run(QString::fromLatin1(admin_sql::kTrocaSenha),
-                                             {{"senha", nova}, {"login", login}, {"contr", QString::number(s.contr_id)}});
-                if (gravadas != 1)
-                    throw DbError(QStringLiteral("Não Alterou senha")); // rolls the change back
-            });
+            outcome = runCheckedUnit(
+                dm->my_log,
+                [&] {
+                    gravadas = dm->sqlq_log->run(QString::fromLatin1(admin_sql::kTrocaSenha),
+                                                 {{"senha", nova}, {"login", login}, {"contr", contr}});
+                    if (gravadas != 1)
+                        throw DbError(QStringLiteral("Não Alterou senha")); // rolls the change back
+                },
+                [&] {
+                    return rowStored(dm->sqlq_log, QStringLiteral("zub_user"),
+                                     {{"login", login}, {"id_zub_contr", contr}, {"senha", nova}});
+                },
+                QStringLiteral("Saia e entre de novo com a senha nova para conferir."));
         } catch (const DbError &e) {
             // No row of this user changed: the program's own refusal, said as it stands.
             if (gravadas != 1 && e.kind() == DbError::Kind::Refused && e.nativeCode() == 0)
                 prompts().message(e.text());
             else
-                showFailure(QStringLiteral("Não Alterou senha"), e);
+                showFailure(e.kind() == DbError::Kind::Uncertain ? QStringLiteral("A senha pode não ter sido alterada")
+                                                                 : QStringLiteral("Não Alterou senha"),
+                            e);
             return;
         }
+        if (outcome == WriteOutcome::StoredAfterLoss)
+            prompts().message(storedAfterLossMessage(QStringLiteral("a senha está alterada")));
         // The next change asks for the new password, and a later re-reading of
         // the login row (which uses the texts typed at login) still finds the user.
         dm->cds_login->setParam("senha", nova);

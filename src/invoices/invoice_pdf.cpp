@@ -2,18 +2,21 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPdfDocument>
 #include <QSaveFile>
 #include <QSqlQuery>
+#include <algorithm>
 #include <stdexcept>
 
 #include "core/base/pdf.h"
 #include "core/base/prompts.h"
 #include "core/base/settings.h"
 #include "core/base/shared.h"
+#include "core/data/commitcheck.h"
 #include "core/data/u_dm.h"
 #include "core/kit/attempt.h"
 #include "core/kit/dbgrid.h"
@@ -39,7 +42,60 @@ void checkFound(int rows, int idCont)
 
 QString notasFolder() { return QDir(settings().workPath()).filePath(QStringLiteral("notas")); }
 
+// What a statement that carries a PDF takes besides the file (its text, the
+// invoice's id, the packet's own header), and what the row read back with it
+// takes besides it: well within this.
+constexpr qint64 kRoomForStatement = 1024;
+
+QString megabytes(qint64 bytes) { return QString::number(double(bytes) / (1024.0 * 1024.0), 'f', 1); }
+
+// "<subject> tem N bytes … e o banco de dados aceita no máximo L bytes …", or
+// an empty text when it fits.
+QString sizeProblem(const QString &subject, qint64 size, qint64 limit)
+{
+    if (size <= limit)
+        return {};
+    return QStringLiteral("%1 tem %2 bytes (%3 MB) e o banco de dados aceita no máximo %4 bytes (%5 MB) por PDF.")
+        .arg(subject)
+        .arg(size)
+        .arg(megabytes(size))
+        .arg(limit)
+        .arg(megabytes(limit));
+}
+
 } // namespace
+
+qint64 maxPdfBytes()
+{
+    InvoicesData &d = invoicesData();
+    if (d.maiorPacote <= 0) {
+        QSqlQuery q = dm->sqlq_zub->read(QString::fromLatin1(invoices_sql::kMaiorPacote));
+        d.maiorPacote = q.next() ? q.value(0).toLongLong() : 0;
+    }
+    return std::max<qint64>(0, d.maiorPacote - kRoomForStatement);
+}
+
+QString pdfSizeProblem(const QString &fileName, qint64 size, qint64 limit)
+{
+    return sizeProblem(QStringLiteral("O arquivo ") + fileName, size, limit);
+}
+
+QString pdfContentProblem(const QString &fileName, const QByteArray &bytes)
+{
+    switch (pdfFault(bytes)) {
+    case PdfFault::None:
+        return {};
+    case PdfFault::NotPdf:
+        break;
+    case PdfFault::Truncated:
+        return QStringLiteral("O arquivo %1 está incompleto: o PDF termina antes do fim.").arg(fileName);
+    case PdfFault::Encrypted:
+        return QStringLiteral("O arquivo %1 é um PDF protegido (com senha ou criptografado); grave uma cópia sem "
+                              "proteção.")
+            .arg(fileName);
+    }
+    return QStringLiteral("O arquivo %1 não é um PDF legível.").arg(fileName);
+}
 
 QString noSavedInvoiceMessage() { return QStringLiteral("Escolha na lista uma nota já gravada."); }
 
@@ -61,13 +117,27 @@ void writeWholeFile(const QString &path, const QByteArray &bytes)
 
 void storeInvoicePdf(int idCont, const QByteArray &pdf)
 {
-    checkFound(dm->sqlq_zub->run(QString::fromLatin1(invoices_sql::kPdfGrava), {{"pdf_nota", pdf}, {"id_cont", idCont}}),
-               idCont);
+    // Larger than the server takes, it would only come back as the server's own
+    // words (or a dropped connection).
+    if (const QString problem = sizeProblem(QStringLiteral("O PDF"), pdf.size(), maxPdfBytes()); !problem.isEmpty())
+        throw std::runtime_error(problem.toStdString());
+    const QString md5 = QString::fromLatin1(QCryptographicHash::hash(pdf, QCryptographicHash::Md5).toHex());
+    runCheckingCommit(
+        [&] {
+            checkFound(dm->sqlq_zub->run(QString::fromLatin1(invoices_sql::kPdfGrava),
+                                         {{"pdf_nota", pdf}, {"id_cont", idCont}}),
+                       idCont);
+        },
+        [&] { return contaNotas(invoices_sql::kPdfConfere, {{"id_cont", idCont}, {"md5", md5}}) > 0; });
 }
 
 void removeInvoicePdf(int idCont)
 {
-    checkFound(dm->sqlq_zub->run(QString::fromLatin1(invoices_sql::kPdfApaga), {{"id_cont", idCont}}), idCont);
+    runCheckingCommit(
+        [&] {
+            checkFound(dm->sqlq_zub->run(QString::fromLatin1(invoices_sql::kPdfApaga), {{"id_cont", idCont}}), idCont);
+        },
+        [&] { return contaNotas(invoices_sql::kPdfApagadoConfere, {{"id_cont", idCont}}) > 0; });
 }
 
 std::optional<QByteArray> readInvoicePdf(int idCont)
@@ -139,17 +209,37 @@ void InvoicePdf::store()
         return;
     sh.nota_dir = QFileInfo(path).absolutePath();
     const QString failure = QStringLiteral("nao gravou a imagem da nota ");
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        prompts().error(failure + QStringLiteral("\n") + file.errorString());
+    const QString name = QDir::toNativeSeparators(path);
+    const auto refuse = [&](const QString &why) { prompts().error(failure + QStringLiteral("\n") + why); };
+    // The size is checked before the file is read: a file larger than the
+    // server takes is neither read nor sent.
+    qint64 limit = 0;
+    if (!attempt(failure, [&] { limit = maxPdfBytes(); }))
+        return;
+    if (const QString problem = pdfSizeProblem(name, QFileInfo(path).size(), limit); !problem.isEmpty()) {
+        refuse(problem);
         return;
     }
-    const QByteArray pdf = file.readAll();
-    // Only a file the viewer can show is stored: anything else would leave the
-    // invoice with a PDF nobody can open.
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        refuse(file.errorString());
+        return;
+    }
+    const QByteArray pdf = file.read(limit + 1);
+    // A file that grew since its size was read is still refused, never cut.
+    if (const QString problem = pdfSizeProblem(name, std::max<qint64>(pdf.size(), file.size()), limit);
+        !problem.isEmpty()) {
+        refuse(problem);
+        return;
+    }
+    // Only a whole, open PDF the viewer can show is stored: anything else would
+    // leave the invoice with a PDF nobody can open.
+    if (const QString problem = pdfContentProblem(name, pdf); !problem.isEmpty()) {
+        refuse(problem);
+        return;
+    }
     if (!loadPdfBytes(m_s.document, pdf)) {
-        prompts().error(failure + QStringLiteral("\n") +
-                        QStringLiteral("O arquivo %1 não é um PDF legível.").arg(QDir::toNativeSeparators(path)));
+        refuse(QStringLiteral("O arquivo %1 não é um PDF legível.").arg(name));
         return;
     }
     if (!attempt(failure, [&] { storeInvoicePdf(*id, pdf); })) {

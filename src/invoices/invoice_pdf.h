@@ -28,10 +28,22 @@ class DbGrid;
 class PdfViewerControl;
 
 // Stores a PDF on an invoice, or removes it; either makes the invoice an
-// ordinary one (nota_do_sistema 'n'). Throws DbError, or std::runtime_error
-// when no invoice has that id.
+// ordinary one (nota_do_sistema 'n'). A PDF larger than the server accepts is
+// refused before it is sent; a write whose answer was lost is looked up.
+// Throws DbError, or std::runtime_error when no invoice has that id or the PDF
+// is too large.
 void storeInvoicePdf(int idCont, const QByteArray &pdf);
 void removeInvoicePdf(int idCont);
+
+// The largest PDF the server accepts: the largest packet it takes (read once)
+// less the room that the statement around the file needs. Throws DbError.
+qint64 maxPdfBytes();
+// Why a file of this size is refused ("O arquivo … tem … bytes …"), or an
+// empty text when it fits under the limit.
+QString pdfSizeProblem(const QString &fileName, qint64 size, qint64 limit);
+// Why the bytes of a file are not kept as a PDF anyone could open later (not a
+// PDF, cut short, encrypted), naming the file; an empty text when they are one.
+QString pdfContentProblem(const QString &fileName, const QByteArray &bytes);
 // An invoice's PDF, read by id alone (cds_img_not); nullopt when it has none.
 std::optional<QByteArray> readInvoicePdf(int idCont);
 // The PDFs of several invoices, read a few at a time; an invoice without one is absent.

@@ -1,5 +1,8 @@
 #include "invoices/invoices_data.h"
 
+#include <QSqlQuery>
+
+#include "core/data/query.h"
 #include "core/data/tablefields.h"
 #include "invoices/invoices_sql.h"
 
@@ -39,6 +42,9 @@ InvoicesData::InvoicesData(Tdm *owner) : DataGroup(owner)
     for (const char *amount : {"vlr_bruto_cont", "vlr_liq_cont", "vlr_ir_ret_cont", "vlr_pis_ret_cont",
                                "vlr_confis_ret_cont", "vlr_csl_ret_cont"})
         cds_not->setDisplayFormat(QLatin1String(amount), QStringLiteral("########0.00"));
+    // An invoice changes only after "Nova nota", "Editar nota acima" or an
+    // import: a browsed one is only shown.
+    cds_not->setAutoEdit(false, QStringLiteral("Clique em editar nota acima ... "));
     ds_not = source(cds_not);
     ds_prest = source(cds_prest);
     ds_tomad = source(cds_tomad);
@@ -99,6 +105,12 @@ void abreComando(ClientDataSet *ds, const invoice_statements::Statement &s)
     for (auto it = s.values.cbegin(); it != s.values.cend(); ++it)
         ds->setParam(it.key(), it.value());
     ds->open();
+}
+
+int contaNotas(const char *sql, const QVariantMap &values)
+{
+    QSqlQuery q = dm->sqlq_zub->read(QString::fromLatin1(sql), values);
+    return q.next() ? q.value(0).toInt() : 0;
 }
 
 } // namespace zub

@@ -77,11 +77,17 @@ public:
     DataSource *ds_trim;
     // The taxes paid, which the "Lançar impostos pagos" screen reopens.
     ClientDataSet *cds_imp_notas;
+
+    // The largest packet the server accepts (max_allowed_packet), read once by
+    // the first PDF stored; 0 until then.
+    qint64 maiorPacote = 0;
 };
 
 InvoicesData &invoicesData();
 
 // Gives a dataset a built statement and its parameters, and opens it. Throws DbError.
 void abreComando(ClientDataSet *ds, const invoice_statements::Statement &s);
+// The count that a look-up of contnotas ("select count(*) …") gives. Throws DbError.
+int contaNotas(const char *sql, const QVariantMap &values);
 
 } // namespace zub

@@ -86,6 +86,8 @@ inline constexpr const char *kEmpresaXmlTrava = "select id_prest from prestador 
 
 // An invoice deleted from the register.
 inline constexpr const char *kDeletaNota = "delete from contnotas where id_cont = :id_cont";
+// Whether an invoice is there (after a delete whose answer was lost).
+inline constexpr const char *kNotaExiste = "select count(*) from contnotas where id_cont=:id_cont";
 // ---- invoice PDFs, settlement, inspection, quarterly tax ---------------------
 
 // An invoice's PDF stored, or removed; either makes it an ordinary invoice.
@@ -93,6 +95,14 @@ inline constexpr const char *kPdfGrava =
     "update contnotas set img_nota=:pdf_nota, nota_do_sistema='n' where id_cont=:id_cont";
 inline constexpr const char *kPdfApaga =
     "update contnotas set img_nota=NULL, nota_do_sistema='n' where id_cont=:id_cont";
+// Whether those updates are stored (after one whose answer was lost): the
+// PDF's checksum, or no PDF at all.
+inline constexpr const char *kPdfConfere =
+    "select count(*) from contnotas where id_cont=:id_cont and md5(img_nota)=:md5 and nota_do_sistema='n'";
+inline constexpr const char *kPdfApagadoConfere =
+    "select count(*) from contnotas where id_cont=:id_cont and img_nota is null and nota_do_sistema='n'";
+// The largest packet the server accepts: a PDF goes to it in one statement.
+inline constexpr const char *kMaiorPacote = "select @@max_allowed_packet";
 // The PDFs of several invoices, by id: the statement is this head followed by
 // a list of placeholders (":id0,:id1,…") and a closing parenthesis.
 inline constexpr const char *kPdfsPorId = "select id_cont,img_nota from contnotas where id_cont in (";

@@ -1,13 +1,20 @@
 #include "invoices/notas.h"
 
 #include <QMenu>
+#include <QSignalBlocker>
 #include <QSqlQuery>
+#include <algorithm>
 
 #include "core/base/clock.h"
 #include "core/base/helpers.h"
+#include "core/base/numfmt.h"
 #include "core/base/prompts.h"
 #include "core/base/session.h"
+#include "core/data/commitcheck.h"
 #include "core/data/connection.h"
+#include "core/data/dberror.h"
+#include "core/data/dbmessages.h"
+#include "core/data/unitlock.h"
 #include "core/data/u_dm.h"
 #include "core/kit/attempt.h"
 #include "core/kit/dbgrid.h"
@@ -40,6 +47,35 @@ void reabre(ClientDataSet *ds)
 {
     ds->close();
     ds->open();
+}
+
+const QString kNaoImportada = QStringLiteral("A nota não foi importada");
+// Said after a company that an import could not register.
+const QString kImportacaoParou = QStringLiteral("\n\nA importação parou: a nota não foi importada.");
+
+// The lock under which an invoice's duplicate look-up runs at its save: the
+// issuer's tax number and the issue date, which every invoice the look-up can
+// find shares with it.
+QString chaveDaNota(const xml::DuplicateKey &k)
+{
+    return QStringLiteral("nota/") + k.cnpjxml + u'/' + k.exml.toString(Qt::ISODate);
+}
+
+// The invoices that the duplicate look-up finds: the same number or code, the
+// same issuer's tax number and the same issue date.
+QList<int> notasIguais(const xml::DuplicateKey &k)
+{
+    ClientDataSet *dup = inv().cds_busca_nxml;
+    dup->close();
+    dup->setParam(QStringLiteral("nxml"), k.nxml);
+    dup->setParam(QStringLiteral("cxml"), k.cxml);
+    dup->setParam(QStringLiteral("cnpjxml"), k.cnpjxml);
+    dup->setParam(QStringLiteral("exml"), k.exml);
+    dup->open();
+    QList<int> ids;
+    for (int r = 0; r < dup->recordCount(); ++r)
+        ids << dup->valueAt(r, QStringLiteral("id_cont")).toInt();
+    return ids;
 }
 
 } // namespace
@@ -288,6 +324,9 @@ void TNotas::cds_notAfterScroll()
     ui.dtp_compet->setDate(linha ? ds->asDate(QStringLiteral("compet_cont")) : QDate());
     ui.dtp_dt_trab->setDate(linha ? ds->asDate(QStringLiteral("dt_trabalhos")) : QDate());
     m_pondoDatas = false;
+    // The line about the invoice last stored goes once another one is shown.
+    if (!linha || ds->value(kIdCont) != m_gravada)
+        ui.lb_nota_gravada->clear();
 }
 
 // ---------------------------------------------------------------- new, edit, save, delete
@@ -311,8 +350,10 @@ void TNotas::bt_nova_notaClick()
 void TNotas::bt_edita_notaClick()
 {
     ClientDataSet *ds = notas();
-    if (ds->isActive() && ds->recNo() >= 0 && !editando())
+    if (ds->isActive() && ds->recNo() >= 0 && !editando()) {
+        ui.lb_nota_gravada->clear();
         ds->edit();
+    }
 }
 
 void TNotas::bt_inclui_notaClick()
@@ -351,14 +392,74 @@ void TNotas::bt_inclui_notaClick()
     ds->setValue(QStringLiteral("tomad_cnpj_cont"), doTomador("cnpj_prest"));
     ds->setValue(QStringLiteral("log_user"), session().user);
 
-    if (!store(ds, StoreMode::AllOrNothing, QString(), QStringLiteral("nao deu"))) {
-        // The invoice stays as typed, to be corrected and saved again.
-        if (ds->isActive() && ds->recNo() >= 0 && !editando())
-            ds->edit();
+    if (!gravaNotas())
         return;
-    }
     const QVariant id = ds->value(kIdCont);
-    attempt(QStringLiteral("A lista de notas não foi lida de novo"), [&] { releLista(id); });
+    const QString numero = ds->text(QStringLiteral("num_nota"));
+    const QDate buscada = ds->asDate(ui.rd_buscanotapor_emissao->isChecked() ? QStringLiteral("emissao_cont")
+                                                                           : QStringLiteral("compet_cont"));
+    attempt(QStringLiteral("A lista de notas não foi lida de novo"), [&] { mostraGravada(id, numero, buscada); });
+}
+
+bool TNotas::gravaNotas()
+{
+    ClientDataSet *ds = notas();
+    if (m_importada && !ds->isPendingRow(m_importada->linha))
+        m_importada.reset();
+    for (;;) {
+        QList<int> achadas;
+        bool repetida = false;
+        ClientDataSet::StoreGuard guarda;
+        if (m_importada)
+            guarda = [&, chave = m_importada->chave, aceitas = m_importada->aceitas, conn = ds->query()->connection()] {
+                lockForUnit(conn, chaveDaNota(chave),
+                            QStringLiteral("Esta nota está sendo gravada em outro computador. Grave-a de novo "
+                                           "quando a gravação terminar."));
+                achadas = notasIguais(chave);
+                repetida = !std::all_of(achadas.cbegin(), achadas.cend(), [&](int id) { return aceitas.contains(id); });
+                return !repetida;
+            };
+        if (store(ds, StoreMode::AllOrNothing, QString(), QStringLiteral("nao deu"), guarda)) {
+            m_importada.reset();
+            return true;
+        }
+        if (!repetida) {
+            // The invoice stays as typed, to be corrected and saved again.
+            if (ds->isActive() && ds->recNo() >= 0 && !editando())
+                ds->edit();
+            return false;
+        }
+        // Another office stored the invoice since it was imported: the
+        // import's question again, and only Yes stores a second copy.
+        if (prompts().question(xml::duplicateQuestion(m_importada->nota)) != mrYes) {
+            if (ds->gotoBookmark(m_importada->linha))
+                ds->remove();
+            m_importada.reset();
+            return false;
+        }
+        m_importada->aceitas = achadas;
+    }
+}
+
+void TNotas::mostraGravada(const QVariant &id, const QString &numero, const QDate &data)
+{
+    // The list shows the month of the invoice stored, by the date it is searched by.
+    if (data.isValid())
+        ui.dt_notas->setDate(data);
+    bt_busca_notasClick();
+    ClientDataSet *ds = notas();
+    if (!id.isNull() && !ds->locate(kIdCont, id) &&
+        (!ui.rg_tipo_nota_todas->isChecked() || !ui.ed_busca_not->text().isEmpty())) {
+        // The type chosen or the filter typed leaves it out: every invoice of the month.
+        ui.rg_tipo_nota_todas->setChecked(true);
+        ui.ed_busca_not->clear();
+        bt_busca_notasClick();
+        ds->locate(kIdCont, id);
+    }
+    m_gravada = id;
+    ui.lb_nota_gravada->setText(
+        (numero.isEmpty() ? QStringLiteral("Nota gravada") : QStringLiteral("Nota %1 gravada").arg(numero)) +
+        (id.isNull() ? QStringLiteral(".") : QStringLiteral(" (ID %1).").arg(id.toString())));
 }
 
 void TNotas::releLista(const QVariant &id)
@@ -367,7 +468,6 @@ void TNotas::releLista(const QVariant &id)
     ds->close();
     ds->open();
     mostraQuantidade();
-    // A saved invoice outside the month or type searched leaves the list.
     if (id.isNull() || !ds->locate(kIdCont, id))
         ds->last();
 }
@@ -391,7 +491,8 @@ void TNotas::bt_deleta_notaClick()
     if (editando())
         ds->cancel();
     attempt(QStringLiteral("O programa deve ser reinicializado"), [&] {
-        dm->sqlq_zub->run(QString::fromLatin1(invoices_sql::kDeletaNota), {{kIdCont, id}});
+        runCheckingCommit([&] { dm->sqlq_zub->run(QString::fromLatin1(invoices_sql::kDeletaNota), {{kIdCont, id}}); },
+                          [&] { return contaNotas(invoices_sql::kNotaExiste, {{kIdCont, id}}) == 0; });
         const int linha = ds->recNo();
         ds->close();
         ds->open();
@@ -413,27 +514,45 @@ void TNotas::db_vl_brutoExit()
     ClientDataSet *ds = notas();
     if (!ret || !ds->isActive() || ds->recNo() < 0)
         return;
+    const std::pair<QLineEdit *, double> figuras[] = {
+        {ui.db_ir_ret, ret->ir}, {ui.db_pis_ret, ret->pis}, {ui.db_cofins_ret, ret->cofins},
+        {ui.db_cssll_ret, ret->csll}, {ui.db_liq, ret->liquido},
+    };
+    if (!editando()) {
+        // A browsed invoice only shows the figures: nothing of them reaches it,
+        // and the edits show it again once it is edited or another is chosen.
+        for (const auto &[edit, valor] : figuras) {
+            const QSignalBlocker calado(edit);
+            edit->setText(formatMask(valor, QStringLiteral("0.00")));
+        }
+        return;
+    }
     // The gross typed goes in first; the results are written into the invoice
     // as anything typed into its edits is.
     ds->flushControls();
-    ds->setValue(QStringLiteral("vlr_ir_ret_cont"), ret->ir);
-    ds->setValue(QStringLiteral("vlr_pis_ret_cont"), ret->pis);
-    ds->setValue(QStringLiteral("vlr_confis_ret_cont"), ret->cofins);
-    ds->setValue(QStringLiteral("vlr_csl_ret_cont"), ret->csll);
-    ds->setValue(QStringLiteral("vlr_liq_cont"), ret->liquido);
+    const char *campos[] = {"vlr_ir_ret_cont", "vlr_pis_ret_cont", "vlr_confis_ret_cont", "vlr_csl_ret_cont",
+                            "vlr_liq_cont"};
+    for (size_t i = 0; i < std::size(campos); ++i)
+        ds->setValue(QLatin1String(campos[i]), figuras[i].second);
+}
+
+void TNotas::naoEditando()
+{
+    prompts().message(notas()->notEditingText());
+    cds_notAfterScroll();
 }
 
 void TNotas::dtp_emissaoChange()
 {
+    if (!editando()) {
+        naoEditando();
+        return;
+    }
     const QDate d = ui.dtp_emissao->date();
     // The competence follows the issue date.
     m_pondoDatas = true;
     ui.dtp_compet->setDate(d);
     m_pondoDatas = false;
-    if (!editando()) {
-        prompts().message(QStringLiteral("Clique em editar nota acima ... "));
-        return;
-    }
     notas()->setValue(QStringLiteral("emissao_cont"), d.isValid() ? QVariant(d) : QVariant());
     dtp_competChange();
 }
@@ -441,7 +560,7 @@ void TNotas::dtp_emissaoChange()
 void TNotas::dtp_competChange()
 {
     if (!editando()) {
-        prompts().message(QStringLiteral("Clique em editar nota acima ... "));
+        naoEditando();
         return;
     }
     const QDate d = ui.dtp_compet->date();
@@ -488,6 +607,16 @@ QVariant TNotas::empresaPorCnpj(const QString &cnpj)
 void TNotas::importa(xml::InvoiceKind kind)
 {
     const bool servico = kind == xml::InvoiceKind::Service;
+    ClientDataSet *ds = notas();
+    if (!ds->isActive())
+        return;
+    // An import starts from a clean record: what was typed and not saved is
+    // given up only when the user says so, and is never stored beside it.
+    ds->flushControls();
+    if ((ds->hasPendingChanges() || !ds->refusedInputs().isEmpty()) &&
+        prompts().question(QStringLiteral("A nota que está sendo digitada não foi gravada. Deseja descartá-la e "
+                                          "importar o XML ?")) != mrYes)
+        return;
     const QString arquivo = prompts().openFileName(QString(), QString(), QStringLiteral("*.xml"));
     if (arquivo.isEmpty())
         return;
@@ -497,47 +626,60 @@ void TNotas::importa(xml::InvoiceKind kind)
         return;
     }
     const xml::ImportedInvoice &nota = *lido.invoice;
-    ClientDataSet *ds = notas();
-    if (!ds->isActive())
-        return;
+    m_importada.reset();
+    ds->cancelUpdates();
     ds->append();
+    // Whatever stops the import half-way takes its record away: nothing half
+    // imported is left to be saved.
+    const auto desiste = [&] {
+        m_importada.reset();
+        if (ds->state() == DataSetState::Insert)
+            ds->cancel();
+    };
+    try {
+        // An invoice with the same number or code, issuer and issue date may be there already.
+        const xml::DuplicateKey k = xml::duplicateKey(nota);
+        const QList<int> achadas = notasIguais(k);
+        if (!achadas.isEmpty() && prompts().question(xml::duplicateQuestion(nota)) != mrYes)
+            return;
+        m_importada = Importada{nota, k, achadas, ds->bookmark()};
 
-    // An invoice with the same number or code, issuer and issue date may be there already.
-    const xml::DuplicateKey k = xml::duplicateKey(nota);
-    ClientDataSet *dup = inv().cds_busca_nxml;
-    dup->close();
-    dup->setParam(QStringLiteral("nxml"), k.nxml);
-    dup->setParam(QStringLiteral("cxml"), k.cxml);
-    dup->setParam(QStringLiteral("cnpjxml"), k.cnpjxml);
-    dup->setParam(QStringLiteral("exml"), k.exml);
-    dup->open();
-    if (dup->recordCount() > 0 && prompts().question(xml::duplicateQuestion(nota)) != mrYes)
-        return;
+        const xml::InvoiceFields &n = nota.nota;
+        ds->setValue(QStringLiteral("num_nota"), n.num_nota);
+        ds->setValue(QStringLiteral("cod_nota"), n.cod_nota);
+        ds->setValue(QStringLiteral("emissao_cont"), n.emissao_cont);
+        ds->setValue(QStringLiteral("compet_cont"), n.compet_cont);
+        ds->setValue(QStringLiteral("dt_trabalhos"), n.dt_trabalhos);
+        ds->setValue(QStringLiteral("vlr_bruto_cont"), n.vlr_bruto_cont);
+        ds->setValue(QStringLiteral("vlr_ir_ret_cont"), n.vlr_ir_ret_cont);
+        ds->setValue(QStringLiteral("vlr_pis_ret_cont"), n.vlr_pis_ret_cont);
+        ds->setValue(QStringLiteral("vlr_confis_ret_cont"), n.vlr_confis_ret_cont);
+        ds->setValue(QStringLiteral("vlr_csl_ret_cont"), n.vlr_csl_ret_cont);
+        ds->setValue(QStringLiteral("vlr_liq_cont"), n.vlr_liq_cont);
+        ds->setValue(QStringLiteral("descricao_nota"),
+                     n.descricao_nota.isEmpty() ? QVariant() : QVariant(n.descricao_nota));
+        cds_notAfterScroll();
+        if (n.noItem)
+            prompts().message(xml::noDescriptionMessage());
 
-    const xml::InvoiceFields &n = nota.nota;
-    ds->setValue(QStringLiteral("num_nota"), n.num_nota);
-    ds->setValue(QStringLiteral("cod_nota"), n.cod_nota);
-    ds->setValue(QStringLiteral("emissao_cont"), n.emissao_cont);
-    ds->setValue(QStringLiteral("compet_cont"), n.compet_cont);
-    ds->setValue(QStringLiteral("dt_trabalhos"), n.dt_trabalhos);
-    ds->setValue(QStringLiteral("vlr_bruto_cont"), n.vlr_bruto_cont);
-    ds->setValue(QStringLiteral("vlr_ir_ret_cont"), n.vlr_ir_ret_cont);
-    ds->setValue(QStringLiteral("vlr_pis_ret_cont"), n.vlr_pis_ret_cont);
-    ds->setValue(QStringLiteral("vlr_confis_ret_cont"), n.vlr_confis_ret_cont);
-    ds->setValue(QStringLiteral("vlr_csl_ret_cont"), n.vlr_csl_ret_cont);
-    ds->setValue(QStringLiteral("vlr_liq_cont"), n.vlr_liq_cont);
-    ds->setValue(QStringLiteral("descricao_nota"), n.descricao_nota.isEmpty() ? QVariant() : QVariant(n.descricao_nota));
-    cds_notAfterScroll();
-    if (n.noItem)
-        prompts().message(xml::noDescriptionMessage());
-
-    if (!empresaDaNota(nota, xml::CompanyRole::Issuer) || !empresaDaNota(nota, xml::CompanyRole::Taker))
-        return;
-    // The search month follows the invoice; no search is run.
-    ui.dt_notas->setDate(n.compet_cont);
+        for (const xml::CompanyRole papel : {xml::CompanyRole::Issuer, xml::CompanyRole::Taker}) {
+            const Empresa e = empresaDaNota(nota, papel);
+            if (e == Empresa::Cancelada)
+                return;
+            if (e == Empresa::Falhou) {
+                desiste();
+                return;
+            }
+        }
+        // The search month follows the invoice; no search is run.
+        ui.dt_notas->setDate(n.compet_cont);
+    } catch (const std::exception &e) {
+        desiste();
+        showFailure(kNaoImportada, e);
+    }
 }
 
-bool TNotas::empresaDaNota(const xml::ImportedInvoice &nota, xml::CompanyRole role)
+TNotas::Empresa TNotas::empresaDaNota(const xml::ImportedInvoice &nota, xml::CompanyRole role)
 {
     const bool emissor = role == xml::CompanyRole::Issuer;
     const xml::CompanyRow &row = emissor ? nota.prestador : nota.tomador;
@@ -546,52 +688,68 @@ bool TNotas::empresaDaNota(const xml::ImportedInvoice &nota, xml::CompanyRole ro
     const QVariant id = empresaPorCnpj(row.cnpj_prest);
     if (!id.isNull()) {
         ds->setValue(campo, id);
-        return true;
+        return Empresa::Achada;
     }
     if (prompts().confirm2(xml::missingCompanyQuestion(nota, role), QString(), QStringLiteral("Sim"),
                            QStringLiteral("Cancelar")) != mrYes)
-        return false;
+        return Empresa::Cancelada;
     const QString tipopessoa = prompts().question(xml::isCompanyQuestion(row.r_social)) == mrYes
                                    ? QStringLiteral("j")
                                    : QStringLiteral("f");
     // A value longer than its column is never cut.
     if (const QString problema = xml::companyWidthProblem(nota, role); !problema.isEmpty()) {
-        prompts().error(problema);
-        return false;
+        prompts().error(problema + kImportacaoParou);
+        return Empresa::Falhou;
     }
     QVariant novo;
-    const bool ok = attempt(xml::companyInsertFailed(nota.kind, role), [&] {
-        runUnit(dm->my_conexao_med, [&] {
-            novo = QVariant();
-            // Another office may have registered the same tax number meanwhile:
-            // the look-up holds it (or its gap) until this unit ends.
-            if (!row.cnpj_prest.isEmpty()) {
-                QSqlQuery q = dm->sqlq_zub->read(QString::fromLatin1(invoices_sql::kEmpresaXmlTrava),
-                                                 {{QStringLiteral("cxml"), row.cnpj_prest}});
-                if (q.next())
-                    novo = q.value(0);
-            }
-            if (!novo.isNull())
-                return;
-            dm->sqlq_zub->run(QString::fromLatin1(invoices_sql::kIncluiEmpresaXml),
-                              {{QStringLiteral("r_social"), row.r_social},
-                               {QStringLiteral("end_prest"), row.end_prest},
-                               {QStringLiteral("mun_cod"), row.mun_cod},
-                               {QStringLiteral("mun_prest"), row.mun_prest ? QVariant(*row.mun_prest) : QVariant()},
-                               {QStringLiteral("est_prest"), row.est_prest},
-                               {QStringLiteral("cnpj_prest"), row.cnpj_prest},
-                               {QStringLiteral("tipopessoa"), tipopessoa},
-                               {QStringLiteral("cep_prest"), row.cep_prest},
-                               {QStringLiteral("simples"), row.simples}});
-            novo = dm->sqlq_zub->lastInsertId();
-        });
-        // Both lookups offer the new company.
+    try {
+        runCheckingCommit(
+            [&] {
+                // Repeated whole when the connection is lost or a deadlock with
+                // another office registering the same company rolls it back.
+                runUnit(dm->my_conexao_med, [&] {
+                    novo = QVariant();
+                    // Another office may have registered the same tax number meanwhile:
+                    // the look-up holds it (or its gap) until this unit ends.
+                    if (!row.cnpj_prest.isEmpty()) {
+                        QSqlQuery q = dm->sqlq_zub->read(QString::fromLatin1(invoices_sql::kEmpresaXmlTrava),
+                                                         {{QStringLiteral("cxml"), row.cnpj_prest}});
+                        if (q.next())
+                            novo = q.value(0);
+                    }
+                    if (!novo.isNull())
+                        return;
+                    dm->sqlq_zub->run(QString::fromLatin1(invoices_sql::kIncluiEmpresaXml),
+                                      {{QStringLiteral("r_social"), row.r_social},
+                                       {QStringLiteral("end_prest"), row.end_prest},
+                                       {QStringLiteral("mun_cod"), row.mun_cod},
+                                       {QStringLiteral("mun_prest"), row.mun_prest ? QVariant(*row.mun_prest) : QVariant()},
+                                       {QStringLiteral("est_prest"), row.est_prest},
+                                       {QStringLiteral("cnpj_prest"), row.cnpj_prest},
+                                       {QStringLiteral("tipopessoa"), tipopessoa},
+                                       {QStringLiteral("cep_prest"), row.cep_prest},
+                                       {QStringLiteral("simples"), row.simples}});
+                    novo = dm->sqlq_zub->lastInsertId();
+                });
+            },
+            [&] {
+                // A company without a tax number cannot be looked for.
+                if (row.cnpj_prest.isEmpty())
+                    throw DbError(QStringLiteral("a empresa não tem CNPJ para ser procurada"));
+                novo = empresaPorCnpj(row.cnpj_prest);
+                return !novo.isNull();
+            });
+    } catch (const std::exception &e) {
+        prompts().error(failureMessage(xml::companyInsertFailed(nota.kind, role), e) + kImportacaoParou);
+        return Empresa::Falhou;
+    }
+    ds->setValue(campo, novo);
+    // Both lookups offer the new company.
+    attempt(QStringLiteral("A lista de empresas não foi lida de novo"), [&] {
         reabre(inv().cds_prest);
         reabre(inv().cds_tomad);
     });
-    if (ok && !novo.isNull())
-        ds->setValue(campo, novo);
-    return true;
+    return Empresa::Achada;
 }
 
 // ---------------------------------------------------------------- last invoices

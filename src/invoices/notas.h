@@ -3,7 +3,9 @@
 // month by competence or issue date, adds one by hand or from an NFS-e or NF-e
 // XML file, edits and deletes them, works out the federal withholdings of a
 // service invoice and links an invoice to one of its taker's.
+#include <QList>
 #include <QPointer>
+#include <optional>
 
 #include "core/kit/screen.h"
 #include "invoices/invoice_xml.h"
@@ -55,13 +57,24 @@ private:
     // current invoice's dates (no date: an empty picker).
     void cds_notAfterScroll();
     bool editando() const;
+    // A date changed on an invoice that is only browsed: the user is told to
+    // edit it first, and the pickers show its dates again.
+    void naoEditando();
     void mostraQuantidade();
+    // Stores the invoice list. An import's invoice still pending is stored
+    // under its duplicate check (see Importada). True when everything was stored.
+    bool gravaNotas();
+    // After a save: lists the month of the invoice stored (by the date the
+    // search uses) and stands on it, with a line saying it was stored.
+    void mostraGravada(const QVariant &id, const QString &numero, const QDate &data);
     // Reads the list again and stands on the invoice with this id (else the last).
     void releLista(const QVariant &id);
     void importa(invoice_xml::InvoiceKind kind);
-    // Finds the issuer or taker by its tax number, or registers it after the
-    // user's two answers. False when the import ends here.
-    bool empresaDaNota(const invoice_xml::ImportedInvoice &inv, invoice_xml::CompanyRole role);
+    // The issuer or taker of an imported invoice: found by its tax number, or
+    // registered after the user's two answers (Cancel ends the import), or
+    // its registration failed (the import stops; the user was told).
+    enum class Empresa { Achada, Cancelada, Falhou };
+    Empresa empresaDaNota(const invoice_xml::ImportedInvoice &inv, invoice_xml::CompanyRole role);
     QVariant empresaPorCnpj(const QString &cnpj);
 
     Ui::TNotas ui;
@@ -72,6 +85,20 @@ private:
     QString m_mesNotas;
     // The pickers are being set by the program, not by the user.
     bool m_pondoDatas = false;
+    // An imported invoice not yet saved. Its save repeats the import's
+    // duplicate look-up inside its unit of work, under a lock of the invoice's
+    // key, so that two offices importing the same file never both store it
+    // unasked: an invoice found there that the user has not agreed to
+    // register it beside asks the import's question again.
+    struct Importada {
+        invoice_xml::ImportedInvoice nota;
+        invoice_xml::DuplicateKey chave;
+        QList<int> aceitas;              // invoices found that the user answered Yes to
+        quint64 linha = 0;               // the record's bookmark in the list
+    };
+    std::optional<Importada> m_importada;
+    // The invoice the line below the buttons says was stored.
+    QVariant m_gravada;
 };
 
 // TListaUltimasNotas: the panel pn_lista_ultimas_notas, a grid and a button

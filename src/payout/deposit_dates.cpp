@@ -1,6 +1,9 @@
 #include "payout/deposit_dates.h"
 
+#include <QSqlQuery>
+
 #include "core/base/helpers.h"
+#include "core/data/checkedwrite.h"
 #include "core/data/u_dm.h"
 #include "payout/deposit_run.h"
 #include "payout/payout_data.h"
@@ -28,10 +31,10 @@ void loadDepositDetail(const DepositResult &result, const ClientDataSet::RowRef 
     rows->open();
 }
 
-int writeDepositDates(const ClientDataSet &rows, const std::optional<QDate> &date)
+bool saveDepositDates(const ClientDataSet &rows, const std::optional<QDate> &date)
 {
     if (!rows.isActive() || rows.isEmpty())
-        return 0;
+        return true;
     // One statement for every listed row: "numero in (:n0,:n1,...)".
     QVariantMap values;
     values.insert("data_deposito", date ? QVariant(*date) : QVariant(QMetaType(QMetaType::QDate)));
@@ -41,8 +44,21 @@ int writeDepositDates(const ClientDataSet &rows, const std::optional<QDate> &dat
         names << u':' + name;
         values.insert(name, rows.valueAt(r, QStringLiteral("numero")));
     }
-    return dm->sqlq_zub->run(QString::fromLatin1(payout_sql::kDepositDateWrite) + u'(' + names.join(u',') + u')',
-                             values);
+    const QString in = u'(' + names.join(u',') + u')';
+    const CheckedWriteTexts texts{QStringLiteral("Não foi gravada data de deposito"),
+                                  QStringLiteral("A data de depósito pode não ter sido gravada"),
+                                  date ? QStringLiteral("a data de depósito está gravada")
+                                       : QStringLiteral("a data de depósito está retirada"),
+                                  QStringLiteral("Abra o profissional na lista de depósitos de novo e confira a "
+                                                 "coluna do depósito.")};
+    return attemptCheckedWrite(
+               dm->my_conexao_med, texts,
+               [&] { dm->sqlq_zub->run(QString::fromLatin1(payout_sql::kDepositDateWrite) + in, values); },
+               [&] {
+                   QSqlQuery q = dm->sqlq_zub->read(QString::fromLatin1(payout_sql::kDepositDateCount) + in, values);
+                   return q.next() && q.value(0).toInt() == rows.recordCount();
+               })
+        .has_value();
 }
 
 } // namespace zub

@@ -18,8 +18,11 @@ struct DepositResult;
 void loadDepositDetail(const DepositResult &result, const ClientDataSet::RowRef &line);
 
 // Writes `date` as the deposit date of every row listed in `rows` (their
-// numero), or removes it (NULL) when there is none, in one statement. Returns
-// the rows written; nothing listed writes nothing. Throws DbError.
-int writeDepositDates(const ClientDataSet &rows, const std::optional<QDate> &date);
+// numero), or removes it (NULL) when there is none, in one statement, and
+// tells the user what came of it: "Não foi gravada data de deposito" with its
+// cause; after a lost answer to its commit, what the rows hold (see
+// checkedwrite.h). Nothing listed writes nothing. Returns whether the dates
+// are stored.
+bool saveDepositDates(const ClientDataSet &rows, const std::optional<QDate> &date);
 
 } // namespace zub

@@ -282,20 +282,31 @@ DepositOutcome runDepositList(const DepositParams &params, const LongRunView &vi
     QStringList notices;
     std::unique_ptr<DepositResult> result;
     std::optional<DbError> failure;
-    g_failedStep.clear();
+    bool madeAgain = false;
     {
         QList<ClientDataSet *> detached;
         for (DepositList which : kDepositLists)
             detached << DepositResult::list(which);
         LongRunScope scope(view, detached);
-        try {
-            // One unit of work: every write of the run is stored, or none. A
-            // connection lost before the commit repeats the whole run.
-            runUnit(dm->my_conexao_med, [&] { result = depositTransaction(params, scope, notices); });
-        } catch (const DbError &e) {
-            result.reset();
-            closeResultLists();
-            failure = e;
+        for (int run = 0;; ++run) {
+            g_failedStep.clear();
+            failure.reset();
+            try {
+                // One unit of work: every write of the run is stored, or none. A
+                // connection lost before the commit repeats the whole run.
+                runUnit(dm->my_conexao_med, [&] { result = depositTransaction(params, scope, notices); });
+                break;
+            } catch (const DbError &e) {
+                result.reset();
+                closeResultLists();
+                failure = e;
+            }
+            // The answer to the commit lost: the run rewrites its month whole
+            // and leaves it the same however often it runs, so it runs once
+            // more, and its own commit says what is stored.
+            if (failure->kind() != DbError::Kind::Uncertain || run > 0)
+                break;
+            madeAgain = true;
         }
     }
     if (!result) {
@@ -312,6 +323,9 @@ DepositOutcome runDepositList(const DepositParams &params, const LongRunView &vi
         }
         return DepositOutcome::Failed;
     }
+    if (madeAgain)
+        notices.prepend(QStringLiteral("A conexão com o banco de dados caiu ao confirmar a gravação da lista de "
+                                       "depósitos. Ela foi gerada de novo e está gravada."));
     for (const QString &n : notices)
         prompts().message(n);
     g_result = std::move(result);

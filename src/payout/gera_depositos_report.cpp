@@ -17,6 +17,7 @@
 #include "core/base/settings.h"
 #include "core/data/u_dm.h"
 #include "core/kit/attempt.h"
+#include "core/kit/longrun.h"
 #include "core/shell/mail.h"
 #include "payout/deposit_csv.h"
 #include "payout/deposit_report.h"
@@ -65,8 +66,9 @@ bool writeCsv(const QString &name)
 
 // The report's e-mail: the PDF at `pdfPath` (by its full path, so it is
 // attached wherever it was saved) to the address the user types, from the
-// payer's own mail account, read now.
-void sendReportMail(const DepositResult &r, const QString &pdfPath)
+// payer's own mail account, read now. The screen is held still while the
+// message goes out.
+void sendReportMail(QWidget *screen, const DepositResult &r, const QString &pdfPath)
 {
     MailAccount account;
     const bool read = attempt(QString::fromUtf8(kMailNotSent), [&] {
@@ -89,10 +91,16 @@ void sendReportMail(const DepositResult &r, const QString &pdfPath)
     const QString subject = QStringLiteral("Producao ") + p.place(0) + u' ' + p.monthText() + QStringLiteral(" - ") +
                             account.displayName;
     const QStringList body{QStringLiteral("Producao: ") + QFileInfo(pdfPath).fileName()};
-    QString reason;
-    if (!EnviarEmail(subject, to, QString(), pdfPath, account.address, account.server, account.password,
-                     account.displayName, body, &reason))
-        prompts().error(mailFailureText(reason));
+    MailResult sent;
+    {
+        LongRunScope hold({screen});
+        EnviarEmail(subject, to, QString(), pdfPath, account.address, account.server, account.password,
+                    account.displayName, body, &sent);
+    }
+    if (!sent.sent)
+        prompts().error(mailFailureText(sent.error));
+    else if (!sent.skipped.isEmpty())
+        prompts().message(QStringLiteral("O e-mail do relatório foi enviado; ") + skippedAddressesText(sent.skipped));
 }
 
 } // namespace
@@ -139,7 +147,7 @@ void TGeraDepositos::bt_gera_relat_dep_pdfClick()
             return;
         // The e-mail carries the PDF, so it is offered only when one was written.
         if (!path.isEmpty() && ui.chb_env_relat->isChecked())
-            sendReportMail(r, path);
+            sendReportMail(this, r, path);
     });
 }
 

@@ -262,13 +262,15 @@ RequestContext readContext(const DepositParams &params, const QDate &competence)
     return c;
 }
 
+// The mail-log row of a request the server accepted. A message that left out
+// an address that is no e-mail address is logged with the addresses it went to.
 void logRequest(const RequestContext &c, const RequestCompany &company, const QString &subject,
-                const QStringList &body)
+                const QStringList &body, const MailResult &sent)
 {
     dm->sqlq_zub->run(QString::fromLatin1(payout_sql::kInsertMailLog),
                       {{"sender", c.payer.mail_remet},
-                       {"destino", company.administrador},
-                       {"to_cc", company.email_copia},
+                       {"destino", recipientsSentTo(company.administrador, sent)},
+                       {"to_cc", recipientsSentTo(company.email_copia, sent)},
                        {"to_bcc", QStringLiteral("")},
                        {"assunto", subject},
                        // The closing line is not kept.
@@ -343,42 +345,70 @@ bool runInvoiceRequests(const RequestRunInput &in)
 
     MailRunSummary summary;
     {
-        LongRunScope scope(in.view);
+        // Each message goes out on a thread of its own while the window stays
+        // live; "Cancelar" stops the run before its next message. The database
+        // is read and written here, on the window's thread, between messages.
+        LongRunScope scope(in.view, {}, LongRunScope::Cancel::Offered);
         scope.step(u8(kind.progress).arg(chosen.size()), int(chosen.size()));
         const bool notices = kind.noticeAlways || in.textMessages;
         const QString notice = requestNotice(kind, context);
         const RequestPayer &payer = context.payer;
+        bool closing = false;
+        const auto stopped = [&] {
+            if (!closing && !scope.cancelled())
+                return false;
+            summary.stopped();
+            return true;
+        };
         for (const RequestCompany &company : chosen) {
+            const QString &who = company.r_social_zub;
+            if (stopped()) {
+                summary.skipped(who, QStringLiteral("envio cancelado"));
+                continue;
+            }
+            const CheckedRecipients admin = checkRecipients(company.administrador);
             if (company.administrador.isEmpty()) {
-                summary.skipped(company.r_social_zub, QStringLiteral("sem e-mail de administrador cadastrado"));
+                summary.skipped(who, QStringLiteral("sem e-mail de administrador cadastrado"));
+            } else if (admin.good.isEmpty()) {
+                summary.skipped(who, QStringLiteral("e-mail de administrador inválido: ") + admin.bad.join(", "));
             } else {
                 try {
                     const QStringList body = requestBody(kind, context, company, professionals);
                     const QString subject = requestSubject(kind, context, company);
-                    QString reason;
+                    scope.working(who);
+                    MailResult r;
                     if (EnviarEmail(subject, company.administrador, company.email_copia, QString(), payer.mail_remet,
-                                    payer.mail_remet_serv, payer.mail_remet_pass, payer.r_social, body, &reason)) {
+                                    payer.mail_remet_serv, payer.mail_remet_pass, payer.r_social, body, &r)) {
                         summary.sent();
                         try {
-                            logRequest(context, company, subject, body);
+                            logRequest(context, company, subject, body, r);
                         } catch (const DbError &e) {
-                            summary.note(QStringLiteral("Não gerado o log de envio de e-mail para ") +
-                                         company.r_social_zub + QStringLiteral(": ") + e.text());
+                            summary.note(QStringLiteral("Não gerado o log de envio de e-mail para ") + who +
+                                         QStringLiteral(": ") + e.text());
                         }
                     } else {
-                        summary.failed(company.r_social_zub, reason);
+                        summary.notSent(who, r);
                     }
+                    summary.addressesLeftOut(who, r);
+                    closing = r.interrupted;
                 } catch (const std::exception &e) {
-                    summary.failed(company.r_social_zub, QString::fromStdString(e.what()));
+                    summary.failed(who, QString::fromStdString(e.what()));
                 }
             }
-            // The notice goes whatever became of the e-mail.
-            QString reason;
-            if (notices && !sendTextMessageNotice(company.cel_adm_1, company.cel_adm_2, notice, payer.mail_remet,
-                                                  payer.mail_remet_serv, payer.mail_remet_pass, payer.r_social,
-                                                  &reason))
-                summary.note(QStringLiteral("Não conseguiu enviar o sms de aviso de pedido de nota para a ") +
-                             company.r_social_zub + QStringLiteral(": ") + reason);
+            // The notice goes whatever became of the e-mail, unless the run was
+            // stopped meanwhile; a run stopped before the end says so.
+            const QString noticeFailed =
+                QStringLiteral("Não conseguiu enviar o sms de aviso de pedido de nota para a ") + who;
+            if (notices && stopped()) {
+                summary.note(noticeFailed + QStringLiteral(": envio cancelado"));
+            } else if (notices) {
+                scope.working(who + QStringLiteral(" (sms)"));
+                MailResult r;
+                if (!sendTextMessageNotice(company.cel_adm_1, company.cel_adm_2, notice, payer.mail_remet,
+                                           payer.mail_remet_serv, payer.mail_remet_pass, payer.r_social, &r))
+                    summary.note(noticeFailed + QStringLiteral(": ") + r.error);
+                closing = closing || r.interrupted;
+            }
             scope.advance();
         }
     }

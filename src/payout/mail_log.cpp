@@ -12,6 +12,7 @@
 #include "core/kit/attempt.h"
 #include "core/kit/dbgrid.h"
 #include "core/kit/htmlview.h"
+#include "core/kit/longrun.h"
 #include "core/shell/mail.h"
 #include "payout/payout_data.h"
 #include "payout/payout_sql.h"
@@ -168,20 +169,27 @@ void TMailLog::Reenviaremail1Click()
                 account.password = q.value(3).toString();
             }))
             return;
-        QString reason;
-        if (!EnviarEmail(assunto, destino, toCc, QString(), sender, account.server, account.password,
-                         account.displayName, body, &reason)) {
-            // Not accepted: nothing is logged.
-            prompts().error(mailFailureText(reason));
+        // The screen is held still while the message goes out; the window
+        // stays live.
+        MailResult sent;
+        {
+            LongRunScope hold({this});
+            EnviarEmail(assunto, destino, toCc, QString(), sender, account.server, account.password,
+                        account.displayName, body, &sent);
+        }
+        if (!sent.sent) {
+            // Not accepted (or no answer came): nothing is logged.
+            prompts().error(mailFailureText(sent.error));
             return;
         }
         // The re-send as the server took it: from the mailbox it went out
-        // through, for the work month of the e-mail it repeats.
+        // through, to the addresses it went to, for the work month of the
+        // e-mail it repeats.
         attempt(QStringLiteral("Não gerado o log de envio de e-mail"), [&] {
             dm->sqlq_zub->run(QString::fromLatin1(payout_sql::kInsertMailLog),
                               {{"sender", sender},
-                               {"destino", destino},
-                               {"to_cc", toCc},
+                               {"destino", recipientsSentTo(destino, sent)},
+                               {"to_cc", recipientsSentTo(toCc, sent)},
                                {"to_bcc", QString("")},
                                {"assunto", assunto},
                                {"mensagem", body.join(QString())},
@@ -192,6 +200,8 @@ void TMailLog::Reenviaremail1Click()
                                {"remetente", payerName},
                                {"usuario", session().user}});
         });
+        if (!sent.skipped.isEmpty())
+            prompts().message(QStringLiteral("O e-mail foi reenviado; ") + skippedAddressesText(sent.skipped));
         attempt(QString::fromUtf8(kNotListed), [&] { list->refresh(); });
     });
 }

@@ -72,6 +72,10 @@ inline constexpr const char *kDtDepTail = " group by zubernacolo.numero order by
 // Writes one deposit date (or none: NULL) on listed production rows; the
 // numbers follow as one bound value each.
 inline constexpr const char *kDepositDateWrite = "update zubernacolo set data_deposito=:data_deposito where numero in ";
+// How many of those rows hold that date (NULL matching NULL), to learn whether
+// a write whose commit's answer was lost is stored.
+inline constexpr const char *kDepositDateCount =
+    "select count(*) from zubernacolo where data_deposito <=> :data_deposito and numero in ";
 
 // The procedures of every professional of a deposit list at one place, for
 // the invoice requests (one statement for the whole run). The request-date

@@ -130,24 +130,38 @@ bool runPayoutStatements(const StatementRunInput &in)
 
     MailRunSummary summary;
     {
-        LongRunScope scope(in.view);
+        // Each statement goes out on a thread of its own while the window stays
+        // live; "Cancelar" stops the run before its next statement.
+        LongRunScope scope(in.view, {}, LongRunScope::Cancel::Offered);
         scope.step(QStringLiteral("Enviando :%1 e-mail(s) de relatório.. ").arg(chosen.size()), int(chosen.size()));
         const QString subject = statementSubject(params.workDate, params.place(0), city);
+        bool closing = false;
         for (const StatementRow &row : chosen) {
+            if (closing || scope.cancelled()) {
+                summary.stopped();
+                summary.skipped(row.nome, QStringLiteral("envio cancelado"));
+                continue;
+            }
             const std::optional<StatementShares> shares = statementShares(row);
+            const CheckedRecipients to = checkRecipients(row.email);
             if (row.email.isEmpty()) {
                 summary.skipped(row.nome, QStringLiteral("sem e-mail cadastrado"));
+            } else if (to.good.isEmpty()) {
+                summary.skipped(row.nome, QStringLiteral("e-mail inválido: ") + to.bad.join(", "));
             } else if (!shares) {
                 summary.skipped(row.nome, QStringLiteral("valor da nota ou percentual de retenção inválido (nota \"%1\", "
                                                          "retenção \"%2\")")
                                               .arg(row.nota, row.p_prest_ret));
             } else {
-                QString reason;
+                scope.working(row.nome);
+                MailResult r;
                 if (EnviarEmail_xrbn(subject, row.email, QString(), QString(), statementMailbox(row),
-                                     statementBody(row, *shares, params.payer.r_social, params.workDate), &reason))
+                                     statementBody(row, *shares, params.payer.r_social, params.workDate), &r))
                     summary.sent();
                 else
-                    summary.failed(row.nome, reason);
+                    summary.notSent(row.nome, r);
+                summary.addressesLeftOut(row.nome, r);
+                closing = r.interrupted;
             }
             scope.advance();
         }

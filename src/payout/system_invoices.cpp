@@ -6,6 +6,7 @@
 #include "core/base/numfmt.h"
 #include "core/base/prompts.h"
 #include "core/base/session.h"
+#include "core/data/checkedwrite.h"
 #include "core/data/connection.h"
 #include "core/data/dberror.h"
 #include "core/data/u_dm.h"
@@ -74,13 +75,13 @@ SystemInvoice SystemInvoice::fromRow(const ClientDataSet::RowRef &row, const Dep
     return inv;
 }
 
-int launchSystemInvoice(const SystemInvoice &invoice)
+int launchSystemInvoice(const SystemInvoice &invoice, WriteOutcome *outcome)
 {
     const QVariantMap &v = invoice.values;
     if (v.value("id_prest").isNull())
         throw DbError(QStringLiteral("a lista não traz o código da empresa"));
     int id = 0;
-    runUnit(dm->my_conexao_med, [&] {
+    const auto body = [&] {
         // The lock of the payer's month first: a second program launching it
         // waits here and then sees what the first one stored.
         lockForUnit(dm->my_conexao_med, systemInvoiceLockKey(v),
@@ -97,7 +98,19 @@ int launchSystemInvoice(const SystemInvoice &invoice)
         link.insert("id_cont", id);
         dm->sqlq_zub->run(QString::fromLatin1(invoice.linkOne ? sql::kSystemInvoiceLinkOne : sql::kSystemInvoiceLinkAll),
                           link);
-    });
+    };
+    // The invoice and its links are one unit: the invoice found by its keys
+    // with this id, and a production row pointing to it, mean both are stored.
+    const auto isStored = [&] {
+        QSqlQuery found = dm->sqlq_zub->read(QString::fromLatin1(sql::kSystemInvoiceFind), v);
+        return found.next() && found.value(0).toInt() == id &&
+               rowStored(dm->sqlq_zub, QStringLiteral("zubernacolo"), {{"zub_id_nota", id}});
+    };
+    const WriteOutcome o = runCheckedUnit(
+        dm->my_conexao_med, body, isStored,
+        QStringLiteral("Lance as notas de novo para conferir: uma nota já gravada é encontrada e não se repete."));
+    if (outcome)
+        *outcome = o;
     return id;
 }
 
@@ -147,7 +160,7 @@ bool launchSystemInvoices(const SystemInvoiceInput &in)
 
     const ClientDataSet *list = DepositResult::list(kGroupCompanies);
     const int count = list && list->isActive() ? list->recordCount() : 0;
-    QStringList failures;
+    QStringList failures, uncertain, foundStored;
     {
         LongRunScope scope(in.view);
         scope.step(QStringLiteral("Lançando %1 nota(s).. ").arg(count), count);
@@ -158,20 +171,28 @@ bool launchSystemInvoices(const SystemInvoiceInput &in)
                 failures << company + QStringLiteral(": não lançada");
             } else {
                 try {
-                    launchSystemInvoice(SystemInvoice::fromRow(list->rowAt(r), params, shared));
+                    WriteOutcome o = WriteOutcome::Stored;
+                    launchSystemInvoice(SystemInvoice::fromRow(list->rowAt(r), params, shared), &o);
+                    if (o == WriteOutcome::StoredAfterLoss)
+                        foundStored << QStringLiteral("a nota de %1 está gravada, com os seus lançamentos").arg(company);
                 } catch (const DbError &e) {
-                    failures << company + QStringLiteral(": ") + e.text();
+                    const bool unknown = e.kind() == DbError::Kind::Uncertain;
+                    (unknown ? uncertain : failures) << company + QStringLiteral(": ") + e.text();
                     // Without the connection, or with the month launched elsewhere, the rest waits.
-                    stopped = e.connectionLost() || e.kind() == DbError::Kind::Busy;
+                    stopped = unknown || e.connectionLost() || e.kind() == DbError::Kind::Busy;
                 }
             }
             scope.advance();
         }
     }
     prompts().message(QStringLiteral("Lancamento de notas encerrado !"));
+    if (!foundStored.isEmpty())
+        prompts().message(storedAfterLossMessage(foundStored.join(QStringLiteral("; "))));
+    if (!uncertain.isEmpty())
+        prompts().error(QStringLiteral("Notas que podem não ter sido lançadas:\n") + uncertain.join(u'\n'));
     if (!failures.isEmpty())
         prompts().error(QStringLiteral("Notas não lançadas (nada foi gravado para elas):\n") + failures.join(u'\n'));
-    return failures.isEmpty();
+    return failures.isEmpty() && uncertain.isEmpty();
 }
 
 } // namespace zub

@@ -13,6 +13,7 @@
 #include <QString>
 #include <QVariantMap>
 
+#include "core/data/checkedwrite.h"
 #include "core/data/dataset.h"
 #include "core/kit/longrun.h"
 
@@ -36,8 +37,10 @@ struct SystemInvoice {
 QString systemInvoiceLockKey(const QVariantMap &values);
 
 // Launches the invoice of one row in its own unit of work and returns its
-// id_cont (the existing one when it was launched before). Throws DbError.
-int launchSystemInvoice(const SystemInvoice &invoice);
+// id_cont (the existing one when it was launched before). When the answer to
+// the commit is lost, the invoice and its links are looked for (see
+// checkedwrite.h); outcome says whether they were found so. Throws DbError.
+int launchSystemInvoice(const SystemInvoice &invoice, WriteOutcome *outcome = nullptr);
 
 struct SystemInvoiceInput {
     QString event;    // the clicked button's caption, for the access log

@@ -67,7 +67,7 @@ void Tdiscri_dep::bt_alter_data_depClick()
         return;
     const std::optional<QDate> date = removing ? std::nullopt : std::optional<QDate>(ui.dtp_alter_data_dep->date());
     ClientDataSet *rows = payoutData().cds_dt_dep;
-    attempt(QStringLiteral("Não foi gravada data de deposito"), [&] { writeDepositDates(*rows, date); });
+    saveDepositDates(*rows, date);
     // The new dates show in the run's list of professionals.
     attempt(QStringLiteral("A lista de depósitos não foi lida de novo"), [&] {
         if (rows->isActive())

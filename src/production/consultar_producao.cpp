@@ -148,14 +148,9 @@ void TConsultarProducao::Button4Click()
         prompts().message(pq::deleteRefusedMessage());
         return;
     }
-    int deleted = 0;
-    if (!attempt(pq::deleteFailedMessage(), [&] {
-            const fees::Statement st = pq::deleteWithinWindow(numero, now, level);
-            deleted = dm->sqlq_zub->run(st.sql, st.values);
-        }))
+    const fees::Statement st = pq::deleteWithinWindow(numero, now, level);
+    if (!deleteProductionRow(numero, st.sql, st.values, pq::deleteFailedMessage()))
         return;
-    if (deleted == 0)
-        prompts().message(fees::rowAlreadyGoneMessage(numero));
     // The sums follow.
     bt_buscarClick();
 }

@@ -76,12 +76,15 @@ TLancaProdPlantoes::TLancaProdPlantoes(QWidget *parent)
     connect(ui.ed_pl_quant, &QLineEdit::textChanged, this, entry);
     connect(ui.ed_val_bruto_plantao, &QLineEdit::textChanged, this, gross);
     connect(ui.ed_val_bruto_quant, &QLineEdit::textChanged, this, gross);
-    // The estimated taxes typed by the user stay until a rate cell sets them.
-    connect(ui.ed_imp, &QLineEdit::textEdited, this, [this, net] {
-        checkRate(false);
-        net();
-    });
-    connect(ui.ed_imp, &QLineEdit::editingFinished, this, [this] { checkRate(true); });
+    // The estimated taxes typed by the user stay until a rate cell sets them;
+    // the whole percentage is typed where no cell names it.
+    for (QLineEdit *e : {ui.ed_imp, ui.ed_tx_ate_prof}) {
+        connect(e, &QLineEdit::textEdited, this, [this, e, net] {
+            checkRate(e, false);
+            net();
+        });
+        connect(e, &QLineEdit::editingFinished, this, [this, e] { checkRate(e, true); });
+    }
 
     for (QLineEdit *e : {ui.ed_pl_v_liq, ui.ed_pl_liq, ui.ed_val_bruto_plantao})
         watchNumber(e);
@@ -229,18 +232,27 @@ of::RateTexts TLancaProdPlantoes::rateTexts() const
 
 void TLancaProdPlantoes::applyRates()
 {
-    // Applied once the choices it depends on are made; a combination the table
-    // has no rates for clears them, so no figure of another one stays.
+    // Applied once the choices it depends on are made. The selection the rates
+    // are shown for is remembered: a whole percentage typed for one is never
+    // carried to another.
     const of::Professional p = professional();
     const of::Payer pay = payer();
     const QDate d = ui.dtp_plantonista->date();
     if (p.numero.isNull() || pay.id.isNull() || !d.isValid())
         return;
-    const of::AppliedRates a = of::applyRates(rateTexts(), d, p.groupCompany, pay.id);
+    const QString selection = QStringList{p.numero.toString(), p.groupCompany, pay.id.toString(),
+                                          d.toString(Qt::ISODate)}
+                                  .join(u'|');
+    const of::AppliedRates a =
+        of::applyRates(rateTexts(), d, p.groupCompany, pay.id, selection == m_rateSelection);
+    m_rateSelection = selection;
     showFigure(ui.ed_tx, a.texts.tx);
     showFigure(ui.ed_imp, a.texts.imp);
     showFigure(ui.ed_tx_ate_prof, a.texts.ate);
-    checkRate(false);
+    ui.ed_tx_ate_prof->setReadOnly(!a.ateTyped);
+    ui.ed_tx_ate_prof->setFocusPolicy(a.ateTyped ? Qt::StrongFocus : Qt::NoFocus);
+    checkRate(ui.ed_imp, false);
+    checkRate(ui.ed_tx_ate_prof, false);
 }
 
 void TLancaProdPlantoes::ed_pl_liqChange()
@@ -281,22 +293,24 @@ void TLancaProdPlantoes::ed_val_bruto_quantExit()
 
 bool TLancaProdPlantoes::checkNumber(QLineEdit *edit, bool announce)
 {
-    return markTypedInput(edit, fees::numberInput(edit->text(), controlCaption(edit, edit->objectName())), announce);
+    return markTypedInput(edit, of::amountInput(edit->text(), controlCaption(edit, edit->objectName())), announce);
 }
 
 bool TLancaProdPlantoes::checkWhole(QLineEdit *edit, bool announce)
 {
-    return markTypedInput(edit, fees::wholeInput(edit->text(), controlCaption(edit, edit->objectName())), announce);
+    return markTypedInput(edit, of::quantityInput(edit->text(), controlCaption(edit, edit->objectName())), announce);
 }
 
-bool TLancaProdPlantoes::checkRate(bool announce)
+bool TLancaProdPlantoes::checkRate(QLineEdit *edit, bool announce)
 {
-    // Empty until a rate cell or the user sets it: the save names it then.
-    QLineEdit *e = ui.ed_imp;
-    const TypedInput in = e->text().trimmed().isEmpty()
-                              ? TypedInput{}
-                              : fees::numberInput(e->text(), controlCaption(e, QStringLiteral("Imposto")));
-    return markTypedInput(e, in, announce);
+    // Empty until a rate cell or the user sets it: the save names it then. The
+    // estimate is any number; the whole percentage is one from 0 to under 100.
+    const QString caption = controlCaption(edit, edit->objectName());
+    TypedInput in;
+    if (!edit->text().trimmed().isEmpty())
+        in = edit == ui.ed_tx_ate_prof ? of::rateInput(edit->text(), caption)
+                                       : fees::numberInput(edit->text(), caption);
+    return markTypedInput(edit, in, announce);
 }
 
 bool TLancaProdPlantoes::checkObservation(QLineEdit *edit, bool announce)
@@ -316,21 +330,22 @@ void TLancaProdPlantoes::checkTypedInputs()
         checkNumber(e, false);
     for (QLineEdit *e : {ui.ed_pl_quant, ui.ed_val_bruto_quant})
         checkWhole(e, false);
-    checkRate(false);
+    for (QLineEdit *e : {ui.ed_imp, ui.ed_tx_ate_prof})
+        checkRate(e, false);
     for (QLineEdit *e : {ui.obs_plantao, ui.ed_obs_plantao_bruto})
         checkObservation(e, false);
 }
 
 QList<QWidget *> TLancaProdPlantoes::netInputs() const
 {
-    return {ui.dtp_plantonista, ui.dtp_solic_nota, ui.ed_pl_v_liq, ui.ed_pl_quant,
-            ui.ed_pl_liq,       ui.ed_imp,         ui.obs_plantao};
+    return {ui.dtp_plantonista, ui.dtp_solic_nota, ui.ed_pl_v_liq,    ui.ed_pl_quant,
+            ui.ed_pl_liq,       ui.ed_imp,         ui.ed_tx_ate_prof, ui.obs_plantao};
 }
 
 QList<QWidget *> TLancaProdPlantoes::grossInputs() const
 {
     return {ui.dtp_plantonista, ui.dtp_solic_nota,  ui.ed_val_bruto_plantao, ui.ed_val_bruto_quant,
-            ui.ed_imp,          ui.ed_obs_plantao_bruto};
+            ui.ed_imp,          ui.ed_tx_ate_prof, ui.ed_obs_plantao_bruto};
 }
 
 // ---------------------------------------------------------------- saves
@@ -377,9 +392,10 @@ void TLancaProdPlantoes::grava_plantaoClick()
     in.net = ui.ed_pl_liq->text();
     in.observation = ui.obs_plantao->text();
     if (saveAllowed(in, netInputs(), of::netSaveProblem(in))) {
+        const QVariantMap values = of::netValues(in);
         // What the list reads after the insert is not the save's outcome.
-        if (attempt(of::netSaveFailedMessage(),
-                    [&] { dm->sqlq_zub->run(of::netInsertSql(), of::netValues(in)); }))
+        if (storeProductionRow(of::netSaveTexts(), values,
+                               [&] { return dm->sqlq_zub->run(of::netInsertSql(), values); }))
             atualgrid_plantao();
     }
     ui.DBCB_PLANTONISTA->setFocus();
@@ -393,19 +409,17 @@ void TLancaProdPlantoes::bt_grava_plantao_brutoClick()
     in.quantity = ui.ed_val_bruto_quant->text();
     in.observation = ui.ed_obs_plantao_bruto->text();
     if (saveAllowed(in, grossInputs(), of::grossSaveProblem(in))) {
-        int inserted = 0;
-        const bool stored = attempt(of::grossSaveFailedMessage(), [&] {
+        const QVariantMap values = of::grossValues(in);
+        const std::optional<int> inserted = storeProductionRow(of::grossSaveTexts(), values, [&] {
             // The professional's row is locked for the unit, so two offices
             // saving the same shift at once never both pass the guard.
-            runUnit(dm->my_conexao_med, [&] {
-                dm->sqlq_zub->read(QString::fromLatin1(production_sql::kTravaProfissional),
-                                   {{QStringLiteral("numero"), in.prof.numero}});
-                inserted = dm->sqlq_zub->run(of::grossInsertSql(), of::grossValues(in));
-            });
+            dm->sqlq_zub->read(QString::fromLatin1(production_sql::kTravaProfissional),
+                               {{QStringLiteral("numero"), in.prof.numero}});
+            return dm->sqlq_zub->run(of::grossInsertSql(), values);
         });
-        if (stored && inserted == 0)
+        if (inserted == 0)
             say(of::grossDuplicateMessage());
-        if (stored)
+        if (inserted)
             bt_busca_lanc_plantClick();
     }
     ui.DBCB_PLANTONISTA->setFocus();

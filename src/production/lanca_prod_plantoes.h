@@ -69,7 +69,7 @@ private:
     // Typed input of the edits that no binder owns.
     bool checkNumber(QLineEdit *edit, bool announce);
     bool checkWhole(QLineEdit *edit, bool announce);
-    bool checkRate(bool announce);
+    bool checkRate(QLineEdit *edit, bool announce);
     bool checkObservation(QLineEdit *edit, bool announce);
     void watchNumber(QLineEdit *edit);
     void watchWhole(QLineEdit *edit);
@@ -85,6 +85,9 @@ private:
     // and as its month ('yyyy-mm'); empty until a date was confirmed.
     QString m_dtExecPlantao;
     QString m_mesTrabPlantao;
+    // The professional, Gestão, payer and work date the rate edits were last
+    // applied for.
+    QString m_rateSelection;
     bool m_computing = false;
 };
 

@@ -393,7 +393,12 @@ void TLancarProdAnest::bt_grava_prod_anestClick()
 
     decodeWorkDate();
     shared().tx_zelpa = af::savedFee(in.workDate, in.prof);
-    if (attempt(af::saveFailedMessage(), [&] { dm->sqlq_zub->run(af::insertSql(), af::saveValues(in)); })) {
+    const QVariantMap values = af::saveValues(in);
+    const CheckedWriteTexts texts{af::saveFailedMessage(),
+                                  QStringLiteral("A produção do anestesista pode não ter sido gravada"),
+                                  QStringLiteral("a produção do anestesista está gravada"),
+                                  QStringLiteral("Confira a lista do mês antes de gravá-la de novo.")};
+    if (storeProductionRow(texts, values, [&] { return dm->sqlq_zub->run(af::insertSql(), values); })) {
         ui.ed_obs_prod_anest->setText(QStringLiteral("---"));
         checkObservation(false);
     }

@@ -84,23 +84,44 @@ struct Rates {
     double tx = 0, imp = 0, ate = 0;
 };
 
-// Reads the three rate edits; the problem names the first one that is empty
-// (no rule has set it yet) or not a number.
+QString outOfRange(const QString &caption, const QString &text, const QString &range)
+{
+    return invalidValueMessage(caption, text) + QStringLiteral(" (") + range + u')';
+}
+
+// A value per shift whose entry (times the shifts) passes the largest amount.
+QString tooMuchForShifts(const QString &caption, const QString &text, int shifts)
+{
+    return outOfRange(caption, text,
+                      QStringLiteral("%1 plantões passam de %2").arg(shifts).arg(generalFormat(kMaxAmount)));
+}
+
+// Reads the three rate edits; the problem names the first one that is empty or
+// not a number. The fee is only ever set by the table; the other two may be
+// typed.
 QString readRates(const RateTexts &texts, Rates *out)
 {
+    if (texts.tx.trimmed().isEmpty())
+        return QStringLiteral("Falta %1: nenhuma regra de taxas a preencheu para esta data, gestão e pagador; "
+                              "escolha outra combinação.")
+            .arg(kTxCaption);
+    if (!typedNumber(texts.tx, &out->tx))
+        return invalidValueMessage(kTxCaption, texts.tx);
     const struct {
         const QString &text;
         const QString &caption;
         double *value;
-    } edits[] = {{texts.tx, kTxCaption, &out->tx}, {texts.imp, kImpCaption, &out->imp},
-                 {texts.ate, kAteCaption, &out->ate}};
-    for (const auto &e : edits) {
+        bool percentage;
+    } typed[] = {{texts.imp, kImpCaption, &out->imp, false}, {texts.ate, kAteCaption, &out->ate, true}};
+    for (const auto &e : typed) {
         if (e.text.trimmed().isEmpty())
             return QStringLiteral("Falta %1: nenhuma regra de taxas a preencheu para esta data, gestão e "
                                   "pagador; informe-a ou escolha outra combinação.")
                 .arg(e.caption);
-        if (!typedNumber(e.text, e.value))
-            return invalidValueMessage(e.caption, e.text);
+        const TypedInput in = e.percentage ? rateInput(e.text, e.caption) : numberInput(e.text, e.caption);
+        if (!in.ok)
+            return in.problem;
+        *e.value = in.value.toDouble();
     }
     return QString();
 }
@@ -113,6 +134,24 @@ double checked(const QString &text)
     return v;
 }
 
+// The quantity and the value per shift of a calculator; the problem names the
+// first one refused, or the value when the entry passes the largest amount.
+QString readShifts(const QString &quantity, const QString &quantityCaption, const QString &perShift,
+                   const QString &perShiftCaption, int *q, double *v)
+{
+    const TypedInput quant = quantityInput(quantity, quantityCaption);
+    if (!quant.ok)
+        return quant.problem;
+    const TypedInput value = amountInput(perShift, perShiftCaption);
+    if (!value.ok)
+        return value.problem;
+    *q = quant.value.toInt();
+    *v = value.value.toDouble();
+    if (*q * *v > kMaxAmount)
+        return tooMuchForShifts(perShiftCaption, perShift, *q);
+    return QString();
+}
+
 // The guards both saves share, in the form's order; the shift's quantity and
 // value are read with the captions of the calculator the save belongs to.
 QString entryProblem(const SaveInput &in, const QString &perShiftCaption, const QString &quantityCaption)
@@ -122,24 +161,24 @@ QString entryProblem(const SaveInput &in, const QString &perShiftCaption, const 
         return chosen;
     int quantity = 0;
     double perShift = 0;
-    if (!typedWhole(in.quantity, &quantity))
-        return invalidValueMessage(quantityCaption, in.quantity);
-    if (!typedNumber(in.perShift, &perShift))
-        return invalidValueMessage(perShiftCaption, in.perShift);
+    if (const QString typed = readShifts(in.quantity, quantityCaption, in.perShift, perShiftCaption, &quantity,
+                                         &perShift);
+        !typed.isEmpty())
+        return typed;
     if (quantity == 0 || perShift == 0)
         return QStringLiteral("Valores inválidos para quantidade/valor de plantão");
     if (!in.dateConfirmed)
         return QStringLiteral("Clique em uma data para confirmar a data do trabalho realizado");
     if (!typedWhole(in.dif, nullptr))
         return invalidValueMessage(kDifCaption, in.dif);
-    if (!rateCell(in.workDate, in.prof.groupCompany, in.payer.id))
-        return QStringLiteral("Não há taxas para esta data, gestão e pagador: o plantão não pode ser gravado.");
     return QString();
 }
 
+// The rates a save prices with: the table's over what the edits show for the
+// entry's own selection.
 RateTexts appliedTexts(const SaveInput &in)
 {
-    return applyRates(in.rates, in.workDate, in.prof.groupCompany, in.payer.id).texts;
+    return applyRates(in.rates, in.workDate, in.prof.groupCompany, in.payer.id, true).texts;
 }
 
 // The columns both saves write with the same values.
@@ -208,31 +247,72 @@ std::optional<RateCell> rateCell(const QDate &workDate, const QString &gestao, c
 }
 
 AppliedRates applyRates(const RateTexts &current, const QDate &workDate, const QString &gestao,
-                        const QVariant &payerId)
+                        const QVariant &payerId, bool sameSelection)
 {
-    AppliedRates a;
     const std::optional<RateCell> cell = rateCell(workDate, gestao, payerId);
-    if (!cell)
-        return a; // cleared: a shift is never priced with another selection's rates
-    a.matched = true;
-    a.texts.tx = cell->tx.value_or(current.tx);
-    a.texts.imp = cell->imp.value_or(current.imp);
-    a.texts.ate = cell->ate.value_or(current.ate);
+    AppliedRates a;
+    a.texts = current;
+    if (cell && cell->tx)
+        a.texts.tx = *cell->tx;
+    if (cell && cell->imp)
+        a.texts.imp = *cell->imp;
+    if (cell && cell->ate) {
+        a.texts.ate = *cell->ate;
+    } else {
+        a.ateTyped = true;
+        if (!sameSelection)
+            a.texts.ate.clear();
+    }
     return a;
 }
 
+// ---------------------------------------------------------------- typed amounts
+
+TypedInput amountInput(const QString &text, const QString &caption)
+{
+    TypedInput in = numberInput(text, caption);
+    if (!in.ok)
+        return in;
+    const double v = in.value.toDouble();
+    if (v < 0 || v > kMaxAmount) {
+        in.ok = false;
+        in.problem = outOfRange(caption, text,
+                                v < 0 ? QStringLiteral("o valor não pode ser negativo")
+                                      : QStringLiteral("no máximo %1").arg(generalFormat(kMaxAmount)));
+    }
+    return in;
+}
+
+TypedInput quantityInput(const QString &text, const QString &caption)
+{
+    TypedInput in = wholeInput(text, caption);
+    if (in.ok && (in.value.toInt() < 0 || in.value.toInt() > kMaxShifts)) {
+        in.ok = false;
+        in.problem = outOfRange(caption, text, QStringLiteral("de 1 a %1 plantões").arg(kMaxShifts));
+    }
+    return in;
+}
+
+TypedInput rateInput(const QString &text, const QString &caption)
+{
+    TypedInput in = numberInput(text, caption);
+    if (in.ok && (in.value.toDouble() < 0 || in.value.toDouble() >= 100)) {
+        in.ok = false;
+        in.problem = outOfRange(caption, text, QStringLiteral("de 0 a menos de 100"));
+    }
+    return in;
+}
+
 // ---------------------------------------------------------------- calculators
+
 
 EntryNet entryNet(const QString &quantity, const QString &perShift)
 {
     EntryNet e;
     int q = 0;
     double v = 0;
-    if (!typedWhole(quantity, &q))
-        e.problem = invalidValueMessage(kNetQuantityCaption, quantity);
-    else if (!typedNumber(perShift, &v))
-        e.problem = invalidValueMessage(kNetPerShiftCaption, perShift);
-    else
+    e.problem = readShifts(quantity, kNetQuantityCaption, perShift, kNetPerShiftCaption, &q, &v);
+    if (e.problem.isEmpty())
         e.net = generalFigure(q * v);
     return e;
 }
@@ -240,21 +320,21 @@ EntryNet entryNet(const QString &quantity, const QString &perShift)
 NetFigures netFigures(const QString &net, const RateTexts &rates)
 {
     NetFigures n;
-    double liq = 0;
     Rates r;
-    if (!typedNumber(net, &liq)) {
-        n.problem = invalidValueMessage(kNetCaption, net);
+    const TypedInput liq = amountInput(net, kNetCaption);
+    if (!liq.ok) {
+        n.problem = liq.problem;
         return n;
     }
     n.problem = readRates(rates, &r);
     if (!n.problem.isEmpty())
         return n;
-    const double w = (100 - r.ate) / 100;
-    if (w == 0) {
-        n.problem = QStringLiteral("Com %1 de 100 o bruto não pode ser calculado.").arg(kAteCaption);
+    const double total = TBRound(liq.value.toDouble() / ((100 - r.ate) / 100), 2);
+    if (total > kMaxAmount) {
+        n.problem = outOfRange(kNetCaption, net, QStringLiteral("o bruto passaria de %1").arg(generalFormat(kMaxAmount)));
         return n;
     }
-    n.total = generalFigure(TBRound(liq / w, 2));
+    n.total = generalFigure(total);
     n.taxes = generalFigure(TBRound(n.total.value * r.imp / 100, 2));
     n.fee = generalFigure(TBRound(n.total.value * r.tx / 100, 2));
     n.depositAndTaxes = generalFigure(TBRound(n.total.value - n.fee.value, 2));
@@ -267,15 +347,9 @@ GrossFigures grossFigures(const QString &perShift, const QString &quantity, cons
     double v = 0;
     int q = 0;
     Rates r;
-    if (!typedNumber(perShift, &v)) {
-        g.problem = invalidValueMessage(kGrossPerShiftCaption, perShift);
-        return g;
-    }
-    if (!typedWhole(quantity, &q)) {
-        g.problem = invalidValueMessage(kGrossQuantityCaption, quantity);
-        return g;
-    }
-    g.problem = readRates(rates, &r);
+    g.problem = readShifts(quantity, kGrossQuantityCaption, perShift, kGrossPerShiftCaption, &q, &v);
+    if (g.problem.isEmpty())
+        g.problem = readRates(rates, &r);
     if (!g.problem.isEmpty())
         return g;
     const double f = v * q;
@@ -381,6 +455,20 @@ QString grossSaveFailedMessage()
 {
     return QStringLiteral("Zubernacolo não gravado(a).... revise os dados e tente novamente !");
 }
+
+namespace {
+
+CheckedWriteTexts saveTexts(const QString &failed)
+{
+    return {failed, QStringLiteral("O plantão pode não ter sido gravado"), QStringLiteral("o plantão está gravado"),
+            QStringLiteral("Clique em \"Busca\" e confira a lista do mês antes de gravá-lo de novo.")};
+}
+
+} // namespace
+
+CheckedWriteTexts netSaveTexts() { return saveTexts(netSaveFailedMessage()); }
+
+CheckedWriteTexts grossSaveTexts() { return saveTexts(grossSaveFailedMessage()); }
 
 QString grossDuplicateMessage()
 {

@@ -15,6 +15,7 @@
 #include <QVariantMap>
 #include <optional>
 
+#include "core/data/checkedwrite.h"
 #include "production/fee_common.h"
 
 namespace zub::oncall_fees {
@@ -51,13 +52,36 @@ struct RateCell {
 std::optional<RateCell> rateCell(const QDate &workDate, const QString &gestao, const QVariant &payerId);
 
 struct AppliedRates {
-    bool matched = false; // false: nothing set, the three texts are cleared
     RateTexts texts;
+    // The cell does not name ed_tx_ate_prof: the user types it.
+    bool ateTyped = false;
 };
 
-// The rate edits after the table is applied to their current texts.
+// The rate edits after the table is applied to their current texts: the cell
+// of the date, Gestão and payer sets the edits it names, and the others keep
+// their texts, but for ed_tx_ate_prof: where the cell does not name it, it is
+// the user's to type, and it is emptied unless sameSelection (the texts were
+// shown for the same professional, Gestão, payer and date), so a percentage of
+// another selection never prices this one.
 AppliedRates applyRates(const RateTexts &current, const QDate &workDate, const QString &gestao,
-                        const QVariant &payerId);
+                        const QVariant &payerId, bool sameSelection);
+
+// ---------------------------------------------------------------- typed amounts
+
+// The largest amount the form takes: a production row's amounts are DOUBLE
+// columns, which keep 15 significant digits, 13 whole digits with the cents.
+inline constexpr double kMaxAmount = 9999999999999.99;
+// The most shifts one entry records.
+inline constexpr int kMaxShifts = 999;
+
+// An amount typed into the form: a number from 0 to kMaxAmount.
+TypedInput amountInput(const QString &text, const QString &caption);
+// A quantity of shifts: a whole number up to kMaxShifts (0 is left to the
+// save's own guard).
+TypedInput quantityInput(const QString &text, const QString &caption);
+// A percentage typed into a rate edit: a number from 0 to less than 100 (the
+// whole percentage leaves nothing of the gross at 100).
+TypedInput rateInput(const QString &text, const QString &caption);
 
 // ---------------------------------------------------------------- calculators
 
@@ -151,6 +175,10 @@ QVariantMap grossValues(const SaveInput &in);
 // Messages.
 QString netSaveFailedMessage();
 QString grossSaveFailedMessage();
+// What each save says of its row: not stored (the message above), not known
+// to be stored, or found stored after the answer to its commit was lost.
+CheckedWriteTexts netSaveTexts();
+CheckedWriteTexts grossSaveTexts();
 QString grossDuplicateMessage();
 QString deleteQuestion();
 

@@ -12,6 +12,8 @@ namespace zub {
 
 namespace {
 
+const QString kProductionTable = QStringLiteral("zubernacolo");
+
 const char *kMedFields = "numero:i:key nome:s70 especialidade:s50 desco:f socio:s1 cnpj_assoc:s15 id_prest:i "
                          "r_social:s60 empresa_do_grupo:s1 tx_ate_medico:f simples:s1";
 
@@ -149,13 +151,32 @@ bool hasCurrentRow(const ClientDataSet *ds) { return ds && ds->isActive() && ds-
 
 bool deleteProductionRow(const QVariant &numero)
 {
+    return deleteProductionRow(numero, fees::deleteSql(), {{QStringLiteral("numero"), numero}},
+                               fees::deleteFailedMessage());
+}
+
+bool deleteProductionRow(const QVariant &numero, const QString &sql, const QVariantMap &values,
+                         const QString &failed)
+{
     int deleted = 0;
-    if (!attempt(fees::deleteFailedMessage(),
-                 [&] { deleted = dm->sqlq_zub->run(fees::deleteSql(), {{QStringLiteral("numero"), numero}}); }))
+    const CheckedWriteTexts texts{
+        failed, QStringLiteral("O registro %1 pode não ter sido deletado").arg(numero.toString()),
+        QStringLiteral("o registro %1 está deletado").arg(numero.toString()),
+        QStringLiteral("Busque a lista de novo e confira se ele ainda aparece.")};
+    const std::optional<WriteOutcome> o = attemptCheckedWrite(
+        dm->my_conexao_med, texts, [&] { deleted = dm->sqlq_zub->run(sql, values); },
+        [&] { return rowGone(dm->sqlq_zub, kProductionTable, QStringLiteral("numero"), numero); }, &deleted);
+    if (!o)
         return false;
     if (deleted == 0)
         prompts().message(fees::rowAlreadyGoneMessage(numero));
     return true;
+}
+
+std::optional<int> storeProductionRow(const CheckedWriteTexts &texts, const QVariantMap &values,
+                                      const std::function<int()> &insert)
+{
+    return attemptCheckedInsert(texts, dm->sqlq_zub, kProductionTable, QStringLiteral("numero"), values, insert);
 }
 
 bool reopenList(ClientDataSet *ds)

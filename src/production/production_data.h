@@ -4,7 +4,10 @@
 // month, the payers, places and companies they choose from, and the lists of
 // the queries.
 #include <array>
+#include <functional>
+#include <optional>
 
+#include "core/data/checkedwrite.h"
 #include "core/data/u_dm.h"
 
 namespace zub {
@@ -85,7 +88,22 @@ bool reopenList(ClientDataSet *ds);
 bool hasCurrentRow(const ClientDataSet *ds);
 // Deletes the production row of this numero, after the list's question was
 // answered: a failure says "Procedimento não Deletado.... tente novamente.",
-// a row that was already gone is said so. False when the delete failed.
+// a row that was already gone is said so. False when the delete failed. When
+// the answer to the commit is lost, the row is looked for: gone, it is said
+// deleted; still there, the delete runs once more (see checkedwrite.h).
 bool deleteProductionRow(const QVariant &numero);
+// The same with the delete statement `sql` (bound with `values`, which hold
+// the numero) and its own failure message.
+bool deleteProductionRow(const QVariant &numero, const QString &sql, const QVariantMap &values,
+                         const QString &failed);
+
+// Stores one production row: `insert` runs its insert in the write's unit and
+// returns the rows it inserted (0 when its guard found the row there already).
+// When the answer to the commit is lost, the row is looked for by the key the
+// insert got and every value it wrote (values, the entry's moment among them),
+// and the user is told what is stored. Returns the rows inserted, or nullopt
+// when nothing is stored or that is not known (the user was told).
+std::optional<int> storeProductionRow(const CheckedWriteTexts &texts, const QVariantMap &values,
+                                      const std::function<int()> &insert);
 
 } // namespace zub

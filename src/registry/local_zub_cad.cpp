@@ -1,5 +1,6 @@
 #include "registry/local_zub_cad.h"
 
+#include "core/data/checkedwrite.h"
 #include "core/data/dberror.h"
 #include "core/data/dbmessages.h"
 #include "core/base/prompts.h"
@@ -50,9 +51,13 @@ void TLocalZub::bt_inclui_loc_zubClick()
         // refused and stays in the edit to be corrected, never cut.
         if (!acceptTypedText(ui.ed_nome_local, *registryData().cds_loc_zub->fieldDef("loc_local")))
             return;
-        if (!attempt(QStringLiteral("O local não foi incluído"), [&] {
-                dm->sqlq_zub->run(QString::fromLatin1(registry_sql::kIncluiLocal), {{"loc_local", nome}});
-            }))
+        const QVariantMap values{{"loc_local", nome}};
+        const CheckedWriteTexts texts{QStringLiteral("O local não foi incluído"),
+                                      QStringLiteral("O local pode não ter sido incluído"),
+                                      QStringLiteral("o local está incluído"),
+                                      QStringLiteral("Confira a lista de locais antes de incluí-lo de novo.")};
+        if (!attemptCheckedInsert(texts, dm->sqlq_zub, QStringLiteral("local_zub"), QStringLiteral("id_local"), values,
+                                  [&] { return dm->sqlq_zub->run(QString::fromLatin1(registry_sql::kIncluiLocal), values); }))
             return;
         reabre();
         ui.ed_nome_local->clear();

@@ -58,11 +58,24 @@ void TNovaTab::bt_cria_compClick()
         return;
     }
 
-    Query *copy = dm->sqlq_zub;
+    // Each copy tells what is stored, also when the answer to its commit was lost.
+    const auto copyInto = [&](pt::CopyMode mode, const QString &failed, const QString &done) {
+        const CheckedWriteTexts texts{failed,
+                                      QStringLiteral("A tabela da competencia ") + N +
+                                          QStringLiteral(" pode não ter sido copiada"),
+                                      QStringLiteral("a tabela da competencia ") + N + QStringLiteral(" está copiada"),
+                                      QString()};
+        if (attemptChecked(texts, [&] {
+                WriteOutcome o = WriteOutcome::Stored;
+                pt::copyMonth(dm->sqlq_zub, mode, source, target,
+                              mode == pt::CopyMode::Create ? QString() : actingLogin(), &o);
+                return o;
+            }))
+            prompts().message(done);
+    };
     if (!exists) {
-        if (attempt(QStringLiteral("Nao foi possivel criar a competencia de ") + N,
-                    [&] { pt::copyMonth(copy, pt::CopyMode::Create, source, target, QString()); }))
-            prompts().message(QStringLiteral("Tabela da competencia ") + N + QStringLiteral(" CRIADA com sucesso !"));
+        copyInto(pt::CopyMode::Create, QStringLiteral("Nao foi possivel criar a competencia de ") + N,
+                 QStringLiteral("Tabela da competencia ") + N + QStringLiteral(" CRIADA com sucesso !"));
         return;
     }
 
@@ -70,17 +83,13 @@ void TNovaTab::bt_cria_compClick()
         QStringLiteral("Deseja SUBSTITUIR a competencia que já existe, INCLUIR na que já existe ou CANCELAR"),
         QStringLiteral("Já existe esta competência !"), QStringLiteral("Substituir"), QStringLiteral("Cancelar"),
         QStringLiteral("Incluir"));
-    if (answer == mrYes) {
-        if (attempt(QStringLiteral("Não foi possível substituir completamente os dados da nova competencia"),
-                    [&] { pt::copyMonth(copy, pt::CopyMode::Replace, source, target, actingLogin()); }))
-            prompts().message(QStringLiteral("Tabela da competencia ") + N +
-                              QStringLiteral(" SUBSTITUIDA com sucesso !"));
-    } else if (answer == mrNo) {
-        if (attempt(QStringLiteral("Nao foi possivel incluir os dados nessa competencia de ") + N,
-                    [&] { pt::copyMonth(copy, pt::CopyMode::Include, source, target, actingLogin()); }))
-            prompts().message(QStringLiteral("Dados INCLUIDOS NA tabela de competencia ") + N +
-                              QStringLiteral(" com sucesso !"));
-    }
+    if (answer == mrYes)
+        copyInto(pt::CopyMode::Replace,
+                 QStringLiteral("Não foi possível substituir completamente os dados da nova competencia"),
+                 QStringLiteral("Tabela da competencia ") + N + QStringLiteral(" SUBSTITUIDA com sucesso !"));
+    else if (answer == mrNo)
+        copyInto(pt::CopyMode::Include, QStringLiteral("Nao foi possivel incluir os dados nessa competencia de ") + N,
+                 QStringLiteral("Dados INCLUIDOS NA tabela de competencia ") + N + QStringLiteral(" com sucesso !"));
 }
 
 } // namespace zub

@@ -8,6 +8,7 @@
 #include <QSqlQuery>
 #include <QStringList>
 
+#include "core/data/checkedwrite.h"
 #include "core/data/connection.h"
 #include "core/data/query.h"
 
@@ -74,21 +75,36 @@ QString copySql(bool withCreator)
            source.join(u',') + kSourceRows;
 }
 
-int copyMonth(Query *q, CopyMode mode, const QDate &source, const QDate &target, const QString &creator)
+int copyMonth(Query *q, CopyMode mode, const QDate &source, const QDate &target, const QString &creator,
+              WriteOutcome *outcome)
 {
     QVariantMap params = {
         {"origem_inicio", firstOfMonth(source)}, {"origem_fim", firstOfNextMonth(source)}, {"comp_nova", target}};
-    if (mode == CopyMode::Create)
-        return q->run(copySql(false), params);
-    params.insert("criador", creator);
-    if (mode == CopyMode::Include)
-        return q->run(copySql(true), params);
-    // The month is replaced whole or not at all.
+    if (mode != CopyMode::Create)
+        params.insert("criador", creator);
+    QVariantMap month{{"inicio", firstOfMonth(target)}, {"fim", firstOfNextMonth(target)}};
+    // The copies get keys after the table's last one: after a lost answer to
+    // the commit, the month holds them all (and, replaced, nothing older) only
+    // when the copy is stored.
+    QSqlQuery last = q->read(QString::fromLatin1(registry_sql::kUltimoProcedimento));
+    month.insert("ultimo", last.next() ? last.value(0) : QVariant(0));
     int copied = 0;
-    runUnit(q->connection(), [&] {
-        q->run(kDeleteMonthSql, {{"inicio", firstOfMonth(target)}, {"fim", firstOfNextMonth(target)}});
-        copied = q->run(copySql(true), params);
-    });
+    const WriteOutcome o = runCheckedUnit(
+        q->connection(),
+        [&] {
+            // The month is replaced whole or not at all.
+            if (mode == CopyMode::Replace)
+                q->run(kDeleteMonthSql, month);
+            copied = q->run(copySql(mode != CopyMode::Create), params);
+        },
+        [&] {
+            QSqlQuery rows = q->read(QString::fromLatin1(registry_sql::kMesAntesEDepois), month);
+            return rows.next() && rows.value(0).toInt() == copied &&
+                   (mode != CopyMode::Replace || rows.value(1).toInt() == 0);
+        },
+        QStringLiteral("Abra a tabela da competência %1 e confira-a antes de copiar de novo.").arg(monthText(target)));
+    if (outcome)
+        *outcome = o;
     return copied;
 }
 

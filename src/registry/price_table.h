@@ -6,6 +6,7 @@
 #include <QString>
 
 #include "core/base/helpers.h"
+#include "core/data/checkedwrite.h"
 
 namespace zub {
 class ClientDataSet;
@@ -56,9 +57,11 @@ bool monthHasTable(Query *q, const QDate &day);
 extern const QString kNoNewestCompetence;
 
 // Copies the table of the month of `source` into new rows dated `target`,
-// through q (its SQL is replaced and restored afterwards). Replace deletes the
-// target month and copies in one transaction: when either step fails, the target
-// month is left as it was. Returns the number of rows copied; throws DbError.
-int copyMonth(Query *q, CopyMode mode, const QDate &source, const QDate &target, const QString &creator);
+// through q, in one transaction (Replace deletes the target month first): when
+// a step fails, the target month is left as it was. When the answer to the
+// commit is lost, the month is read again (checkedwrite.h); outcome says
+// whether it was found so. Returns the number of rows copied; throws DbError.
+int copyMonth(Query *q, CopyMode mode, const QDate &source, const QDate &target, const QString &creator,
+              WriteOutcome *outcome = nullptr);
 
 } // namespace zub::price_table

@@ -1,6 +1,7 @@
 #include "registry/visu_tabela.h"
 
 #include "core/base/clock.h"
+#include "core/data/checkedwrite.h"
 #include "core/data/dberror.h"
 #include "core/base/prompts.h"
 #include "core/data/u_dm.h"
@@ -221,13 +222,24 @@ void TVisuTabela::Button9Click()
         // A row never stored has no number, and one already gone deletes
         // nothing: neither is reported as deleted.
         const QString notDeleted = QStringLiteral("Procedimento não Deletado.... tente novamente.");
-        bool failed = false;
-        if (!num.isNull())
-            failed = !attempt(notDeleted, [&] {
-                deleted = dm->sqlq_zub->run(QString::fromLatin1(registry_sql::kApagaProcedimento),
-                                            {{"num_proc", num}}) > 0;
-            });
-        if (!failed)
+        std::optional<WriteOutcome> outcome = WriteOutcome::Stored;
+        int rows = 0;
+        if (!num.isNull()) {
+            const CheckedWriteTexts texts{notDeleted, QStringLiteral("O procedimento pode não ter sido deletado"),
+                                          QStringLiteral("o procedimento está deletado"),
+                                          QStringLiteral("Busque a tabela de novo e confira se ele ainda aparece.")};
+            outcome = attemptCheckedWrite(
+                dm->my_conexao_med, texts,
+                [&] {
+                    rows = dm->sqlq_zub->run(QString::fromLatin1(registry_sql::kApagaProcedimento),
+                                             {{"num_proc", num}});
+                },
+                [&] { return rowGone(dm->sqlq_zub, QStringLiteral("procedimentos"), QStringLiteral("num_proc"), num); },
+                &rows);
+            deleted = outcome && rows > 0;
+        }
+        // Found deleted after a lost answer, it was said so already.
+        if (outcome == WriteOutcome::Stored)
             prompts().message(deleted ? QStringLiteral("Procedimento Deletado com sucesso !") : notDeleted);
     }
     refetch(deleted);

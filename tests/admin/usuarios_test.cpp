@@ -16,7 +16,9 @@
 #include "core/data/query.h"
 #include "core/base/session.h"
 #include "core/base/settings.h"
+#include "core/data/checkedwrite.h"
 #include "support/hostile.h"
+#include "support/lostcommit.h"
 #include "support/shellfixture.h"
 #include "support/ui.h"
 
@@ -245,6 +247,29 @@ TEST_F(UsuariosTest, PasswordChangeTakesEffectAtLoginAndForTheNextChange)
     EXPECT_EQ(troca("terc8888", "quarta1", "quarta1"), QStringList{"message: Não Alterou senha"});
     EXPECT_EQ(session().cod, "terc8888");
     EXPECT_EQ(dm->cds_login->text("senha"), "terc8888");
+}
+
+// The answer to a commit lost: the new user and the new password are read
+// back, said stored and taken as such; a user is never added twice.
+TEST_F(UsuariosTest, WritesWhoseCommitAnswerIsLostAreToldAsStored)
+{
+    settings().initialPassword = "p4ss01";
+    EXPECT_TRUE(abre("admin", zubtest::demoAdminPassword()).isEmpty());
+    {
+        zubtest::LostCommit lost({"insert into zub_user", true});
+        EXPECT_EQ(inclui("Beatriz Lima Souza"),
+                  (QStringList{"message: " + storedAfterLossMessage("o usuário está incluído"), sucesso("BLS", "p4ss01")}));
+        EXPECT_EQ(lost.lost(), 1);
+    }
+    EXPECT_EQ(comLogin("BLS"), 1);
+    {
+        zubtest::LostCommit lost({"update zub_user", true});
+        EXPECT_EQ(troca(zubtest::demoAdminPassword(), "nova123", "nova123"),
+                  (QStringList{"message: " + storedAfterLossMessage("a senha está alterada"), kAlterada}));
+        EXPECT_EQ(lost.lost(), 1);
+    }
+    EXPECT_EQ(senhaGravada("admin"), "nova123");
+    EXPECT_EQ(session().cod, "nova123");
 }
 
 // Every hostile text pasted into the name of a new user and into the three

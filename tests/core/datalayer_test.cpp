@@ -12,16 +12,21 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <thread>
 
+#include "core/data/commitcheck.h"
 #include "core/data/connection.h"
 #include "core/data/dberror.h"
 #include "core/data/query.h"
 #include "core/kit/attempt.h"
+#include "core/kit/screen.h"
+#include "support/deadlock.h"
 #include "support/dmfixture.h"
 #include "core/shell/accesslog.h"
 #include "support/httpserver.h"
 #include "support/ownserver.h"
+#include "support/lostcommit.h"
 #include "production/production_data.h"
 #include "registry/registry_data.h"
 
@@ -220,6 +225,84 @@ TEST_F(LayerTest, ACommitWhoseAnswerWasLostIsReadBack)
     }
 }
 
+// Neither found nor missed: the read-back itself fails. The store says that
+// the changes may not be stored and how to check, never that they were not;
+// a screen's store adds no failure message that would have them stored again.
+TEST_F(LayerTest, ACommitThatCannotBeReadBackIsToldAsNotKnown)
+{
+    makeChanges();
+    zub::Screen screen;
+    {
+        zubtest::LostCommit lost({"", true, false, "SELECT 1 FROM"});
+        EXPECT_FALSE(screen.store(ds, StoreMode::AllOrNothing, "Gravado com sucesso", "Tente novamente"));
+        EXPECT_EQ(lost.lost(), 1);
+    }
+    EXPECT_EQ(city("A"), "a2"); // stored, in fact
+    EXPECT_TRUE(prompts->messages.isEmpty()) << prompts->messages.join('|').toStdString();
+    ASSERT_EQ(prompts->errors.size(), 1);
+    EXPECT_TRUE(prompts->errors[0].startsWith("As alterações podem não ter sido gravadas em local_zub:\nA conexão com o "
+                                              "banco de dados foi perdida ao confirmar a gravação: não se sabe se ela "
+                                              "foi feita."))
+        << prompts->errors[0].toStdString();
+    EXPECT_TRUE(prompts->errors[0].endsWith("Confira os dados antes de gravar de novo."));
+}
+
+// A statement whose commit answer was lost, run through runCheckingCommit: the
+// look-up tells whether it is stored. Stored, it counts as done and the user is
+// told; not stored, or when the look-up fails too, it fails saying which.
+TEST_F(LayerTest, AStatementWhoseCommitAnswerWasLostIsLookedUp)
+{
+    const struct {
+        const char *what;
+        bool committed;   // whether the commit reached the server before its answer was lost
+        bool lookUpFails;
+        const char *says; // in the message or the failure
+    } cases[] = {
+        {"stored", true, false, "a gravação está feita"},
+        {"not stored", false, false, "a gravação não foi feita"},
+        {"unknown", true, true, "não se sabe se ela foi feita"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        prompts->clear();
+        const QString name = QString("Lost %1").arg(c.what);
+        DbConnection::setFaultHookForTests([&](const QString &sql, const QVariantList &, bool answered) {
+            if (sql == "COMMIT" && answered == c.committed)
+                throw DbError("Lost connection to server during query", 2013, DbError::Kind::ConnectionLost);
+        });
+        int writes = 0;
+        std::optional<DbError> failure;
+        try {
+            runCheckingCommit(
+                [&] {
+                    ++writes;
+                    dm->sqlq_zub->run("insert into local_zub (loc_local) values (:l)", {{"l", name}});
+                },
+                [&] {
+                    DbConnection::setFaultHookForTests(nullptr);
+                    if (c.lookUpFails)
+                        throw DbError("Lost connection to server during query", 2013, DbError::Kind::ConnectionLost);
+                    return places(name) > 0;
+                });
+        } catch (const DbError &e) {
+            failure = e;
+        }
+        DbConnection::setFaultHookForTests(nullptr);
+        EXPECT_EQ(writes, 1) << "never repeated blindly";
+        EXPECT_EQ(places(name), c.committed ? 1 : 0);
+        if (c.committed && !c.lookUpFails) {
+            EXPECT_FALSE(failure.has_value());
+            ASSERT_EQ(prompts->messages.size(), 1);
+            EXPECT_TRUE(prompts->messages[0].contains(c.says)) << prompts->messages[0].toStdString();
+        } else {
+            ASSERT_TRUE(failure.has_value());
+            EXPECT_EQ(failure->kind(), DbError::Kind::Uncertain);
+            EXPECT_TRUE(failure->text().contains(c.says)) << failure->text().toStdString();
+            EXPECT_TRUE(prompts->shown.isEmpty());
+        }
+    }
+}
+
 // Only a lost connection is repeated: a refusal is reported at once, on the same connection.
 TEST_F(LayerTest, ARefusalIsNeverRepeated)
 {
@@ -243,59 +326,73 @@ TEST_F(LayerTest, ARefusalIsNeverRepeated)
     EXPECT_EQ(again.value(0).toLongLong(), before);
 }
 
-// A deadlock half-way through a row-by-row store: the server rolled back the
-// rows written before it, so none counts as stored and none is written alone.
-TEST_F(LayerTest, ADeadlockHalfWayThroughARowByRowStoreLeavesEveryRowPending)
+// A deadlock half-way through a store: the server rolled back the rows written
+// before it, so the unit is run again from the start, like one whose
+// connection was lost; when the deadlock comes back at every try, nothing
+// counts as stored, nothing is written alone, and the user is told.
+TEST_F(LayerTest, ADeadlockRepeatsTheUnitAndOnlyAPersistentOneFailsIt)
 {
     for (int i = 0; i < 30; ++i)
         dbs->exec(dbs->clientDb(), "insert into local_zub (loc_local, cidade_local) values (?, 'z')",
                   {QString("Z%1").arg(i)});
-    ds->open();
-    ASSERT_TRUE(ds->locate("loc_local", "A"));
-    ds->setValue("loc_local", "A2");
-    ASSERT_TRUE(ds->locate("loc_local", "B"));
-    ds->setValue("loc_local", "B2");
-
-    // Another user's transaction holds B (and many other rows, so the store is
-    // the lighter one and the server picks it to roll back), then asks for A.
-    const zub::DbSettings admin = dbs->clientSettings();
-    std::atomic<bool> holding{false};
-    std::atomic<bool> otherOk{false};
-    std::thread other([&] {
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase("QMYSQL", "deadlock_other");
-            db.setHostName(admin.host);
-            db.setPort(admin.port);
-            db.setUserName(admin.user);
-            db.setPassword(admin.password);
-            db.setDatabaseName(admin.database);
-            if (db.open()) {
-                QSqlQuery q(db);
-                q.exec("start transaction");
-                q.exec("update local_zub set cidade_local='other' where id_local>=2");
-                holding = true;
-                QThread::msleep(1500); // the store is now waiting for B
-                const bool a = q.exec("update local_zub set cidade_local='other' where loc_local='A'");
-                otherOk = a && q.exec("commit");
+    for (const bool everyTry : {false, true}) {
+        SCOPED_TRACE(everyTry ? "at every try" : "once");
+        dbs->exec(dbs->clientDb(), "update local_zub set loc_local='A', cidade_local='a' where id_local=1");
+        dbs->exec(dbs->clientDb(), "update local_zub set loc_local='B', cidade_local='b' where id_local=2");
+        prompts->clear();
+        ds->close();
+        ds->open();
+        ASSERT_TRUE(ds->locate("loc_local", "A"));
+        ds->setValue("loc_local", "A2");
+        ASSERT_TRUE(ds->locate("loc_local", "B"));
+        ds->setValue("loc_local", "B2");
+        // Another user's transaction holds B (and many other rows, so the store
+        // is the lighter one and the server picks it to roll back), then asks
+        // for A once the store holds it, and the store asks for B.
+        const zubtest::DeadlockingOffice::Round round{
+            {"update local_zub set cidade_local='other' where id_local>=2"},
+            "update local_zub set cidade_local='other' where id_local=1", !everyTry};
+        zubtest::DeadlockingOffice other(dbs->clientSettings(), everyTry ? QList{round, round, round} : QList{round});
+        int tries = 0;
+        bool first = false;
+        DbConnection::setFaultHookForTests([&](const QString &sql, const QVariantList &, bool answered) {
+            if (sql == "START TRANSACTION" && !answered) {
+                ++tries;
+                first = true;
+            } else if (first && sql.startsWith("UPDATE")) {
+                // The store's first update takes A.
+                if (!answered)
+                    other.holding();
+                else {
+                    first = false;
+                    other.holds();
+                }
             }
+        });
+        const ApplyResult r = ds->store(StoreMode::RowByRow);
+        DbConnection::setFaultHookForTests(nullptr);
+        const QStringList otherFailed = other.finish();
+        EXPECT_TRUE(otherFailed.isEmpty()) << otherFailed.join('|').toStdString();
+        EXPECT_EQ(tries, everyTry ? 3 : 2);
+        if (!everyTry) {
+            // Once: the second try stores both rows, over the other user's cities.
+            EXPECT_TRUE(r.ok());
+            EXPECT_EQ(city("A2"), "other");
+            EXPECT_EQ(city("B2"), "other");
+            EXPECT_EQ(ds->changeCount(), 0);
+            EXPECT_TRUE(prompts->shown.isEmpty()) << prompts->shown.join('|').toStdString();
+            continue;
         }
-        QSqlDatabase::removeDatabase("deadlock_other");
-    });
-    while (!holding)
-        QThread::msleep(10);
-    const ApplyResult r = ds->store(StoreMode::RowByRow);
-    other.join();
-    ASSERT_TRUE(otherOk);
-    EXPECT_TRUE(r.failed);
-    EXPECT_EQ(r.applied, 0);
-    EXPECT_EQ(ds->changeCount(), 2);
-    EXPECT_EQ(places("A2") + places("B2"), 0);
-    ASSERT_EQ(prompts->errors.size(), 1);
-    EXPECT_TRUE(prompts->errors[0].contains("nada foi gravado")) << prompts->errors[0].toStdString();
-    // The next store works, and keeps the other user's cities.
-    EXPECT_TRUE(ds->store(StoreMode::RowByRow).ok());
-    EXPECT_EQ(city("A2"), "other");
-    EXPECT_EQ(city("B2"), "other");
+        EXPECT_TRUE(r.failed);
+        EXPECT_EQ(r.applied, 0);
+        EXPECT_EQ(ds->changeCount(), 2);
+        EXPECT_EQ(places("A2") + places("B2"), 0);
+        ASSERT_EQ(prompts->errors.size(), 1);
+        EXPECT_TRUE(prompts->errors[0].contains("nada foi gravado")) << prompts->errors[0].toStdString();
+        // The next store works.
+        EXPECT_TRUE(ds->store(StoreMode::RowByRow).ok());
+        EXPECT_EQ(places("A2") + places("B2"), 2);
+    }
 }
 
 // ---------------------------------------------------------------- units

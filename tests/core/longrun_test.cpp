@@ -2,10 +2,16 @@
 // reports, and that nested scopes release the window only when the outer ends.
 #include <gtest/gtest.h>
 
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QSignalSpy>
+#include <QTest>
 #include <QTimer>
 
 #include "core/kit/longrun.h"
@@ -53,6 +59,62 @@ TEST_F(LongRunTest, NestedScopesHoldTheWindowUntilTheOuterEnds)
     EXPECT_FALSE(longRunInProgress());
     EXPECT_GE(scrolls.count(), 1); // the controls catch up
     EXPECT_EQ(prompts->longRunSteps, (QStringList{"Gravando docs: 0/2", "Gravando docs: 1/2"}));
+}
+
+// A run that may be cancelled: "Cancelar" stands beside the gauge, and it, the
+// gauge and its caption are all the page still offers; what the run works on
+// shows on the gauge as it is named. Afterwards the button is gone, the page is
+// the user's again, and a control disabled before the run stays disabled.
+TEST_F(LongRunTest, ACancellableRunOffersCancelarBesideItsGaugeAndHoldsTheRest)
+{
+    login("admin", zubtest::demoAdminPassword());
+    QWidget page;
+    auto *column = new QVBoxLayout(&page);
+    auto *row = new QHBoxLayout;
+    column->addLayout(row);
+    auto *save = new QPushButton("Gravar");
+    auto *caption = new QLabel("Progresso:");
+    auto *gauge = new QProgressBar;
+    gauge->setMinimumWidth(400);
+    row->addWidget(save);
+    row->addWidget(caption);
+    row->addWidget(gauge);
+    auto *box = new QGroupBox("Opções");
+    auto *option = new QCheckBox("sms", box);
+    (new QVBoxLayout(box))->addWidget(option);
+    column->addWidget(box);
+    auto *disabledBefore = new QLineEdit;
+    disabledBefore->setEnabled(false);
+    column->addWidget(disabledBefore);
+    page.show();
+    {
+        LongRunScope scope({&page, gauge, caption}, {}, LongRunScope::Cancel::Offered);
+        auto *cancel = page.findChild<QPushButton *>("bt_cancelar_execucao");
+        ASSERT_NE(cancel, nullptr);
+        EXPECT_EQ(cancel->text(), "Cancelar");
+        EXPECT_EQ(row->indexOf(cancel), row->indexOf(gauge) + 1);
+        EXPECT_TRUE(cancel->isVisible());
+        EXPECT_TRUE(cancel->isEnabled() && gauge->isEnabled() && caption->isEnabled());
+        EXPECT_FALSE(save->isEnabled());
+        EXPECT_FALSE(option->isEnabled());
+        EXPECT_FALSE(win->menuBar()->isEnabled());
+        EXPECT_FALSE(win->timer_versao->isActive());
+
+        scope.step("Enviando 2 e-mail(s).. ", 2);
+        scope.working("CLINICA %v 100% LTDA");
+        EXPECT_EQ(gauge->text().remove(QChar(0x2060)), "1/2 CLINICA %v 100% LTDA");
+        EXPECT_EQ(gauge->toolTip(), "CLINICA %v 100% LTDA");
+        EXPECT_FALSE(scope.cancelled());
+        QTest::mouseClick(cancel, Qt::LeftButton);
+        EXPECT_TRUE(scope.cancelled());
+        EXPECT_FALSE(cancel->isEnabled());
+    }
+    EXPECT_EQ(page.findChild<QPushButton *>("bt_cancelar_execucao"), nullptr);
+    EXPECT_TRUE(save->isEnabled());
+    EXPECT_TRUE(option->isEnabled());
+    EXPECT_FALSE(disabledBefore->isEnabled());
+    EXPECT_EQ(gauge->format(), "%p%");
+    EXPECT_TRUE(win->menuBar()->isEnabled());
 }
 
 } // namespace

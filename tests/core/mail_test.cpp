@@ -1,10 +1,12 @@
 // Mail against a local server with implicit TLS and a required login: what a
 // sent message carries (read back by another parser than ours), every way a
 // send must fail and say why, and the text-message notice.
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QUrl>
 #include <functional>
 #include <gtest/gtest.h>
@@ -14,7 +16,9 @@
 #include "support/httpserver.h"
 #include "support/qtprint.h"
 #include "support/scripted.h"
+#include "support/settingsfile.h"
 #include "support/smtpserver.h"
+#include "support/ticks.h"
 
 using namespace zubtest;
 
@@ -43,8 +47,33 @@ protected:
     static bool send(const QString &subject, const QString &to, const QString &cc, const QString &attachment,
                      const QString &name, const QStringList &body, QString *reason)
     {
-        return zub::EnviarEmail(subject, to, cc, attachment, kSender, server->host(), server->password(), name, body,
-                                reason);
+        zub::MailResult r;
+        const bool sent = zub::EnviarEmail(subject, to, cc, attachment, kSender, server->host(), server->password(),
+                                           name, body, &r);
+        *reason = r.error;
+        return sent;
+    }
+
+    // A send to ana from the sender's account on `to`, timed, with the window's
+    // thread watched meanwhile.
+    struct TimedSend {
+        zub::MailResult r;
+        qint64 tookMs = 0;
+        qint64 largestGapMs = 0;
+        qint64 allowedGapMs = 0;
+    };
+    static TimedSend sendTo(const SmtpServer &to)
+    {
+        zub::settings().mailPort = to.port();
+        zub::settings().mailCaFile = to.caFile();
+        TickWatch ticks;
+        TimedSend out;
+        zub::EnviarEmail("Nota", "ana@clinica.test", QString(), QString(), kSender, to.host(), to.password(), "Firma",
+                         {"<p>oi</p>"}, &out.r);
+        out.tookMs = ticks.elapsedMs();
+        out.largestGapMs = ticks.largestGapMs();
+        out.allowedGapMs = ticks.allowedGapMs();
+        return out;
     }
 
     static SmtpServer *server;
@@ -174,14 +203,178 @@ TEST_F(MailTest, EveryFailureReturnsFalseWithItsReason)
         zub::settings().mailCaFile = server->caFile();
         QString to = "ana@clinica.test", host = server->host(), password = server->password();
         c.setUp(to, host, password);
-        QString reason;
+        zub::MailResult r;
         EXPECT_FALSE(zub::EnviarEmail("Nota", to, QString(), QString(), kSender, host, password, "Firma",
-                                      {"<p>oi</p>"}, &reason));
+                                      {"<p>oi</p>"}, &r));
+        EXPECT_FALSE(r.uncertain);
+        const QString reason = r.error;
         for (const QString &part : c.reasonHas)
             EXPECT_TRUE(reason.contains(part)) << reason.toStdString();
         EXPECT_FALSE(reason.contains(server->password())) << "the password is never part of a message";
     }
     EXPECT_TRUE(server->messages().isEmpty());
+}
+
+// Every entry of a recipient list is checked before anything is sent: one that
+// is no e-mail address is named and left out, the message goes to the others,
+// and no address is cut to make it fit ("a@b%c@d" once went to "a@b%c").
+TEST_F(MailTest, EntriesThatAreNoAddressAreNamedAndLeftOutAndNoneIsCut)
+{
+    const struct {
+        QString entry;
+        QString address; // where it goes (its ASCII form); empty: left out
+        QString named;   // how it is named when left out
+    } cases[] = {
+        {"ana@clinica.test", "ana@clinica.test", ""},
+        {"Ana Souza <ana.souza@clinica.test>", "ana.souza@clinica.test", ""},
+        {"\"Souza, Ana\" <souza.ana@clinica.test>", "souza.ana@clinica.test", ""},
+        {"o'neil+notas%fin@sub-dominio.clinica.com.br", "o'neil+notas%fin@sub-dominio.clinica.com.br", ""},
+        {QStringLiteral("beto@clínica.com.br"), "beto@xn--clnica-4va.com.br", ""},
+        {"a@b%c@d", "", "a@b%c@d"},
+        {"a@b%c", "", "a@b%c"},
+        {"fulano sem arroba", "", "fulano sem arroba"},
+        {"ana@", "", "ana@"},
+        {"@clinica.test", "", "@clinica.test"},
+        {"ana@clinica", "", "ana@clinica"},
+        {"ana @clinica.test", "", "ana @clinica.test"},
+        {"ana@clinica..test", "", "ana@clinica..test"},
+        {"ana@-clinica.test", "", "ana@-clinica.test"},
+        {"ana\t@clinica.test", "", "ana @clinica.test"},
+        {"ana@clinica.test\x07", "", "ana@clinica.test "},
+        {QStringLiteral("joão@clinica.test"), "", QStringLiteral("joão@clinica.test")},
+        {"Ana <ana@clinica.test", "", "Ana <ana@clinica.test"},
+        {"<a@b%c@d>", "", "<a@b%c@d>"},
+    };
+    QStringList entries, goesTo, named;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.entry.toStdString());
+        const zub::CheckedRecipients checked = zub::checkRecipients(c.entry);
+        EXPECT_EQ(checked.good.size(), c.address.isEmpty() ? 0 : 1);
+        EXPECT_EQ(checked.bad, c.named.isEmpty() ? QStringList() : QStringList{c.named});
+        entries << c.entry;
+        if (!c.address.isEmpty())
+            goesTo << c.address;
+        else
+            named << c.named;
+    }
+
+    // All in one list, with an empty entry: the message goes to the good ones
+    // alone and names the others.
+    zub::MailResult r;
+    ASSERT_TRUE(zub::EnviarEmail("Nota", entries.join(", ") + ", ", QString(), QString(), kSender, server->host(),
+                                 server->password(), "Firma", {"<p>oi</p>"}, &r))
+        << r.error.toStdString();
+    EXPECT_EQ(r.skipped, named);
+    const QList<ReceivedMail> got = server->messages();
+    ASSERT_EQ(got.size(), 1);
+    EXPECT_EQ(got[0].rcptTos, goesTo);
+    EXPECT_EQ(zub::recipientsSentTo("ana@clinica.test, a@b%c@d", r), "ana@clinica.test");
+    EXPECT_TRUE(zub::skippedAddressesText(r.skipped).contains("a@b%c@d"));
+
+    // Nothing left to send to: nothing is sent, and the entries are named.
+    server->clear();
+    EXPECT_FALSE(zub::EnviarEmail("Nota", "a@b%c@d", "ana@", QString(), kSender, server->host(), server->password(),
+                                  "Firma", {"<p>oi</p>"}, &r));
+    EXPECT_TRUE(r.error.contains("a@b%c@d") && r.error.contains("ana@")) << r.error.toStdString();
+    EXPECT_TRUE(server->messages().isEmpty());
+}
+
+// A server that takes the message and never answers, and one that never
+// greets: the send comes back within its limit with its reason, and the
+// window's thread keeps ticking every 100 ms all along. Only the message the
+// server got whole is of unknown fate.
+TEST_F(MailTest, AServerThatNeverAnswersHoldsNeitherTheWindowNorTheSendPastItsLimit)
+{
+    constexpr int kLimitMs = 2000;
+    const struct {
+        const char *name;
+        SmtpServer::Behaviour behaviour;
+        bool uncertain;
+        QString reasonHas;
+    } cases[] = {
+        {"hangs after the message", SmtpServer::Behaviour::HangsAfterData, true,
+         "não se sabe se o servidor aceitou a mensagem"},
+        {"never greets", SmtpServer::Behaviour::NeverGreets, false, "não respondeu em 2 s"},
+    };
+    QuickMailLimit quick(kLimitMs);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        SmtpServer hung(c.behaviour);
+        const TimedSend send = sendTo(hung);
+        EXPECT_GE(send.tookMs, kLimitMs - 100);
+        EXPECT_LT(send.tookMs, kLimitMs + 1500);
+        EXPECT_LE(send.largestGapMs, send.allowedGapMs);
+        EXPECT_FALSE(send.r.sent);
+        EXPECT_EQ(send.r.uncertain, c.uncertain);
+        EXPECT_FALSE(send.r.interrupted);
+        EXPECT_TRUE(send.r.error.contains(c.reasonHas)) << send.r.error.toStdString();
+        // The message that is of unknown fate did reach the server.
+        EXPECT_EQ(hung.messages().size(), c.uncertain ? 1 : 0);
+    }
+}
+
+// The limit in force: a send is given up 30 s after it began, and the window
+// ticks on all that time.
+TEST_F(MailTest, OneSendIsGivenUpAfterThirtySeconds)
+{
+    SmtpServer hung(SmtpServer::Behaviour::HangsAfterData);
+    const TimedSend send = sendTo(hung);
+    EXPECT_GE(send.tookMs, 29900);
+    EXPECT_LT(send.tookMs, 32000);
+    EXPECT_LE(send.largestGapMs, send.allowedGapMs);
+    EXPECT_TRUE(send.r.uncertain);
+}
+
+// The program quits (the session ends) while a message waits for a server that
+// never answers: the transfer is abandoned at once, and the result says so and
+// that the server may have taken the message.
+TEST_F(MailTest, QuittingAbandonsASendAtOnce)
+{
+    SmtpServer hung(SmtpServer::Behaviour::HangsAfterData);
+    const OnFirstMessage quit(hung, [] { QCoreApplication::exit(0); });
+    const TimedSend send = sendTo(hung);
+    // The next run of the application's loop starts afresh.
+    QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
+
+    EXPECT_TRUE(quit.done());
+    EXPECT_LT(send.tookMs, 5000);
+    EXPECT_FALSE(send.r.sent);
+    EXPECT_TRUE(send.r.interrupted);
+    EXPECT_TRUE(send.r.uncertain);
+    EXPECT_TRUE(send.r.error.startsWith("não se sabe se o servidor aceitou a mensagem: envio interrompido"))
+        << send.r.error.toStdString();
+}
+
+// The settings file as the program names it at start: written anew while the
+// program runs (a mail server started later), it counts at the next send, as
+// does a new work folder at its next use.
+TEST_F(MailTest, SettingsWrittenWhileTheProgramRunsCountAtTheNextUse)
+{
+    const SettingsFile ini;
+    ini.write("[Files]\nWorkFolder=" + ini.folder("antes").toUtf8() + "\n");
+
+    zub::MailResult r;
+    EXPECT_FALSE(zub::EnviarEmail_xrbn("Extrato", "medico@clinica.test", QString(), QString(), "extrato@xrbn.test",
+                                       {"<p>Extrato</p>"}, &r));
+    EXPECT_TRUE(r.error.contains("Mail/XrbnServer")) << r.error.toStdString();
+    EXPECT_FALSE(zub::sendTextMessageNotice("11987654321", "", "aviso", kSender, server->host(), server->password(),
+                                            "Firma", &r));
+    EXPECT_TRUE(r.error.contains("Sms/Gateway")) << r.error.toStdString();
+    EXPECT_EQ(zub::settings().workPath(), ini.folder("antes"));
+
+    ini.write("[Files]\nWorkFolder=" + ini.folder("depois").toUtf8() + "\n[Mail]\nPort=" +
+          QByteArray::number(server->port()) + "\nCaFile=" + server->caFile().toUtf8() +
+          "\nXrbnServer=127.0.0.1\nXrbnPassword=\"" + server->password().toUtf8() +
+          "\"\n[Sms]\nGateway=sms@gateway.test\n");
+    EXPECT_TRUE(zub::EnviarEmail_xrbn("Extrato", "medico@clinica.test", QString(), QString(), "extrato@xrbn.test",
+                                      {"<p>Extrato</p>"}, &r))
+        << r.error.toStdString();
+    EXPECT_TRUE(zub::sendTextMessageNotice("11987654321", "", "aviso", kSender, server->host(), server->password(),
+                                           "Firma", &r))
+        << r.error.toStdString();
+    EXPECT_EQ(server->messages().size(), 2);
+    EXPECT_EQ(zub::settings().workPath(), ini.folder("depois"));
 }
 
 // A loop over many companies with a wrong account shows one box at its end, not
@@ -191,10 +384,10 @@ TEST_F(MailTest, ALoopShowsItsFailuresOnceAtItsEnd)
     ScriptedPrompts scripted;
     zub::MailFailures failures;
     for (const QString company : {"Clínica Alfa", "Clínica Beta"}) {
-        QString reason;
+        zub::MailResult r;
         if (!zub::EnviarEmail("Nota", "ana@clinica.test", QString(), QString(), kSender, server->host(), "errada",
-                              "Firma", {"<p>oi</p>"}, &reason))
-            failures.add(company, reason);
+                              "Firma", {"<p>oi</p>"}, &r))
+            failures.add(company, r.error);
     }
     EXPECT_TRUE(scripted.messages.isEmpty());
     failures.show();
@@ -214,10 +407,10 @@ TEST_F(MailTest, ConsultancySendsFromItsAccountOfTheSettings)
 {
     zub::settings().xrbnServer = server->host();
     zub::settings().xrbnPassword = server->password();
-    QString reason;
+    zub::MailResult r;
     ASSERT_TRUE(zub::EnviarEmail_xrbn("Extrato", "medico@clinica.test", QString(), QString(), "extrato@xrbn.test",
-                                      {"<p>Extrato</p>"}, &reason))
-        << reason.toStdString();
+                                      {"<p>Extrato</p>"}, &r))
+        << r.error.toStdString();
     const QList<ReceivedMail> got = server->messages();
     ASSERT_EQ(got.size(), 1);
     EXPECT_EQ(got[0].login, "extrato@xrbn.test");
@@ -226,19 +419,19 @@ TEST_F(MailTest, ConsultancySendsFromItsAccountOfTheSettings)
     // No account in the settings: nothing is tried, and the reason names the settings.
     zub::settings().xrbnPassword.clear();
     EXPECT_FALSE(zub::EnviarEmail_xrbn("Extrato", "medico@clinica.test", QString(), QString(), "extrato@xrbn.test",
-                                       {"<p>Extrato</p>"}, &reason));
-    EXPECT_TRUE(reason.contains("Mail/XrbnPassword")) << reason.toStdString();
+                                       {"<p>Extrato</p>"}, &r));
+    EXPECT_TRUE(r.error.contains("Mail/XrbnPassword")) << r.error.toStdString();
     EXPECT_EQ(server->messages().size(), 1);
 }
 
 TEST_F(MailTest, TextMessageNoticeGoesToTheGatewayWithThePhonesAsSubjectAndNoAccents)
 {
     zub::settings().smsGateway = "sms@gateway.test";
-    QString reason;
+    zub::MailResult r;
     ASSERT_TRUE(zub::sendTextMessageNotice("11987654321", "", QStringLiteral("A Clínica São Lucas encaminhou mail "
                                                                            "solicitando nota de serviços - Açaí"),
-                                           kSender, server->host(), server->password(), "Clínica São Lucas", &reason))
-        << reason.toStdString();
+                                           kSender, server->host(), server->password(), "Clínica São Lucas", &r))
+        << r.error.toStdString();
     const QList<ReceivedMail> got = server->messages();
     ASSERT_EQ(got.size(), 1);
     EXPECT_EQ(got[0].rcptTos, QStringList{"sms@gateway.test"});
@@ -251,8 +444,8 @@ TEST_F(MailTest, TextMessageNoticeGoesToTheGatewayWithThePhonesAsSubjectAndNoAcc
     // No gateway in the settings: nothing is sent, and the reason names the setting.
     zub::settings().smsGateway.clear();
     EXPECT_FALSE(zub::sendTextMessageNotice("11987654321", "", "aviso", kSender, server->host(), server->password(),
-                                            "Firma", &reason));
-    EXPECT_TRUE(reason.contains("Sms/Gateway")) << reason.toStdString();
+                                            "Firma", &r));
+    EXPECT_TRUE(r.error.contains("Sms/Gateway")) << r.error.toStdString();
     EXPECT_EQ(server->messages().size(), 1);
 }
 

@@ -61,6 +61,35 @@ TEST(PdfMerge, NothingReadableGivesNoFile)
     EXPECT_EQ(pdfPageCount(QByteArray("%PDF-1.4 broken")), -1);
 }
 
+// What keeps a file from being kept as a PDF: a whole, open PDF passes (one
+// updated at its end too); no header, a file cut short and any encryption do
+// not, even where a viewer would still show something.
+TEST(PdfFaults, OnlyAWholeOpenPdfPasses)
+{
+    const QByteArray page = makePdf(2, kA4);
+    const QByteArray updated = zubtest::makePdfOfSize(20000);
+    ASSERT_EQ(updated.size(), 20000);
+    const struct {
+        const char *what;
+        QByteArray bytes;
+        PdfFault fault;
+    } cases[] = {
+        {"a PDF", page, PdfFault::None},
+        {"a PDF updated at its end", updated, PdfFault::None},
+        {"text", QByteArray("nota fiscal\n%%EOF\n"), PdfFault::NotPdf},
+        {"empty", QByteArray(), PdfFault::NotPdf},
+        {"a header and nothing else", QByteArray("%PDF-1.4\n%%EOF\n"), PdfFault::NotPdf},
+        {"cut in the middle", page.left(page.size() / 2), PdfFault::Truncated},
+        {"cut before its end mark", page.left(page.lastIndexOf("%%EOF")), PdfFault::Truncated},
+        {"with a password", zubtest::encryptPdf(page, "senha"), PdfFault::Encrypted},
+        {"with the owner's restrictions only", zubtest::encryptPdf(page, ""), PdfFault::Encrypted},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(pdfFault(c.bytes), c.fault) << c.what;
+    // The update is read through: the page is still there.
+    EXPECT_EQ(pageSizes(updated), QList<QSize>{kA4.toSize()});
+}
+
 TEST(PdfImage, OnePageOfThePicturesSize)
 {
     QImage picture(157, 196, QImage::Format_RGB888);

@@ -1,7 +1,10 @@
 #pragma once
 // Invoices of a test's own in contnotas, and PDFs to store on them.
 #include <QDate>
+#include <QDir>
+#include <QFile>
 #include <QVariant>
+#include <gtest/gtest.h>
 
 #include "support/samplepdf.h"
 #include "support/testdb.h"
@@ -38,6 +41,16 @@ inline int insertNota(zubtest::TestDatabases *dbs, const Nota &n)
               {n.prestador, n.tomador, n.prestador, n.cnpj, n.prestador, n.num, n.emissao, n.compet, n.valor,
                n.valor * 0.9, n.img, n.sistema, n.fisc, n.ret, n.errado, n.dataDep, n.formaPag, n.loc});
     return dbs->scalar(db, "select max(id_cont) from contnotas").toInt();
+}
+
+// A file the user picks in a dialog, written in the folder; returns its path.
+inline QString userFile(const QString &folder, const QString &name, const QByteArray &bytes)
+{
+    const QString path = QDir(folder).filePath(name);
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    return path;
 }
 
 } // namespace invfix

@@ -15,9 +15,9 @@
 #include "core/kit/dbgrid.h"
 #include "invoices/invoices_data.h"
 #include "invoices/notas.h"
+#include "invoices/notas_fixture.h"
 #include "support/hostile.h"
 #include "support/pastefields.h"
-#include "support/shellfixture.h"
 #include "support/ui.h"
 
 using namespace zub;
@@ -25,61 +25,8 @@ namespace ui = zubtest::ui;
 
 namespace {
 
-QString amostra(const char *name) { return QStringLiteral(ZUB_TEST_DATA_DIR "/xml/") + QLatin1String(name); }
-
-class NotasTest : public zubtest::ShellTest {
-protected:
-    void SetUp() override
-    {
-        ShellTest::SetUp();
-        db = dbs->clientDb();
-        // The demo invoices are not part of these cases.
-        dbs->exec(db, "delete from contnotas");
-        loginAsAdmin();
-    }
-    TNotas *abre() { return openScreen<TNotas>("Notas_fiscais", "pn_notas"); }
-    template <typename T> T *w(const char *name) { return ui::find<T>(win.get(), QString::fromLatin1(name)); }
-    void clica(const char *button) { ui::click(w<QAbstractButton>(button)); }
-    void digita(const char *control, const QString &text)
-    {
-        ui::type(w<QWidget>(control), text);
-        ui::tab(w<QWidget>(control));
-    }
-    // An invoice written straight into the table; returns its id.
-    int nota(const QString &num, const QVariant &compet, const QVariant &emissao, const QString &sistema = "n",
-             int emissor = 201, int tomador = 19)
-    {
-        dbs->exec(db,
-                  "insert into contnotas (num_nota, compet_cont, emissao_cont, nota_do_sistema, prestador_id_cont, "
-                  "tomador_id_cont, vlr_bruto_cont) values (?,?,?,?,?,?,100)",
-                  {num, compet, emissao, sistema, emissor, tomador});
-        return dbs->scalar(db, "select max(id_cont) from contnotas").toInt();
-    }
-    QStringList numerosNaLista() const
-    {
-        QStringList out;
-        const ClientDataSet *ds = invoicesData().cds_not;
-        for (int r = 0; r < ds->recordCount(); ++r)
-            if (!ds->valueAt(r, "id_cont").isNull())
-                out << ds->textAt(r, "num_nota");
-        return out;
-    }
-    // What was shown, without the file dialogs.
-    QStringList vistos() const
-    {
-        QStringList out;
-        for (const QString &s : prompts->shown)
-            if (!s.startsWith(QLatin1String("open: ")))
-                out << s;
-        return out;
-    }
-    QVariantList linha(const QString &sql, const QVariantList &v = {})
-    {
-        const auto rows = dbs->rows(db, sql, v);
-        return rows.isEmpty() ? QVariantList() : rows.first();
-    }
-    QString db;
-};
+using zubtest::ImportaXmlTest;
+using zubtest::NotasTest;
 
 // A service invoice typed as the office types it: the withholdings from the
 // gross, the snapshots of issuer and taker, the user, the dates of the pickers.
@@ -318,6 +265,7 @@ TEST_F(NotasTest, LinkListOffersTheTakersInvoicesOfTheWorksMonth)
     digita("dtp_dt_trab", "01/12/2017");
     clica("bt_busca_vinc");
     EXPECT_EQ(oferecidas(), QStringList{"401 - Hospital Santa Helena - 20/12/2017"});
+    clica("bt_edita_nota");
     ui::pick(vinc, "401 - Hospital Santa Helena - 20/12/2017");
     clica("bt_inclui_nota");
     EXPECT_TRUE(prompts->shown.isEmpty()) << prompts->shown.join('|').toStdString();
@@ -402,21 +350,6 @@ TEST_F(NotasTest, PastedTextsAreStoredExactlyOrRefusedAndKept)
 
 // ---------------------------------------------------------------- XML import
 
-class ImportaXmlTest : public NotasTest {
-protected:
-    void empresa(int id, const char *nome, const char *cnpj)
-    {
-        dbs->exec(db, "insert into prestador (id_prest, r_social, cnpj_prest, end_prest, mun_prest, tipo_iss) "
-                      "values (?,?,?,'Rua A 1','Curitiba','perc')",
-                  {id, QString::fromUtf8(nome), cnpj});
-    }
-    void importa(const char *botao, const char *arquivo)
-    {
-        prompts->files.push_back(amostra(arquivo));
-        clica(botao);
-    }
-    ClientDataSet *ds() { return invoicesData().cds_not; }
-};
 
 // Both companies known: every mapped field in the new record, left in insert
 // state with the pickers and the search month following it; saved as typed.
@@ -443,11 +376,23 @@ TEST_F(ImportaXmlTest, ServiceInvoiceWithBothCompaniesKnown)
     EXPECT_EQ(w<DatePicker>("dtp_dt_trab")->date(), QDate(2023, 3, 31));
     EXPECT_EQ(w<DatePicker>("dt_notas")->date(), QDate(2023, 3, 31));
     EXPECT_EQ(w<QComboBox>("dblc_tomad")->currentText(), "Hospital Sao Lucas do Vale S/A");
+    // The list still shows December 2020, and the type chosen would leave the invoice out.
+    ui::click(w<QRadioButton>("rg_tipo_nota_sistema"));
     clica("bt_inclui_nota");
     EXPECT_TRUE(vistos().isEmpty()) << vistos().join('|').toStdString();
-    EXPECT_EQ(count("select count(*) from contnotas where num_nota='2871' and prest_cnpj_cont='11222333000181' "
-                    "and tomador_id_cont=502 and emissao_cont='2023-04-03'"),
-              1);
+    const int id = dbs->scalar(db, "select id_cont from contnotas where num_nota='2871' and "
+                                   "prest_cnpj_cont='11222333000181' and tomador_id_cont=502 and "
+                                   "emissao_cont='2023-04-03'").toInt();
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(count("select count(*) from contnotas"), 1);
+    // The list shows it, in its month: the month box and its label agree, and a line says it was stored.
+    EXPECT_EQ(w<DatePicker>("dt_notas")->date(), QDate(2023, 3, 31));
+    EXPECT_EQ(w<QLabel>("Label255")->text(), "2023-03");
+    EXPECT_TRUE(w<QRadioButton>("rg_tipo_nota_todas")->isChecked());
+    EXPECT_EQ(numerosNaLista(), QStringList{"2871"});
+    EXPECT_EQ(ds()->asInteger("id_cont"), id);
+    EXPECT_EQ(ds()->state(), DataSetState::Browse);
+    EXPECT_EQ(w<QLabel>("lb_nota_gravada")->text(), QString("Nota 2871 gravada (ID %1).").arg(id));
 
     // The same file again: the duplicate question; No leaves the new record empty.
     prompts->answers.push_back(mrNo);
@@ -455,6 +400,8 @@ TEST_F(ImportaXmlTest, ServiceInvoiceWithBothCompaniesKnown)
     ASSERT_EQ(vistos().size(), 1);
     EXPECT_TRUE(vistos()[0].contains("Esta nota da empresa 2871  cod: A7K2-M9QX")) << vistos()[0].toStdString();
     EXPECT_EQ(ds()->state(), DataSetState::Insert);
+    // The line about the invoice stored goes with it.
+    EXPECT_TRUE(w<QLabel>("lb_nota_gravada")->text().isEmpty());
     EXPECT_TRUE(ds()->isNull("num_nota"));
     prompts->clear();
     prompts->answers.push_back(mrYes);

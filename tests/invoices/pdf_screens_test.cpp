@@ -18,6 +18,8 @@
 #include <QTest>
 
 #include "core/base/shared.h"
+#include "core/data/connection.h"
+#include "core/data/dberror.h"
 #include "core/kit/dbgrid.h"
 #include "core/shell/scanner.h"
 #include "invoices/analise_fiscal.h"
@@ -57,11 +59,7 @@ protected:
     // A file the user picks in the dialog.
     QString arquivo(const QString &name, const QByteArray &bytes) const
     {
-        const QString path = QDir(work->path()).filePath(name);
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-        return path;
+        return invfix::userFile(work->path(), name, bytes);
     }
     QString pastaNotas() const { return QDir(settings().workPath()).filePath("notas"); }
     QString erros() const { return prompts->shown.join('|'); }
@@ -153,6 +151,7 @@ TEST_F(PdfScreensTest, RegisterStoresShowsAndRemovesThePdfOfTheInvoiceClicked)
 
     // A PDF stored while the invoice's number is being changed: the change
     // typed is kept, to be saved.
+    clica("bt_edita_nota");
     ui::type(w<QLineEdit>("db_num_nota"), "77");
     prompts->files.push_back(arquivo("nota 1.pdf", duas));
     clica("bt_grava_img_nota");
@@ -203,6 +202,71 @@ TEST_F(PdfScreensTest, RegisterScansAPageOntoTheInvoiceClicked)
     EXPECT_FALSE(w<QLabel>("Image2")->pixmap().isNull());
     EXPECT_EQ(cor(grid, 0), kVerde);
     EXPECT_EQ(cor(grid, 1), kVermelho);
+}
+
+// A file that is no PDF, one cut short and encrypted ones are refused with the
+// file's name before anything is sent: nothing is stored, the system's invoice
+// stays one, and the viewer stays off.
+TEST_F(PdfScreensTest, RegisterRefusesWhatIsNoWholeOpenPdf)
+{
+    const int a = nota({.prestador = 201, .tomador = 19, .num = "1", .emissao = {2020, 12, 2}, .compet = {2020, 12, 2},
+                        .sistema = "s"});
+    loginAsAdmin();
+    openScreen<TNotas>("Notas_fiscais", "pn_notas");
+    ui::clickCell(w<DbGrid>("dbg_not1"), 0, "num_nota");
+    const QByteArray pdf = zubtest::makePdf(1);
+    const struct {
+        const char *file;
+        QByteArray bytes;
+        const char *why;
+    } cases[] = {
+        {"planilha.pdf", "id;valor\n1;4250.00\n", "não é um PDF legível."},
+        {"cortada.pdf", pdf.left(pdf.size() / 2), "está incompleto: o PDF termina antes do fim."},
+        {"com senha.pdf", zubtest::encryptPdf(pdf, "senha"), "é um PDF protegido (com senha ou criptografado); "
+                                                             "grave uma cópia sem proteção."},
+        {"restrita.pdf", zubtest::encryptPdf(pdf, ""), "é um PDF protegido (com senha ou criptografado); "
+                                                       "grave uma cópia sem proteção."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file);
+        prompts->clear();
+        const QString path = arquivo(QString::fromUtf8(c.file), c.bytes);
+        prompts->files.push_back(path);
+        clica("bt_grava_img_nota");
+        EXPECT_EQ(prompts->errors, QStringList{"nao gravou a imagem da nota \nO arquivo " +
+                                               QDir::toNativeSeparators(path) + " " + QString::fromUtf8(c.why)});
+        EXPECT_TRUE(campo("img_nota", a).isNull());
+        EXPECT_EQ(campo("nota_do_sistema", a).toString(), "s");
+        EXPECT_EQ(w<QPdfView>("pdfv_nota")->document(), nullptr);
+    }
+}
+
+// The answer to the commit of a PDF's store is lost after the server stored
+// it: the PDF is looked for, found, and the user is told it is stored.
+TEST_F(PdfScreensTest, APdfWhoseCommitAnswerWasLostIsFoundStored)
+{
+    const int a = nota({.prestador = 201, .tomador = 19, .num = "1", .emissao = {2020, 12, 2}, .compet = {2020, 12, 2}});
+    loginAsAdmin();
+    openScreen<TNotas>("Notas_fiscais", "pn_notas");
+    ui::clickCell(w<DbGrid>("dbg_not1"), 0, "num_nota");
+    bool gravando = false;
+    DbConnection::setFaultHookForTests([&](const QString &sql, const QVariantList &, bool answered) {
+        if (!answered && sql.contains("img_nota=?"))
+            gravando = true;
+        else if (answered && gravando && sql == "COMMIT") {
+            gravando = false;
+            throw DbError("Lost connection to server during query", 2013, DbError::Kind::ConnectionLost);
+        }
+    });
+    const QByteArray uma = zubtest::makePdf(1);
+    prompts->files.push_back(arquivo("nota.pdf", uma));
+    clica("bt_grava_img_nota");
+    DbConnection::setFaultHookForTests(nullptr);
+    EXPECT_TRUE(prompts->errors.isEmpty()) << erros().toStdString();
+    EXPECT_EQ(prompts->messages, QStringList{"A conexão com o banco de dados caiu ao confirmar a gravação. Os dados "
+                                             "foram lidos de novo: a gravação está feita."});
+    EXPECT_EQ(campo("img_nota", a).toByteArray(), uma);
+    EXPECT_EQ(w<QPdfView>("pdfv_nota")->document(), win->gt_pdf_nota);
 }
 
 // A machine without SANE: the register opens without a word, each scan button

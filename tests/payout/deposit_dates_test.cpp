@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include "core/data/checkedwrite.h"
 #include "core/data/fieldinput.h"
 #include "core/kit/binders.h"
 #include "core/kit/datepicker.h"
@@ -20,6 +21,7 @@
 #include "payout/payout_data.h"
 #include "payout/u_dep.h"
 #include "support/hostile.h"
+#include "support/lostcommit.h"
 
 using namespace zub;
 using namespace depfix;
@@ -96,7 +98,7 @@ TEST_F(DepositDetailTest, ListsTheRowsOfALineWithTheirNetValue)
         EXPECT_EQ(net, c.net);
     }
     // Nothing listed: nothing written.
-    EXPECT_EQ(writeDepositDates(*payoutData().cds_dt_dep, QDate(2020, 12, 1)), 0);
+    EXPECT_TRUE(saveDepositDates(*payoutData().cds_dt_dep, QDate(2020, 12, 1)));
     EXPECT_EQ(count("select count(*) from zubernacolo where data_deposito is not null and data < '2021-01-01'"), 0);
 }
 
@@ -201,6 +203,52 @@ TEST_F(DepositDatesScreenTest, TheDialogWritesAndRemovesTheDateOfExactlyItsRows)
     EXPECT_EQ(dateOf(other), "2020-12-17");
     EXPECT_EQ(dateOf(partnerA), "");
     EXPECT_TRUE(prompts->shown.isEmpty()) << prompts->shown.join('\n').toStdString();
+}
+
+// The answer to the dates' commit lost: the rows read again say whether they
+// hold the date, and that is what the user is told; when they cannot be read,
+// that it is not known and where to look.
+TEST_F(DepositDatesScreenTest, DatesWhoseCommitAnswerIsLostAreToldAsStored)
+{
+    runList();
+    const int partnerA =
+        dbs->scalar(dbs->clientDb(), "select numero from zubernacolo where id_nome=? and loc_zub=?", {kPartner, kPlaceA})
+            .toInt();
+    const struct {
+        const char *what;
+        zubtest::LostCommit::Plan plan;
+        QStringList messages, errors;
+    } cases[] = {
+        {"the answer lost after the commit",
+         {"update zubernacolo set data_deposito", true},
+         {storedAfterLossMessage("a data de depósito está gravada")},
+         {}},
+        {"lost before the commit was sent", {"update zubernacolo set data_deposito", false}, {}, {}},
+        {"the answer lost and no look-up",
+         {"update zubernacolo set data_deposito", true, false, "select count(*) from zubernacolo"},
+         {},
+         {"A data de depósito pode não ter sido gravada: a conexão com o banco de dados foi perdida ao confirmar a "
+          "gravação e os dados não puderam ser lidos de novo: não se sabe se ela foi feita. Abra o profissional na "
+          "lista de depósitos de novo e confira a coluna do depósito.\nLost connection to server during query"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        dbs->exec(dbs->clientDb(), "update zubernacolo set data_deposito = null");
+        std::unique_ptr<zubtest::LostCommit> lost;
+        whenShown<Tdiscri_dep>("Descrição do zubernacolo/depositos", [&](Tdiscri_dep *d) {
+            prompts->clear();
+            ui::type(ui::find<DatePicker>(d, "dtp_alter_data_dep"), "05/12/2020");
+            lost = std::make_unique<zubtest::LostCommit>(c.plan);
+            ui::click(ui::find<QPushButton>(d, "bt_alter_data_dep"));
+        });
+        doubleClickProfessional(kPartnerName);
+        ASSERT_TRUE(lost);
+        EXPECT_EQ(lost->lost(), 1);
+        lost.reset();
+        EXPECT_EQ(dateOf(partnerA), "2020-12-05");
+        EXPECT_EQ(prompts->messages, c.messages);
+        EXPECT_EQ(prompts->errors, c.errors);
+    }
 }
 
 class MissingDatesScreenTest : public zubtest::ShellTest {

@@ -9,6 +9,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QMenuBar>
 #include <QPrintPreviewWidget>
 #include <QRegularExpression>
 
@@ -134,6 +135,48 @@ TEST_F(DepositReportScreenTest, PdfButtonWritesTheReportAndTheCsvAndMailsThePdf)
     EXPECT_TRUE(prompts->errors[0].startsWith("Erro ao tentar enviar: ")) << prompts->errors[0].toStdString();
     EXPECT_EQ(mail->messages().size(), 1);
     EXPECT_EQ(fileBytes(workFile("deposito.PDF.csv")), kCsv);
+
+    // A typed entry that is no e-mail address is named and left out; the
+    // others receive the report.
+    dbs->exec(dbs->clientDb(), "update prestador set mail_remet_pass=? where id_prest=?", {mail->password(), kPayer});
+    mail->clear();
+    prompts->clear();
+    prompts->files.push_back(pdf);
+    prompts->inputs.push_back("financeiro@destino.test, a@b%c@d");
+    click("bt_gera_relat_dep_pdf");
+    EXPECT_TRUE(prompts->errors.isEmpty()) << prompts->errors.join('\n').toStdString();
+    EXPECT_TRUE(prompts->messages.contains(
+        "O e-mail do relatório foi enviado; endereço(s) de e-mail inválido(s), não usado(s): a@b%c@d"))
+        << prompts->messages.join('\n').toStdString();
+    ASSERT_EQ(mail->messages().size(), 1);
+    EXPECT_EQ(mail->messages()[0].rcptTos, QStringList{"financeiro@destino.test"});
+}
+
+// The payer's server takes the report and never answers: the screen is held
+// while the window goes on answering, and the send comes back at its limit
+// saying that the server may have taken the message.
+TEST_F(DepositReportScreenTest, AReportMailToAServerThatNeverAnswersSaysSo)
+{
+    zubtest::SmtpServer hung(mail->password(), zubtest::SmtpServer::Behaviour::HangsAfterData);
+    settings().mailPort = hung.port();
+    settings().mailCaFile = hung.caFile();
+    zubtest::QuickMailLimit quick(1000);
+    openOnTheMonth();
+    QTest::mouseClick(child<QCheckBox>("chb_env_relat"), Qt::LeftButton);
+    prompts->files.push_back(work->path() + "/deposito");
+    prompts->inputs.push_back("financeiro@destino.test");
+    // The report is written first; while its e-mail waits for the server, the screen is held.
+    bool heldWhileSending = false;
+    const zubtest::OnFirstMessage whileSending(hung, [&] {
+        heldWhileSending = !win->screen("pn_gera_depositos")->isEnabled() && !win->menuBar()->isEnabled();
+    });
+    click("bt_gera_relat_dep_pdf");
+    EXPECT_TRUE(whileSending.done());
+    EXPECT_TRUE(heldWhileSending);
+    EXPECT_TRUE(win->screen("pn_gera_depositos")->isEnabled());
+    ASSERT_EQ(prompts->errors.size(), 1);
+    EXPECT_TRUE(prompts->errors[0].startsWith("Erro ao tentar enviar: não se sabe se o servidor aceitou a mensagem"))
+        << prompts->errors[0].toStdString();
 }
 
 TEST_F(DepositReportScreenTest, ACancelledSaveDialogWritesTheCsvUnderTheCleanedPresetAndOffersNoMail)

@@ -18,6 +18,7 @@
 #include "core/base/numfmt.h"
 #include "core/data/u_dm.h"
 #include "payout/deposit_fixture.h"
+#include "support/lostcommit.h"
 #include "payout/deposit_run.h"
 #include "support/dmfixture.h"
 #include "support/httpserver.h"
@@ -36,6 +37,32 @@ protected:
     {
         prompts->clear();
         return runDepositList(p);
+    }
+    // What a run writes: the production rows with their dates and the
+    // withholdings.
+    static QList<QVariantList> monthState()
+    {
+        const QString db = dbs->clientDb();
+        return dbs->rows(db, "select id_nome, procedimento, v_prof, data_deposito from zubernacolo order by id_nome, "
+                             "procedimento, v_prof") +
+               dbs->rows(db, "select id_prest, compet_ret, p_prest_ret from prestador_ret order by id_prest");
+    }
+    // A run of November 2020 that dates its rows, over both professionals'
+    // rows of 10/11 as they are before any run; what one clean run of it leaves.
+    DepositParams datingRun(QList<QVariantList> *clean)
+    {
+        DepositParams p = params(d(2020, 11, 10));
+        p.depositOption = DepositDateOption::Sim;
+        freshMonth();
+        EXPECT_EQ(run(p), DepositOutcome::Ran);
+        *clean = monthState();
+        freshMonth();
+        return p;
+    }
+    void freshMonth()
+    {
+        clearMonth();
+        insertBoth(dbs, d(2020, 11, 10));
     }
     // The fee lines as "kind:professional:v_prof", the amount as the server shows it.
     static QStringList feeLines(int payer = 0)
@@ -608,22 +635,12 @@ TEST_F(DepositRunTest, AStatementRefusedMidRunLeavesTheMonthAsItWas)
 // the month is what a clean run makes. Lost on every try: the month is as it was.
 TEST_F(DepositRunTest, AConnectionLostMidRunRepeatsTheWholeRunOrLeavesTheMonthAsItWas)
 {
-    const QString db = dbs->clientDb();
-    const auto month = [&] {
-        return dbs->rows(db, "select id_nome, procedimento, v_prof, data_deposito from zubernacolo order by id_nome, "
-                             "procedimento, v_prof") +
-               dbs->rows(db, "select id_prest, compet_ret, p_prest_ret from prestador_ret order by id_prest");
-    };
-    DepositParams p = params(d(2020, 11, 10));
-    p.depositOption = DepositDateOption::Sim;
-    clearMonth();
-    insertBoth(dbs, d(2020, 11, 10));
-    ASSERT_EQ(run(p), DepositOutcome::Ran);
-    const QList<QVariantList> clean = month();
+    const auto month = [] { return monthState(); };
+    QList<QVariantList> clean;
+    const DepositParams p = datingRun(&clean);
     for (const bool everyTry : {false, true}) {
         SCOPED_TRACE(everyTry ? "lost on every try" : "lost once");
-        clearMonth();
-        insertBoth(dbs, d(2020, 11, 10));
+        freshMonth();
         const QList<QVariantList> before = month();
         prompts->clear();
         int losses = 0;
@@ -649,6 +666,48 @@ TEST_F(DepositRunTest, AConnectionLostMidRunRepeatsTheWholeRunOrLeavesTheMonthAs
             EXPECT_EQ(losses, 1);
             EXPECT_EQ(month(), clean);
             EXPECT_TRUE(prompts->errors.isEmpty()) << prompts->errors.join('|').toStdString();
+        }
+    }
+}
+
+// The answer to the run's commit lost: the run is made once more, the month
+// is what one clean run leaves, and the user is told that it is stored; lost
+// again, the user is told that it may not be stored and how to make sure.
+TEST_F(DepositRunTest, ARunWhoseCommitAnswerIsLostIsMadeAgain)
+{
+    QList<QVariantList> clean;
+    const DepositParams p = datingRun(&clean);
+    const QString madeAgain = "A conexão com o banco de dados caiu ao confirmar a gravação da lista de depósitos. Ela "
+                              "foi gerada de novo e está gravada.";
+    const struct {
+        const char *what;
+        zubtest::LostCommit::Plan plan;
+        DepositOutcome outcome;
+    } cases[] = {
+        {"the answer lost after the commit", {"delete from prestador_ret", true}, DepositOutcome::Ran},
+        {"lost before the commit was sent", {"delete from prestador_ret", false}, DepositOutcome::Ran},
+        {"the answer lost twice", {"delete from prestador_ret", true, true}, DepositOutcome::Failed},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        freshMonth();
+        DepositOutcome outcome;
+        {
+            zubtest::LostCommit lost(c.plan);
+            outcome = run(p);
+            EXPECT_EQ(lost.lost(), c.outcome == DepositOutcome::Ran ? 1 : 2);
+        }
+        EXPECT_EQ(outcome, c.outcome);
+        EXPECT_EQ(monthState(), clean);
+        if (c.outcome == DepositOutcome::Ran) {
+            EXPECT_EQ(prompts->messages.value(0), madeAgain);
+            EXPECT_TRUE(prompts->errors.isEmpty()) << prompts->errors.join('|').toStdString();
+            EXPECT_NE(depositResult(), nullptr);
+        } else {
+            ASSERT_EQ(prompts->errors.size(), 1);
+            EXPECT_TRUE(prompts->errors[0].startsWith("A lista de depósitos pode não ter sido gravada: "));
+            EXPECT_TRUE(prompts->errors[0].endsWith("Gere a lista de novo: ela refaz o mês por inteiro."));
+            EXPECT_EQ(depositResult(), nullptr);
         }
     }
 }

@@ -9,7 +9,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QMenuBar>
+#include <QProgressBar>
+#include <QScrollArea>
 #include <QTest>
+#include <optional>
 
 #include "core/data/connection.h"
 #include "core/data/dberror.h"
@@ -21,6 +24,8 @@
 #include "payout/u_m_geridas.h"
 #include "core/data/fieldinput.h"
 #include "support/hostile.h"
+#include "support/settingsfile.h"
+#include "support/ticks.h"
 
 using namespace zub;
 using namespace depfix;
@@ -82,9 +87,7 @@ TEST_F(InvoiceRequestsTest, GroupRunSendsLogsAndNotifiesEachCompany)
     const int logged = accessLog(dbs->clientDb()).size();
 
     bool heldStill = true;
-    prompts->onLongRunStep = [&](const QString &, int, int) {
-        heldStill = heldStill && !win->menuBar()->isEnabled() && !win->screen("pn_gera_depositos")->isEnabled();
-    };
+    prompts->onLongRunStep = [&](const QString &, int, int) { heldStill = heldStill && heldForSending(); };
     prompts->answers = {mrYes};
     const QStringList captions = request("bt_sol_not_ger", [](Tf_mail_geridas *d) {
         EXPECT_EQ(d->windowTitle(), "E-mail para:");
@@ -154,6 +157,8 @@ TEST_F(InvoiceRequestsTest, GroupRunSendsLogsAndNotifiesEachCompany)
     EXPECT_TRUE(visible("bt_sol_not_ext"));
     EXPECT_EQ(child<DbGrid>("dbg_gera_ret")->model()->rowCount(), 2);
     EXPECT_TRUE(win->menuBar()->isEnabled());
+    EXPECT_TRUE(child<QWidget>("dbg_gera_ret")->isEnabled());
+    EXPECT_EQ(win->findChild<QPushButton *>("bt_cancelar_execucao"), nullptr);
 }
 
 // What stops a run before anything is sent, and what a run with nothing
@@ -464,6 +469,178 @@ TEST_F(InvoiceRequestsTest, AnErrorBuildingOneBodyFailsThatCompanyAlone)
     EXPECT_EQ(prompts->messages.value(1), "Envio encerrado: 1 e-mail(s) enviado(s), 0 não enviado(s), 1 com falha.\n"
                                           "Erro ao tentar enviar:\n" +
                                               kGroupName + ": os procedimentos não foram lidos: recusado pelo teste");
+}
+
+} // namespace
+
+namespace {
+
+// Three companies, and "Cancelar" clicked once the first is done: the run stops
+// before its next message, logs the one sent and names the others; the button
+// beside the gauge was all the screen offered meanwhile, and the screen still
+// fits a 1366-pixel window.
+TEST_F(InvoiceRequestsTest, ARunCancelledAfterTheFirstCompanySendsNothingMore)
+{
+    addCompany(611, "OUTRA EMPRESA DO GRUPO LTDA", "adm.outra@example.com", 603, "CARLA OUTRA TESTE");
+    addCompany(612, "TERCEIRA EMPRESA DO GRUPO LTDA", "adm.terceira@example.com", 604, "DANIEL TERCEIRO TESTE");
+    win->resize(1366, 698);
+    runList();
+
+    bool held = true, fits = true;
+    prompts->onLongRunStep = [&](const QString &, int position, int) {
+        held = held && heldForSending();
+        const QScrollArea *area = win->findChild<QScrollArea *>("sa_paineis");
+        fits = fits && win->screen("pn_gera_depositos")->minimumSizeHint().width() <= area->viewport()->width();
+        if (position == 1)
+            ui::click(child<QPushButton>("bt_cancelar_execucao"));
+    };
+    prompts->answers = {mrYes};
+    const QStringList captions = request("bt_sol_not_ger");
+    prompts->onLongRunStep = nullptr;
+    ASSERT_EQ(captions.size(), 3);
+
+    EXPECT_TRUE(held);
+    EXPECT_TRUE(fits);
+    EXPECT_EQ(prompts->messages.value(1), "Envio cancelado: 1 e-mail(s) enviado(s), 2 não enviado(s), 0 com falha.\n"
+                                          "Não enviados:\n" +
+                                              captions[1] + ": envio cancelado\n" + captions[2] + ": envio cancelado");
+    QStringList recipients;
+    for (const zubtest::ReceivedMail &m : mail->messages())
+        recipients << m.rcptTos.value(0);
+    EXPECT_EQ(recipients.size(), 2);
+    EXPECT_EQ(recipients.value(1), kGateway);
+    const QList<QVariantList> log = mailLog();
+    ASSERT_EQ(log.size(), 1);
+    EXPECT_EQ(log[0][9].toString(), captions[0]);
+    EXPECT_EQ(log[0][1].toString(), recipients[0]);
+    // The screen is the user's again, without the button.
+    EXPECT_EQ(win->findChild<QPushButton *>("bt_cancelar_execucao"), nullptr);
+    EXPECT_TRUE(child<QWidget>("bt_gera_lista_dep")->isEnabled());
+    EXPECT_TRUE(win->menuBar()->isEnabled());
+}
+
+// The payer's server takes each message and never answers. Each send comes
+// back at its limit; the window ticks on and answers all along: the gauge
+// names the company being sent, "Cancelar" is live, and closing the window is
+// refused until the run ends. Nothing is logged as sent, and the summary says
+// that the server may have taken the messages.
+TEST_F(InvoiceRequestsTest, AServerThatNeverAnswersHoldsNeitherTheWindowNorTheLog)
+{
+    zubtest::SmtpServer hung(mail->password(), zubtest::SmtpServer::Behaviour::HangsAfterData);
+    settings().mailPort = hung.port();
+    settings().mailCaFile = hung.caFile();
+    constexpr int kLimitMs = 1000;
+    zubtest::QuickMailLimit quick(kLimitMs);
+    runList();
+
+    std::optional<zubtest::TickWatch> ticks;
+    qint64 largestGap = -1, allowedGap = -1, took = -1;
+    QString gauge, gaugeTip;
+    bool live = false, closeRefused = false;
+    // While the first message waits for the server's answer.
+    const zubtest::OnFirstMessage whileSending(hung, [&] {
+        gauge = child<QProgressBar>("pg1")->text();
+        gaugeTip = child<QProgressBar>("pg1")->toolTip();
+        live = heldForSending() && child<QPushButton>("bt_cancelar_execucao")->isEnabled();
+        closeRefused = !win->close() && win->isVisible();
+    });
+    prompts->onLongRunStep = [&](const QString &, int position, int maximum) {
+        if (position == 0)
+            ticks.emplace();
+        if (position == maximum && ticks) {
+            largestGap = ticks->largestGapMs();
+            allowedGap = ticks->allowedGapMs();
+            took = ticks->elapsedMs();
+        }
+    };
+    prompts->answers = {mrYes};
+    request("bt_sol_not_ger");
+    prompts->onLongRunStep = nullptr;
+
+    EXPECT_TRUE(gauge.startsWith("1/1 " + kGroupName.left(10))) << gauge.toStdString();
+    EXPECT_EQ(gaugeTip, kGroupName);
+    EXPECT_TRUE(live);
+    EXPECT_TRUE(closeRefused);
+    EXPECT_TRUE(prompts->messages.value(1).startsWith("Aguarde o fim do trabalho em andamento para fechar o programa"))
+        << prompts->messages.join('\n').toStdString();
+    // The request and its notice, each at its limit.
+    EXPECT_LE(largestGap, allowedGap);
+    EXPECT_GE(took, 2 * kLimitMs - 200);
+    EXPECT_LT(took, 2 * kLimitMs + 2000);
+
+    EXPECT_EQ(hung.messages().size(), 2);
+    EXPECT_TRUE(mailLog().isEmpty());
+    const QString summary = prompts->messages.value(2);
+    EXPECT_TRUE(summary.startsWith("Envio encerrado: 0 e-mail(s) enviado(s), 0 não enviado(s), 0 com falha, 1 sem "
+                                   "resposta do servidor.\nSem resposta do servidor:\n" +
+                                   kGroupName + ": não se sabe se o servidor aceitou a mensagem"))
+        << summary.toStdString();
+    EXPECT_TRUE(summary.contains("Não conseguiu enviar o sms de aviso de pedido de nota para a " + kGroupName +
+                                 ": não se sabe se o servidor aceitou a mensagem"))
+        << summary.toStdString();
+    EXPECT_TRUE(win->isVisible());
+    EXPECT_TRUE(win->menuBar()->isEnabled());
+}
+
+// The program started with settings that name no mail server and no
+// text-message gateway; a mail server started afterwards writes its own into
+// the settings file. The next run delivers, without reopening the program.
+TEST_F(InvoiceRequestsTest, AMailServerWrittenIntoTheSettingsLaterIsUsedAtTheNextRun)
+{
+    const zubtest::SettingsFile ini;
+    ini.write("[Files]\nWorkFolder=" + ini.folder("trabalho").toUtf8() + "\n");
+
+    runList();
+    prompts->answers = {mrYes};
+    request("bt_sol_not_ger");
+    QString summary = prompts->messages.value(1);
+    EXPECT_TRUE(summary.startsWith("Envio encerrado: 0 e-mail(s) enviado(s), 0 não enviado(s), 1 com falha."))
+        << summary.toStdString();
+    EXPECT_TRUE(summary.contains("na porta 465")) << summary.toStdString();
+    EXPECT_TRUE(summary.contains("Sms/Gateway")) << summary.toStdString();
+    EXPECT_TRUE(mail->messages().isEmpty());
+
+    ini.write("[Files]\nWorkFolder=" + ini.folder("trabalho").toUtf8() + "\n[Mail]\nPort=" + QByteArray::number(mail->port()) +
+          "\nCaFile=" + mail->caFile().toUtf8() + "\n[Sms]\nGateway=" + kGateway.toUtf8() + "\n");
+    runList();
+    prompts->answers = {mrYes};
+    request("bt_sol_not_ger");
+    summary = prompts->messages.value(1);
+    EXPECT_EQ(summary, "Envio encerrado: 1 e-mail(s) enviado(s), 0 não enviado(s), 0 com falha.");
+    QStringList recipients;
+    for (const zubtest::ReceivedMail &m : mail->messages())
+        recipients << m.rcptTos.join(u',');
+    EXPECT_EQ(recipients, (QStringList{kAdmGroup + "," + kCopyGroup, kGateway}));
+    EXPECT_EQ(mailLog().size(), 1);
+}
+
+// A company's addresses are checked before its request goes: an administrator
+// address that is no e-mail address is named and the company skipped (its
+// notice still goes); a bad copy address is named and left out, the request
+// goes to the administrator and is logged with the addresses it went to.
+TEST_F(InvoiceRequestsTest, AddressesThatAreNoAddressAreNamedAndNeverCut)
+{
+    addCompany(611, "OUTRA EMPRESA DO GRUPO LTDA", "a@b%c@d", 603, "CARLA OUTRA TESTE");
+    dbs->exec(dbs->clientDb(), "update prestador set email_copia=? where id_prest=?",
+              {kCopyGroup + ", copia@@grupo", kGroup});
+    runList();
+    prompts->answers = {mrYes};
+    request("bt_sol_not_ger");
+
+    QStringList recipients;
+    for (const zubtest::ReceivedMail &m : mail->messages())
+        recipients << m.rcptTos.join(u',');
+    // In list order: the company with the bad address gets its notice alone.
+    EXPECT_EQ(recipients, (QStringList{kAdmGroup + "," + kCopyGroup, kGateway, kGateway}));
+    const QString summary = prompts->messages.value(1);
+    EXPECT_TRUE(summary.startsWith("Envio encerrado: 1 e-mail(s) enviado(s), 1 não enviado(s), 0 com falha.\nNão "
+                                   "enviados:\nOUTRA EMPRESA DO GRUPO LTDA: e-mail de administrador inválido: a@b%c@d"))
+        << summary.toStdString();
+    EXPECT_TRUE(summary.contains(kGroupName + ": endereço(s) de e-mail inválido(s), não usado(s): copia@@grupo"))
+        << summary.toStdString();
+    const QList<QVariantList> log = mailLog();
+    ASSERT_EQ(log.size(), 1);
+    EXPECT_EQ(log[0].mid(1, 2), (QVariantList{kAdmGroup, kCopyGroup}));
 }
 
 } // namespace

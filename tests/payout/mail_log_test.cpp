@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
@@ -278,6 +279,35 @@ TEST_F(MailLogTest, ALostConnectionIsReadAgainAndARefusedLogRowIsSaid)
     EXPECT_TRUE(prompts->errors[0].startsWith("Não gerado o log de envio de e-mail: "))
         << prompts->errors[0].toStdString();
     EXPECT_TRUE(prompts->errors[0].contains("recusado pelo teste"));
+    EXPECT_TRUE(resent().isEmpty());
+}
+
+// The company's server takes the re-sent message and never answers: the
+// screen is held while the window goes on answering, the send comes back at
+// its limit saying that the server may have taken the message, and nothing is
+// logged as sent.
+TEST_F(MailLogTest, AResendToAServerThatNeverAnswersIsNotLogged)
+{
+    zubtest::SmtpServer hung(mail->password(), zubtest::SmtpServer::Behaviour::HangsAfterData);
+    settings().mailPort = hung.port();
+    settings().mailCaFile = hung.caFile();
+    zubtest::QuickMailLimit quick(1000);
+    open();
+    searchMonth("01/03/2020");
+    ui::clickCell(grid(), 1, "assunto");
+
+    bool heldWhileSending = false;
+    const zubtest::OnFirstMessage whileSending(hung, [&] {
+        heldWhileSending = !win->screen("pn_mail")->isEnabled() && !win->menuBar()->isEnabled();
+    });
+    ui::click(child<QPushButton>("Button10"));
+    EXPECT_TRUE(whileSending.done());
+    EXPECT_TRUE(heldWhileSending);
+    EXPECT_TRUE(win->screen("pn_mail")->isEnabled());
+    ASSERT_EQ(prompts->errors.size(), 1);
+    EXPECT_TRUE(prompts->errors[0].startsWith("Erro ao tentar enviar: não se sabe se o servidor aceitou a mensagem"))
+        << prompts->errors[0].toStdString();
+    EXPECT_EQ(hung.messages().size(), 1);
     EXPECT_TRUE(resent().isEmpty());
 }
 

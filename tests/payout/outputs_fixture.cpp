@@ -2,7 +2,9 @@
 
 #include <QComboBox>
 #include <QCheckBox>
+#include <QMenuBar>
 #include <QTest>
+#include <QTimer>
 
 #include "core/base/settings.h"
 #include "core/kit/datepicker.h"
@@ -43,7 +45,9 @@ void OutputsTest::runList(const QString &workDate, const QString &requestDate, c
     ui::pick(child<QComboBox>("dbl_pagador_gera_dep"), payer);
     ui::pick(child<QComboBox>("ddbl_loc_dep1"), place);
     if (!requestDate.isEmpty()) {
-        QTest::mouseClick(child<QCheckBox>("chb_dt_sol"), Qt::LeftButton);
+        // Ticked, unless a run before left it so.
+        if (!child<QCheckBox>("chb_dt_sol")->isChecked())
+            QTest::mouseClick(child<QCheckBox>("chb_dt_sol"), Qt::LeftButton);
         auto *dates = child<QComboBox>("dbl_dt_sol");
         for (int i = 0; i < dates->count(); ++i)
             if (dates->itemText(i).startsWith(requestDate)) {
@@ -87,5 +91,15 @@ void OutputsTest::addCompany(int id, const QString &name, const QString &admin, 
 }
 
 void OutputsTest::click(const char *button) { ui::click(child<QPushButton>(button)); }
+
+bool OutputsTest::heldForSending()
+{
+    auto *cancel = win->findChild<QPushButton *>("bt_cancelar_execucao");
+    bool held = cancel && cancel->isVisible() && !win->menuBar()->isEnabled() && !win->timer_versao->isActive();
+    for (const char *name : {"bt_gera_lista_dep", "bt_sol_not_ger", "bt_sol_not_ext", "bt_relatorio", "dbg_gera_ret",
+                             "dtp_trab", "dbl_pagador_gera_dep"})
+        held = held && !child<QWidget>(name)->isEnabled();
+    return held && child<QWidget>("pg1")->isEnabled() && child<QWidget>("lb_pb1")->isEnabled();
+}
 
 } // namespace outfix

@@ -31,6 +31,9 @@ protected:
     void runList(const QString &workDate = QStringLiteral("10/11/2020"), const QString &requestDate = QString(),
                  const QString &place = depfix::kPlaceA, const QString &payer = depfix::kPayerName);
     void click(const char *button);
+    // While a mail run sends: the menu, the update check and every control of
+    // the screen but the gauge, its caption and "Cancelar" are held still.
+    bool heldForSending();
     // A company of the group (or outside it) with one partner professional,
     // whose work copies the partner's of the fixture (its rows at every place).
     void addCompany(int id, const QString &name, const QString &admin, int professional, const QString &who,

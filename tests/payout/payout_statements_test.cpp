@@ -151,8 +151,9 @@ TEST_F(PayoutStatementsTest, EachTickedPartnerReceivesHisStatement)
     EXPECT_EQ(child<DbGrid>("dbg_gera_ret")->model()->rowCount(), 2);
 }
 
-// Payer 771 sends from the second mailbox; a partner without an address and one
-// whose invoice value is zero are named and left out; the others are sent.
+// Payer 771 sends from the second mailbox; a partner without an address, one
+// whose address is no e-mail address and one whose invoice value is zero are
+// named and left out; the others are sent.
 TEST_F(PayoutStatementsTest, SecondMailboxForPayerSevenSevenOneAndRowsLeftOut)
 {
     const QString db = dbs->clientDb();
@@ -163,18 +164,22 @@ TEST_F(PayoutStatementsTest, SecondMailboxForPayerSevenSevenOneAndRowsLeftOut)
                   "'2020-12-01'");
     addCompany(611, "OUTRA EMPRESA DO GRUPO LTDA", "", 603, "CARLA SEM EMAIL TESTE");
     addCompany(612, "TERCEIRA EMPRESA DO GRUPO LTDA", "", 604, "DANIEL NOTA ZERO TESTE");
+    addCompany(613, "QUARTA EMPRESA DO GRUPO LTDA", "", 605, "ELISA ENDERECO RUIM TESTE");
     dbs->exec(db, "update medicos set email='daniel@example.com' where numero=604");
+    // Two "@": never sent to a part of it.
+    dbs->exec(db, "update medicos set email='elisa@b%c@d' where numero=605");
     dbs->exec(db, "update zubernacolo set v_prof=0 where id_nome=604");
     runList("10/11/2020", QString(), kPlaceA, payer);
 
     prompts->answers = {mrYes};
     const QStringList captions = send();
-    ASSERT_EQ(captions.size(), 3);
+    ASSERT_EQ(captions.size(), 4);
     EXPECT_EQ(prompts->messages.value(1), "Os profissionais abaixo não tem e-mail cadastrado: \nCARLA SEM EMAIL TESTE\n\n"
                                           "Deve ser cadastado o e-mail para envio do relatório.");
     EXPECT_EQ(prompts->messages.value(2),
-              "Envio encerrado: 1 e-mail(s) enviado(s), 2 não enviado(s), 0 com falha.\nNão enviados:\n"
+              "Envio encerrado: 1 e-mail(s) enviado(s), 3 não enviado(s), 0 com falha.\nNão enviados:\n"
               "CARLA SEM EMAIL TESTE: sem e-mail cadastrado\n"
+              "ELISA ENDERECO RUIM TESTE: e-mail inválido: elisa@b%c@d\n"
               "DANIEL NOTA ZERO TESTE: valor da nota ou percentual de retenção inválido (nota \"0.00\", retenção "
               "\"6.15\")");
     const QList<zubtest::ReceivedMail> got = mail->messages();

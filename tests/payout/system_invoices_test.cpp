@@ -9,6 +9,7 @@
 
 #include <QSqlQuery>
 
+#include "core/data/checkedwrite.h"
 #include "core/data/connection.h"
 #include "core/data/dberror.h"
 #include "core/data/unitlock.h"
@@ -16,6 +17,7 @@
 #include "payout/deposit_run.h"
 #include "payout/outputs_fixture.h"
 #include "payout/system_invoices.h"
+#include "support/lostcommit.h"
 #include "support/reportdialogs.h"
 
 using namespace zub;
@@ -234,6 +236,48 @@ TEST_F(SystemInvoicesTest, AFailureBetweenInsertAndLinkLeavesNeither)
     launch();
     ASSERT_EQ(invoices().size(), 1);
     EXPECT_EQ(linked(invoices()[0][0].toInt()), (QList<int>{first, second}));
+}
+
+// The answer to an invoice's commit lost: the invoice with its links is found
+// stored and said so, never written twice; surely not stored, it is launched
+// again; when it cannot be looked up, the user is told that it is not known
+// and how to check, and the button stays.
+TEST_F(SystemInvoicesTest, ALaunchWhoseCommitAnswerIsLostSaysWhatIsStored)
+{
+    const QString stored = storedAfterLossMessage("a nota de " + kGroupName + " está gravada, com os seus lançamentos");
+    const struct {
+        const char *what;
+        zubtest::LostCommit::Plan plan;
+        bool saidStored;
+        QStringList errors;
+    } cases[] = {
+        {"the answer lost after the commit", {"insert into contnotas", true}, true, {}},
+        {"lost before the commit was sent", {"insert into contnotas", false}, false, {}},
+        {"the answer lost and no look-up",
+         {"insert into contnotas", true, false, "select id_cont from contnotas"},
+         false,
+         {"Notas que podem não ter sido lançadas:\n" + kGroupName +
+          ": A conexão com o banco de dados foi perdida ao confirmar a gravação e os dados não puderam ser lidos de "
+          "novo: não se sabe se ela foi feita. Lance as notas de novo para conferir: uma nota já gravada é encontrada "
+          "e não se repete.\nLost connection to server during query"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        dbs->exec(dbs->clientDb(), "delete from contnotas");
+        dbs->exec(dbs->clientDb(), "update zubernacolo set zub_id_nota = null");
+        runList("10/11/2020", "2020-12-05");
+        prompts->clear();
+        {
+            zubtest::LostCommit lost(c.plan);
+            launch();
+            EXPECT_EQ(lost.lost(), 1);
+        }
+        ASSERT_EQ(invoices().size(), 1);
+        EXPECT_EQ(linked(invoices()[0][0].toInt()), (QList<int>{first, second}));
+        EXPECT_EQ(prompts->messages.contains(stored), c.saidStored) << prompts->messages.join('\n').toStdString();
+        EXPECT_EQ(prompts->errors, c.errors);
+        EXPECT_EQ(child<QPushButton>("bt_lan_not_ger")->isVisible(), !c.errors.isEmpty());
+    }
 }
 
 // Two programs launching the same month: the second, arriving while the first

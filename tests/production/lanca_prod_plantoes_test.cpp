@@ -5,10 +5,14 @@
 // has no rates for; the guards; the month list and the delete; the paste
 // table; and names with apostrophes.
 #include "entry_screen.h"
+#include "core/base/helpers.h"
+#include "core/base/numfmt.h"
+#include "core/data/checkedwrite.h"
 #include "core/kit/binders.h"
 #include "production/lanca_prod_plantoes.h"
 #include "production/oncall_fees.h"
 #include "support/hostile.h"
+#include "support/lostcommit.h"
 
 using namespace zub;
 namespace of = zub::oncall_fees;
@@ -165,35 +169,156 @@ TEST_F(OncallFormTest, FiguresFollowThePayerAndTheDateChosenAfterThem)
     EXPECT_DOUBLE_EQ(net["v_prof"].toDouble(), 920.25);
 
     // Payer 771 on 31/12/2018 is row C; on 15/12/2017 (row B) it has no rates:
-    // they are cleared and the save is refused.
+    // the fee and the estimate stay, and the whole percentage is emptied for
+    // the user to type; without it neither save stores anything.
     typeDate("dtp_plantonista", QDate(2018, 12, 31));
     EXPECT_EQ(rates(), (QStringList{"0.00", "18.50", "18.50"}));
+    EXPECT_TRUE(edit("ed_tx_ate_prof")->isReadOnly());
     typeDate("dtp_plantonista", QDate(2017, 12, 15));
-    EXPECT_EQ(rates(), (QStringList{"", "", ""}));
+    EXPECT_EQ(rates(), (QStringList{"0.00", "18.50", ""}));
+    EXPECT_FALSE(edit("ed_tx_ate_prof")->isReadOnly());
     EXPECT_EQ(text("ed_pl_total"), "");
     prompts->clear();
+    const QString missing = "Falta Tx total até profissional: nenhuma regra de taxas a preencheu para esta data, "
+                            "gestão e pagador; informe-a ou escolha outra combinação.";
     click("grava_plantao");
-    EXPECT_EQ(prompts->messages,
-              QStringList{"Não há taxas para esta data, gestão e pagador: o plantão não pode ser gravado."});
     click("bt_grava_plantao_bruto");
-    EXPECT_EQ(prompts->messages.value(1),
-              "Não há taxas para esta data, gestão e pagador: o plantão não pode ser gravado.");
+    EXPECT_EQ(prompts->messages, (QStringList{missing, missing}));
     EXPECT_EQ(stored(), 1);
-
-    // Back in a row that sets no estimate (B, payer 19), the cleared estimate
-    // is asked for; typed, the entry saves with it.
-    choose("dbl_plantoes_pagador", kFirm, 4);
-    EXPECT_EQ(rates(), (QStringList{"10.0", "", "25.0"}));
+    // Typed, it prices the entry and is stored with it.
+    typeIn("ed_tx_ate_prof", "20");
+    EXPECT_EQ(text("ed_pl_total"), "937.5");
     prompts->clear();
     click("grava_plantao");
-    ASSERT_EQ(prompts->messages.size(), 1);
-    EXPECT_TRUE(prompts->messages[0].startsWith("Falta Imposto e custos da empresa medica (estim)"));
+    EXPECT_TRUE(prompts->shown.isEmpty()) << prompts->shown.join('\n').toStdString();
+    const QVariantMap typed = lastRow({"tx_zelpa", "tx_total_ate_medico", "vzub", "v_prof"});
+    EXPECT_DOUBLE_EQ(typed["tx_total_ate_medico"].toDouble(), 20);
+    EXPECT_DOUBLE_EQ(typed["vzub"].toDouble(), 937.5);
+    EXPECT_DOUBLE_EQ(typed["tx_zelpa"].toDouble(), 0);
+
+    // An estimate typed by the user survives a payer without rates: ANA for
+    // the billing firm on 01/03/2017, then payer 771, then the firm again.
+    typeDate("dtp_plantonista", QDate(2017, 3, 1));
+    choose("dbl_plantoes_pagador", kFirm, 4);
     typeIn("ed_imp", "17,5");
+    EXPECT_EQ(rates(), (QStringList{"10.0", "17,5", "25.0"}));
+    choose("dbl_plantoes_pagador", kNossaSenhora, 2);
+    EXPECT_EQ(rates(), (QStringList{"10.0", "17,5", ""}));
+    choose("dbl_plantoes_pagador", kFirm, 4);
+    EXPECT_EQ(rates(), (QStringList{"10.0", "17,5", "25.0"}));
     EXPECT_EQ(text("ed_pl_imp"), "175");
     prompts->clear();
     click("grava_plantao");
     EXPECT_TRUE(prompts->shown.isEmpty()) << prompts->shown.join('\n').toStdString();
     EXPECT_DOUBLE_EQ(lastRow({"v_ret_p_zelpa"})["v_ret_p_zelpa"].toDouble(), 100);
+}
+
+// The rate table through the form: each of its rows and a combination that
+// sets nothing, reached from two earlier selections, one whose cell named
+// every rate and one whose whole percentage the user typed. The cell sets what
+// it names; the fee it does not name stays as it was, the estimate the user
+// typed stays, and the whole percentage it does not name is emptied for the
+// user: no total is ever priced with an earlier selection's percentage.
+TEST_F(OncallFormTest, TheRateTableAfterEarlierSelections)
+{
+    struct Selection {
+        QDate date;
+        QString prof;
+        QString payer;
+    };
+    const Selection earlier[] = {
+        {QDate(2020, 11, 17), kAna, kFirm},     // row D: all three named (25.00)
+        {QDate(2020, 11, 17), kJuliana, kFirm}, // row F: the percentage typed (30)
+    };
+    const struct {
+        const char *row;
+        Selection target;
+        const char *tx, *imp, *ate; // what the cell names (nullptr: nothing)
+        const char *total;          // the gross of a net of 750
+    } cases[] = {
+        {"A", {QDate(2016, 12, 15), kAna, kSantaHelena}, "14.7", nullptr, nullptr, ""},
+        {"B", {QDate(2017, 3, 15), kAna, kFirm}, "10.0", nullptr, "25.0", "1000"},
+        {"C", {QDate(2018, 12, 31), kAna, kNossaSenhora}, "0.00", "18.50", "18.50", "920.25"},
+        {"D", {QDate(2020, 11, 17), kAna, kSantaHelena}, "11.758", nullptr, "25.00", "1000"},
+        {"E", {QDate(2016, 12, 15), kJuliana, kSantaHelena}, "13", nullptr, nullptr, ""},
+        {"F", {QDate(2020, 11, 17), kJuliana, kSantaHelena}, "11.758", nullptr, nullptr, ""},
+        {"nothing", {QDate(2017, 12, 15), kAna, kNossaSenhora}, nullptr, nullptr, nullptr, ""},
+    };
+    auto *ate = edit("ed_tx_ate_prof");
+    auto *payerBox = child<QComboBox>("dbl_plantoes_pagador");
+    auto *profBox = child<QComboBox>("DBCB_PLANTONISTA");
+    ui::choose(child<QComboBox>("dbcb_loc_plantao"), kPvn);
+    typeIn("ed_pl_v_liq", "750");
+    // Moves to a selection as a user does, changing the payer, the date and
+    // the professional where they differ; before the last change, runs
+    // beforeLast.
+    const auto select = [&](const Selection &s, const std::function<void()> &beforeLast) {
+        QList<std::function<void()>> steps;
+        if (payerBox->currentText() != s.payer)
+            steps << [&] { ui::choose(payerBox, s.payer); };
+        if (edit("dtp_plantonista")->text() != s.date.toString("dd/MM/yyyy"))
+            steps << [&] { typeDate("dtp_plantonista", s.date); };
+        if (profBox->currentText() != s.prof)
+            steps << [&] { ui::choose(profBox, s.prof); };
+        ASSERT_FALSE(steps.isEmpty());
+        for (int i = 0; i < steps.size(); ++i) {
+            if (i == steps.size() - 1 && beforeLast)
+                beforeLast();
+            steps[i]();
+        }
+    };
+    for (const Selection &e : earlier) {
+        for (const auto &c : cases) {
+            SCOPED_TRACE(std::string(c.row) + " after " + e.prof.toStdString());
+            select(e, {});
+            if (!ate->isReadOnly())
+                typeIn("ed_tx_ate_prof", "30");
+            ASSERT_EQ(text("ed_pl_total"), ate->text() == "30" ? "1071.43" : "1000");
+
+            QString txBefore;
+            select(c.target, [&] {
+                txBefore = text("ed_tx");
+                typeIn("ed_imp", "16");
+            });
+            EXPECT_EQ(rates(), (QStringList{c.tx ? c.tx : txBefore, c.imp ? c.imp : "16", c.ate ? c.ate : ""}));
+            EXPECT_EQ(ate->isReadOnly(), c.ate != nullptr);
+            EXPECT_EQ(text("ed_pl_total"), c.total);
+            if (c.ate)
+                continue;
+            // The user's percentage prices the entry, with the fee shown.
+            typeIn("ed_tx_ate_prof", "20");
+            EXPECT_EQ(text("ed_pl_total"), "937.5");
+            EXPECT_EQ(text("ed_pl_tx"), zub::generalFormat(zub::TBRound(937.5 * text("ed_tx").toDouble() / 100, 2)));
+        }
+    }
+}
+
+// A shift of a company the firm does not manage (row F names no whole
+// percentage) is recorded on a freshly opened form once the user types it.
+TEST_F(OncallFormTest, AnUnmanagedCompanysShiftOnAFreshForm)
+{
+    chooseAll(QDate(2020, 11, 17), kJuliana, kSantaHelena);
+    EXPECT_EQ(rates(), (QStringList{"11.758", "17.5", ""}));
+    typeIn("ed_pl_v_liq", "500");
+    click("grava_plantao");
+    EXPECT_EQ(prompts->messages, QStringList{"Falta Tx total até profissional: nenhuma regra de taxas a preencheu "
+                                             "para esta data, gestão e pagador; informe-a ou escolha outra "
+                                             "combinação."});
+    EXPECT_EQ(stored(), 0);
+    // Clicked and typed into, as the user does.
+    QTest::mouseClick(edit("ed_tx_ate_prof"), Qt::LeftButton);
+    EXPECT_EQ(QApplication::focusWidget(), edit("ed_tx_ate_prof"));
+    typeIn("ed_tx_ate_prof", "20");
+    prompts->clear();
+    click("grava_plantao");
+    EXPECT_TRUE(prompts->shown.isEmpty()) << prompts->shown.join('\n').toStdString();
+    const QVariantMap row = lastRow({"tx_zelpa", "tx_total_ate_medico", "vzub", "v_ret_p_zelpa", "v_prof", "socio_zub"});
+    EXPECT_DOUBLE_EQ(row["tx_zelpa"].toDouble(), 11.758);
+    EXPECT_DOUBLE_EQ(row["tx_total_ate_medico"].toDouble(), 20);
+    EXPECT_DOUBLE_EQ(row["vzub"].toDouble(), 625);          // 500 / 0.8
+    EXPECT_DOUBLE_EQ(row["v_ret_p_zelpa"].toDouble(), 73.49); // 625 × 11.758 %
+    EXPECT_DOUBLE_EQ(row["v_prof"].toDouble(), 551.51);
+    EXPECT_EQ(row["socio_zub"].toString(), "n");
 }
 
 TEST_F(OncallFormTest, GuardsAndRefusedInputStoreNothing)
@@ -233,12 +358,32 @@ TEST_F(OncallFormTest, GuardsAndRefusedInputStoreNothing)
              typeIn("ed_pl_liq", "7S0");
          },
          "Nada foi gravado. Corrija o que está marcado:\nValor inválido em Liquido para depósito: 7S0", true},
-        {"Gestão 'n' for payer 771",
+        {"Gestão 'n' for payer 771 on a fresh form: no rule ever set the fee",
          [this] {
              chooseAll(QDate(2020, 11, 17), kJuliana, kNossaSenhora);
              typeIn("ed_pl_v_liq", "750");
+             typeIn("ed_tx_ate_prof", "20");
          },
-         "Não há taxas para esta data, gestão e pagador: o plantão não pode ser gravado."},
+         "Falta Tx - pagador: nenhuma regra de taxas a preencheu para esta data, gestão e pagador; escolha outra "
+         "combinação."},
+        {"a negative net",
+         [this] {
+             chooseAll(QDate(2020, 11, 17), kAna, kSantaHelena);
+             typeIn("ed_pl_v_liq", "750");
+             typeIn("ed_pl_liq", "-5");
+         },
+         "Nada foi gravado. Corrija o que está marcado:\nValor inválido em Liquido para depósito: -5 (o valor não "
+         "pode ser negativo)",
+         true},
+        {"a negative quantity",
+         [this] {
+             chooseAll(QDate(2020, 11, 17), kAna, kSantaHelena);
+             typeIn("ed_pl_v_liq", "750");
+             typeIn("ed_pl_quant", "-5");
+         },
+         "Nada foi gravado. Corrija o que está marcado:\nValor inválido em Quant de plantões: -5 (de 1 a 999 "
+         "plantões)",
+         true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -388,6 +533,102 @@ TEST_F(OncallFormTest, ASaveSaysWhetherItsInsertFailed)
     ASSERT_EQ(prompts->errors.size(), 1) << prompts->shown.join('\n').toStdString();
     EXPECT_TRUE(prompts->errors[0].startsWith("A lista dos plantões do mês não foi lida: "));
     EXPECT_FALSE(prompts->shown.join('\n').contains(of::netSaveFailedMessage()));
+}
+
+} // namespace
+
+namespace {
+
+// The connection lost at the commit of each save: a row whose commit's answer
+// was lost is found and said stored, never stored twice; one surely not
+// stored is saved again; one lost every time is said not stored; and one that
+// cannot be looked up is said not known, with where to look.
+TEST_F(OncallFormTest, ASaveWhoseCommitAnswerIsLostSaysWhatIsStored)
+{
+    chooseAll(QDate(2020, 11, 17), kAna, kSantaHelena);
+    typeIn("ed_pl_v_liq", "750");
+    typeIn("ed_val_bruto_plantao", "1000");
+    const QString lostAgain = ": a conexão com o banco de dados foi perdida.\nA conexão com o banco de dados caiu de "
+                              "novo ao confirmar a gravação; os dados lidos de novo mostram que nada foi gravado.\n"
+                              "Lost connection to server during query";
+    const QString unknown =
+        "O plantão pode não ter sido gravado: a conexão com o banco de dados foi perdida ao confirmar a gravação e os "
+        "dados não puderam ser lidos de novo: não se sabe se ela foi feita. Clique em \"Busca\" e confira a lista do "
+        "mês antes de gravá-lo de novo.\nLost connection to server during query";
+    const struct {
+        const char *what;
+        zubtest::LostCommit::Plan plan;
+        int rows;
+        bool saidStored;
+        QString error; // %1: the save's own failure message
+    } cases[] = {
+        {"the answer lost after the commit", {"insert into zubernacolo", true}, 1, true, {}},
+        {"lost before the commit was sent", {"insert into zubernacolo", false}, 1, false, {}},
+        {"lost at every commit", {"insert into zubernacolo", false, true}, 0, false, "%1" + lostAgain},
+        {"the answer lost and no look-up",
+         {"insert into zubernacolo", true, false, "select 1 from zubernacolo"}, 1, false, unknown},
+    };
+    const struct {
+        const char *button;
+        QString failed;
+    } saves[] = {{"grava_plantao", of::netSaveFailedMessage()},
+                 {"bt_grava_plantao_bruto", of::grossSaveFailedMessage()}};
+    for (const auto &save : saves)
+        for (const auto &c : cases) {
+            SCOPED_TRACE(std::string(save.button) + ": " + c.what);
+            dbs->exec(dbs->clientDb(), "truncate table zubernacolo");
+            prompts->clear();
+            {
+                zubtest::LostCommit lost(c.plan);
+                click(save.button);
+                EXPECT_GE(lost.lost(), 1);
+            }
+            EXPECT_EQ(stored(), c.rows);
+            EXPECT_EQ(prompts->messages,
+                      c.saidStored ? QStringList{zub::storedAfterLossMessage("o plantão está gravado")} : QStringList{});
+            EXPECT_EQ(prompts->errors, c.error.isEmpty() ? QStringList{} : QStringList{c.error.arg(save.failed)});
+            // A stored row is listed.
+            if (c.error.isEmpty()) {
+                EXPECT_EQ(gridRows("dbg_lanc_plant"), 1);
+            }
+        }
+    // A gross entry its guard left out as a duplicate wrote nothing: said so,
+    // whatever became of the answer to its commit.
+    prompts->clear();
+    {
+        zubtest::LostCommit lost({"insert into zubernacolo", true});
+        click("bt_grava_plantao_bruto");
+        EXPECT_EQ(lost.lost(), 1);
+    }
+    EXPECT_EQ(stored(), 1);
+    EXPECT_EQ(prompts->shown, QStringList{"message: " + of::grossDuplicateMessage()});
+}
+
+} // namespace
+
+namespace {
+
+// The answer to a delete's commit lost: the row read again is gone, and the
+// user is told that it is deleted, never that it was already gone.
+TEST_F(OncallFormTest, ADeleteWhoseCommitAnswerIsLostIsToldAsDone)
+{
+    chooseAll(QDate(2020, 11, 17), kAna, kSantaHelena);
+    typeIn("ed_val_bruto_plantao", "1000");
+    click("bt_grava_plantao_bruto");
+    ASSERT_EQ(gridRows("dbg_lanc_plant"), 1);
+    const QString numero = QString::number(lastNumero());
+    clickRow("dbg_lanc_plant", "numero", numero);
+    prompts->clear();
+    prompts->answers = {mrYes};
+    {
+        zubtest::LostCommit lost({"delete from zubernacolo", true});
+        click("bt_del_reg_pl");
+        EXPECT_EQ(lost.lost(), 1);
+    }
+    EXPECT_EQ(stored(), 0);
+    EXPECT_EQ(prompts->messages, QStringList{zub::storedAfterLossMessage("o registro " + numero + " está deletado")});
+    EXPECT_TRUE(prompts->errors.isEmpty()) << prompts->errors.join('\n').toStdString();
+    EXPECT_EQ(gridRows("dbg_lanc_plant"), 0);
 }
 
 } // namespace

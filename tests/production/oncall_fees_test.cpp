@@ -84,17 +84,84 @@ TEST(OncallRates, TheTableByDateGestaoAndPayer)
     }
 }
 
-TEST(OncallRates, ApplyingKeepsUnnamedEditsAndNothingClearsAll)
+// The cell sets what it names and nothing else; the whole percentage it does
+// not name is the user's, kept only for the selection it was typed for.
+TEST(OncallRates, ApplyingSetsWhatTheCellNamesAndNeverCarriesTheWholePercentage)
 {
-    const RateTexts shown{"13", "17.5", "27.50"};
-    const AppliedRates b = applyRates(shown, QDate(2017, 3, 15), "s", 19);
-    EXPECT_TRUE(b.matched);
-    EXPECT_EQ(b.texts.tx, "10.0");
-    EXPECT_EQ(b.texts.imp, "17.5");
-    EXPECT_EQ(b.texts.ate, "25.0");
-    const AppliedRates none = applyRates(shown, QDate(2017, 12, 15), "s", 771);
-    EXPECT_FALSE(none.matched);
-    EXPECT_EQ(none.texts.tx + none.texts.imp + none.texts.ate, "");
+    const RateTexts shown{"13", "16", "27.50"};
+    const struct {
+        const char *what;
+        QDate date;
+        const char *gestao;
+        int payer;
+        bool sameSelection;
+        RateTexts want;
+        bool ateTyped;
+    } cases[] = {
+        {"row B names tx and ate", QDate(2017, 3, 15), "s", 19, false, {"10.0", "16", "25.0"}, false},
+        {"row C names all three", QDate(2018, 12, 31), "s", 771, false, {"0.00", "18.50", "18.50"}, false},
+        {"row A names tx only", QDate(2016, 12, 1), "s", 197, false, {"14.7", "16", ""}, true},
+        {"row E", QDate(2017, 2, 28), "n", 114, false, {"13", "16", ""}, true},
+        {"row F", QDate(2017, 3, 1), "n", 197, false, {"11.758", "16", ""}, true},
+        {"row F, as typed for it", QDate(2017, 3, 1), "n", 197, true, {"11.758", "16", "27.50"}, true},
+        {"a cell of nothing", QDate(2017, 12, 15), "s", 771, false, {"13", "16", ""}, true},
+        {"a cell of nothing, as typed for it", QDate(2017, 12, 15), "s", 771, true, {"13", "16", "27.50"}, true},
+    };
+    for (const auto &c : cases) {
+        const AppliedRates a = applyRates(shown, c.date, c.gestao, c.payer, c.sameSelection);
+        EXPECT_EQ(QStringList({a.texts.tx, a.texts.imp, a.texts.ate}), QStringList({c.want.tx, c.want.imp, c.want.ate}))
+            << c.what;
+        EXPECT_EQ(a.ateTyped, c.ateTyped) << c.what;
+    }
+}
+
+// Amounts from 0 to what a DOUBLE keeps to the cent, quantities up to 999
+// shifts, the whole percentage under 100; a refusal names the field and the
+// text and says why.
+TEST(OncallInput, AmountsQuantitiesAndPercentagesInRange)
+{
+    using Check = zub::TypedInput (*)(const QString &, const QString &);
+    const struct {
+        Check check;
+        const char *text;
+        const char *why; // nullptr: accepted; "": not a number of its kind
+    } cases[] = {
+        {amountInput, "0", nullptr},
+        {amountInput, "1234,56", nullptr},
+        {amountInput, "9999999999999.99", nullptr},
+        {amountInput, "-5", "o valor não pode ser negativo"},
+        {amountInput, "10000000000000", "no máximo 9999999999999.99"},
+        {amountInput, "99999999999999999999", "no máximo 9999999999999.99"},
+        {amountInput, "1e3", ""},
+        {quantityInput, "0", nullptr},
+        {quantityInput, "999", nullptr},
+        {quantityInput, "1000", "de 1 a 999 plantões"},
+        {quantityInput, "-5", "de 1 a 999 plantões"},
+        {quantityInput, "01987654321", "de 1 a 999 plantões"},
+        {quantityInput, "99999999999", ""},
+        {quantityInput, "1.5", ""},
+        {rateInput, "0", nullptr},
+        {rateInput, "99.99", nullptr},
+        {rateInput, "100", "de 0 a menos de 100"},
+        {rateInput, "-1", "de 0 a menos de 100"},
+    };
+    for (const auto &c : cases) {
+        const zub::TypedInput in = c.check(c.text, "Campo");
+        EXPECT_EQ(in.ok, c.why == nullptr) << c.text;
+        QString want;
+        if (c.why)
+            want = QString("Valor inválido em Campo: ") + c.text + (*c.why ? QString(" (") + c.why + ")" : QString());
+        EXPECT_EQ(in.problem, want) << c.text;
+    }
+    // A value per shift whose entry passes the largest amount names the value.
+    EXPECT_EQ(grossFigures("9000000000000", "2", {"10.0", "17.5", "25.0"}).problem,
+              "Valor inválido em Bruto faturado ( dep+taxa pagador+impostos): 9000000000000 (2 plantões passam de "
+              "9999999999999.99)");
+    EXPECT_EQ(entryNet("2", "9000000000000").problem,
+              "Valor inválido em Valor liquido estimado do plantão: 9000000000000 (2 plantões passam de "
+              "9999999999999.99)");
+    EXPECT_EQ(netFigures("9000000000000", {"10.0", "17.5", "25.0"}).problem,
+              "Valor inválido em Liquido para depósito: 9000000000000 (o bruto passaria de 9999999999999.99)");
 }
 
 TEST(OncallCalculators, NetGrossedUpToCents)
@@ -194,8 +261,33 @@ TEST(OncallSaves, GuardsInOrder)
         {"date not confirmed", [](SaveInput &s) { s.dateConfirmed = false; },
          "Clique em uma data para confirmar a data do trabalho realizado"},
         {"differential", [](SaveInput &s) { s.dif = "um"; }, "Valor inválido em Diferencial: um"},
-        {"no rates for the payer", [](SaveInput &s) { s.payer.id = 771; s.workDate = QDate(2017, 12, 15); },
-         "Não há taxas para esta data, gestão e pagador: o plantão não pode ser gravado."},
+        {"a negative value", [](SaveInput &s) { s.perShift = "-375"; },
+         "Valor inválido em %V: -375 (o valor não pode ser negativo)"},
+        {"too many shifts", [](SaveInput &s) { s.quantity = "1000"; },
+         "Valor inválido em %Q: 1000 (de 1 a 999 plantões)"},
+        {"no rates for the payer: the percentage typed is used", [](SaveInput &s) {
+             s.payer.id = 771;
+             s.workDate = QDate(2017, 12, 15);
+         }, ""},
+        {"no rates for the payer and no percentage typed", [](SaveInput &s) {
+             s.payer.id = 771;
+             s.workDate = QDate(2017, 12, 15);
+             s.rates.ate = "";
+         },
+         "Falta Tx total até profissional: nenhuma regra de taxas a preencheu para esta data, gestão e pagador; "
+         "informe-a ou escolha outra combinação."},
+        {"a percentage typed out of range", [](SaveInput &s) {
+             s.prof.groupCompany = "n";
+             s.rates.ate = "100";
+         },
+         "Valor inválido em Tx total até profissional: 100 (de 0 a menos de 100)"},
+        {"no fee: no rule ever set it", [](SaveInput &s) {
+             s.payer.id = 771;
+             s.workDate = QDate(2017, 12, 15);
+             s.rates.tx = "";
+         },
+         "Falta Tx - pagador: nenhuma regra de taxas a preencheu para esta data, gestão e pagador; escolha outra "
+         "combinação."},
         {"a rate never set", [](SaveInput &s) { s.rates.imp = ""; },
          "Falta Imposto e custos da empresa medica (estim): nenhuma regra de taxas a preencheu para esta data, "
          "gestão e pagador; informe-a ou escolha outra combinação."},

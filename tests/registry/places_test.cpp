@@ -10,7 +10,9 @@
 #include "core/kit/dbgrid.h"
 #include "core/data/fieldinput.h"
 #include "core/base/session.h"
+#include "core/data/checkedwrite.h"
 #include "support/hostile.h"
+#include "support/lostcommit.h"
 #include "support/shellfixture.h"
 #include "support/ui.h"
 #include "registry/registry_data.h"
@@ -94,6 +96,40 @@ TEST_F(PlacesTest, AddedRenamedAndListed)
     // The id is what invoices keep: never edited in the grid.
     const QModelIndex id = grid->model()->index(0, grid->columnOfField("id_local"));
     EXPECT_FALSE(grid->model()->flags(id) & Qt::ItemIsEditable);
+}
+
+// The answer to a new place's commit lost: found by the key it got, it is said
+// included and is there once; when it cannot be looked up, the user is told
+// that it is not known and where to look.
+TEST_F(PlacesTest, APlaceWhoseCommitAnswerIsLostIsToldAsStored)
+{
+    const struct {
+        const char *name;
+        zubtest::LostCommit::Plan plan;
+        QStringList messages, errors;
+    } cases[] = {
+        {"Clínica Leste",
+         {"insert into local_zub", true},
+         {storedAfterLossMessage("o local está incluído")},
+         {}},
+        {"Clínica Oeste",
+         {"insert into local_zub", true, false, "select 1 from local_zub"},
+         {},
+         {"O local pode não ter sido incluído: a conexão com o banco de dados foi perdida ao confirmar a gravação e "
+          "os dados não puderam ser lidos de novo: não se sabe se ela foi feita. Confira a lista de locais antes de "
+          "incluí-lo de novo.\nLost connection to server during query"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            zubtest::LostCommit lost(c.plan);
+            add(c.name);
+            EXPECT_EQ(lost.lost(), 1);
+        }
+        EXPECT_EQ(places(c.name), 1);
+        EXPECT_EQ(prompts->messages, c.messages);
+        EXPECT_EQ(prompts->errors, c.errors);
+    }
 }
 
 // Every hostile text, pasted into the new-place edit and into a grid cell: stored

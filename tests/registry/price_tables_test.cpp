@@ -19,7 +19,9 @@
 #include "registry/nova_tab.h"
 #include "registry/price_table.h"
 #include "registry/visu_tabela.h"
+#include "core/data/checkedwrite.h"
 #include "support/hostile.h"
+#include "support/lostcommit.h"
 #include "support/pastefields.h"
 #include "support/shellfixture.h"
 #include "support/ui.h"
@@ -220,6 +222,47 @@ TEST_F(CopyTest, AReplacementThatFailsLeavesTheMonthAsItWas)
         << prompts->errors[0].toStdString();
     EXPECT_TRUE(prompts->messages.isEmpty());
     EXPECT_EQ(monthNames("2031-05"), (QStringList{"ANTIGO", "OUTRO ANTIGO"}));
+}
+
+// The answer to a copy's commit lost: the month read again holds the copy
+// once (created, or replaced whole), and the user is told so; a copy surely
+// not stored is made again.
+TEST_F(CopyTest, ACopyWhoseCommitAnswerIsLostIsToldAsStored)
+{
+    create(QDate(2031, 3, 1), QDate(2031, 7, 1));
+    const QStringList copy = monthNames("2031-07");
+    ASSERT_FALSE(copy.isEmpty());
+    addRow("2031-08-01", "ANTIGO", "CARDIOLOGIA");
+    const struct {
+        const char *what;
+        QDate target;
+        zubtest::LostCommit::Plan plan;
+        QStringList shown;
+    } cases[] = {
+        {"created, the answer lost", QDate(2031, 6, 1), {"insert into procedimentos", true},
+         {"message: " + storedAfterLossMessage("a tabela da competencia 2031-06 está copiada"),
+          "message: Tabela da competencia 2031-06 CRIADA com sucesso !"}},
+        {"replaced, the answer lost", QDate(2031, 8, 1), {"insert into procedimentos", true},
+         {"question: Deseja SUBSTITUIR a competencia que já existe, INCLUIR na que já existe ou CANCELAR",
+          "message: " + storedAfterLossMessage("a tabela da competencia 2031-08 está copiada"),
+          "message: Tabela da competencia 2031-08 SUBSTITUIDA com sucesso !"}},
+        {"replaced again, lost before the commit", QDate(2031, 8, 1), {"insert into procedimentos", false},
+         {"question: Deseja SUBSTITUIR a competencia que já existe, INCLUIR na que já existe ou CANCELAR",
+          "message: Tabela da competencia 2031-08 SUBSTITUIDA com sucesso !"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        prompts->clear();
+        prompts->answers = {mrYes};
+        {
+            zubtest::LostCommit lost(c.plan);
+            create(QDate(2031, 3, 1), c.target);
+            EXPECT_EQ(lost.lost(), 1);
+        }
+        prompts->answers.clear();
+        EXPECT_EQ(monthNames(price_table::monthText(c.target)), copy);
+        EXPECT_EQ(prompts->shown, c.shown);
+    }
 }
 
 class MonthViewTest : public PriceTablesTest {
@@ -551,6 +594,23 @@ TEST_F(MonthViewTest, OnlyAStoredProcedureIsReportedDeleted)
 // and into cells of the grid, then stored with "Valida Alterações": stored
 // exactly as shown, or refused with a message naming the field, kept and marked
 // for correction; never cut.
+// The answer to a delete's commit lost: the procedure read again is gone, and
+// the user is told so once.
+TEST_F(MonthViewTest, ADeleteWhoseCommitAnswerIsLostIsToldAsDone)
+{
+    list(QDate(2031, 5, 1));
+    clickCell(rowOf("B PROCEDIMENTO"), "codigo");
+    prompts->clear();
+    {
+        zubtest::LostCommit lost({"delete from procedimentos", true});
+        remove();
+        EXPECT_EQ(lost.lost(), 1);
+    }
+    EXPECT_EQ(count("select count(*) from procedimentos where nomeprocedimento = 'B PROCEDIMENTO'"), 0);
+    EXPECT_EQ(prompts->messages, QStringList{storedAfterLossMessage("o procedimento está deletado")});
+    EXPECT_TRUE(prompts->errors.isEmpty()) << prompts->errors.join('|').toStdString();
+}
+
 TEST_F(MonthViewTest, PastedTextsAreStoredExactlyOrRefusedAndKept)
 {
     using F = zubtest::PastedField;

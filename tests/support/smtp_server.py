@@ -10,6 +10,12 @@ bytes as received, NNNN.json the envelope, the login user and what Python's own
 mail parser reads from it (decoded headers, the HTML body, the attachments), so
 that the tests check the program's messages with a parser that is not theirs.
 
+It can also misbehave, as mail servers on the way sometimes do:
+  --behaviour hang-after-data  takes the whole message (and stores it), then
+                               never answers and keeps the connection open;
+  --behaviour no-greeting      completes the TLS handshake and then says
+                               nothing, not even its greeting.
+
 Prints "PORT <number>" as its first line, then serves until it is killed.
   --cert/--key    PEM certificate and key of the server
   --password      the one password accepted
@@ -19,6 +25,7 @@ Prints "PORT <number>" as its first line, then serves until it is killed.
   --port N        the port to listen on (default: a free one)
 """
 import argparse
+import asyncio
 import base64
 import email
 import email.policy
@@ -61,8 +68,9 @@ def parsed(content):
 
 
 class Handler:
-    def __init__(self, store):
+    def __init__(self, store, hang_after_data=False):
         self.store = store
+        self.hang_after_data = hang_after_data
         self.count = 0
         self.lock = threading.Lock()
 
@@ -89,7 +97,34 @@ class Handler:
         with open(base + ".tmp", "w", encoding="utf-8") as f:
             json.dump(record, f, ensure_ascii=False)
         os.replace(base + ".tmp", base + ".json")
+        if self.hang_after_data:
+            # The message is here, but the client never hears so.
+            await asyncio.Event().wait()
         return "250 Message accepted for delivery"
+
+
+def serve_silently(ctx, port):
+    """Accepts connections, completes the TLS handshake and then says nothing."""
+    listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+    listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+    listener.bind(("127.0.0.1", port))
+    listener.listen(16)
+
+    def hold(conn):
+        try:
+            with ctx.wrap_socket(conn, server_side=True) as tls:
+                while tls.recv(1024):
+                    pass
+        except (OSError, ssl.SSLError):
+            pass
+
+    def accept():
+        while True:
+            conn, _ = listener.accept()
+            threading.Thread(target=hold, args=(conn,), daemon=True).start()
+
+    threading.Thread(target=accept, daemon=True).start()
+    return listener.getsockname()[1]
 
 
 def main():
@@ -101,6 +136,7 @@ def main():
     secret.add_argument("--password-file")
     ap.add_argument("--store", required=True)
     ap.add_argument("--port", type=int, default=0, help="the port to listen on (0: a free one)")
+    ap.add_argument("--behaviour", choices=("normal", "hang-after-data", "no-greeting"), default="normal")
     args = ap.parse_args()
     if args.password_file is not None:
         with open(args.password_file, encoding="utf-8") as f:
@@ -115,16 +151,22 @@ def main():
 
     ctx = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
     ctx.load_cert_chain(args.cert, args.key)
-    controller = Controller(Handler(args.store), hostname="127.0.0.1",
-                            port=args.port or free_port(), ssl_context=ctx,
-                            authenticator=authenticator, auth_required=True, auth_require_tls=False)
-    controller.start()
-    print("PORT %d" % controller.port, flush=True)
+    controller = None
+    if args.behaviour == "no-greeting":
+        port = serve_silently(ctx, args.port)
+    else:
+        controller = Controller(Handler(args.store, args.behaviour == "hang-after-data"), hostname="127.0.0.1",
+                                port=args.port or free_port(), ssl_context=ctx,
+                                authenticator=authenticator, auth_required=True, auth_require_tls=False)
+        controller.start()
+        port = controller.port
+    print("PORT %d" % port, flush=True)
     stop = threading.Event()
     signal.signal(signal.SIGTERM, lambda *a: stop.set())
     signal.signal(signal.SIGINT, lambda *a: stop.set())
     stop.wait()
-    controller.stop()
+    if controller is not None:
+        controller.stop()
     return 0
 
 

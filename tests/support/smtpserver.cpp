@@ -12,13 +12,16 @@
 
 namespace zubtest {
 
-SmtpServer::SmtpServer(const QString &password) : m_store(m_dir.filePath("mail")), m_password(password)
+SmtpServer::SmtpServer(const QString &password, Behaviour behaviour)
+    : m_store(m_dir.filePath("mail")), m_password(password)
 {
     QDir().mkpath(m_store);
     const TestCertificate cert = makeTestCertificate(m_dir.path());
     m_caFile = cert.cert;
+    const char *const behaviours[] = {"normal", "hang-after-data", "no-greeting"};
     m_port = startServerScript(m_proc, "smtp_server.py",
-                               {"--cert", cert.cert, "--key", cert.key, "--password", password, "--store", m_store},
+                               {"--cert", cert.cert, "--key", cert.key, "--password", password, "--store", m_store,
+                                "--behaviour", behaviours[int(behaviour)]},
                                "test mail server");
 }
 
@@ -58,6 +61,19 @@ QList<ReceivedMail> SmtpServer::messages() const
         out << m;
     }
     return out;
+}
+
+OnFirstMessage::OnFirstMessage(const SmtpServer &server, std::function<void()> act)
+{
+    m_poll.setInterval(20);
+    QObject::connect(&m_poll, &QTimer::timeout, [this, &server, act] {
+        if (m_done || server.messages().isEmpty())
+            return;
+        m_done = true;
+        m_poll.stop();
+        act();
+    });
+    m_poll.start();
 }
 
 void SmtpServer::clear()

@@ -5,6 +5,10 @@
 // server's password, every other password refused ("535"); recipients whose
 // address starts with "recusado" are refused ("550"). It keeps every message
 // it accepted, as read by Python's own mail parser.
+//
+// Made with another behaviour it misbehaves as servers on the way sometimes do:
+// HangsAfterData takes the whole message (and keeps it) but never answers;
+// NeverGreets completes the TLS handshake and then says nothing at all.
 #include <QByteArray>
 #include <QList>
 #include <QMap>
@@ -12,8 +16,11 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <functional>
 
 #include "core/base/settings.h"
+#include "core/shell/mail.h"
 
 namespace zubtest {
 
@@ -39,7 +46,9 @@ struct ReceivedMail {
 
 class SmtpServer {
 public:
-    explicit SmtpServer(const QString &password = QStringLiteral("Senha#123"));
+    enum class Behaviour { Normal, HangsAfterData, NeverGreets };
+    explicit SmtpServer(const QString &password = QStringLiteral("Senha#123"), Behaviour behaviour = Behaviour::Normal);
+    explicit SmtpServer(Behaviour behaviour) : SmtpServer(QStringLiteral("Senha#123"), behaviour) {}
     ~SmtpServer();
     SmtpServer(const SmtpServer &) = delete;
     SmtpServer &operator=(const SmtpServer &) = delete;
@@ -62,6 +71,32 @@ private:
     QString m_password;
     int m_port = 0;
     QProcess m_proc;
+};
+
+// For as long as it lives, mail goes out through the SMTP sender with a lower
+// time limit, so that a server that never answers holds a test for a moment.
+class QuickMailLimit {
+public:
+    explicit QuickMailLimit(int limitMs) : m_sender(limitMs) { zub::setMailSender(&m_sender); }
+    ~QuickMailLimit() { zub::setMailSender(nullptr); }
+    QuickMailLimit(const QuickMailLimit &) = delete;
+    QuickMailLimit &operator=(const QuickMailLimit &) = delete;
+
+private:
+    zub::SmtpMailSender m_sender;
+};
+
+// Runs act once, on the window's thread, as soon as the server holds a message
+// (while the send that brought it may still wait for the server's answer), as
+// long as this lives; done() tells whether it ran.
+class OnFirstMessage {
+public:
+    OnFirstMessage(const SmtpServer &server, std::function<void()> act);
+    bool done() const { return m_done; }
+
+private:
+    QTimer m_poll;
+    bool m_done = false;
 };
 
 // A test fixture (Base) with one mail server for its whole suite, which the

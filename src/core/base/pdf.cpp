@@ -4,6 +4,7 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -12,6 +13,7 @@
 #define POINTERHOLDER_TRANSITION 4
 #include <qpdf/Buffer.hh>
 #include <qpdf/QPDF.hh>
+#include <qpdf/QPDFExc.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFWriter.hh>
 
@@ -89,6 +91,37 @@ int pdfPageCount(const QByteArray &pdf)
     if (!doc)
         return -1;
     return int(QPDFPageDocumentHelper(*doc).getAllPages().size());
+}
+
+PdfFault pdfFault(const QByteArray &bytes)
+{
+    // Readers look for the header in the first 1024 bytes and for the
+    // end-of-file mark in the last 1024: a file without it was cut short
+    // (a download or a copy that stopped), even where a reader could still
+    // piece some pages together.
+    constexpr qsizetype kWindow = 1024;
+    if (bytes.left(kWindow).indexOf("%PDF-") < 0)
+        return PdfFault::NotPdf;
+    if (bytes.lastIndexOf("%%EOF") < std::max<qsizetype>(0, bytes.size() - kWindow))
+        return PdfFault::Truncated;
+    QPDF pdf;
+    pdf.setSuppressWarnings(true);
+    try {
+        pdf.processMemoryFile("pdf", bytes.constData(), size_t(bytes.size()));
+    } catch (const QPDFExc &e) {
+        return e.getErrorCode() == qpdf_e_password ? PdfFault::Encrypted : PdfFault::NotPdf;
+    } catch (const std::exception &) {
+        return PdfFault::NotPdf;
+    }
+    if (pdf.isEncrypted())
+        return PdfFault::Encrypted;
+    try {
+        if (QPDFPageDocumentHelper(pdf).getAllPages().empty())
+            return PdfFault::NotPdf;
+    } catch (const std::exception &) {
+        return PdfFault::NotPdf;
+    }
+    return PdfFault::None;
 }
 
 QByteArray imageToPdf(const QImage &image)

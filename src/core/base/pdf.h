@@ -22,6 +22,15 @@ PdfMerge mergePdfs(const QList<QByteArray> &inputs);
 // The number of pages of a PDF; -1 when it is not a readable one.
 int pdfPageCount(const QByteArray &pdf);
 
+// What keeps a file from being kept as a PDF that anyone can open later.
+enum class PdfFault {
+    None,
+    NotPdf,    // no PDF header, or no page that can be read
+    Truncated, // cut short: no end-of-file mark near its end
+    Encrypted, // a password, or restrictions, protect it
+};
+PdfFault pdfFault(const QByteArray &bytes);
+
 // A one-page PDF whose page is the picture's size, one point per pixel, with
 // the picture drawn over the whole page. Empty for a null picture.
 QByteArray imageToPdf(const QImage &image);

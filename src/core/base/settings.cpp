@@ -51,9 +51,24 @@ QString AppSettings::workPath() const
 #endif
 }
 
+namespace {
+QString &settingsFile()
+{
+    static QString path;
+    return path;
+}
+} // namespace
+
+void useSettingsFile(const QString &path) { settingsFile() = path; }
+
 AppSettings &settings()
 {
     static AppSettings s;
+    // A fresh QSettings each time: it reads the file again whenever its size
+    // or time of change differ from the last read, so an edit made while the
+    // program runs is seen.
+    if (!settingsFile().isEmpty())
+        s = AppSettings::load(settingsFile());
     return s;
 }
 

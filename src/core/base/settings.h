@@ -36,7 +36,15 @@ struct AppSettings {
     QString workPath() const;
 };
 
-// The settings in force in this run (loaded once at start-up; tests may replace them).
+// The settings in force. Once the program has named its settings file
+// (useSettingsFile), every call reads that file anew, so a change written to it
+// while the program runs (a mail server, the text-message gateway, the work
+// folder) counts at the next use without reopening the program. With no file
+// named (tests), the values set here are the ones in force. Call it on the
+// window's thread only: work on another thread takes the values it needs with it.
 AppSettings &settings();
+// Names the settings file that settings() reads at every call; an empty path
+// keeps the values in memory from then on.
+void useSettingsFile(const QString &path);
 
 } // namespace zub

@@ -98,10 +98,15 @@ private:
     bool m_lost = false;
 };
 
-void DbConnection::checkTimeForTry()
+bool DbConnection::hasTimeForTry() const
 {
     const qint64 longest = (isConnected() ? 0 : g_connectTimeout * 1000) + g_readTimeout * 1000 + kSlackMs;
-    if (m_workClock.elapsed() + longest <= m_deadlineMs)
+    return m_workClock.elapsed() + longest <= m_deadlineMs;
+}
+
+void DbConnection::checkTimeForTry()
+{
+    if (hasTimeForTry())
         return;
     throw DbError(m_lossText.isEmpty() ? QStringLiteral("O servidor do banco de dados não respondeu a tempo.")
                                        : m_lossText,
@@ -448,12 +453,18 @@ void runUnit(DbConnection *conn, const std::function<void()> &body)
             return;
         } catch (const DbError &e) {
             // Only a unit that surely did not happen is repeated: one whose
-            // connection was lost before its commit (the server rolled it back).
-            if (!e.connectionLost() || attempt >= DbConnection::kExtraTries) {
+            // connection was lost before its commit, or one the server rolled
+            // back to end a deadlock. Either way nothing of it is stored.
+            const bool rolledBack = e.kind() == DbError::Kind::RolledBack;
+            if (!(e.connectionLost() || rolledBack) || attempt >= DbConnection::kExtraTries ||
+                (rolledBack && !conn->hasTimeForTry())) {
                 work.endsWith(e);
                 throw;
             }
-            conn->markLost();
+            // After a deadlock the connection is still good: the unit starts
+            // again on it, behind the other program's work that won.
+            if (!rolledBack)
+                conn->markLost();
         }
     }
 }

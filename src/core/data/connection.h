@@ -13,8 +13,11 @@
 //    half-done and the whole unit can be repeated.
 //  - Inside a unit nothing is repeated: a lost connection, or a transaction the
 //    server rolled back (a deadlock), breaks the unit; every later statement of
-//    it fails at once, and the outermost owner (runUnit) repeats the unit whole
-//    when the connection was lost, at most twice more.
+//    it fails at once, and the outermost owner (runUnit) repeats the unit whole,
+//    at most twice more: in either case the server has rolled it back, so
+//    nothing of it is stored. The unit's body therefore only works on the
+//    database and on what it sets afresh at each run (no question to the user,
+//    no file, no mail).
 //  - A commit whose answer was lost is never repeated: it is reported as
 //    uncertain, so that the caller reads back what is stored.
 //  - One deadline (30 seconds) bounds a piece of work with all its tries: a
@@ -102,7 +105,9 @@ private:
     friend class PieceOfWork;
     friend void runUnit(DbConnection *, const std::function<void()> &);
 
-    // Throws the last loss when the deadline leaves too little time for a try.
+    // Whether the deadline leaves time for one more try; checkTimeForTry throws
+    // the last loss when it does not.
+    bool hasTimeForTry() const;
     void checkTimeForTry();
 
     QSqlQuery execOnce(const QString &sql, const QVariantList &values, bool cache);
@@ -159,7 +164,8 @@ private:
 
 // Runs body as one unit of work on conn: all of it is stored or none. Inside an
 // open unit it joins it. As the outermost owner it repeats body whole (at most
-// twice more) when the connection was lost before the commit, so body must be
+// twice more, within the deadline) when the connection was lost before the
+// commit or the server rolled the unit back to end a deadlock, so body must be
 // safe to run again from the start. Throws DbError when the unit failed.
 void runUnit(DbConnection *conn, const std::function<void()> &body);
 

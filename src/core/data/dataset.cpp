@@ -589,6 +589,37 @@ bool ClientDataSet::isUntouchedInsert() const
     return std::all_of(m_insertRow->cur.begin(), m_insertRow->cur.end(), [](const QVariant &v) { return v.isNull(); });
 }
 
+bool ClientDataSet::canModifyCurrent() const
+{
+    return isActive() && (m_state != DataSetState::Browse || m_autoEdit);
+}
+
+bool ClientDataSet::hasPendingChanges() const
+{
+    if ((m_state == DataSetState::Edit || m_state == DataSetState::Insert) && m_modified && !isUntouchedInsert())
+        return true;
+    if (!m_deleted.empty())
+        return true;
+    return std::any_of(m_rows.begin(), m_rows.end(), [](const RowPtr &r) { return r->status != Row::Unchanged; });
+}
+
+bool ClientDataSet::isPendingRow(Bookmark b) const
+{
+    if (b == 0)
+        return false;
+    if (m_insertRow && m_insertRow->id == b)
+        return true;
+    const auto is = [b](const RowPtr &r) { return r->id == b; };
+    if (std::any_of(m_deleted.begin(), m_deleted.end(), is))
+        return true;
+    const auto it = std::find_if(m_rows.begin(), m_rows.end(), is);
+    if (it == m_rows.end())
+        return false;
+    // A row being edited counts once a value of it changed.
+    const Row *current = currentRow();
+    return (*it)->status != Row::Unchanged || (current == it->get() && m_state == DataSetState::Edit && !(*it)->orig.empty());
+}
+
 void ClientDataSet::checkBrowseMode()
 {
     flushControls();
@@ -744,8 +775,12 @@ void ClientDataSet::setValue(const QString &field, const QVariant &value)
     if (f.lookup)
         throw DbError(QStringLiteral("%1: o campo '%2' não pode ser alterado").arg(objectName(), field));
     const QVariant v = convert(f, value, false);
-    if (m_state == DataSetState::Browse)
+    if (m_state == DataSetState::Browse) {
+        // A browsed row of a form that edits only after its edit button keeps its values.
+        if (!m_autoEdit)
+            throw DbError(QStringLiteral("%1: o registro não está em edição").arg(objectName()));
         edit();
+    }
     Row *r = currentRow();
     if (sameValue(r->cur[fi], v) && r->cur[fi].metaType() == v.metaType())
         return;

@@ -69,6 +69,8 @@ struct ApplyResult {
     int applied = 0;     // changes stored (inside an open unit: written, stored when it commits)
     int errors = 0;      // changes refused by the server; they stay pending
     bool failed = false; // nothing was stored: the dataset was not open, or the unit was rolled back
+    bool uncertain = false; // the answer to the commit was lost and what is stored could not be read back
+    bool stopped = false; // the store's guard stopped it (failed too): nothing written, nothing said
     bool nothingPending = false; // there was no change to store (a new row nobody typed into is none)
     QStringList messages;
     bool ok() const { return !failed && errors == 0; }
@@ -187,6 +189,21 @@ public:
     UpdateMode updateMode() const { return m_updateMode; }
     void setReadOnly(bool ro) { m_readOnly = ro; }
     bool isReadOnly() const { return m_readOnly; }
+    // Whether a value set on a browsed row puts the row into edit state (the
+    // default). A form whose records change only after its edit button turns it
+    // off: a value set on a browsed row is then refused, and the bound controls
+    // only show the row (notEditingText, when given, is what they tell a user
+    // who tries to change it).
+    void setAutoEdit(bool on, const QString &notEditingText = QString())
+    {
+        m_autoEdit = on;
+        m_notEditingText = notEditingText;
+    }
+    bool autoEdit() const { return m_autoEdit; }
+    QString notEditingText() const { return m_notEditingText; }
+    // True when the current row takes values: it is being edited or inserted, or
+    // the dataset is open and auto-edits a browsed row.
+    bool canModifyCurrent() const;
 
     // --- open and close ---
     // Runs the SQL and caches every row; pending changes are discarded. Throws DbError.
@@ -265,7 +282,14 @@ public:
     // unit is committed; a lost connection repeats the whole unit, and a commit
     // whose answer was lost is read back. A dataset that is not open never reports
     // success. Failures are shown to the user unless report is false.
-    ApplyResult store(StoreMode mode, bool report = true);
+    //
+    // A guard, when given, runs first inside the unit (and again whenever the
+    // unit is repeated): a check that must see the stored data and hold them
+    // until the changes are committed (a named lock and a look-up, unitlock.h).
+    // When it answers false nothing is written and the result is stopped, with
+    // nothing said: its caller tells the user why.
+    using StoreGuard = std::function<bool()>;
+    ApplyResult store(StoreMode mode, bool report = true, const StoreGuard &guard = {});
     // The same, with the old maximum of errors: 0 all or nothing, -1 row by row.
     ApplyResult applyUpdates(int maxErrors, bool report = true)
     {
@@ -280,6 +304,13 @@ public:
     QStringList refusedInputs() const;
     // True while a new row is being inserted and none of its values is set.
     bool isUntouchedInsert() const;
+    // True when a change waits to be stored: a value set in the row being edited
+    // or inserted (a value it was only proposed does not count), or a change
+    // posted and not yet stored.
+    bool hasPendingChanges() const;
+    // True while the row of a bookmark holds a change not yet stored: a new row,
+    // or a row changed or deleted since it was read or last stored.
+    bool isPendingRow(Bookmark b) const;
     // True when a visible row's field holds another value than it was read (or
     // last stored) with.
     bool isChangedAt(int viewRow, const QString &field) const;
@@ -417,6 +448,8 @@ private:
     QString m_updateTable;
     UpdateMode m_updateMode = UpdateMode::AllColumns;
     bool m_readOnly = false;
+    bool m_autoEdit = true;
+    QString m_notEditingText;
 
     std::vector<RowPtr> m_rows;    // load order, inserted rows appended
     std::vector<RowPtr> m_deleted; // pending deletes

@@ -436,7 +436,7 @@ void ClientDataSet::dropEmptyInserts()
     emitScroll();
 }
 
-ApplyResult ClientDataSet::store(StoreMode mode, bool report)
+ApplyResult ClientDataSet::store(StoreMode mode, bool report, const StoreGuard &guard)
 {
     ApplyResult result;
     const auto tell = [&](const QString &text) {
@@ -501,9 +501,15 @@ ApplyResult ClientDataSet::store(StoreMode mode, bool report)
             result.applied = 0;
             result.errors = 0;
             result.messages.clear();
+            result.stopped = false;
             for (Change &c : *changes) {
                 c.row->cur = c.before;
                 c.written = false;
+            }
+            // The guard's look-up comes first, before anything is written.
+            if (guard && !guard()) {
+                result.stopped = true;
+                return;
             }
             conn->onUnitEnd(endHook);
             for (Change &c : *changes) {
@@ -532,16 +538,27 @@ ApplyResult ClientDataSet::store(StoreMode mode, bool report)
                 return result;
             }
             result.messages.clear();
-            result.messages << (*outcome == 0 ? QStringLiteral("A conexão com o banco de dados caiu ao confirmar a "
-                                                               "gravação. Os dados foram lidos de novo: as alterações "
-                                                               "não foram gravadas e continuam pendentes.")
-                                              : e.text() + QStringLiteral("\nConfira os dados antes de gravar de novo."));
+            if (*outcome != 0) {
+                // Not known: never said to be not stored.
+                result.uncertain = true;
+                result.messages << e.text() + QStringLiteral("\nConfira os dados antes de gravar de novo.");
+                tell(QStringLiteral("As alterações podem não ter sido gravadas em %1:\n%2")
+                         .arg(updateTable(), result.messages.join(u'\n')));
+                return result;
+            }
+            result.messages << QStringLiteral("A conexão com o banco de dados caiu ao confirmar a gravação. Os dados "
+                                              "foram lidos de novo: as alterações não foram gravadas e continuam "
+                                              "pendentes.");
         } else if (result.errors == 0 || e.kind() != DbError::Kind::Refused) {
             result.messages.clear();
             result.messages << friendlyDbMessage(e);
         }
         tell(QStringLiteral("As alterações não foram gravadas em %1:\n%2")
                  .arg(updateTable(), result.messages.join(u'\n')));
+        return result;
+    }
+    if (result.stopped) {
+        result.failed = true;
         return result;
     }
     if (joined)

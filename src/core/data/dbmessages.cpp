@@ -41,7 +41,8 @@ QString withoutStop(QString s)
     s = s.trimmed();
     while (s.endsWith(u'.'))
         s.chop(1);
-    return s;
+    // "Nao cadastrou tomador novo .... " ends as "Nao cadastrou tomador novo".
+    return s.trimmed();
 }
 
 QString sentence(const QString &clause)

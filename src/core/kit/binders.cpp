@@ -120,6 +120,8 @@ FieldBinder::FieldBinder(QWidget *control, DataSource *ds, const QString &field)
             refresh();
     });
     connect(ds, &QAbstractItemModel::modelReset, this, [this] { refresh(); });
+    if (ClientDataSet *d = ds->dataSet())
+        connect(d, &ClientDataSet::stateChanged, this, [this] { followState(); });
 }
 
 FieldBinder::~FieldBinder()
@@ -178,10 +180,37 @@ void FieldBinder::clearRefused()
         d->setRefusedInput(this, QString());
 }
 
+namespace {
+// A value chosen in a control on a row that takes none: the control shows the
+// row again and the user is told to edit it first.
+void refuseOnBrowsedRow(const ClientDataSet *d)
+{
+    if (!d->notEditingText().isEmpty())
+        prompts().message(d->notEditingText());
+}
+} // namespace
+
+void FieldBinder::followState()
+{
+    ClientDataSet *d = dataSet();
+    if (!d || d->autoEdit() || !m_control)
+        return;
+    // What a browsed row showed (figures worked out but not taken) gives way
+    // to the row itself when it is edited, and the edits open or close.
+    setWritable(d->canModifyCurrent());
+    refresh();
+}
+
 bool FieldBinder::write(const QVariant &v, const QString &typed, bool announce)
 {
     if (m_updating || !hasRow())
         return true;
+    if (!dataSet()->canModifyCurrent()) {
+        refresh();
+        if (announce)
+            refuseOnBrowsedRow(dataSet());
+        return true;
+    }
     m_updating = true;
     try {
         dataSet()->setValue(m_field, v);
@@ -242,7 +271,9 @@ public:
         if (ds->dataSet())
             connect(ds->dataSet(), &ClientDataSet::updateRecord, this, [this] { flush(false); });
         refresh();
+        followState();
     }
+    void setWritable(bool writable) override { m_edit->setReadOnly(!writable); }
     bool flush(bool announce) override
     {
         // The number shown through the mask is the number stored.
@@ -294,7 +325,9 @@ public:
                 flush(false);
         });
         refresh();
+        followState();
     }
+    void setWritable(bool writable) override { m_edit->setReadOnly(!writable); }
     bool flush(bool announce) override
     {
         if (!hasRow() || !m_edit)
@@ -374,6 +407,12 @@ public:
         if (ds->dataSet())
             connect(ds->dataSet(), &ClientDataSet::updateRecord, this, [this] { flush(false); });
         refresh();
+        followState();
+    }
+    void setWritable(bool writable) override
+    {
+        if (m_box->lineEdit())
+            m_box->lineEdit()->setReadOnly(!writable);
     }
     bool flush(bool announce) override
     {
@@ -487,6 +526,11 @@ public:
         ClientDataSet *d = m_ds->dataSet();
         if (!d || !d->isActive() || d->recNo() < 0)
             return;
+        if (!d->canModifyCurrent()) {
+            show();
+            refuseOnBrowsedRow(d);
+            return;
+        }
         try {
             d->setValue(m_field, m_box->itemData(i));
         } catch (const DbError &e) {

@@ -5,6 +5,11 @@
 // left, and also just before the dataset posts, stores or moves, so a value typed
 // right before a click on a store button is never lost.
 //
+// On a dataset that does not auto-edit (ClientDataSet::setAutoEdit), a browsed
+// row is only shown: its edits are read-only, and a choice made in a box is
+// taken back, with the dataset's text for it, until the row is being edited or
+// inserted.
+//
 // A typed value that the field refuses (a number, a date, a text too long; see
 // fieldinput.h) is never written and never cut: the control keeps it as typed,
 // marked, the message names the field by its caption on the screen (the text of
@@ -71,6 +76,10 @@ protected:
     Typed writeTyped(const QString &typed, bool announce);
     void refresh();
     virtual void show() = 0;
+    // Whether the user may type into the control (the row takes values).
+    virtual void setWritable(bool writable) { Q_UNUSED(writable); }
+    // Follows the dataset's state when it does not auto-edit.
+    void followState();
     void setRefused(const QString &message, bool announce);
     void clearRefused();
 

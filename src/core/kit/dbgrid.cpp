@@ -494,7 +494,14 @@ void DbGrid::followDataSet()
     const int row = ds->recNo();
     if (row < 0 || row >= m_model->rowCount())
         return;
-    if (currentIndex().row() == row)
+    // A click that moves the dataset off a new row nobody typed into drops
+    // that row, and the rows under the mouse shift before the click selects:
+    // the selected row is then another than the current one. With one row
+    // chosen at a time, the highlighted row is always the current one.
+    const bool selectedRight = selectionMode() != QAbstractItemView::SingleSelection ||
+                               (selectionModel()->isRowSelected(row, QModelIndex()) &&
+                                selectionModel()->selectedRows().size() == 1);
+    if (currentIndex().row() == row && selectedRight)
         return;
     m_syncing = true;
     const int col = currentIndex().isValid() ? currentIndex().column() : 0;

@@ -9,7 +9,11 @@
 //  - the datasets it was given send no scroll or data-change signals to their
 //    controls (they catch up when the scope ends);
 //  - it drives the progress gauge and the caption of the current step, and
-//    reports every step and advance through the prompts (Prompts::longRunProgress).
+//    reports every step and advance through the prompts (Prompts::longRunProgress);
+//  - when the run may be cancelled (the mail loops), a "Cancelar" button
+//    stands beside the gauge, and it, the gauge and the caption are all that
+//    stays enabled on the screen; the run asks cancelled() before each piece
+//    of work and stops there.
 // Scopes nest: an inner one leaves everything as the outer one wants it.
 #include <QList>
 #include <QPointer>
@@ -18,6 +22,7 @@
 
 class QLabel;
 class QProgressBar;
+class QPushButton;
 class QWidget;
 
 namespace zub {
@@ -49,7 +54,11 @@ struct LongRunView {
 
 class LongRunScope {
 public:
-    explicit LongRunScope(const LongRunView &view, const QList<ClientDataSet *> &dataSets = {});
+    enum class Cancel { NotOffered, Offered };
+    // With Cancel::Offered the button appears beside the gauge (in the layout
+    // that holds it); a view without a gauge in a box layout offers none.
+    explicit LongRunScope(const LongRunView &view, const QList<ClientDataSet *> &dataSets = {},
+                          Cancel cancel = Cancel::NotOffered);
     ~LongRunScope();
     LongRunScope(const LongRunScope &) = delete;
     LongRunScope &operator=(const LongRunScope &) = delete;
@@ -58,14 +67,26 @@ public:
     void step(const QString &caption, int maximum);
     // One row of the step done: the gauge moves on and the message loop runs.
     void advance();
+    // What the step works on now (the recipient of the message under way),
+    // shown on the gauge with the row's number (cut to the gauge's width; whole
+    // in its tool tip).
+    void working(const QString &what);
+    // The user clicked "Cancelar".
+    bool cancelled() const { return m_cancelled; }
 
 private:
     void report() const;
+    // Disables every widget under w but the kept ones and those that hold them.
+    void holdAllBut(QWidget *w, const QList<QWidget *> &keep);
 
     QPointer<QWidget> m_screen;
     QPointer<QProgressBar> m_gauge;
     QPointer<QLabel> m_caption;
+    QPointer<QPushButton> m_cancel;
     bool m_screenWasEnabled = false;
+    QList<QPointer<QWidget>> m_held; // disabled here, enabled again at the end
+    QString m_gaugeFormat, m_gaugeTip;
+    bool m_cancelled = false;
     QList<QPointer<ClientDataSet>> m_dataSets;
     LongRun m_marker;
     QString m_step;

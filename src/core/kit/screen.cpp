@@ -124,18 +124,23 @@ ListChooser *Screen::bindChooser(QComboBox *box, ClientDataSet *list, const QStr
 
 QObject *Screen::bindingScope() { return own(new QObject(this)); }
 
-bool Screen::store(ClientDataSet *ds, StoreMode mode, const QString &doneMessage, const QString &failMessage)
+bool Screen::store(ClientDataSet *ds, StoreMode mode, const QString &doneMessage, const QString &failMessage,
+                   const ClientDataSet::StoreGuard &guard)
 {
     // What is typed but not yet written goes in first; a refused value stops the store.
     if (!typedInputAccepted(ds))
         return false;
-    const ApplyResult r = ds->store(mode);
+    const ApplyResult r = ds->store(mode, true, guard);
+    if (r.stopped)
+        return false;
     if (r.nothingPending) {
         // Nothing was stored, so nothing may be said to be.
         prompts().message(kNothingToStore);
         return false;
     }
-    const QString &text = r.ok() ? doneMessage : failMessage;
+    // A store whose outcome is not known has said so; its failure message would
+    // tell the user to store again what may be stored.
+    const QString text = r.ok() ? doneMessage : r.uncertain ? QString() : failMessage;
     if (!text.isEmpty())
         prompts().message(text);
     return r.ok();

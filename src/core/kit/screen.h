@@ -81,8 +81,11 @@ public:
     // reasons), then doneMessage when everything was stored, else failMessage
     // (empty texts show nothing). With no change to store it says so
     // (kNothingToStore) and neither message. Returns whether changes were
-    // stored, all of them.
-    bool store(ClientDataSet *ds, StoreMode mode, const QString &doneMessage, const QString &failMessage);
+    // stored, all of them. A guard runs inside the store's unit
+    // (ClientDataSet::store); when it stops the store nothing is said: the
+    // screen says why.
+    bool store(ClientDataSet *ds, StoreMode mode, const QString &doneMessage, const QString &failMessage,
+               const ClientDataSet::StoreGuard &guard = {});
     // Writes what is typed into the controls bound to ds; when a value typed into
     // this screen is refused, says so (what store says) and returns false. For
     // screens that check before they ask or store.

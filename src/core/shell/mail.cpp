@@ -1,17 +1,29 @@
 #include "core/shell/mail.h"
 
+#include <QCursor>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QMimeDatabase>
 #include <QRegularExpression>
+#include <QThread>
 #include <curl/curl.h>
+#ifdef Q_OS_WIN
+#include <winsock2.h>
+#else
+#include <sys/socket.h>
+#endif
 // GLib names a member "signals", which Qt keeps as a keyword macro.
 #pragma push_macro("signals")
 #undef signals
 #include <gmime/gmime.h>
 #pragma pop_macro("signals")
+#include <atomic>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 #include "core/base/clock.h"
 #include "core/base/helpers.h"
@@ -23,12 +35,6 @@ namespace zub {
 
 namespace {
 
-// A connection that does not open in this time is given up; a server that keeps
-// the client waiting for one of its replies, or a transfer that moves nothing,
-// for a minute is taken for dead. The window is blocked while a mail goes out.
-constexpr long kConnectTimeoutMs = 15000;
-constexpr long kServerReplyTimeoutS = 60;
-constexpr long kStallSeconds = 60;
 // How much of a server's reply is quoted to the user, at most.
 constexpr qsizetype kReplyQuote = 200;
 
@@ -80,53 +86,33 @@ bool isEnvelopeAddress(const QByteArray &addr)
     return true;
 }
 
-// Walks an address list (groups included): marks display names to be encoded
-// as UTF-8 and collects the addresses for the envelope. False, with the
-// offending address, when one cannot be sent to.
-bool collectAddresses(InternetAddressList *list, QList<QByteArray> *out, QString *bad)
-{
-    const int n = internet_address_list_length(list);
-    for (int i = 0; i < n; ++i) {
-        InternetAddress *ia = internet_address_list_get_address(list, i);
-        if (INTERNET_ADDRESS_IS_GROUP(ia)) {
-            if (!collectAddresses(internet_address_group_get_members(INTERNET_ADDRESS_GROUP(ia)), out, bad))
-                return false;
-            continue;
-        }
-        internet_address_set_charset(ia, "utf-8");
-        const QByteArray addr = internet_address_mailbox_get_idn_addr(INTERNET_ADDRESS_MAILBOX(ia));
-        if (!isEnvelopeAddress(addr)) {
-            *bad = QString::fromUtf8(internet_address_mailbox_get_addr(INTERNET_ADDRESS_MAILBOX(ia)));
-            return false;
-        }
-        out->append(addr);
-    }
-    return true;
-}
-
-// Parses a comma-separated list of addresses into the message's list of that
-// kind and adds them to the envelope. An empty text adds nothing.
-bool addRecipients(GMimeMessage *msg, GMimeAddressType type, const QString &text, QList<QByteArray> *envelope,
-                   QString *error)
-{
-    const QByteArray value = oneLine(text).trimmed().toUtf8();
-    if (value.isEmpty())
-        return true;
-    GPtr<InternetAddressList> list(internet_address_list_parse(nullptr, value.constData()));
-    QString bad = QString::fromUtf8(value);
-    if (!list || internet_address_list_length(list.get()) == 0 || !collectAddresses(list.get(), envelope, &bad)) {
-        *error = QStringLiteral("endereço de e-mail inválido: %1").arg(bad);
-        return false;
-    }
-    internet_address_list_append(g_mime_message_get_addresses(msg, type), list.get());
-    return true;
-}
-
 InternetAddress *mailbox(const QByteArray &name, const QByteArray &addr)
 {
     InternetAddress *ia = internet_address_mailbox_new(name.isEmpty() ? nullptr : name.constData(), addr.constData());
     internet_address_set_charset(ia, "utf-8");
     return ia;
+}
+
+// Adds the entries of a recipient list that are e-mail addresses to the
+// message's list of that kind and to the envelope; the others are left out and
+// named. Each mailbox is made from the checked address itself, so nothing the
+// user typed is parsed again (or cut) on the way.
+void addRecipients(GMimeMessage *msg, GMimeAddressType type, const QString &text, ComposedMail *out)
+{
+    const CheckedRecipients checked = checkRecipients(text);
+    out->skipped << checked.bad;
+    InternetAddressList *list = g_mime_message_get_addresses(msg, type);
+    for (const MailRecipient &r : checked.good) {
+        GPtr<InternetAddress> ia(mailbox(oneLine(r.name).trimmed().toUtf8(), r.address.toUtf8()));
+        // A domain in other letters travels in its ASCII form.
+        const QByteArray envelope = internet_address_mailbox_get_idn_addr(INTERNET_ADDRESS_MAILBOX(ia.get()));
+        if (!isEnvelopeAddress(envelope)) {
+            out->skipped << r.address;
+            continue;
+        }
+        internet_address_list_add(list, ia.get());
+        out->envelopeRecipients.append(envelope);
+    }
 }
 
 // Content of a part, copied from bytes.
@@ -193,8 +179,30 @@ GMimeFormatOptions *wireFormat()
 
 // --- sending -----------------------------------------------------------------
 
+// Everything a transfer needs, gathered on the window's thread, so that the
+// worker thread reads nothing shared.
+struct SmtpJob {
+    QString server;
+    int port = 0;
+    QByteArray url, user, password, envelopeFrom;
+    QList<QByteArray> recipients; // "<address>"
+    QByteArray bytes;
+    QByteArray extraCas;
+    long limitMs = kMailSendLimitMs;
+};
+
+// What the worker learns of the SMTP dialogue, to tell a refusal, a message
+// that never reached the server and one whose fate is unknown apart.
+struct Dialogue {
+    QByteArray refusal;           // the server's last reply of class 4 or 5
+    bool dataGoAhead = false;     // the server answered DATA with 354
+    bool bodyHandedOver = false;  // the whole message went to the connection
+    bool answerAfterBody = false; // the server replied after it
+};
+
 struct Upload {
     const QByteArray *data;
+    Dialogue *dialogue;
     qsizetype pos = 0;
 };
 
@@ -204,18 +212,50 @@ size_t readUpload(char *buffer, size_t size, size_t count, void *user)
     const qsizetype n = qMin(qsizetype(size * count), up->data->size() - up->pos);
     memcpy(buffer, up->data->constData() + up->pos, size_t(n));
     up->pos += n;
+    // libcurl reads no further than the size it was given.
+    if (up->pos == up->data->size())
+        up->dialogue->bodyHandedOver = true;
     return size_t(n);
 }
 
-// Keeps the server's last refusal (a reply of class 4 or 5), to say why the
-// send failed; the polite close that follows a refusal says nothing. Only what
-// the server sends is looked at: the client's own lines carry the login.
-int keepServerRefusal(CURL *, curl_infotype type, char *data, size_t size, void *user)
+// Follows the server's replies: the last refusal (to say why the send failed;
+// the polite close that follows a refusal says nothing), the go-ahead for the
+// message and any reply after it. Only what the server sends is looked at: the
+// client's own lines carry the login.
+int followServer(CURL *, curl_infotype type, char *data, size_t size, void *user)
 {
-    if (type == CURLINFO_HEADER_IN) {
-        const QByteArray line = QByteArray(data, qsizetype(size)).trimmed();
-        if (line.startsWith('4') || line.startsWith('5'))
-            *static_cast<QByteArray *>(user) = line;
+    if (type != CURLINFO_HEADER_IN)
+        return 0;
+    auto *d = static_cast<Dialogue *>(user);
+    const QByteArray line = QByteArray(data, qsizetype(size)).trimmed();
+    if (d->bodyHandedOver)
+        d->answerAfterBody = true;
+    else if (line.startsWith("354"))
+        d->dataGoAhead = true;
+    if (line.startsWith('4') || line.startsWith('5'))
+        d->refusal = line;
+    return 0;
+}
+
+// Ends a transfer when the program is closing or when it has run out of time.
+// libcurl's own time-out does not cover the wait for the server's answer to
+// the message, which it bounds only by the reply time-out counted from the
+// end of the message; libcurl asks here at least once a second in that wait.
+struct Watchdog {
+    const std::atomic<bool> *stop;
+    QElapsedTimer clock;
+    qint64 limitMs = 0;
+    bool overLimit = false;
+};
+
+int stopWhenDue(void *user, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+{
+    auto *w = static_cast<Watchdog *>(user);
+    if (w->stop->load())
+        return 1;
+    if (w->clock.elapsed() >= w->limitMs) {
+        w->overLimit = true;
+        return 1;
     }
     return 0;
 }
@@ -230,18 +270,21 @@ bool isHostName(const QString &host)
 
 // What went wrong, in the user's words, with libcurl's own text and the
 // server's refusal after it.
-QString failureReason(CURLcode rc, const char *errbuf, const QByteArray &refusal, const QString &server, int port)
+QString failureReason(CURLcode rc, const char *errbuf, const QByteArray &refusal, const SmtpJob &job)
 {
+    const QString &server = job.server;
     QString lead;
     switch (rc) {
     case CURLE_COULDNT_RESOLVE_HOST:
         lead = QStringLiteral("o servidor de e-mail %1 não foi encontrado").arg(server);
         break;
     case CURLE_COULDNT_CONNECT:
-        lead = QStringLiteral("não foi possível conectar ao servidor de e-mail %1 na porta %2").arg(server).arg(port);
+        lead = QStringLiteral("não foi possível conectar ao servidor de e-mail %1 na porta %2")
+                   .arg(server)
+                   .arg(job.port);
         break;
     case CURLE_OPERATION_TIMEDOUT:
-        lead = QStringLiteral("o servidor de e-mail %1 não respondeu a tempo").arg(server);
+        lead = QStringLiteral("o servidor de e-mail %1 não respondeu em %2 s").arg(server).arg(job.limitMs / 1000.0);
         break;
     case CURLE_PEER_FAILED_VERIFICATION:
     case CURLE_SSL_CACERT_BADFILE:
@@ -258,33 +301,258 @@ QString failureReason(CURLcode rc, const char *errbuf, const QByteArray &refusal
         lead = QStringLiteral("o servidor de e-mail não aceitou a mensagem");
         break;
     }
-    QString detail = QString::fromUtf8(errbuf[0] ? errbuf : curl_easy_strerror(rc)).trimmed();
+    QString detail = QString::fromUtf8(errbuf[0] && rc != CURLE_OPERATION_TIMEDOUT ? errbuf : curl_easy_strerror(rc))
+                         .trimmed();
     if (!refusal.isEmpty())
         detail += QStringLiteral("; servidor: ") + oneLine(QString::fromUtf8(refusal.left(kReplyQuote)));
     return lead + QStringLiteral(" (") + detail + QStringLiteral(")");
 }
 
-MailResult failed(const QString &why) { return MailResult{false, why}; }
+MailResult failed(const QString &why)
+{
+    MailResult r;
+    r.error = why;
+    return r;
+}
+
+MailResult interrupted()
+{
+    MailResult r = failed(QStringLiteral("envio interrompido: o programa está sendo fechado"));
+    r.interrupted = true;
+    return r;
+}
+
+void cutConnection(curl_socket_t sock)
+{
+#ifdef Q_OS_WIN
+    ::shutdown(sock, SD_BOTH);
+#else
+    ::shutdown(sock, SHUT_RDWR);
+#endif
+}
+
+// One SMTP transfer, on the worker thread: it touches only the job, its own
+// locals and the stop flag.
+MailResult transfer(const SmtpJob &job, const std::atomic<bool> &stop)
+{
+    CURL *curl = curl_easy_init();
+    if (!curl)
+        return failed(QStringLiteral("libcurl não iniciou"));
+    curl_slist *rcpt = nullptr;
+    for (const QByteArray &to : job.recipients)
+        rcpt = curl_slist_append(rcpt, to.constData());
+    Dialogue dialogue;
+    Upload upload{&job.bytes, &dialogue};
+    char errbuf[CURL_ERROR_SIZE] = {0};
+
+    curl_easy_setopt(curl, CURLOPT_URL, job.url.constData());
+    // Implicit TLS only: the login never travels in the clear.
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "smtps");
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_PROXY, "");
+    verifyTls(curl, job.extraCas);
+    curl_easy_setopt(curl, CURLOPT_USERNAME, job.user.constData());
+    curl_easy_setopt(curl, CURLOPT_PASSWORD, job.password.constData());
+    curl_easy_setopt(curl, CURLOPT_MAIL_FROM, job.envelopeFrom.constData());
+    curl_easy_setopt(curl, CURLOPT_MAIL_RCPT, rcpt);
+    curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
+    curl_easy_setopt(curl, CURLOPT_READFUNCTION, readUpload);
+    curl_easy_setopt(curl, CURLOPT_READDATA, &upload);
+    curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, curl_off_t(job.bytes.size()));
+    // The whole send, from the connection to the server's last answer, within
+    // the limit, whatever part of it the server holds up.
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, job.limitMs);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, job.limitMs);
+    curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, qMax(1L, (job.limitMs + 999) / 1000));
+    Watchdog watchdog{&stop, {}, job.limitMs};
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, stopWhenDue);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &watchdog);
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errbuf);
+    curl_easy_setopt(curl, CURLOPT_DEBUGFUNCTION, followServer);
+    curl_easy_setopt(curl, CURLOPT_DEBUGDATA, &dialogue);
+    curl_easy_setopt(curl, CURLOPT_VERBOSE, 1L);
+
+    watchdog.clock.start();
+    CURLcode rc = curl_easy_perform(curl);
+    if (rc == CURLE_ABORTED_BY_CALLBACK && watchdog.overLimit)
+        rc = CURLE_OPERATION_TIMEDOUT;
+    if (rc != CURLE_OK) {
+        // The connection to a server that did not answer is cut, not closed
+        // politely: its "QUIT" would wait for that server all over again.
+        curl_socket_t sock = CURL_SOCKET_BAD;
+        if (curl_easy_getinfo(curl, CURLINFO_ACTIVESOCKET, &sock) == CURLE_OK && sock != CURL_SOCKET_BAD)
+            cutConnection(sock);
+    } else {
+        // The message is accepted; the goodbye is not worth a long wait.
+        curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, 1L);
+    }
+    curl_easy_cleanup(curl);
+    curl_slist_free_all(rcpt);
+    if (rc == CURLE_OK) {
+        MailResult r;
+        r.sent = true;
+        return r;
+    }
+    MailResult r = rc == CURLE_ABORTED_BY_CALLBACK ? interrupted()
+                                                   : failed(failureReason(rc, errbuf, dialogue.refusal, job));
+    // The message went whole and the server said nothing after it: it may
+    // have taken it.
+    if (dialogue.dataGoAhead && dialogue.bodyHandedOver && !dialogue.answerAfterBody) {
+        r.uncertain = true;
+        r.error = QStringLiteral("não se sabe se o servidor aceitou a mensagem: ") + r.error;
+    }
+    return r;
+}
+
+// Runs the transfer on a thread of its own while this thread's event loop goes
+// on: the window paints and answers (the caller holds its screen still), and
+// the answer comes back here. The loop ends early only when the application
+// quits (once it has, a new loop ends at once): the transfer is then abandoned
+// at once, and the caller's loop of sends stops on the interrupted result.
+MailResult sendOffThread(const SmtpJob &job)
+{
+    curlGlobalInit();
+    std::atomic<bool> stop{false};
+    MailResult result;
+    bool finished = false;
+    QEventLoop loop;
+    std::unique_ptr<QThread> worker(QThread::create([&] { result = transfer(job, stop); }));
+    QObject::connect(worker.get(), &QThread::finished, &loop, [&] {
+        finished = true;
+        loop.quit();
+    });
+    QGuiApplication::setOverrideCursor(QCursor(Qt::BusyCursor));
+    worker->start();
+    loop.exec();
+    QGuiApplication::restoreOverrideCursor();
+    if (!finished)
+        stop = true;
+    worker->wait();
+    return result;
+}
 
 MailSender *g_sender = nullptr;
 
-bool deliver(const MailAccount &account, const MailMessage &message, QString *reason)
+bool deliver(const MailAccount &account, const MailMessage &message, MailResult *outcome)
 {
     const MailResult r = mailSender().send(account, message);
-    if (reason)
-        *reason = r.sent ? QString() : r.error;
+    if (outcome)
+        *outcome = r;
     return r.sent;
 }
 
 } // namespace
 
+namespace {
+
+bool isLocalPart(QStringView s)
+{
+    if (s.isEmpty() || s.size() > 64)
+        return false;
+    for (const QChar c : s) {
+        const char16_t u = c.unicode();
+        if (u <= 0x20 || u >= 0x7f || QStringView(u"()<>[]:;@\\,\"").contains(c))
+            return false;
+    }
+    return true;
+}
+
+bool isDomain(QStringView s)
+{
+    if (s.size() > 253)
+        return false;
+    const QList<QStringView> labels = s.split(u'.');
+    if (labels.size() < 2)
+        return false;
+    for (const QStringView label : labels) {
+        if (label.isEmpty() || label.size() > 63 || label.startsWith(u'-') || label.endsWith(u'-'))
+            return false;
+        for (const QChar c : label)
+            if (!(c.isLetterOrNumber() || c == u'-'))
+                return false;
+    }
+    return true;
+}
+
+// One entry of a list: "Name <address>", "\"Name\" <address>" or a bare address.
+std::optional<MailRecipient> recipient(const QString &entry)
+{
+    const qsizetype open = entry.indexOf(u'<');
+    if (open < 0) {
+        if (!isMailAddress(entry))
+            return std::nullopt;
+        return MailRecipient{QString(), entry};
+    }
+    if (!entry.endsWith(u'>') || entry.indexOf(u'<', open + 1) >= 0 || entry.indexOf(u'>') != entry.size() - 1)
+        return std::nullopt;
+    QString name = entry.left(open).trimmed();
+    if (name.size() >= 2 && name.startsWith(u'"') && name.endsWith(u'"'))
+        name = name.mid(1, name.size() - 2);
+    const QString address = entry.mid(open + 1, entry.size() - open - 2).trimmed();
+    if (!isMailAddress(address))
+        return std::nullopt;
+    return MailRecipient{name, address};
+}
+
+} // namespace
+
+bool isMailAddress(const QString &address)
+{
+    if (address.count(u'@') != 1)
+        return false;
+    const qsizetype at = address.indexOf(u'@');
+    return isLocalPart(QStringView(address).left(at)) && isDomain(QStringView(address).mid(at + 1));
+}
+
+CheckedRecipients checkRecipients(const QString &list)
+{
+    // Commas inside a quoted display name do not part entries.
+    QStringList entries;
+    QString current;
+    bool quoted = false;
+    for (const QChar c : list) {
+        if (c == u'"')
+            quoted = !quoted;
+        if (c == u',' && !quoted) {
+            entries << current;
+            current.clear();
+        } else {
+            current += c;
+        }
+    }
+    entries << current;
+    CheckedRecipients out;
+    for (const QString &raw : entries) {
+        const QString entry = raw.trimmed();
+        if (entry.isEmpty())
+            continue;
+        if (const std::optional<MailRecipient> r = recipient(entry))
+            out.good << *r;
+        else
+            out.bad << oneLine(entry);
+    }
+    return out;
+}
+
+QString recipientsSentTo(const QString &list, const MailResult &sent)
+{
+    if (sent.skipped.isEmpty())
+        return list;
+    QStringList out;
+    for (const MailRecipient &r : checkRecipients(list).good)
+        out << (r.name.isEmpty() ? r.address : r.name + QStringLiteral(" <") + r.address + u'>');
+    return out.join(QStringLiteral(", "));
+}
+
 ComposedMail composeMail(const MailAccount &account, const MailMessage &message, const QDateTime &date)
 {
     gmimeInit();
     ComposedMail out;
-    const QByteArray from = oneLine(account.address).trimmed().toUtf8();
-    if (!isEnvelopeAddress(from)) {
-        out.error = QStringLiteral("endereço do remetente inválido: %1").arg(QString::fromUtf8(from));
+    const QString sender = account.address.trimmed();
+    const QByteArray from = sender.toUtf8();
+    if (!isMailAddress(sender) || !isEnvelopeAddress(from)) {
+        out.error = QStringLiteral("endereço do remetente inválido: %1").arg(oneLine(sender));
         return out;
     }
     out.envelopeFrom = from;
@@ -293,11 +561,12 @@ ComposedMail composeMail(const MailAccount &account, const MailMessage &message,
     InternetAddressList *fromList = g_mime_message_get_from(msg.get());
     internet_address_list_add(fromList, GPtr<InternetAddress>(mailbox(oneLine(account.displayName).toUtf8(), from)).get());
     internet_address_list_add(g_mime_message_get_reply_to(msg.get()), GPtr<InternetAddress>(mailbox({}, from)).get());
-    if (!addRecipients(msg.get(), GMIME_ADDRESS_TYPE_TO, message.recipients, &out.envelopeRecipients, &out.error) ||
-        !addRecipients(msg.get(), GMIME_ADDRESS_TYPE_CC, message.copyList, &out.envelopeRecipients, &out.error))
-        return out;
+    addRecipients(msg.get(), GMIME_ADDRESS_TYPE_TO, message.recipients, &out);
+    addRecipients(msg.get(), GMIME_ADDRESS_TYPE_CC, message.copyList, &out);
     if (out.envelopeRecipients.isEmpty()) {
-        out.error = QStringLiteral("nenhum destinatário informado");
+        out.error = out.skipped.isEmpty()
+                        ? QStringLiteral("nenhum destinatário informado")
+                        : QStringLiteral("endereço de e-mail inválido: %1").arg(out.skipped.join(QStringLiteral(", ")));
         return out;
     }
     g_mime_message_set_subject(msg.get(), oneLine(message.subject).toUtf8().constData(), "utf-8");
@@ -348,53 +617,26 @@ MailResult SmtpMailSender::send(const MailAccount &account, const MailMessage &m
         return failed(QStringLiteral("porta de e-mail inválida nas configurações (Mail/Port): %1").arg(port));
 
     const ComposedMail mail = composeMail(account, message, clock().now());
-    if (!mail.error.isEmpty())
-        return failed(mail.error);
-
-    curlGlobalInit();
-    CURL *curl = curl_easy_init();
-    if (!curl)
-        return failed(QStringLiteral("libcurl não iniciou"));
-    const QByteArray url = QStringLiteral("smtps://%1:%2").arg(server).arg(port).toUtf8();
-    const QByteArray user = mail.envelopeFrom, password = account.password.toUtf8();
-    const QByteArray envelopeFrom = '<' + mail.envelopeFrom + '>';
-    curl_slist *rcpt = nullptr;
+    if (!mail.error.isEmpty()) {
+        MailResult r = failed(mail.error);
+        r.skipped = mail.skipped;
+        return r;
+    }
+    SmtpJob job;
+    job.server = server;
+    job.port = port;
+    job.url = QStringLiteral("smtps://%1:%2").arg(server).arg(port).toUtf8();
+    job.user = mail.envelopeFrom;
+    job.password = account.password.toUtf8();
+    job.envelopeFrom = '<' + mail.envelopeFrom + '>';
     for (const QByteArray &to : mail.envelopeRecipients)
-        rcpt = curl_slist_append(rcpt, ('<' + to + '>').constData());
-    const QByteArray extraCas = extraCaCertificates();
-    Upload upload{&mail.bytes};
-    QByteArray refusal;
-    char errbuf[CURL_ERROR_SIZE] = {0};
-
-    curl_easy_setopt(curl, CURLOPT_URL, url.constData());
-    // Implicit TLS only: the login never travels in the clear.
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "smtps");
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_PROXY, "");
-    verifyTls(curl, extraCas);
-    curl_easy_setopt(curl, CURLOPT_USERNAME, user.constData());
-    curl_easy_setopt(curl, CURLOPT_PASSWORD, password.constData());
-    curl_easy_setopt(curl, CURLOPT_MAIL_FROM, envelopeFrom.constData());
-    curl_easy_setopt(curl, CURLOPT_MAIL_RCPT, rcpt);
-    curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
-    curl_easy_setopt(curl, CURLOPT_READFUNCTION, readUpload);
-    curl_easy_setopt(curl, CURLOPT_READDATA, &upload);
-    curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, curl_off_t(mail.bytes.size()));
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, kConnectTimeoutMs);
-    curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, kServerReplyTimeoutS);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, kStallSeconds);
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errbuf);
-    curl_easy_setopt(curl, CURLOPT_DEBUGFUNCTION, keepServerRefusal);
-    curl_easy_setopt(curl, CURLOPT_DEBUGDATA, &refusal);
-    curl_easy_setopt(curl, CURLOPT_VERBOSE, 1L);
-
-    const CURLcode rc = curl_easy_perform(curl);
-    curl_easy_cleanup(curl);
-    curl_slist_free_all(rcpt);
-    if (rc != CURLE_OK)
-        return failed(failureReason(rc, errbuf, refusal, server, port));
-    return MailResult{true, QString()};
+        job.recipients << '<' + to + '>';
+    job.bytes = mail.bytes;
+    job.extraCas = extraCaCertificates();
+    job.limitMs = m_limitMs;
+    MailResult r = sendOffThread(job);
+    r.skipped = mail.skipped;
+    return r;
 }
 
 MailSender &mailSender()
@@ -407,23 +649,25 @@ void setMailSender(MailSender *sender) { g_sender = sender; }
 
 bool EnviarEmail(const QString &AAssunto, const QString &ADestino, const QString &ACC, const QString &AAnexo,
                  const QString &ARemet, const QString &AHost, const QString &Apass, const QString &ANome,
-                 const QStringList &ACorpo, QString *reason)
+                 const QStringList &ACorpo, MailResult *outcome)
 {
     return deliver(MailAccount{AHost, ARemet, Apass, ANome}, MailMessage{AAssunto, ADestino, ACC, AAnexo, ACorpo},
-                   reason);
+                   outcome);
 }
 
 bool EnviarEmail_xrbn(const QString &AAssunto, const QString &ADestino, const QString &ACC, const QString &AAnexo,
-                      const QString &mailresp, const QStringList &ACorpo, QString *reason)
+                      const QString &mailresp, const QStringList &ACorpo, MailResult *outcome)
 {
-    const AppSettings &s = settings();
+    // Read now: a change to the settings file counts at the next send.
+    const AppSettings s = settings();
     if (s.xrbnServer.trimmed().isEmpty() || s.xrbnPassword.isEmpty()) {
-        if (reason)
-            *reason = QStringLiteral("a conta de e-mail da XRBN não está configurada (Mail/XrbnServer, Mail/XrbnPassword)");
+        if (outcome)
+            *outcome = failed(
+                QStringLiteral("a conta de e-mail da XRBN não está configurada (Mail/XrbnServer, Mail/XrbnPassword)"));
         return false;
     }
     return EnviarEmail(AAssunto, ADestino, ACC, AAnexo, mailresp, s.xrbnServer, s.xrbnPassword, kXrbnDisplayName,
-                       ACorpo, reason);
+                       ACorpo, outcome);
 }
 
 QString textMessageSubject(const QString &celAdm1, const QString &celAdm2)
@@ -433,19 +677,27 @@ QString textMessageSubject(const QString &celAdm1, const QString &celAdm2)
 
 bool sendTextMessageNotice(const QString &celAdm1, const QString &celAdm2, const QString &text,
                            const QString &ARemet, const QString &AHost, const QString &Apass, const QString &ANome,
-                           QString *reason)
+                           MailResult *outcome)
 {
     const QString gateway = settings().smsGateway.trimmed();
     if (gateway.isEmpty()) {
-        if (reason)
-            *reason = QStringLiteral("o endereço do gateway de mensagens de texto não está configurado (Sms/Gateway)");
+        if (outcome)
+            *outcome =
+                failed(QStringLiteral("o endereço do gateway de mensagens de texto não está configurado (Sms/Gateway)"));
         return false;
     }
     return EnviarEmail(textMessageSubject(celAdm1, celAdm2), gateway, QString(), QString(), ARemet, AHost, Apass,
-                       ANome, {RemoveAcentos(text)}, reason);
+                       ANome, {RemoveAcentos(text)}, outcome);
 }
 
 QString mailFailureText(const QString &reason) { return QStringLiteral("Erro ao tentar enviar: ") + reason; }
+
+QString skippedAddressesText(const QStringList &skipped)
+{
+    if (skipped.isEmpty())
+        return {};
+    return QStringLiteral("endereço(s) de e-mail inválido(s), não usado(s): ") + skipped.join(QStringLiteral(", "));
+}
 
 void MailFailures::add(const QString &who, const QString &reason) { m_lines << who + QStringLiteral(": ") + reason; }
 

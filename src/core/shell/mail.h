@@ -10,6 +10,17 @@
 // send shows mailFailureText(reason), a loop over many recipients collects its
 // failures in MailFailures and shows them once at its end.
 //
+// The transfer runs on a thread of its own while the window's thread goes on
+// handling the window (it paints and answers; the caller holds its screen
+// still); the caller's code carries on, on the window's thread, once the
+// server's answer is in. The settings (mail port, CA file, the consultancy's
+// account, the text-message gateway) are read at each send, and one send takes
+// at most kMailSendLimitMs from connect to the server's last answer.
+//
+// Addresses are checked before anything is sent: an entry of a recipient list
+// that is no e-mail address is named and left out, and the message goes to
+// the others; an address is never cut to make it fit.
+//
 // The message goes through one MailSender: the SMTP one unless a test installed
 // another (a recorder, or the SMTP sender aimed at a local server).
 #include <QDateTime>
@@ -36,22 +47,65 @@ struct MailMessage {
 };
 
 struct MailResult {
-    bool sent = false; // the server accepted the message for delivery
-    QString error;     // why not, in words for the user
+    bool sent = false;        // the server accepted the message for delivery
+    // Not sent as far as the program knows, but the whole message reached the
+    // server, whose answer never came: it may have accepted it. Never logged as sent.
+    bool uncertain = false;
+    bool interrupted = false; // the program is closing: the transfer was abandoned
+    QString error;            // why not, in words for the user
+    // Entries of the recipient lists that are no e-mail address, left out
+    // (the message went, or would have gone, to the others).
+    QStringList skipped;
 };
+
+// The most one send may take, from the connection to the server's last answer
+// (the wait for the answer to the message itself is checked once a second).
+constexpr int kMailSendLimitMs = 30000;
 
 class MailSender {
 public:
     virtual ~MailSender() = default;
+    // Called on the window's thread.
     virtual MailResult send(const MailAccount &account, const MailMessage &message) = 0;
 };
 
 // Composes with GMime and sends through libcurl over smtps to the account's
-// server on the settings' mail port, verifying the server's certificate.
+// server on the settings' mail port, verifying the server's certificate. The
+// transfer runs on a worker thread; the calling thread handles its events
+// meanwhile and gets the answer within limitMs.
 class SmtpMailSender : public MailSender {
 public:
+    explicit SmtpMailSender(int limitMs = kMailSendLimitMs) : m_limitMs(limitMs) {}
     MailResult send(const MailAccount &account, const MailMessage &message) override;
+
+private:
+    int m_limitMs;
 };
+
+// One entry of a recipient list: "Name <address>" or a bare address.
+struct MailRecipient {
+    QString name;
+    QString address;
+};
+
+// A recipient list checked: the entries that can be sent to and, as typed,
+// those that cannot. Entries are separated by commas (not those inside a
+// quoted name); empty ones are ignored.
+struct CheckedRecipients {
+    QList<MailRecipient> good;
+    QStringList bad;
+};
+CheckedRecipients checkRecipients(const QString &list);
+// A recipient list as a message went out: as it stands, or, when the send left
+// out entries that are no e-mail address, the entries it went to (comma-separated,
+// "Name <address>" or the address alone).
+QString recipientsSentTo(const QString &list, const MailResult &sent);
+
+// An address that can be sent to: one "@", a local part of printable
+// characters without blanks, control characters or the signs an address
+// cannot carry unquoted, and a domain of at least two labels of letters,
+// digits and hyphens.
+bool isMailAddress(const QString &address);
 
 // The sender in force (the SMTP one unless a test installed another).
 MailSender &mailSender();
@@ -63,27 +117,30 @@ struct ComposedMail {
     QByteArray bytes;
     QByteArray envelopeFrom;
     QList<QByteArray> envelopeRecipients; // every address of To and Cc
+    QStringList skipped;                  // entries of To and Cc left out (no e-mail address)
     QString error;                        // not empty: the message could not be made
 };
 
 // Builds the message: From (display name and address), Reply-To and the read
-// receipt (Disposition-Notification-To, the From entry), To, Cc, subject, high
-// priority (X-Priority 1, Importance high), date, message id, the HTML body in
-// UTF-8 and, when its file exists, the attachment. Line breaks in header values
-// become blanks; non-ASCII header text is encoded by GMime.
+// receipt (Disposition-Notification-To, the From entry), To, Cc (the entries
+// that are e-mail addresses), subject, high priority (X-Priority 1, Importance
+// high), date, message id, the HTML body in UTF-8 and, when its file exists,
+// the attachment. Line breaks in header values become blanks; non-ASCII header
+// text is encoded by GMime.
 ComposedMail composeMail(const MailAccount &account, const MailMessage &message, const QDateTime &date);
 
 // Sends one HTML e-mail from the account of the caller's choice. True only when
-// the server accepted it; otherwise false, with the reason in *reason.
+// the server accepted it; the whole outcome (the reason of a failure, an
+// answer that never came, addresses left out) in *outcome.
 bool EnviarEmail(const QString &AAssunto, const QString &ADestino, const QString &ACC, const QString &AAnexo,
                  const QString &ARemet, const QString &AHost, const QString &Apass, const QString &ANome,
-                 const QStringList &ACorpo, QString *reason = nullptr);
+                 const QStringList &ACorpo, MailResult *outcome = nullptr);
 
 // The same through the consultancy's account of the settings (Mail/XrbnServer,
 // Mail/XrbnPassword), under the name "XRBN Consultoria", from mailresp (one of
 // its mailboxes, chosen by the caller).
 bool EnviarEmail_xrbn(const QString &AAssunto, const QString &ADestino, const QString &ACC, const QString &AAnexo,
-                      const QString &mailresp, const QStringList &ACorpo, QString *reason = nullptr);
+                      const QString &mailresp, const QStringList &ACorpo, MailResult *outcome = nullptr);
 
 // The subject of a text-message notice: the two phone numbers of a company's
 // administrators, each after "+55", separated by a comma ("+55" alone where a
@@ -95,10 +152,12 @@ QString textMessageSubject(const QString &celAdm1, const QString &celAdm2);
 // without accents, from the account given (that of the request it announces).
 bool sendTextMessageNotice(const QString &celAdm1, const QString &celAdm2, const QString &text,
                            const QString &ARemet, const QString &AHost, const QString &Apass, const QString &ANome,
-                           QString *reason = nullptr);
+                           MailResult *outcome = nullptr);
 
 // What a single send shows when it failed: "Erro ao tentar enviar: " and the reason.
 QString mailFailureText(const QString &reason);
+// What a send that went says of the addresses it left out; empty when none.
+QString skippedAddressesText(const QStringList &skipped);
 
 // The failures of a loop of sends, shown once at its end.
 class MailFailures {

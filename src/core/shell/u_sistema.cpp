@@ -403,6 +403,14 @@ void Tf_sistema::FormShow()
 
 void Tf_sistema::closeEvent(QCloseEvent *event)
 {
+    // A long run (a deposit list, a loop of e-mails, a single send) is never
+    // left half done by closing the window: it ends first.
+    if (longRunInProgress()) {
+        event->ignore();
+        prompts().message(QStringLiteral("Aguarde o fim do trabalho em andamento para fechar o programa; um envio "
+                                         "de e-mails pode ser interrompido com \"Cancelar\"."));
+        return;
+    }
     if (!m_closed) {
         m_closed = true;
         FormClose();

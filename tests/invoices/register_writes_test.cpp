@@ -1,0 +1,363 @@
+// What the invoice register writes, through the main window, when the office
+// does more than type and save: clicks on an invoice it only browses, an
+// import over an invoice being typed, two offices importing the same file, and
+// two offices registering the same new company at once.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QThread>
+#include <QUuid>
+#include <future>
+#include <thread>
+
+#include "core/base/prompts.h"
+#include "core/data/connection.h"
+#include "core/kit/dbgrid.h"
+#include "invoices/invoice_xml.h"
+#include "invoices/notas_fixture.h"
+#include "support/deadlock.h"
+
+using namespace zub;
+namespace ui = zubtest::ui;
+
+namespace {
+
+using zubtest::ImportaXmlTest;
+using zubtest::NotasTest;
+
+const char *const kEditar = "message: Clique em editar nota acima ... ";
+
+int linhaDaNota(int id)
+{
+    const ClientDataSet *ds = invoicesData().cds_not;
+    for (int r = 0; r < ds->recordCount(); ++r)
+        if (ds->valueAt(r, "id_cont").toInt() == id)
+            return r;
+    ADD_FAILURE() << "invoice " << id << " is not listed";
+    return 0;
+}
+
+// A saved invoice that is only browsed: the withholding items show what they
+// would give, the amount edits take no typing, a taker chosen goes back, and
+// nothing reaches the invoice; moving off it and back carries nothing, and
+// "Incluir" leaves the stored row as it was, to the cent. Once "Editar nota
+// acima" is clicked, the same items change it.
+TEST_F(NotasTest, ABrowsedInvoiceKeepsEveryFigureUntilItIsEdited)
+{
+    // Like invoice 180 of the demo data, its snapshots those of its companies,
+    // last saved by the same user.
+    dbs->exec(db, "insert into contnotas (num_nota, prestador_id_cont, tomador_id_cont, prestador_nom_cont, "
+                  "prest_cnpj_cont, tomad_end_cont, tomad_mun_cont, tomad_tipo_iss_cont, tomad_cnpj_cont, "
+                  "emissao_cont, compet_cont, dt_trabalhos, vlr_bruto_cont, vlr_ir_ret_cont, vlr_pis_ret_cont, "
+                  "vlr_confis_ret_cont, vlr_csl_ret_cont, vlr_liq_cont, log_user, descricao_nota, banco_dep_cont) "
+                  "select '2011104', 201, 19, e.r_social, e.cnpj_prest, t.end_prest, t.mun_prest, t.tipo_iss, "
+                  "t.cnpj_prest, '2020-12-10', '2020-12-08', '2020-12-14', 4250.00, 63.75, 27.63, 127.50, 42.50, "
+                  "3988.62, 'admin', 'Prestação de serviços médicos', 'Bradesco' "
+                  "from prestador e, prestador t where e.id_prest=201 and t.id_prest=19");
+    const int id = dbs->scalar(db, "select max(id_cont) from contnotas").toInt();
+    const int outra = nota("outra", QDate(2020, 12, 20), QDate(2020, 12, 20));
+    const QString doRegistro = "select * from contnotas where id_cont=?";
+    const QVariantList antes = linha(doRegistro, {id});
+    abre();
+    auto *grid = w<DbGrid>("dbg_not1");
+    ClientDataSet *ds = invoicesData().cds_not;
+    ui::clickCell(grid, linhaDaNota(id), "num_nota");
+    ASSERT_EQ(ds->asInteger("id_cont"), id);
+
+    struct Item {
+        const char *radio, *ir, *pis, *liq;
+    } itens[] = {
+        {"rd_ret_sem", "0.00", "0.00", "4250.00"},
+        {"rd_ret_ir", "63.75", "0.00", "4186.25"},
+        {"rd_ret_com", "63.75", "27.63", "3988.62"},
+    };
+    for (const Item &i : itens) {
+        SCOPED_TRACE(i.radio);
+        ui::click(w<QRadioButton>(i.radio));
+        EXPECT_EQ(w<QLineEdit>("db_ir_ret")->text(), QLatin1String(i.ir));
+        EXPECT_EQ(w<QLineEdit>("db_pis_ret")->text(), QLatin1String(i.pis));
+        EXPECT_EQ(w<QLineEdit>("db_liq")->text(), QLatin1String(i.liq));
+    }
+    const char *valores[] = {"db_vl_bruto", "db_ir_ret", "db_pis_ret", "db_cofins_ret", "db_cssll_ret", "db_liq"};
+    for (const char *edit : valores) {
+        digita(edit, "1");
+        EXPECT_NE(w<QLineEdit>(edit)->text(), "1") << edit;
+    }
+    digita("db_num_nota", "999");
+    EXPECT_EQ(w<QLineEdit>("db_num_nota")->text(), "2011104");
+    ui::pick(w<QComboBox>("dblc_tomad"), "QK SERVIÇOS MÉDICOS LTDA");
+    EXPECT_EQ(w<QComboBox>("dblc_tomad")->currentText(), QStringLiteral("ZELPA GESTÃO E FATURAMENTO MÉDICO LTDA"));
+    EXPECT_EQ(ds->state(), DataSetState::Browse);
+    EXPECT_FALSE(ds->hasPendingChanges());
+
+    // Off to another invoice and back, an item clicked again, and "Incluir".
+    ui::clickCell(grid, linhaDaNota(outra), "num_nota");
+    ui::clickCell(grid, linhaDaNota(id), "num_nota");
+    ui::click(w<QRadioButton>("rd_ret_sem"));
+    clica("bt_inclui_nota");
+    EXPECT_EQ(linha(doRegistro, {id}), antes);
+    EXPECT_EQ(linha(doRegistro, {outra}).at(0).toInt(), outra);
+    EXPECT_EQ(dbs->scalar(db, "select vlr_bruto_cont from contnotas where id_cont=?", {outra}).toDouble(), 100);
+    EXPECT_EQ(prompts->shown, QStringList{kEditar});
+    EXPECT_EQ(w<QLineEdit>("db_ir_ret")->text(), "63.75");
+
+    // Edited, the same item is taken.
+    prompts->clear();
+    clica("bt_edita_nota");
+    ui::click(w<QRadioButton>("rd_ret_sem"));
+    clica("bt_inclui_nota");
+    EXPECT_TRUE(prompts->shown.isEmpty()) << prompts->shown.join('|').toStdString();
+    EXPECT_EQ(linha("select vlr_bruto_cont, vlr_ir_ret_cont, vlr_pis_ret_cont, vlr_confis_ret_cont, vlr_csl_ret_cont, "
+                    "vlr_liq_cont from contnotas where id_cont=?",
+                    {id}),
+              (QVariantList{4250.0, 0.0, 0.0, 0.0, 0.0, 4250.0}));
+}
+
+// A click on an invoice while a new one nobody typed into waits at the end of
+// a long list: the new one is dropped, and the row highlighted is the invoice
+// the form shows, the one the buttons work on.
+TEST_F(NotasTest, TheInvoiceClickedIsTheOneHighlightedAndShown)
+{
+    for (int dia = 1; dia <= 14; ++dia)
+        nota(QString::number(dia), QDate(2020, 12, dia), QDate(2020, 12, dia));
+    abre();
+    auto *grid = w<DbGrid>("dbg_not1");
+    ClientDataSet *ds = invoicesData().cds_not;
+    ASSERT_EQ(ds->state(), DataSetState::Insert);
+    ui::clickCell(grid, 10, "num_nota");
+    EXPECT_EQ(ds->state(), DataSetState::Browse);
+    EXPECT_EQ(ds->recNo(), 10);
+    EXPECT_EQ(w<QLineEdit>("db_num_nota")->text(), "11");
+    const QModelIndexList marcadas = grid->selectionModel()->selectedRows();
+    ASSERT_EQ(marcadas.size(), 1);
+    EXPECT_EQ(marcadas[0].row(), 10);
+}
+
+// A date changed on a browsed invoice is not taken: the user is told to edit
+// it, and the pickers show its dates again, so a later "Incluir" keeps them.
+TEST_F(NotasTest, ADateChangedOnABrowsedInvoiceIsNotTaken)
+{
+    const int id = nota("7", QDate(2020, 12, 8), QDate(2020, 12, 10));
+    abre();
+    ui::clickCell(w<DbGrid>("dbg_not1"), linhaDaNota(id), "num_nota");
+    digita("dtp_emissao", "01/11/2020");
+    EXPECT_EQ(prompts->shown, QStringList{kEditar});
+    EXPECT_EQ(w<DatePicker>("dtp_emissao")->date(), QDate(2020, 12, 10));
+    EXPECT_EQ(w<DatePicker>("dtp_compet")->date(), QDate(2020, 12, 8));
+    clica("bt_inclui_nota");
+    EXPECT_EQ(linha("select emissao_cont, compet_cont from contnotas where id_cont=?", {id}),
+              (QVariantList{QDate(2020, 12, 10), QDate(2020, 12, 8)}));
+}
+
+// An import starts from a clean record: with an invoice typed, or a saved one
+// being edited, and not saved, it asks first. No imports nothing and keeps
+// what was typed; Yes gives it up, and the save writes the imported invoice
+// alone.
+TEST_F(ImportaXmlTest, AnImportAsksBeforeItGivesUpAnInvoiceNotSaved)
+{
+    empresa(501, "Clinica Anestesica Serra Azul Ltda", "11222333000181");
+    empresa(502, "Hospital Sao Lucas do Vale S/A", "44555666000172");
+    const int salva = nota("salva", QDate(2020, 12, 8), QDate(2020, 12, 10));
+    const QString pergunta = "question: A nota que está sendo digitada não foi gravada. Deseja descartá-la e "
+                             "importar o XML ?";
+    abre();
+    for (const bool nova : {true, false}) {
+        SCOPED_TRACE(nova ? "a new invoice typed" : "a saved invoice edited");
+        if (nova) {
+            digita("db_vl_bruto", "500");
+        } else {
+            ui::clickCell(w<DbGrid>("dbg_not1"), linhaDaNota(salva), "num_nota");
+            clica("bt_edita_nota");
+        }
+        digita("db_num_nota", "999");
+        prompts->clear();
+        prompts->answers.push_back(mrNo);
+        clica("bt_imp_xml");
+        EXPECT_EQ(vistos(), QStringList{pergunta});
+        EXPECT_NE(ds()->state(), DataSetState::Browse);
+        EXPECT_EQ(ds()->text("num_nota"), "999");
+        EXPECT_EQ(count("select count(*) from contnotas"), 1);
+
+        prompts->clear();
+        prompts->answers.push_back(mrYes);
+        importa("bt_imp_xml", "nfse-1.00.xml");
+        EXPECT_EQ(vistos(), QStringList{pergunta});
+        EXPECT_EQ(ds()->text("num_nota"), "2871");
+        clica("bt_inclui_nota");
+        EXPECT_EQ(count("select count(*) from contnotas where num_nota in ('999', '2871')"), 1);
+        EXPECT_EQ(count("select count(*) from contnotas where num_nota='2871' and vlr_bruto_cont=12500"), 1);
+        EXPECT_EQ(count("select count(*) from contnotas where id_cont=? and num_nota='salva' and vlr_bruto_cont=100",
+                        {salva}),
+                  1);
+        dbs->exec(db, "delete from contnotas where num_nota='2871'");
+        digita("dt_notas", "17/12/2020");
+        clica("bt_busca_notas");
+        clica("bt_nova_nota");
+    }
+}
+
+// Two offices import the same file and save it at once: while this office's
+// save begins, the other takes the lock of the invoice's key, stores the same
+// invoice and lets the lock go only once this save waits for it. The save
+// finds it and asks the import's question again: No stores nothing more, Yes
+// a second copy.
+TEST_F(ImportaXmlTest, TheSaveOfAnImportFindsTheSameInvoiceStoredMeanwhile)
+{
+    empresa(501, "Clinica Anestesica Serra Azul Ltda", "11222333000181");
+    empresa(502, "Hospital Sao Lucas do Vale S/A", "44555666000172");
+    abre();
+    QSqlQuery who = runSql(dm->my_conexao_med, "select connection_id()", {});
+    ASSERT_TRUE(who.next());
+    const qlonglong programa = who.value(0).toLongLong();
+    who.finish();
+    const DbSettings outro = dbs->clientSettings();
+    for (const int resposta : {mrNo, mrYes}) {
+        SCOPED_TRACE(resposta == mrYes ? "Yes" : "No");
+        dbs->exec(db, "delete from contnotas");
+        prompts->clear();
+        importa("bt_imp_xml", "nfse-1.00.xml");
+        ASSERT_TRUE(vistos().isEmpty()) << vistos().join('|').toStdString();
+
+        std::thread escritorio;
+        QStringList falhas;
+        DbConnection::setFaultHookForTests([&](const QString &sql, const QVariantList &values, bool answered) {
+            if (answered || !sql.contains("GET_LOCK") || escritorio.joinable())
+                return;
+            std::promise<void> travou;
+            std::future<void> travado = travou.get_future();
+            escritorio = std::thread([&, nome = values.value(0).toString(), travou = std::move(travou)]() mutable {
+                const QString conexao = "escritorio_" + QUuid::createUuid().toString(QUuid::Id128);
+                {
+                    QSqlDatabase c = QSqlDatabase::addDatabase("QMYSQL", conexao);
+                    c.setHostName(outro.host);
+                    c.setPort(outro.port);
+                    c.setUserName(outro.user);
+                    c.setPassword(outro.password);
+                    c.setDatabaseName(outro.database);
+                    QSqlQuery q(c);
+                    const auto roda = [&](const QString &s, const QVariantList &v = {}) {
+                        q.prepare(s);
+                        for (const QVariant &x : v)
+                            q.addBindValue(x);
+                        if (!q.exec())
+                            falhas << s + ": " + q.lastError().text();
+                    };
+                    if (!c.open())
+                        falhas << c.lastError().text();
+                    roda("select get_lock(?, 0)", {nome});
+                    travou.set_value();
+                    roda("start transaction");
+                    roda("insert into contnotas (num_nota, cod_nota, prestador_id_cont, tomador_id_cont, "
+                         "prest_cnpj_cont, emissao_cont, compet_cont) values ('2871', 'A7K2-M9QX', 501, 502, "
+                         "'11222333000181', '2023-04-03', '2023-03-31')");
+                    // The other save waits for the lock before the invoice is committed.
+                    QElapsedTimer t;
+                    t.start();
+                    bool espera = false;
+                    while (!espera && t.elapsed() < 30000) {
+                        QSqlQuery p(c);
+                        p.prepare("select count(*) from information_schema.processlist where id=? and state='User lock'");
+                        p.addBindValue(programa);
+                        espera = p.exec() && p.next() && p.value(0).toInt() > 0;
+                        if (!espera)
+                            QThread::msleep(5);
+                    }
+                    if (!espera)
+                        falhas << "the program's save never waited for the lock";
+                    roda("commit");
+                    roda("do release_lock(?)", {nome});
+                    q = QSqlQuery();
+                    c.close();
+                }
+                QSqlDatabase::removeDatabase(conexao);
+            });
+            travado.wait();
+        });
+        prompts->answers.push_back(resposta);
+        clica("bt_inclui_nota");
+        DbConnection::setFaultHookForTests(nullptr);
+        ASSERT_TRUE(escritorio.joinable());
+        escritorio.join();
+        EXPECT_TRUE(falhas.isEmpty()) << falhas.join('|').toStdString();
+        ASSERT_EQ(vistos().size(), 1) << vistos().join('|').toStdString();
+        EXPECT_TRUE(vistos()[0].startsWith("question: Esta nota da empresa 2871  cod: A7K2-M9QX"))
+            << vistos()[0].toStdString();
+        EXPECT_EQ(count("select count(*) from contnotas where num_nota='2871'"), resposta == mrYes ? 2 : 1);
+        EXPECT_FALSE(ds()->hasPendingChanges());
+    }
+}
+
+// Two offices register the same new taker from an XML at once, and the
+// server ends their deadlock by rolling this office's registration back: it
+// is repeated and finds the other's company, so the invoice ends with its
+// taker. When the deadlock comes back at every try, nothing is registered,
+// the import stops and the user is told; no record of it is left to be saved.
+TEST_F(ImportaXmlTest, ADeadlockRegisteringATakerIsRepeatedOrStopsTheImport)
+{
+    empresa(501, "Grupo Cirurgico Horizonte S/S", "33444555000190");
+    abre();
+    const QString cnpj = "66777888000102";
+    const zubtest::DeadlockingOffice::Round rodada{
+        {"insert into local_zub (loc_local) select concat('peso ', seq) from seq_1_to_50",
+         "select id_prest from prestador where cnpj_prest='" + cnpj + "' for update"},
+        "insert into prestador (r_social, cnpj_prest) values ('D''Ávila Serviços Ltda', '" + cnpj + "')"};
+    for (const bool sempre : {false, true}) {
+        SCOPED_TRACE(sempre ? "at every try" : "once");
+        dbs->exec(db, "delete from prestador where cnpj_prest=?", {cnpj});
+        dbs->exec(db, "delete from contnotas");
+        prompts->clear();
+        zubtest::DeadlockingOffice::Round r = rodada;
+        r.commit = !sempre;
+        zubtest::DeadlockingOffice outro(dbs->clientSettings(), sempre ? QList{r, r, r} : QList{r});
+        int tentativas = 0;
+        DbConnection::setFaultHookForTests([&](const QString &sql, const QVariantList &, bool answered) {
+            if (!sql.contains("from prestador where cnpj_prest") || !sql.contains("for update"))
+                return;
+            if (answered) {
+                outro.holds();
+            } else {
+                ++tentativas;
+                outro.holding();
+            }
+        });
+        prompts->answers = {mrYes, mrNo};
+        importa("bt_imp_xml", "nfse-2.03.xml");
+        DbConnection::setFaultHookForTests(nullptr);
+        const QStringList falhas = outro.finish();
+        EXPECT_TRUE(falhas.isEmpty()) << falhas.join('|').toStdString();
+        EXPECT_EQ(tentativas, sempre ? 3 : 2);
+        const QList<QVariantList> empresas = dbs->rows(db, "select id_prest from prestador where cnpj_prest=?", {cnpj});
+        if (!sempre) {
+            ASSERT_EQ(empresas.size(), 1);
+            EXPECT_EQ(ds()->state(), DataSetState::Insert);
+            EXPECT_EQ(ds()->asInteger("tomador_id_cont"), empresas[0][0].toInt());
+            EXPECT_EQ(ds()->asInteger("prestador_id_cont"), 501);
+            EXPECT_TRUE(prompts->errors.isEmpty()) << prompts->errors.join('|').toStdString();
+            clica("bt_inclui_nota");
+            EXPECT_EQ(count("select count(*) from contnotas where tomador_id_cont=? and prestador_id_cont=501",
+                            {empresas[0][0]}),
+                      1);
+            continue;
+        }
+        EXPECT_TRUE(empresas.isEmpty());
+        ASSERT_EQ(prompts->errors.size(), 1);
+        EXPECT_TRUE(prompts->errors[0].startsWith("Nao cadastrou tomador novo: o banco de dados desfez a gravação"))
+            << prompts->errors[0].toStdString();
+        EXPECT_TRUE(prompts->errors[0].endsWith("A importação parou: a nota não foi importada."))
+            << prompts->errors[0].toStdString();
+        EXPECT_EQ(ds()->state(), DataSetState::Browse);
+        EXPECT_FALSE(ds()->hasPendingChanges());
+        clica("bt_inclui_nota");
+        EXPECT_EQ(count("select count(*) from contnotas"), 0);
+    }
+}
+
+} // namespace

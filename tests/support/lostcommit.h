@@ -1,0 +1,69 @@
+#pragma once
+// A connection lost at the commit of one write: the commit of the unit that
+// ran a statement beginning with `marker` loses its connection, once the
+// server answered it (the write is stored, only its answer is lost) or before
+// it was sent (nothing is stored); the first such commit or every one. The
+// reads beginning with `failingRead` may be lost too, so that what is stored
+// cannot be looked up. Installed for the object's life.
+#include <QString>
+#include <QVariantList>
+
+#include "core/data/connection.h"
+#include "core/data/dberror.h"
+
+namespace zubtest {
+
+class LostCommit {
+public:
+    struct Plan {
+        Plan(const QString &marker, bool answered = true, bool everyTime = false, const QString &failingRead = {})
+            : marker(marker), answered(answered), everyTime(everyTime), failingRead(failingRead)
+        {
+        }
+        QString marker;
+        bool answered;       // lost after the server committed
+        bool everyTime;      // every commit of such a unit, not only the first
+        QString failingRead; // reads lost after a lost commit (empty: none)
+    };
+
+    explicit LostCommit(const Plan &plan) : m_plan(plan)
+    {
+        zub::DbConnection::setFaultHookForTests([this](const QString &sql, const QVariantList &, bool answered) {
+            hook(sql, answered);
+        });
+    }
+    ~LostCommit() { zub::DbConnection::setFaultHookForTests(nullptr); }
+    LostCommit(const LostCommit &) = delete;
+    LostCommit &operator=(const LostCommit &) = delete;
+
+    // How many commits were lost.
+    int lost() const { return m_lost; }
+
+private:
+    static zub::DbError lostConnection()
+    {
+        return zub::DbError(QStringLiteral("Lost connection to server during query"), 2013,
+                            zub::DbError::Kind::ConnectionLost);
+    }
+
+    void hook(const QString &sql, bool answered)
+    {
+        if (answered && sql.trimmed().startsWith(m_plan.marker, Qt::CaseInsensitive))
+            m_marked = true;
+        if (m_marked && answered == m_plan.answered && sql.compare(QStringLiteral("COMMIT"), Qt::CaseInsensitive) == 0 &&
+            (m_plan.everyTime || m_lost == 0)) {
+            m_marked = false;
+            ++m_lost;
+            throw lostConnection();
+        }
+        if (m_lost > 0 && !answered && !m_plan.failingRead.isEmpty() &&
+            sql.trimmed().startsWith(m_plan.failingRead, Qt::CaseInsensitive))
+            throw lostConnection();
+    }
+
+    Plan m_plan;
+    bool m_marked = false;
+    int m_lost = 0;
+};
+
+} // namespace zubtest
