@@ -40,6 +40,13 @@ QT_QPA_PLATFORM=offscreen
 set +a
 mkdir -p "$DBDIR/tmp"
 export TMPDIR="$DBDIR/tmp"
+# Qt keeps its runtime files in a folder of the user's own; a session that
+# names none (a root shell, a container) gets a private one for the run.
+if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+  export XDG_RUNTIME_DIR="$DBDIR/runtime"
+  mkdir -p "$XDG_RUNTIME_DIR"
+  chmod 0700 "$XDG_RUNTIME_DIR"
+fi
 
 status=0
 ctest --test-dir "$BUILD" -j "$(( $(nproc) * 2 ))" --output-on-failure "$@" || status=$?

@@ -6,7 +6,7 @@ set -euo pipefail
 
 PACKAGES=(
   g++ cmake ninja-build ccache pkg-config
-  qt6-base-dev libqt6sql6-mysql qt6-pdf-dev libqt6pdfwidgets6
+  qt6-base-dev libqt6sql6-mysql qt6-pdf-dev libqt6pdfwidgets6 qt6-translations-l10n
   libqpdf-dev libcurl4-openssl-dev libgmime-3.0-dev libssl-dev libicu-dev
   libsane-dev libsane1
   libgtest-dev

@@ -9,7 +9,9 @@
 --   * one invoice a month launched by the system (nota_do_sistema 's');
 --   * every third invoice of a month carries a small PDF, so the lists show
 --     green rows beside the red and purple ones; the current month's are not
---     settled yet.
+--     settled yet;
+--   * no date lies after the day the demo is loaded: a day of the month still
+--     to come is today.
 -- Withholdings follow the register's rules ("Com Retenções": IR 1.5 %,
 -- PIS 0.65 %, COFINS 3 %, CSLL 1 %, each rounded to the cent, from 215.00 of
 -- gross), and the net is the gross less the four. Invoice numbers have six
@@ -40,8 +42,9 @@ SELECT
   CONCAT(v.emissor, LPAD(12 - v.n, 2, '0'), LPAD(v.seq, 2, '0')),
   UPPER(LEFT(MD5(CONCAT(v.emissor, '-', v.seq, '-', v.n)), 8)),
   v.descricao,
-  v.compet + INTERVAL (v.dia + 2) DAY, v.compet + INTERVAL v.dia DAY, v.compet + INTERVAL 14 DAY,
-  IF(v.n = 0, NULL, v.compet + INTERVAL (v.dia + 25) DAY), v.banco,
+  LEAST(v.compet + INTERVAL (v.dia + 2) DAY, CURDATE()), LEAST(v.compet + INTERVAL v.dia DAY, CURDATE()),
+  LEAST(v.compet + INTERVAL 14 DAY, CURDATE()),
+  IF(v.n = 0, NULL, LEAST(v.compet + INTERVAL (v.dia + 25) DAY, CURDATE())), v.banco,
   v.bruto,
   IF(v.bruto >= 215, ROUND(v.bruto * 1.5 / 100, 2), 0),
   IF(v.bruto >= 215, ROUND(v.bruto * 0.65 / 100, 2), 0),
@@ -59,11 +62,11 @@ SELECT
             '/Resources<</Font<</F1 5 0 R>>>>/Contents 4 0 R>>endobj\n',
             '4 0 obj<</Length ', LENGTH(CONCAT('BT /F1 20 Tf 60 770 Td (NOTA FISCAL DE SERVICOS) Tj /F1 13 Tf 0 -40 Td (Numero ',
                    v.emissor, LPAD(12 - v.n, 2, '0'), LPAD(v.seq, 2, '0'), ') Tj 0 -22 Td (Emissao ',
-                   DATE_FORMAT(v.compet + INTERVAL (v.dia + 2) DAY, '%d/%m/%Y'), ') Tj 0 -22 Td (Valor R$ ',
+                   DATE_FORMAT(LEAST(v.compet + INTERVAL (v.dia + 2) DAY, CURDATE()), '%d/%m/%Y'), ') Tj 0 -22 Td (Valor R$ ',
                    FORMAT(v.bruto, 2, 'pt_BR'), ') Tj ET\n')), '>>stream\n',
             CONCAT('BT /F1 20 Tf 60 770 Td (NOTA FISCAL DE SERVICOS) Tj /F1 13 Tf 0 -40 Td (Numero ',
                    v.emissor, LPAD(12 - v.n, 2, '0'), LPAD(v.seq, 2, '0'), ') Tj 0 -22 Td (Emissao ',
-                   DATE_FORMAT(v.compet + INTERVAL (v.dia + 2) DAY, '%d/%m/%Y'), ') Tj 0 -22 Td (Valor R$ ',
+                   DATE_FORMAT(LEAST(v.compet + INTERVAL (v.dia + 2) DAY, CURDATE()), '%d/%m/%Y'), ') Tj 0 -22 Td (Valor R$ ',
                    FORMAT(v.bruto, 2, 'pt_BR'), ') Tj ET\n'),
             'endstream\nendobj\n',
             '5 0 obj<</Type/Font/Subtype/Type1/BaseFont/Helvetica>>endobj\n',

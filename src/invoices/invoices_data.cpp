@@ -38,8 +38,10 @@ InvoicesData::InvoicesData(Tdm *owner) : DataGroup(owner)
     cds_not->setLabel(QStringLiteral("emissao_cont"), QStringLiteral("Data de emissão"));
     cds_not->setLabel(QStringLiteral("compet_cont"), QStringLiteral("Competência da nota"));
     cds_not->setLabel(QStringLiteral("data_dep"), QStringLiteral("Data de quitação"));
-    cds_not->setDisplayFormat(QStringLiteral("vlr_bruto_cont"), QStringLiteral("########0.00"));
-    cds_not->setDisplayFormat(QStringLiteral("vlr_liq_cont"), QStringLiteral("########0.00"));
+    // The six amounts as money, the withholdings as their gross and net are.
+    for (const char *amount : {"vlr_bruto_cont", "vlr_liq_cont", "vlr_ir_ret_cont", "vlr_pis_ret_cont",
+                               "vlr_confis_ret_cont", "vlr_csl_ret_cont"})
+        cds_not->setDisplayFormat(QLatin1String(amount), QStringLiteral("########0.00"));
     // An invoice changes only after "Nova nota", "Editar nota acima" or an
     // import: a browsed one is only shown.
     cds_not->setAutoEdit(false, QStringLiteral("Clique em editar nota acima ... "));

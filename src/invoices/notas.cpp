@@ -275,8 +275,11 @@ void TNotas::activate()
     m_pondoDatas = false;
     ui.Label255->setText(m_mesNotas);
     notas()->close();
+    // The screen opens on the month's last saved invoice; a month without one
+    // starts a new invoice.
     bt_busca_notasClick();
-    bt_nova_notaClick();
+    if (notas()->isEmpty())
+        bt_nova_notaClick();
     if (m_scan)
         m_scan->prepare();
 }

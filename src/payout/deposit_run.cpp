@@ -208,6 +208,14 @@ ClientDataSet *DepositResult::list(DepositList which)
 
 DepositResult *depositResult() { return g_result.get(); }
 
+void clearDepositResult()
+{
+    if (g_running)
+        return;
+    g_result.reset();
+    closeResultLists();
+}
+
 QString depositLockKey(const DepositParams &params)
 {
     return QStringLiteral("deposito/%1/%2").arg(params.payer.id).arg(params.monthText());

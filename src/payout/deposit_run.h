@@ -106,8 +106,11 @@ std::unique_ptr<DepositResult> depositTransaction(const DepositParams &params, L
 // The name of the lock a run holds for its payer and month.
 QString depositLockKey(const DepositParams &params);
 
-// The result of the last run, or null when there is none (no run yet, or the
-// last one was refused or failed).
+// The result of the last run, or null when there is none (no run yet, the
+// last one was refused or failed, or it was cleared).
 DepositResult *depositResult();
+// Forgets the last run's result and closes its lists (not while a run works),
+// so that no output works on a run the screen no longer shows.
+void clearDepositResult();
 
 } // namespace zub

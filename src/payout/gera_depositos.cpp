@@ -94,6 +94,12 @@ void TGeraDepositos::activate()
             ui.dtp_deposito->setDate(today);
         }
         workMonthVariables();
+        // The month goes back to today's, so the last run's lists, totals and
+        // result go with it: the outputs then ask for a list of what the
+        // screen shows.
+        clearDepositResult();
+        showNoTotals();
+        ui.lb_gera_doc_alm->clear();
         // Every company again; the payer chosen stays chosen, with its places.
         companies->close();
         companies->setSql(QStringLiteral("select * from prestador order by r_social"));
@@ -247,13 +253,18 @@ DepositOutcome TGeraDepositos::runList()
             // A date is written by the run that asks for it, never by the next one.
             ui.rg_data_deposito_nao->setChecked(true);
         } else {
-            for (QLabel *l : {ui.lb_num_dep_plant, ui.lb_valor_deposito, ui.lb_valor_almoco})
-                l->setText(QString::fromLatin1(kNoTotal));
+            showNoTotals();
         }
         if (ran != DepositOutcome::Failed)
             showOutputs();
     });
     return ran;
+}
+
+void TGeraDepositos::showNoTotals()
+{
+    for (QLabel *l : {ui.lb_num_dep_plant, ui.lb_valor_deposito, ui.lb_valor_almoco})
+        l->setText(QString::fromLatin1(kNoTotal));
 }
 
 void TGeraDepositos::showOutputs()

@@ -17,7 +17,8 @@ class TGeraDepositos : public Screen {
 public:
     explicit TGeraDepositos(QWidget *parent = nullptr);
 
-    // The menu command: today's dates, every company, the controls bound.
+    // The menu command: today's dates, every company, the controls bound, and
+    // no list: the last run's lists, totals and result are cleared.
     void activate() override;
 
     // What a run started now would work on, as the controls stand (the
@@ -62,6 +63,8 @@ private:
     QString payerId();
     DepositDateOption depositOption() const;
     void showOutputs();
+    // The total labels with no run behind them.
+    void showNoTotals();
     void ds_cad_empDataChange();
     // Connects the outputs above (gera_depositos_mail.cpp).
     void connectMailOutputs();

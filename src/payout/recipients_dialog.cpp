@@ -4,15 +4,20 @@
 #include <QGridLayout>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QScreen>
 
 #include "core/base/prompts.h"
 
 namespace zub {
 
 namespace {
-// The first column holds this many boxes; the columns share longer lists.
-constexpr int kBoxesPerColumn = 36;
+// The boxes fill up to this many columns, each as tall as the screen lets the
+// list be; a longer list shares them out and scrolls.
 constexpr int kColumns = 3;
+// What the dialog takes besides its list, pixels: the title bar, the label,
+// the buttons, the margins and the scroll box's frame.
+constexpr int kAroundTheList = 170;
 } // namespace
 
 void RecipientsDialog::setParts(const Parts &parts)
@@ -21,6 +26,8 @@ void RecipientsDialog::setParts(const Parts &parts)
     connect(parts.markAll, &QPushButton::clicked, this, &RecipientsDialog::bt_chbox_trueClick);
     connect(parts.unmarkAll, &QPushButton::clicked, this, &RecipientsDialog::bt_chbox_falseClick);
     connect(parts.send, &QPushButton::clicked, this, &RecipientsDialog::send);
+    // Enter sends, as the button the eye ends on says.
+    parts.send->setDefault(true);
 }
 
 QList<int> RecipientsDialog::choose(const QStringList &captions)
@@ -31,20 +38,30 @@ QList<int> RecipientsDialog::choose(const QStringList &captions)
     grid->setVerticalSpacing(0);
     grid->setHorizontalSpacing(24);
     grid->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-    const int perColumn = qMax(kBoxesPerColumn, int((captions.size() + kColumns - 1) / kColumns));
-    QFont font = this->font();
-    font.setPointSize(m_parts.fontSize);
     for (int k = 0; k < captions.size(); ++k) {
         auto *box = new QCheckBox(captions[k], page);
         box->setObjectName(QStringLiteral("chb_%1").arg(k));
-        box->setFont(font);
-        box->setFixedHeight(m_parts.boxHeight);
         box->setChecked(true);
         connect(box, &QCheckBox::clicked, this, &RecipientsDialog::ChBox);
-        grid->addWidget(box, k % perColumn, k / perColumn);
         m_boxes << box;
     }
+    // The program's own font size; a column as tall as the screen has room for.
+    const QRect screen = (parentWidget() ? parentWidget()->screen() : this->screen())->availableGeometry();
+    const int rowHeight = m_boxes.isEmpty() ? 1 : m_boxes.first()->sizeHint().height();
+    const int rowsThatFit = qMax(1, (screen.height() - kAroundTheList) / rowHeight);
+    const int perColumn = qMax(rowsThatFit, int((captions.size() + kColumns - 1) / kColumns));
+    for (int k = 0; k < m_boxes.size(); ++k)
+        grid->addWidget(m_boxes[k], k % perColumn, k / perColumn);
     m_parts.scrollBox->setWidget(page);
+    // The list shown whole where the screen has room for it, scrolling where not.
+    const QSize list = page->sizeHint();
+    const int frame = 2 * m_parts.scrollBox->frameWidth();
+    m_parts.scrollBox->setMinimumSize(
+        qMin(list.width() + frame + m_parts.scrollBox->verticalScrollBar()->sizeHint().width(), screen.width() - 40),
+        qMin(list.height() + frame, screen.height() - kAroundTheList));
+    adjustSize();
+    resize(qMin(width(), screen.width()), qMin(height(), screen.height()));
+    move(screen.center() - rect().center());
     // Closed by its window button: every row listed.
     m_chosen.clear();
     for (int k = 0; k < captions.size(); ++k)

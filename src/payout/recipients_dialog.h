@@ -1,7 +1,7 @@
 #pragma once
 // The recipients dialogs of the mail runs (invoice requests, payout
-// statements): one check box per row of the run's list, all ticked when the
-// dialog shows, "Marca todos" and "Desmarca todos", and "Enviar", which says
+// statements): one check box per row of the run's list, in the program's font
+// and in columns that fit the screen, all ticked when the dialog shows, "Marca todos" and "Desmarca todos", and "Enviar", which says
 // who will receive and closes. The run then sends to exactly the ticked rows;
 // a dialog closed by its window button sends to every row it listed. The
 // dialog keeps no selection: each showing lists the rows it is given.
@@ -39,8 +39,6 @@ protected:
         QPushButton *markAll = nullptr;
         QPushButton *unmarkAll = nullptr;
         QPushButton *send = nullptr;
-        int fontSize = 7;
-        int boxHeight = 17;
         QString sendingText; // said before the ticked captions when "Enviar" is clicked
     };
     void setParts(const Parts &parts);

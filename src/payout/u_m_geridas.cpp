@@ -17,7 +17,7 @@ Tf_mail_geridas *f_mail_geridas()
 Tf_mail_geridas::Tf_mail_geridas(QWidget *parent) : RecipientsDialog(parent)
 {
     ui.setupUi(this);
-    setParts({ui.ScrollBox1, ui.bt_chbox_true, ui.bt_chbox_false, ui.bt_envia_mail_ger, 7, 17,
+    setParts({ui.ScrollBox1, ui.bt_chbox_true, ui.bt_chbox_false, ui.bt_envia_mail_ger,
               QStringLiteral("Sera(ão) pedida(s) nota(s) para : ")});
 }
 

@@ -17,7 +17,7 @@ Tf_relatorio *f_relatorio()
 Tf_relatorio::Tf_relatorio(QWidget *parent) : RecipientsDialog(parent)
 {
     ui.setupUi(this);
-    setParts({ui.ScrollBox1, ui.bt_chbox_true, ui.bt_chbox_false, ui.bt_envia_relatorio, 6, 15,
+    setParts({ui.ScrollBox1, ui.bt_chbox_true, ui.bt_chbox_false, ui.bt_envia_relatorio,
               QStringLiteral("Será(ão) enviado(s) relatorio(s) para : ")});
 }
 

@@ -125,13 +125,16 @@ Division divide(const QString &monthNet, const QString &count)
 DaySums soma_dia_anest(const QList<DetailRow> &rows)
 {
     DaySums s;
-    double days = 0, net = 0;
+    double days = 0;
+    // Each row's net counts to the cent, as the list shows it.
+    qint64 netCents = 0;
     for (const DetailRow &r : rows) {
         if (!r.days.isNull() && !r.days.toString().trimmed().isEmpty())
             days += listValue(r.days);
         if (!r.net.isNull())
-            net += listValue(r.net);
+            netCents += toCents(listValue(r.net));
     }
+    const double net = double(netCents) / 100.0;
     if (!rows.isEmpty()) {
         s.net = maskedFigure(net, kMask);
         s.days = maskedFigure(days, kMask);

@@ -93,7 +93,8 @@ struct DaySums {
 };
 
 // The sums of the detail list: the days of the rows that have them, the net of
-// every row (a null net counts as nothing), and the net per day.
+// every row to the cent as the list shows it (a null net counts as nothing),
+// and the net per day.
 DaySums soma_dia_anest(const QList<DetailRow> &rows);
 
 // ---------------------------------------------------------------- searches

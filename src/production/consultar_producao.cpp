@@ -120,9 +120,13 @@ void TConsultarProducao::bt_buscarClick()
         fees::openOn(prod().cds_s2, pq::productionSums(s));
         fees::openOn(rows, pq::productionRows(s));
     });
-    // The billed total and the quantity of the rows listed.
+    // The billed total (to the cent, as the rows show it) and the quantity of the rows listed.
     const bool read = rows->isActive();
-    ui.Label300->setText(generalFormat(read ? rows->sum(QStringLiteral("v_tot_zub")) : 0));
+    qint64 billedCents = 0;
+    const int billed = rows->fieldIndex("v_tot_zub");
+    for (int r = 0; read && r < rows->recordCount(); ++r)
+        billedCents += toCents(rows->valueAt(r, billed).toDouble());
+    ui.Label300->setText(generalFormat(double(billedCents) / 100.0));
     ui.lb_quant_proced->setText(generalFormat(read ? rows->sum(QStringLiteral("qzub")) : 0));
 }
 

@@ -18,17 +18,19 @@ const char *kMedFields = "numero:i:key nome:s70 especialidade:s50 desco:f socio:
                          "r_social:s60 empresa_do_grupo:s1 tx_ate_medico:f simples:s1";
 
 const char *kZubFields =
-    "numero:i:key:auto id_nome:i nome:s80 data:d procedimento:s1140 valor:f vzub:f qzub:i v_menos_reten:f "
-    "v_tot_zub:f v_prof:f loc_zub:s40 tx_zelpa:f desc_equipamento:f v_ret_p_zelpa:f tx_anest:f v_anest:f "
+    "numero:i:key:auto id_nome:i nome:s80 data:d procedimento:s1140 valor:f:money vzub:f:money qzub:i "
+    "v_menos_reten:f:money v_tot_zub:f:money v_prof:f:money loc_zub:s40 tx_zelpa:f desc_equipamento:f:money "
+    "v_ret_p_zelpa:f:money tx_anest:f v_anest:f:money "
     "obs_zub:s100 socio_zub:s1 cnpj_zub:s15 r_social_zub:s80 data_deposito:d id_prestador_pagador:s15 "
     "tx_total_ate_medico:f opta_simples:s1 dt_solic_nota:d";
 
 // The anesthetist lists. The professional's value before 01/06/2016 is a
 // number, later a FORMAT() text: it is kept as the text the server gives.
-const char *kSAnestFields = "data:d nome:s80 valor_anestesia:f valor_do_prof_bruto:s40 v_prof_liquido:f "
-                            "diarias_anest:f procedimento:s1140 loc_zub:s40 obs_zub:s100 numero:i:key "
-                            "r_social_zub:s80 cnpj_zub:s15";
-const char *kZubAnestFields = "procedimento:s1140 anest_total:f sem_tx_zelpa:s40 liquido_anest:s40";
+const char *kSAnestFields = "data:d nome:s80 valor_anestesia:f:money valor_do_prof_bruto:s40:money "
+                            "v_prof_liquido:f:money diarias_anest:f procedimento:s1140 loc_zub:s40 obs_zub:s100 "
+                            "numero:i:key r_social_zub:s80 cnpj_zub:s15";
+const char *kZubAnestFields =
+    "procedimento:s1140 anest_total:f:money sem_tx_zelpa:s40:money liquido_anest:s40:money";
 
 const char *kListaAnestFields = "numero:i:key nome:s70 desco:f cnpj_assoc:s15 id_prest:i r_social:s60 "
                                 "empresa_do_grupo:s1 tx_ate_medico:f simples:s1";
@@ -41,15 +43,18 @@ const char *kZubPlantFields =
     "cnpj_zub:s15 r_social_zub:s80";
 
 // The production query's sums and rows.
-const char *kS2Fields = "tomc:f v_s_ret:f v_men_ret:f compl:f compl_men_ret:f total_zub:f prof_total:f anest_total:f "
-                        "valor_p_zelpa:f valor_p_zelpa_liq:f soma_desc_n_socio:f liq_soma_desc_n_soc:f";
-const char *kConsFields = "data:d nome:s70 procedimento:s1140 vzub:f qzub:i v_prof:f v_anest:f v_ret_p_zelpa:f "
-                          "v_tot_zub:f loc_zub:s40 numero:i:key";
+const char *kS2Fields = "tomc:f:money v_s_ret:f:money v_men_ret:f:money compl:f:money compl_men_ret:f:money "
+                        "total_zub:f:money prof_total:f:money anest_total:f:money valor_p_zelpa:f:money "
+                        "valor_p_zelpa_liq:f:money soma_desc_n_socio:f:money liq_soma_desc_n_soc:f:money";
+const char *kConsFields = "data:d nome:s70 procedimento:s1140 vzub:f:money qzub:i v_prof:f:money v_anest:f:money "
+                          "v_ret_p_zelpa:f:money v_tot_zub:f:money loc_zub:s40 numero:i:key";
 // Earnings: the sums that the server formats are its texts.
-const char *kConsZubEmpFields = "data:d r_social_zub:s80 imposto_total:f s_dep_mais_impostos:s40";
-const char *kConsZubProfFields = "data:d data_deposito:d nome:s80 imposto_total:f v_prof:f v_anest:f loc_zub:s40 "
-                                 "r_social_zub:s80 obs_zub:s100 s_dep_mais_impostos:f s_deposito:s40 s_anest:f";
-const char *kProfEmpFields = "data:d r_social_zub:s80 cnpj_zub:s15 nome:s80 cpf:s14 tx_zelpa:f v_prof:f s_dep:s40";
+const char *kConsZubEmpFields = "data:d r_social_zub:s80 imposto_total:f s_dep_mais_impostos:s40:money";
+const char *kConsZubProfFields = "data:d data_deposito:d nome:s80 imposto_total:f v_prof:f:money v_anest:f:money "
+                                 "loc_zub:s40 r_social_zub:s80 obs_zub:s100 s_dep_mais_impostos:f:money "
+                                 "s_deposito:s40:money s_anest:f:money";
+const char *kProfEmpFields =
+    "data:d r_social_zub:s80 cnpj_zub:s15 nome:s80 cpf:s14 tx_zelpa:f v_prof:f:money s_dep:s40:money";
 const char *kListaProfFields = "nome:s70 crm:i tel1:s12 tel2:s12 cpf:s14 agencia:s10 conta:s20 nom_banco:s50 "
                                "registrado:s1 r_social:s60 cnpj_prest:s14";
 const char *kListaProfEspFields =

@@ -148,7 +148,7 @@ double formattedSum(const QList<QVariant> &values)
         if (v.isNull())
             continue;
         if (v.typeId() == QMetaType::QString)
-            cents += std::llround(parseMysqlFormat(v.toString()) * 100.0);
+            cents += toCents(parseMysqlFormat(v.toString()));
         else
             numbers += v.toDouble();
     }

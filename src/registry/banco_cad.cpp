@@ -1,5 +1,6 @@
 #include "registry/banco_cad.h"
 
+#include "core/base/numfmt.h"
 #include "core/kit/dbgrid.h"
 #include "core/data/u_dm.h"
 #include "registry/registry_data.h"
@@ -23,7 +24,7 @@ void TBancoCad::bindControls()
     bind(ui.dbe_num_banco, ds, "num_banco");
     // The form takes a name of at most 30 characters; the grid, the column's width.
     bind(ui.dbe_nom_banco, ds, "nom_banco")->setMaxChars(30);
-    bind(ui.dbe_vl_doc, ds, "valor_doc");
+    bind(ui.dbe_vl_doc, ds, "valor_doc")->setShowMask(kTypedMoneyMask);
     bindFilterEdit(ui.ed_busca_banco, registryData().cds_banco, {"nom_banco"});
 }
 

@@ -8,11 +8,12 @@ namespace zub {
 namespace {
 
 // The price-table list, in the column order of the month's grid.
-const char *kVisFields = "num_proc:i:key:auto:ro nomeprocedimento:s100 valorbruto:f valorliquido:f desconto:f "
-                         "tipo:s3 especialidade:s50 especialidade2:s50 descricao:s500 codigo:s14 cid:s12 "
-                         "diagnostico:s50 tipo_req:s4 apac_tipo:i apac_motsaida:i v_compl:f p_anest:f v_cim:f "
-                         "gr_anest:f ret_tavolu:f local_zub:s40 programa:s20 serv:s3 class:s3 qmax:i comp:d "
-                         "criador:s30 conteudo:s255 valor_sus:f v_faturado:f v_prof_tab:f v_anest_tab:f";
+const char *kVisFields = "num_proc:i:key:auto:ro nomeprocedimento:s100 valorbruto:f:money valorliquido:f:money "
+                         "desconto:f:money tipo:s3 especialidade:s50 especialidade2:s50 descricao:s500 codigo:s14 "
+                         "cid:s12 diagnostico:s50 tipo_req:s4 apac_tipo:i apac_motsaida:i v_compl:f:money p_anest:f "
+                         "v_cim:f:money gr_anest:f ret_tavolu:f local_zub:s40 programa:s20 serv:s3 class:s3 qmax:i "
+                         "comp:d criador:s30 conteudo:s255 valor_sus:f:money v_faturado:f:money v_prof_tab:f:money "
+                         "v_anest_tab:f:money";
 
 } // namespace
 

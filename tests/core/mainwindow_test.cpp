@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QHash>
 #include <QHeaderView>
 #include <QScrollArea>
 #include <QStackedWidget>
@@ -213,25 +214,21 @@ namespace {
 
 // Every control of every built screen can be reached on the smallest screen the
 // firm uses and on a large one: nothing lies beyond the window's right edge (a
-// screen taller than the window scrolls).
-TEST_F(MainWindowTest, EveryBuiltScreenFitsTheWidthOfSmallAndLargeScreens)
+// screen taller than the window scrolls); and the room a large screen adds goes
+// to the grids, so that they show more rows.
+TEST_F(MainWindowTest, EveryBuiltScreenFitsSmallScreensAndGivesALargeOneToItsGrids)
 {
-    const struct {
-        const char *action, *panel;
-    } screens[] = {
-        {"Lanarproduo1", "pn_lancar_producao"},      {"Gerarpagamento1", "pn_gera_depositos"},
-        {"deempresas1", "pn_empresas_cad"},          {"Bancos1", "pn_banco_cad"},
-        {"Incluirlocaldaatividadel1", "pn_local_zub"}, {"Cadastro", "pn_prof_cadastro"},
-        {"Visualizartabela1", "pn_visu_tabela"},     {"Criartabelacomnovacompetencia1", "pn_nova_tab"},
-        {"Historicodeverses1", "pn_versao"},         {"Usuarios1", "pn_usuarios"},
-    };
     loginAsAdmin();
     // The window's client area on a 1366 x 768 screen (a task bar and a title
     // bar take about 70 pixels) and on a 1920 x 1080 one.
-    for (const QSize size : {QSize(1366, 698), QSize(1920, 1010)}) {
+    const QSize small(1366, 698), large(1920, 1010);
+    QHash<QString, int> gridHeight; // panel: the height of its grids on the small screen
+    for (const QSize size : {small, large}) {
         SCOPED_TRACE(size.width());
         win->resize(size);
-        for (const auto &s : screens) {
+        for (const zub::ScreenDef &s : zub::screenTable()) {
+            if (!s.make || !s.action)
+                continue;
             SCOPED_TRACE(s.panel);
             openMenuItem(s.action);
             prompts->clear();
@@ -242,14 +239,44 @@ TEST_F(MainWindowTest, EveryBuiltScreenFitsTheWidthOfSmallAndLargeScreens)
             const int width = area->viewport()->width();
             EXPECT_LE(page->minimumSizeHint().width(), width);
             EXPECT_LE(page->width(), width);
+            int grids = 0;
             for (const QWidget *w : page->findChildren<QWidget *>()) {
                 if (!w->isVisibleTo(page) || w->isWindow())
                     continue;
                 const QRect r(w->mapTo(page, QPoint(0, 0)), w->size());
                 EXPECT_LE(r.right(), width) << w->objectName().toStdString();
                 EXPECT_GE(r.left(), 0) << w->objectName().toStdString();
+                if (qobject_cast<const zub::DbGrid *>(w))
+                    grids += w->height();
+            }
+            if (size == small) {
+                gridHeight.insert(s.panel, grids);
+            } else if (grids > 0) {
+                EXPECT_GE(grids - gridHeight.value(s.panel), (large.height() - small.height()) * 9 / 10);
             }
         }
+    }
+}
+
+TEST(WindowPlacementTest, LargeScreensMaximiseAndSmallOnesFitTheDesign)
+{
+    const QSize design(1404, 742 + 22);
+    const QMargins frame(4, 30, 4, 4);
+    const struct {
+        QRect available;
+        bool maximized;
+        QRect client;
+    } cases[] = {
+        {QRect(0, 0, 1920, 1040), true, QRect(4, 30, 1912, 1006)},
+        {QRect(0, 0, 1440, 860), true, QRect(4, 30, 1432, 826)},
+        {QRect(0, 0, 1366, 728), false, QRect(4, 30, 1358, 694)},   // cut to the room
+        {QRect(0, 0, 1280, 984), false, QRect(4, 123, 1272, 764)},  // narrow: the design's height, centred
+        {QRect(1920, 0, 1366, 728), false, QRect(1924, 30, 1358, 694)}, // a second screen
+    };
+    for (const auto &c : cases) {
+        const zub::WindowPlacement p = zub::windowPlacement(c.available, frame, design);
+        EXPECT_EQ(p.maximized, c.maximized) << c.available.width();
+        EXPECT_EQ(p.client, c.client) << c.available.width();
     }
 }
 

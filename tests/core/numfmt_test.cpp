@@ -183,6 +183,31 @@ TEST(NumFmtMask, DisplayMasks)
             << c.mask << " " << c.value;
 }
 
+// Amounts in whole cents round as the masks show them, and sums of cents carry
+// no binary residue where a sum of doubles does.
+TEST(NumFmtMask, CentsRoundAsTheMasksShow)
+{
+    const struct {
+        double value;
+        qint64 cents;
+    } cases[] = {
+        {0, 0},           {2.675, 268},         {-2.675, -268},   {1.005, 101},
+        {0.125, 13},      {-0.004, 0},          {2700.000293, 270000}, {999.99853458, 100000},
+        {1234567.891, 123456789},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(toCents(c.value), c.cents) << c.value;
+    double sum = 0;
+    qint64 cents = 0;
+    for (int i = 0; i < 1000; ++i) {
+        sum += 0.1;
+        cents += toCents(0.1);
+    }
+    EXPECT_NE(formatMask(sum, ""), "100"); // the residue a sum of doubles keeps
+    EXPECT_EQ(formatMask(double(cents) / 100, ""), "100");
+    EXPECT_EQ(formatMask(1268.46, kMoneyMask), "1,268.46");
+}
+
 TEST(NumFmtMask, UnknownMaskGivesGeneralFormat)
 {
     for (const char *mask : {"", "abc", "R$", ",", "0.0,0"}) {

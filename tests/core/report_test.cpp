@@ -102,6 +102,48 @@ TEST_F(ReportTest, PrintsLandWhereTheirStopsAndPositionsSay)
     EXPECT_GT(y("INICIO"), y("ESQUERDA") + 9);
 }
 
+// Every text keeps to its room: a name wider than its column is cut at the
+// column; a number is never cut but drawn smaller inside its column; a print
+// at a position wider than the page is drawn smaller between the margins.
+TEST_F(ReportTest, TextsKeepToTheirColumnsAndThePage)
+{
+    const Report r("colunas", [](ReportCanvas &c) {
+        c.setFont("Arial", 10);
+        c.clearTabs();
+        c.addTab(2.0, 2.0, Justify::Left);
+        c.addTab(4.0, 1.0, Justify::Right);
+        c.addTab(5.0, 1.0, Justify::Center);
+        c.addTab(6.0, 2.0, Justify::Left);
+        c.printTab("NOMECOMPRIDODEMAIS");
+        c.printTab("1234567890");
+        c.printTab("CODIGO123");
+        c.printTab("CURTO");
+        c.newLine();
+        c.printCenter(QString(120, u'W'), c.pageWidth() / 2);
+    });
+    ASSERT_TRUE(r.writePdf(path("c.pdf")));
+    const QList<PdfWord> words = pdfWords(path("c.pdf")).value(0);
+    const auto word = [&](const QString &starting) {
+        return *std::find_if(words.begin(), words.end(), [&](const PdfWord &w) { return w.text.startsWith(starting); });
+    };
+    const PdfWord name = word("NOME"), number = word("123"), code = word("COD"), shortName = word("CURTO"),
+                  wide = word("WWW");
+    EXPECT_LT(name.text.size(), 18);
+    EXPECT_TRUE(QString("NOMECOMPRIDODEMAIS").startsWith(name.text));
+    EXPECT_LE(name.xMax, 4.0 * kPt);
+    EXPECT_EQ(number.text, "1234567890");
+    EXPECT_GE(number.xMin, 4.0 * kPt);
+    EXPECT_NEAR(number.xMax, 5.0 * kPt, 1.0);
+    EXPECT_EQ(code.text, "CODIGO123");
+    EXPECT_GE(code.xMin, 5.0 * kPt);
+    EXPECT_LE(code.xMax, 6.0 * kPt);
+    EXPECT_EQ(shortName.text, "CURTO"); // fits: whole, in its own size
+    EXPECT_GT(shortName.yMax - shortName.yMin, number.yMax - number.yMin);
+    EXPECT_EQ(wide.text, QString(120, u'W'));
+    EXPECT_GE(wide.xMin, 1.0 * kPt - 0.5);
+    EXPECT_LE(wide.xMax, 28.7 * kPt + 0.5);
+}
+
 TEST_F(ReportTest, EveryPageHeadedWithItsNumberAndTheTotalTheBodyKeepingItsFont)
 {
     ASSERT_TRUE(numberedLines(60).writePdf(path("h.pdf")));

@@ -185,6 +185,32 @@ TEST_F(SchemaTest, DemoContractPointsAtAnOpenableDatabase)
     QSqlDatabase::removeDatabase("demo_check");
 }
 
+// The demo data reads like an office's own: nothing dated after the day it was
+// loaded, and every company's administrator reachable on two mobile numbers of
+// eleven digits (area code and number) for the text-message notices.
+TEST_F(SchemaTest, DemoDataHasNoDateAfterTodayAndPlausibleMobileNumbers)
+{
+    const struct {
+        const char *table, *column;
+    } dates[] = {
+        {"contnotas", "emissao_cont"}, {"contnotas", "compet_cont"}, {"contnotas", "dt_trabalhos"},
+        {"contnotas", "data_dep"},     {"zubernacolo", "data"},      {"zubernacolo", "data_deposito"},
+        {"zubernacolo", "dt_solic_nota"}, {"cont_mail_notas", "data_envio"},
+    };
+    for (const auto &d : dates)
+        EXPECT_EQ(dbs->scalar(dbs->clientDb(), QStringLiteral("select count(*) from %1 where %2 > now()")
+                                                   .arg(d.table, d.column))
+                      .toInt(),
+                  0)
+            << d.table << "." << d.column;
+    EXPECT_GT(dbs->scalar(dbs->clientDb(), "select count(*) from prestador where administrador <> ''").toInt(), 0);
+    EXPECT_EQ(dbs->scalar(dbs->clientDb(), "select count(*) from prestador where administrador <> '' and "
+                                           "(cel_adm_1 not between 11900000000 and 99999999999 or "
+                                           "cel_adm_2 not between 11900000000 and 99999999999)")
+                  .toInt(),
+              0);
+}
+
 } // namespace
 
 namespace {

@@ -20,6 +20,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QApplication>
 
 #include "core/base/shared.h"
 #include "core/data/connection.h"
@@ -156,6 +158,25 @@ TEST_F(AnaliseFiscalTest, ZelpaPositionToTheGrandTotal)
         EXPECT_EQ(texto("lb_tot_imp"), c.grande);
         EXPECT_EQ(w<QLineEdit>("ed_total_bruto")->text(), c.bruto);
     }
+}
+
+// On the smallest screen the firm uses the screen fits without scrolling, with
+// its figures filled, and the invoice viewer takes the room beside them: at
+// least half the page's height, its controls above it.
+TEST_F(AnaliseFiscalTest, TheViewerTakesHalfThePageOnASmallScreen)
+{
+    win->resize(1366, 698);
+    clica("btn_nota_para_zelpa");
+    QApplication::processEvents();
+    auto *area = win->findChild<QScrollArea *>("sa_paineis");
+    QWidget *page = win->screen("pn_analisefiscal");
+    EXPECT_LE(page->height(), area->viewport()->height());
+    QWidget *viewer = w<QWidget>("pdfv_anafis");
+    EXPECT_GE(viewer->height(), page->height() / 2);
+    EXPECT_GE(viewer->width(), 300);
+    const QRect inPage(viewer->mapTo(page, QPoint(0, 0)), viewer->size());
+    EXPECT_LE(inPage.bottom(), page->height());
+    EXPECT_GT(inPage.top(), w<QWidget>("Button45")->mapTo(page, QPoint(0, 0)).y());
 }
 
 // QK's position ignores the type of invoice; the chosen company's balance

@@ -278,7 +278,8 @@ TEST_F(NotasTest, DeleteAsksAndANewInvoiceIsOnlyCancelled)
     const int a = nota("a", QDate(2020, 12, 2), QDate(2020, 12, 2));
     const int b = nota("b", QDate(2020, 12, 3), QDate(2020, 12, 3));
     abre();
-    // The set-up left a new invoice being typed: deleting it asks nothing.
+    // A new invoice being typed: deleting it asks nothing.
+    clica("bt_nova_nota");
     digita("db_num_nota", "novo");
     clica("bt_deleta_nota");
     EXPECT_TRUE(prompts->shown.isEmpty()) << prompts->shown.join('|').toStdString();

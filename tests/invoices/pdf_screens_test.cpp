@@ -5,6 +5,7 @@
 // the company chosen there.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -79,7 +80,14 @@ TEST_F(PdfScreensTest, RegisterStoresShowsAndRemovesThePdfOfTheInvoiceClicked)
     openScreen<TNotas>("Notas_fiscais", "pn_notas");
     auto *grid = w<DbGrid>("dbg_not1");
     auto *viewer = w<QPdfView>("pdfv_nota");
-    // The register opens on a new invoice, not saved yet: nothing to store a PDF on.
+    // The register opens on the month's last saved invoice, in sight; a new
+    // invoice, not saved yet, has nothing to store a PDF on.
+    EXPECT_EQ(invoicesData().cds_not->value("id_cont").toInt(), b);
+    EXPECT_EQ(invoicesData().cds_not->state(), DataSetState::Browse);
+    QApplication::processEvents();
+    EXPECT_EQ(grid->currentIndex().row(), 1);
+    EXPECT_TRUE(grid->viewport()->rect().contains(grid->visualRect(grid->currentIndex())));
+    clica("bt_nova_nota");
     const QString escolha = "message: Escolha na lista uma nota já gravada.";
     clica("bt_grava_img_nota");
     clica("bt_del_img_nota");

@@ -22,6 +22,7 @@
 #include "core/data/checkedwrite.h"
 #include "core/data/connection.h"
 #include "core/kit/dbgrid.h"
+#include "core/kit/screen.h"
 #include "invoices/invoice_xml.h"
 #include "invoices/notas_fixture.h"
 #include "support/deadlock.h"
@@ -108,7 +109,8 @@ TEST_F(NotasTest, ABrowsedInvoiceKeepsEveryFigureUntilItIsEdited)
     EXPECT_EQ(linha(doRegistro, {id}), antes);
     EXPECT_EQ(linha(doRegistro, {outra}).at(0).toInt(), outra);
     EXPECT_EQ(dbs->scalar(db, "select vlr_bruto_cont from contnotas where id_cont=?", {outra}).toDouble(), 100);
-    EXPECT_EQ(prompts->shown, QStringList{kEditar});
+    // Nothing was changed, so the store says there is nothing to store.
+    EXPECT_EQ(prompts->shown, (QStringList{kEditar, "message: " + zub::kNothingToStore}));
     EXPECT_EQ(w<QLineEdit>("db_ir_ret")->text(), "63.75");
 
     // Edited, the same item is taken.
@@ -131,6 +133,7 @@ TEST_F(NotasTest, TheInvoiceClickedIsTheOneHighlightedAndShown)
     for (int dia = 1; dia <= 14; ++dia)
         nota(QString::number(dia), QDate(2020, 12, dia), QDate(2020, 12, dia));
     abre();
+    clica("bt_nova_nota");
     auto *grid = w<DbGrid>("dbg_not1");
     ClientDataSet *ds = invoicesData().cds_not;
     ASSERT_EQ(ds->state(), DataSetState::Insert);
@@ -174,6 +177,7 @@ TEST_F(ImportaXmlTest, AnImportAsksBeforeItGivesUpAnInvoiceNotSaved)
     for (const bool nova : {true, false}) {
         SCOPED_TRACE(nova ? "a new invoice typed" : "a saved invoice edited");
         if (nova) {
+            clica("bt_nova_nota");
             digita("db_vl_bruto", "500");
         } else {
             ui::clickCell(w<DbGrid>("dbg_not1"), linhaDaNota(salva), "num_nota");

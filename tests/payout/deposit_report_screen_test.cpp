@@ -98,7 +98,8 @@ TEST_F(DepositReportScreenTest, PdfButtonWritesTheReportAndTheCsvAndMailsThePdf)
     for (const QString &expected :
          {QString("Lista para depósito(Profissionais)"), "TRABALHOS EM: " + kPlaceA, QString("NO MÊS: 2020-11"),
           "Pagador : " + kPayerName, kPartnerName, QString("857.00"), kOtherName, QString("375.40"),
-          QString("Lista para depósito por Empresas"), kGroupName, QString("7788"), QString("EMITIDA"), kOutsideName,
+          // (the group company's name cut at its column)
+          QString("Lista para depósito por Empresas"), "1-" + kGroupName.left(28), QString("7788"), QString("EMITIDA"), kOutsideName,
           QString("DOC/TED : R$ 13.00"), QString("Soma do total dos depósitos: R$ 1,232.4")})
         EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
     EXPECT_TRUE(pages[0].contains(QStringLiteral("Página 1 de %1 - data: ").arg(pages.size())));

@@ -78,16 +78,19 @@ protected:
         return file;
     }
     // The words of the line of a page that holds `word` (its first one), left to
-    // right: titles that run into each other stay apart here.
+    // right: those whose boxes share most of their height with its box (a text
+    // drawn smaller to fit its column stands on the same line).
     static QStringList lineOf(const QList<PdfWord> &page, const QString &word)
     {
         auto it = std::find_if(page.begin(), page.end(), [&](const PdfWord &w) { return w.text == word; });
         if (it == page.end())
             return {};
         QList<PdfWord> line;
-        for (const PdfWord &w : page)
-            if (qAbs(w.yMin - it->yMin) < 1)
+        for (const PdfWord &w : page) {
+            const double shared = std::min(w.yMax, it->yMax) - std::max(w.yMin, it->yMin);
+            if (shared > 0.6 * std::min(w.yMax - w.yMin, it->yMax - it->yMin))
                 line << w;
+        }
         std::sort(line.begin(), line.end(), [](const PdfWord &a, const PdfWord &b) { return a.xMin < b.xMin; });
         QStringList out;
         for (const PdfWord &w : line)
@@ -191,7 +194,7 @@ TEST_F(DepositReportTest, BanksAddUpTheirProfessionalsDeposits)
     EXPECT_TRUE(s.contains("1 BANCO DO BRASIL 1221.56"));
     EXPECT_TRUE(s.contains("237 BRADESCO 270000.01"));
     EXPECT_TRUE(s.contains("341 ITAU 90000.00"));
-    EXPECT_TRUE(s.contains("999 BANCO SEM DEPOSITO .00"));
+    EXPECT_TRUE(s.contains("999 BANCO SEM DEPOSI .00")); // a name longer than its column is cut at it
     EXPECT_TRUE(s.contains("Trabalhos de HOSPITAL A HOSPITAL B ref a trabalhos de 2020-11 Somatório dos bancos : R$ "
                            "361,221.57"));
     EXPECT_TRUE(s.contains("Total GERAL : R$ 361,221.57"));
@@ -358,6 +361,45 @@ TEST_F(DepositReportTest, TotalThatWouldEndAPageGoesOnTheNextUnderItsOwnHeading)
             << s[total].toStdString();
     }
     EXPECT_GT(opened, 0);
+}
+
+// No two texts of a page are drawn over each other, however long the names,
+// the places and the payer: every word's box on the PDF stands clear of every
+// other's. A name longer than its column is cut at the column.
+TEST_F(DepositReportTest, NoTwoTextsOfAPageOverlap)
+{
+    DepositReportInput in = fixture();
+    in.exige_lanc_ind = "s";
+    in.payerText = "ASSOCIACAO BENEFICENTE DO HOSPITAL DE CARIDADE NOSSA SENHORA DAS GRACAS";
+    in.places = {"CENTRO CIRURGICO NOSSA SENHORA", "PVN - PRONTO ATENDIMENTO NORTE", "", "", "", "", ""};
+    in.professionals << DepositReportProfessional{"MARIA APARECIDA DOS SANTOS FERREIRA DA SILVA", "11144477735",
+                                                  "BANCO COOPERATIVO SICREDI S.A.", "748", "12345", "1234567890-1",
+                                                  "89,999.99", "QK SERVIÇOS MÉDICOS LTDA", "09341725000118", ""};
+    in.groupInvoices << DepositReportGroupInvoice{
+        "QK SERVIÇOS MÉDICOS E HOSPITALARES LTDA", "MARIA APARECIDA DOS SANTOS FERREIRA", "748", "12345",
+        "1234567890-1", "09341725000118", "88,888.88", "83,422.22", "77", "05/12/2020", "748", "12345",
+        "1234567890-1", "77,333.33", "13.5"};
+    in.outsideInvoices << DepositReportOutsideInvoice{
+        "ALMEIDA COSTA ORTOPEDIA E TRAUMATOLOGIA LTDA", "RODRIGO ALMEIDA COSTA DE OLIVEIRA", "748", "12345",
+        "1234567890-1", "09341725000118", "88,888.88", "83,422.22", "n"};
+    in.invoices.insert("77", {"202000000012345", "CANCELADA"});
+    const QString file = write(in);
+    const QList<QList<PdfWord>> pages = pdfWords(file);
+    ASSERT_EQ(pages.size(), 3);
+    for (int p = 0; p < pages.size(); ++p) {
+        const QList<PdfWord> &words = pages[p];
+        for (int i = 0; i < words.size(); ++i)
+            for (int j = i + 1; j < words.size(); ++j) {
+                const PdfWord &a = words[i], &b = words[j];
+                // Boxes of neighbouring lines may touch; a shared strip of
+                // half a point either way is an overlap.
+                const double across = std::min(a.xMax, b.xMax) - std::max(a.xMin, b.xMin);
+                const double down = std::min(a.yMax, b.yMax) - std::max(a.yMin, b.yMin);
+                EXPECT_FALSE(across > 0.5 && down > 0.5)
+                    << "page " << p + 1 << ": \"" << a.text.toStdString() << "\" over \"" << b.text.toStdString()
+                    << "\"";
+            }
+    }
 }
 
 TEST_F(DepositReportTest, AnAmountThatIsNotANumberStopsTheReport)

@@ -38,7 +38,19 @@ namespace ui = zubtest::ui;
 
 namespace {
 
-class DepositScreenTest : public DepositScreen {};
+class DepositScreenTest : public DepositScreen {
+protected:
+    // The screen opened, November's list of the payer at place A run.
+    void runNovember()
+    {
+        openScreen();
+        typeWorkDate("10/11/2020");
+        ui::pick(child<QComboBox>("dbl_pagador_gera_dep"), kPayerName);
+        ui::pick(child<QComboBox>("ddbl_loc_dep1"), kPlaceA);
+        clickRun();
+        ASSERT_EQ(label("lb_num_dep_plant"), "2");
+    }
+};
 
 // On a 1366-pixel screen the payer box shows the whole of a long name, and its
 // drop-down list the whole of its longest entry.
@@ -122,8 +134,8 @@ TEST_F(DepositScreenTest, ARunChosenWithKeysAndClickedWithTheMouse)
     EXPECT_EQ(label("lb_num_dep_plant"), "2");
     EXPECT_EQ(label("lb_valor_deposito"), "1232.4");
     EXPECT_EQ(label("lb_valor_almoco"), "50");
-    EXPECT_EQ(label("db_total_bruto_plantonista"), "2125");
-    EXPECT_EQ(label("dbt_vl_m_ret"), "1700");
+    EXPECT_EQ(label("db_total_bruto_plantonista"), "2,125.00");
+    EXPECT_EQ(label("dbt_vl_m_ret"), "1,700.00");
     auto *g = child<DbGrid>("dbg_gera_ret");
     ASSERT_EQ(g->model()->rowCount(), 2);
     EXPECT_EQ(g->model()->headerData(g->columnOfField("deposito"), Qt::Horizontal).toString(), "deposito_medico");
@@ -191,12 +203,7 @@ TEST_F(DepositScreenTest, PayersOneOneFourAndNineteenUncheckTheRequestDate)
 
 TEST_F(DepositScreenTest, AFailedRunSaysSoAndShowsNoTotals)
 {
-    openScreen();
-    typeWorkDate("10/11/2020");
-    ui::pick(child<QComboBox>("dbl_pagador_gera_dep"), kPayerName);
-    ui::pick(child<QComboBox>("ddbl_loc_dep1"), kPlaceA);
-    clickRun();
-    ASSERT_EQ(label("lb_num_dep_plant"), "2");
+    runNovember();
     dbs->exec(dbs->clientDb(), "create trigger falha before insert on prestador_ret for each row "
                                "signal sqlstate '45000' set message_text = 'recusado pelo teste'");
     prompts->clear();
@@ -208,6 +215,29 @@ TEST_F(DepositScreenTest, AFailedRunSaysSoAndShowsNoTotals)
     EXPECT_EQ(depositResult(), nullptr);
     EXPECT_TRUE(win->menuBar()->isEnabled());
     EXPECT_TRUE(win->screen("pn_gera_depositos")->isEnabled());
+}
+
+// Coming back to the screen sets it up anew (today's month, no place): the
+// last run's lists, totals and result go too, so no output works on a list
+// the screen no longer shows; each says that a list must be made first.
+TEST_F(DepositScreenTest, SettingTheScreenUpAgainClearsTheLastRun)
+{
+    runNovember();
+    ASSERT_NE(depositResult(), nullptr);
+
+    openMenuItem("Historicodeverses1");
+    openScreen();
+    prompts->clear();
+    EXPECT_EQ(label("lb_mes_trab"), "2020-12");
+    EXPECT_EQ(child<QComboBox>("ddbl_loc_dep1")->currentText(), "");
+    EXPECT_EQ(child<DbGrid>("dbg_gera_ret")->model()->rowCount(), 0);
+    for (const char *l : {"lb_num_dep_plant", "lb_valor_deposito", "lb_valor_almoco"})
+        EXPECT_EQ(label(l), "...") << l;
+    EXPECT_EQ(label("db_total_bruto_plantonista"), "");
+    EXPECT_EQ(depositResult(), nullptr);
+    ui::click(child<QPushButton>("Button39"));
+    EXPECT_EQ(prompts->messages,
+              QStringList{"Gere a lista de depósitos antes: não há lista para gravar em zub.csv"});
 }
 
 // Every hostile text pasted into each date the user types, then the run clicked:

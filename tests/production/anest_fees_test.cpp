@@ -116,6 +116,9 @@ TEST(AnestSums, DaysNetAndNetPerDay)
     const DaySums s = soma_dia_anest({{10.0, 4500.5}, {QVariant(), 100.0}, {2.5, "1,000.25"}, {0.0, QVariant()}});
     ASSERT_TRUE(s.net && s.days);
     EXPECT_EQ(s.net->text, "5600.75");
+    // The nets the list shows to the cent add to what it shows: 2700.00 and
+    // 999.99 (a sum of the raw figures would show 3700).
+    EXPECT_EQ(soma_dia_anest({{6.0, 2700.0029304}, {1.0, 999.9935}}).net->text, "3699.99");
     EXPECT_EQ(s.days->text, "12.5");
     EXPECT_EQ(s.perDay.text, "448.06");
 
@@ -320,7 +323,8 @@ TEST_F(AnestDbTest, DailyRateRowsAndTheirSums)
         detail << DetailRow{r["diarias_anest"], r["v_prof_liquido"]};
     const DaySums s = soma_dia_anest(detail);
     EXPECT_EQ(s.days->text, "12");
-    EXPECT_EQ(s.net->text, "5104.53");
+    // 4166.67 and 937.87, as the list shows them.
+    EXPECT_EQ(s.net->text, "5104.54");
     EXPECT_EQ(s.perDay.text, "425.38");
 }
 

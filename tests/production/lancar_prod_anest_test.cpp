@@ -124,7 +124,7 @@ TEST_F(AnestFormTest, AnEntryIsCalculatedSavedAndListed)
     ASSERT_EQ(gridRows("dbg_zub_anest"), 1);
     EXPECT_EQ(cell("dbg_zub_anest", 0, "nome"), kAna);
     EXPECT_EQ(cell("dbg_zub_anest", 0, "valor_do_prof_bruto"), "5,400.00");
-    EXPECT_EQ(cell("dbg_zub_anest", 0, "v_prof_liquido"), "4500");
+    EXPECT_EQ(cell("dbg_zub_anest", 0, "v_prof_liquido"), "4,500.00");
     EXPECT_EQ(text("lb_s_liq_anest"), "4500");
     EXPECT_EQ(text("lb_diarias"), "10");
     EXPECT_EQ(text("lb_v_p_diaria"), "450");
@@ -207,7 +207,7 @@ TEST_F(AnestFormTest, TheDailyRateSearchSumsDividesAndCopies)
     EXPECT_EQ(text("lb_diarias"), "12");
     EXPECT_EQ(text("lb_v_p_diaria"), "445.83");
     // 1800 × 0.862 at the two places, Caixa Anestesia included.
-    EXPECT_EQ(text("dbt_zub_bruto"), "1800");
+    EXPECT_EQ(text("dbt_zub_bruto"), "1,800.00");
     EXPECT_EQ(text("dbt_vlr_liq_anest"), "1,551.60");
 
     typeIn("ed_quant_dir", "3");

@@ -223,6 +223,19 @@ TEST_F(SurgeonFormTest, AnEntryTypedAndSavedStoresWhatTheFeeFunctionsGive)
     EXPECT_EQ(text("lb_prof_compl"), "4050");
 }
 
+// The second click of a double click on the save button saves nothing; a click
+// of its own afterwards is a save of its own.
+TEST_F(SurgeonFormTest, ADoubleClickOnTheSaveButtonStoresTheEntryOnce)
+{
+    chooseRegisters();
+    typeEntry();
+    ui::doubleClick(child<QPushButton>("bt_grava_cir"));
+    EXPECT_TRUE(prompts->shown.isEmpty()) << prompts->shown.join('\n').toStdString();
+    EXPECT_EQ(stored(), 1);
+    click("bt_grava_cir");
+    EXPECT_EQ(stored(), 2);
+}
+
 TEST_F(SurgeonFormTest, TheMonthListSumsItsRowsAndNarrowsToTheExactDay)
 {
     addProduction(QDate(2020, 11, 17), 1000.5, 1200);

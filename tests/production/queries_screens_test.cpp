@@ -87,10 +87,11 @@ TEST_F(QueriesScreenTest, TheProductionOfAMonthOrADayWithItsSums)
     EXPECT_TRUE(prompts->shown.isEmpty()) << prompts->shown.join('\n').toStdString();
     EXPECT_EQ(text("lb_mes_trab_c"), "novembro/2020");
     EXPECT_EQ(gridRows("DBG_producao"), 3);
-    EXPECT_EQ(text("DBEdit14"), "3500.5");
-    EXPECT_EQ(text("dbt_val_prof"), "2800.4");
+    // Amounts as money; the billed total of the rows in the general format.
+    EXPECT_EQ(text("DBEdit14"), "3,500.50");
+    EXPECT_EQ(text("dbt_val_prof"), "2,800.40");
     EXPECT_EQ(text("DBEdit13"), "350.05");
-    EXPECT_EQ(text("DBText25"), "288.79125"); // 350.05 less 17.5 %
+    EXPECT_EQ(text("DBText25"), "288.79"); // 350.05 less 17.5 % is 288.79125
     EXPECT_EQ(text("Label300"), "3500.5");
     EXPECT_EQ(text("lb_quant_proced"), "4");
 
@@ -253,6 +254,13 @@ TEST_F(EarningsScreenTest, TheThreeSearchesWithTheirSumsSortAndCopy)
     ASSERT_EQ(gridRows("dbg_cons_zub_prof"), 2);
     EXPECT_EQ(cell("dbg_cons_zub_prof", 0, "s_deposito"), "712.00");
     EXPECT_EQ(cell("dbg_cons_zub_prof", 1, "s_deposito"), "1,450.00");
+    // The net texts stand right-aligned, as the gross beside them.
+    for (const char *field : {"s_deposito", "s_dep_mais_impostos"}) {
+        zub::DbGrid *g = grid("dbg_cons_zub_prof");
+        const int align = g->model()->index(0, g->columnOfField(field)).data(Qt::TextAlignmentRole).toInt();
+        EXPECT_TRUE(align & Qt::AlignRight) << field;
+    }
+    EXPECT_EQ(cell("dbg_cons_zub_prof", 1, "s_dep_mais_impostos"), "1,740.00");
     EXPECT_EQ(text("lb_soma_rend_prof"), "Soma dos depositos: 2162");
     EXPECT_EQ(text("lb_bruto"), "Bruto: 2610");
     click("Button13");

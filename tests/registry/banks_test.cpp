@@ -10,6 +10,7 @@
 
 #include "core/kit/binders.h"
 #include "core/kit/dbgrid.h"
+#include "core/kit/screen.h"
 #include "registry/banco_cad.h"
 #include "support/pastetable.h"
 #include "support/shellfixture.h"
@@ -77,6 +78,11 @@ TEST_F(BancosTest, FeeOfBank1ChangedHereIsWhatTheDepositListReads)
     ASSERT_EQ(payoutData().cds_doc->recordCount(), 1);
     EXPECT_DOUBLE_EQ(payoutData().cds_doc->asFloat("valor_doc"), 14.75);
     EXPECT_EQ(edit("dbe_vl_doc")->text(), "14.75");
+    // Fees show as money, with two decimals.
+    const QModelIndex fee = grade()->model()->index(linha("237"), grade()->columnOfField("valor_doc"));
+    EXPECT_EQ(fee.data().toString(), "10.50");
+    vaiPara("237");
+    EXPECT_EQ(edit("dbe_vl_doc")->text(), "10.50");
 }
 
 TEST_F(BancosTest, UntouchedNewRowsStoreNothing)
@@ -88,7 +94,8 @@ TEST_F(BancosTest, UntouchedNewRowsStoreNothing)
     ui::click(novo);
     ui::click(novo);
     grava();
-    EXPECT_EQ(prompts->shown, QStringList{"message: " + kBancoOk});
+    // Nothing was stored, and the message says so.
+    EXPECT_EQ(prompts->shown, QStringList{"message: " + zub::kNothingToStore});
     EXPECT_EQ(bancos(), antes);
     EXPECT_EQ(count("select count(*) from cod_banco where num_banco is null and nom_banco is null"), 0);
 }

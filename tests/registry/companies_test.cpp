@@ -121,7 +121,7 @@ TEST_F(EmpresasTest, MobileNumbersAreCheckedAfterTheClickIsLogged)
             EXPECT_EQ(edit("dbe_cel_adm_1")->text(), c.cel1); // kept for correction
         }
     }
-    // The demo companies have 0 stored for "no number"; they store like any other.
+    // A demo company stores a change of its own like any other.
     abre();
     vaiPara(114);
     ui::type(edit("dbe_ag"), "3413");
@@ -216,11 +216,11 @@ TEST_F(EmpresasTest, ARefusedCellNeverTakesTheKeyboardOfAnotherScreen)
     valida();
     EXPECT_EQ(prompts->errors, QStringList{"Nada foi gravado. Corrija o que está marcado:\n" + refusal});
     EXPECT_EQ(coluna(197, "taxa_do_pagador"), stored);
-    ui::pasteIntoCell(grade(), linha(197), "taxa_do_pagador", "12");
+    ui::pasteIntoCell(grade(), linha(197), "taxa_do_pagador", "12.5");
     prompts->clear();
     valida();
     EXPECT_EQ(prompts->shown, QStringList{"message: " + kOk});
-    EXPECT_DOUBLE_EQ(coluna(197, "taxa_do_pagador").toDouble(), 12);
+    EXPECT_DOUBLE_EQ(coluna(197, "taxa_do_pagador").toDouble(), 12.5);
 }
 
 TEST_F(EmpresasTest, NewCompanyProposesTheFeeAndItsNameRoundTripsExactly)

@@ -15,6 +15,7 @@
 
 #include "core/kit/binders.h"
 #include "core/kit/dbgrid.h"
+#include "core/kit/screen.h"
 #include "registry/nova_tab.h"
 #include "registry/price_table.h"
 #include "registry/visu_tabela.h"
@@ -672,7 +673,11 @@ TEST_F(MonthViewTest, PastedTextsAreStoredExactlyOrRefusedAndKept)
             if (c.takes(h.text)) {
                 EXPECT_TRUE(prompts->shown.isEmpty()) << prompts->shown.join('|').toStdString();
                 store();
-                EXPECT_EQ(prompts->shown, QStringList{kStoreQuestion});
+                // A text that stores what is stored already leaves nothing to store.
+                QStringList said{kStoreQuestion};
+                if (before == c.stored(h.text))
+                    said << "message: " + zub::kNothingToStore;
+                EXPECT_EQ(prompts->shown, said);
                 EXPECT_EQ(stored(num, c.column), c.stored(h.text));
             } else {
                 EXPECT_EQ(prompts->shown, QStringList{"error: " + c.refusal(h.text)});

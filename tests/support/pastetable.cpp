@@ -7,6 +7,7 @@
 #include "core/kit/binders.h"
 #include "core/data/dataset.h"
 #include "core/kit/dbgrid.h"
+#include "core/kit/screen.h"
 #include "support/ui.h"
 
 namespace zubtest {
@@ -32,8 +33,11 @@ void expectStoredOrRefused(const PasteTable &t, const ScriptedPrompts &p, const 
                            const QVariant &before)
 {
     if (o.refusal.isEmpty()) {
-        // A store that says nothing when it succeeds shows nothing at all.
-        EXPECT_EQ(p.shown, t.doneMessage.isEmpty() ? QStringList() : QStringList{"message: " + t.doneMessage});
+        // A text that stores what is stored already leaves nothing to store,
+        // and the store says so; a store that says nothing when it succeeds
+        // shows nothing at all.
+        const QString said = before == o.stored ? zub::kNothingToStore : t.doneMessage;
+        EXPECT_EQ(p.shown, said.isEmpty() ? QStringList() : QStringList{"message: " + said});
         EXPECT_EQ(t.stored(field), o.stored);
         return;
     }

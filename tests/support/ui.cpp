@@ -105,6 +105,17 @@ void click(QAbstractButton *b)
     QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center());
 }
 
+void doubleClick(QAbstractButton *b)
+{
+    if (!b->isVisible() || !b->isEnabled())
+        ADD_FAILURE() << "button cannot be clicked: " << b->objectName().toStdString();
+    const QPoint at = b->rect().center();
+    QTest::mousePress(b, Qt::LeftButton, {}, at);
+    QTest::mouseRelease(b, Qt::LeftButton, {}, at);
+    QTest::mouseDClick(b, Qt::LeftButton, {}, at);
+    QTest::mouseRelease(b, Qt::LeftButton, {}, at);
+}
+
 void clickCell(zub::DbGrid *grid, int row, const QString &field)
 {
     const int column = grid->columnOfField(field);

@@ -46,6 +46,9 @@ void paste(QWidget *w, const QString &text);
 void tab(QWidget *w);
 // Clicks a button with the mouse: the focus moves to it first, as on screen.
 void click(QAbstractButton *b);
+// Double-clicks a button with the mouse as the system delivers it: a press, a
+// release, the double click and its release.
+void doubleClick(QAbstractButton *b);
 // Clicks a grid's cell (row of the grid, column of the field) with the mouse,
 // scrolling it into view first: the dataset's cursor follows.
 void clickCell(zub::DbGrid *grid, int row, const QString &field);

@@ -245,6 +245,17 @@ QString formatMask(double v, const QString &fullMask)
     return prefix + QString::fromLatin1(text) + suffix;
 }
 
+qint64 toCents(double v)
+{
+    if (!std::isfinite(v))
+        return 0;
+    const FixedDigits f = roundFixed(v, 2);
+    qint64 cents = 0;
+    for (const char c : f.integer + f.fraction)
+        cents = cents * 10 + (c - '0');
+    return f.negative ? -cents : cents;
+}
+
 QString mysqlFormat2(double v)
 {
     if (!std::isfinite(v))

@@ -48,6 +48,20 @@ double parseMysqlFormat(const QString &text, bool *ok = nullptr);
 // binary. A value that rounds to zero shows no minus sign.
 QString formatMask(double v, const QString &mask);
 
+// How the screens show an amount of money where no other mask is named: ','
+// between thousands and always two decimals, as the server's FORMAT() texts
+// beside it ("1,268.46", "0.00", "-13.00").
+inline const QString kMoneyMask = QStringLiteral("#,##0.00");
+
+// The same in an edit the user types into: no thousands separator, so that the
+// text shown reads back as the number it shows.
+inline const QString kTypedMoneyMask = QStringLiteral("0.00");
+
+// An amount in whole cents, rounded as formatMask rounds (half away from zero
+// on the value's 15-significant-digit text: 2.675 is 268 cents). Adding amounts
+// in cents adds exactly what the screens show, however many there are.
+qint64 toCents(double v);
+
 // The text that MySQL's FORMAT(v, 2) gives for a floating-point value, as the amount
 // columns are: ',' between thousands, '.' before exactly two decimals. The server
 // rounds v × 100 as a binary double to the nearest integer, ties to even, so 2.675

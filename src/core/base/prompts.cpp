@@ -37,9 +37,16 @@ void QtPrompts::error(const QString &text)
 
 int QtPrompts::question(const QString &text, const QString &title)
 {
-    const auto r = QMessageBox::question(parentWindow(), title.isEmpty() ? appTitle() : title, text,
-                                         QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
-    return r == QMessageBox::Yes ? mrYes : mrNo;
+    // The program's own captions, so that a question answers in Portuguese
+    // whatever the toolkit's translations; Esc and the close box answer "Não".
+    QMessageBox box(QMessageBox::Question, title.isEmpty() ? appTitle() : title, text, QMessageBox::NoButton,
+                    parentWindow());
+    QPushButton *y = box.addButton(QStringLiteral("Sim"), QMessageBox::YesRole);
+    QPushButton *n = box.addButton(QStringLiteral("Não"), QMessageBox::NoRole);
+    box.setDefaultButton(y);
+    box.setEscapeButton(n);
+    box.exec();
+    return box.clickedButton() == y ? mrYes : mrNo;
 }
 
 int QtPrompts::confirm2(const QString &text, const QString &title, const QString &yes, const QString &cancel)
@@ -79,19 +86,23 @@ bool QtPrompts::inputText(const QString &title, const QString &label, QString &v
     return ok;
 }
 
+// A file dialog asked for without a title is titled as the office reads it.
 QString QtPrompts::openFileName(const QString &title, const QString &dir, const QString &filter)
 {
-    return QFileDialog::getOpenFileName(parentWindow(), title, dir, filter);
+    return QFileDialog::getOpenFileName(parentWindow(), title.isEmpty() ? QStringLiteral("Abrir") : title, dir,
+                                        filter);
 }
 
 QStringList QtPrompts::openFileNames(const QString &title, const QString &dir, const QString &filter)
 {
-    return QFileDialog::getOpenFileNames(parentWindow(), title, dir, filter);
+    return QFileDialog::getOpenFileNames(parentWindow(), title.isEmpty() ? QStringLiteral("Abrir") : title, dir,
+                                         filter);
 }
 
 QString QtPrompts::saveFileName(const QString &title, const QString &dir, const QString &filter)
 {
-    return QFileDialog::getSaveFileName(parentWindow(), title, dir, filter);
+    return QFileDialog::getSaveFileName(parentWindow(), title.isEmpty() ? QStringLiteral("Salvar como") : title,
+                                        dir, filter);
 }
 
 void QtPrompts::progressStart(const QString &title, bool cancellable)

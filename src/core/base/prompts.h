@@ -20,7 +20,7 @@ public:
     virtual void message(const QString &text) = 0;
     // The standard error box: the error's own text.
     virtual void error(const QString &text) = 0;
-    // Yes/No question; returns mrYes or mrNo.
+    // Question answered "Sim" or "Não"; returns mrYes or mrNo.
     virtual int question(const QString &text, const QString &title = QString()) = 0;
     // Confirmation with the program's own captions for Yes and Cancel; returns mrYes or mrCancel.
     virtual int confirm2(const QString &text, const QString &title, const QString &yes, const QString &cancel) = 0;

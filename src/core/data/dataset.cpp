@@ -119,7 +119,11 @@ ClientDataSet &ClientDataSet::declare(const QString &declaration)
                 f.readOnly = true;
             else if (flag == u"noupd")
                 f.inUpdate = false;
+            else if (flag == u"money")
+                f.money = true;
         }
+        if (f.money && (f.type == FieldType::Float || f.type == FieldType::Integer || f.type == FieldType::LargeInt))
+            f.displayFormat = kMoneyMask;
         addField(f);
     }
     return *this;

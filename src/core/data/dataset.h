@@ -43,6 +43,9 @@ struct FieldDef {
     bool inUpdate = true;    // written by an apply (false for lookups and columns of joined tables)
     QString label;           // column title (defaults to the name)
     QString displayFormat;   // one of the program's display masks
+    // An amount of money: shown right-aligned, a number through kMoneyMask (a
+    // FORMAT() text of the server as it comes).
+    bool money = false;
     QString editFormat;
     // Lookup field: the value of resultField in lookupDataSet's row whose
     // lookupKeyField equals this dataset's keyField.
@@ -68,6 +71,7 @@ struct ApplyResult {
     bool failed = false; // nothing was stored: the dataset was not open, or the unit was rolled back
     bool uncertain = false; // the answer to the commit was lost and what is stored could not be read back
     bool stopped = false; // the store's guard stopped it (failed too): nothing written, nothing said
+    bool nothingPending = false; // there was no change to store (a new row nobody typed into is none)
     QStringList messages;
     bool ok() const { return !failed && errors == 0; }
 };
@@ -158,7 +162,8 @@ public:
     // Declares fields from a compact text: "name:type[size][:flag...]" separated by
     // blanks, where type is s (text), m (memo), i (integer), l (large integer),
     // f (float), d (date), t (date and time), b (blob), and flags are key, auto, ro
-    // (read-only) and noupd (not written by an apply). Example: "id_prest:i:key:auto r_social:s60".
+    // (read-only), noupd (not written by an apply) and money (an amount of money,
+    // see FieldDef). Example: "id_prest:i:key:auto r_social:s60 valor_doc:f:money".
     ClientDataSet &declare(const QString &declaration);
     ClientDataSet &addField(const FieldDef &def);
     ClientDataSet &addLookup(const QString &name, const QString &keyField, ClientDataSet *lookupDataSet,

@@ -471,8 +471,10 @@ ApplyResult ClientDataSet::store(StoreMode mode, bool report, const StoreGuard &
     for (const RowPtr &r : m_rows)
         if (r->status != Row::Unchanged)
             changes->push_back({r, false, r->cur});
-    if (changes->empty())
+    if (changes->empty()) {
+        result.nothingPending = true;
         return result;
+    }
 
     DbConnection *conn = m_query->connection();
     const bool joined = conn->inUnit();

@@ -113,7 +113,7 @@ QVariant DataSource::data(const QModelIndex &index, int role) const
         return m_ds->valueAt(index.row(), col);
     }
     case Qt::TextAlignmentRole:
-        if (f.type == FieldType::Float || f.type == FieldType::Integer || f.type == FieldType::LargeInt)
+        if (f.money || f.type == FieldType::Float || f.type == FieldType::Integer || f.type == FieldType::LargeInt)
             return int(Qt::AlignRight | Qt::AlignVCenter);
         return int(Qt::AlignLeft | Qt::AlignVCenter);
     default:

@@ -25,7 +25,7 @@ inline const QString prestador = QStringLiteral(
     "inibe_pagi_liq_med:l inibe_pagi_bancos:l fisco:s1 ret_iss_como_tomador:f ");
 
 inline const QString cod_banco = QStringLiteral(
-    "ID_BANCO:i:key:auto num_banco:s3 nom_banco:s50 valor_doc:f ");
+    "ID_BANCO:i:key:auto num_banco:s3 nom_banco:s50 valor_doc:f:money ");
 
 inline const QString local_zub = QStringLiteral(
     "id_local:i:key:auto loc_local:s40 cidade_local:s50 ");

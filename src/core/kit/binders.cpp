@@ -277,8 +277,10 @@ public:
     bool flush(bool announce) override
     {
         // The number shown through the mask is the number stored.
-        if (m_dirty && hasRow() && m_edit && !m_showMask.isEmpty() && m_edit->text() == shownText())
+        if (m_dirty && hasRow() && m_edit && !shownMask().isEmpty() && m_edit->text() == shownText()) {
             m_dirty = false;
+            clearRefused();
+        }
         if (!m_dirty || !hasRow() || !m_edit)
             return !isRefused();
         // A refused text stays to be checked again at the next flush.
@@ -290,9 +292,18 @@ public:
         if (!hasRow())
             return QString();
         const QVariant v = dataSet()->value(m_field);
-        if (!m_showMask.isEmpty() && !v.isNull())
-            return formatMask(v.toDouble(), m_showMask);
+        if (const QString mask = shownMask(); !mask.isEmpty() && !v.isNull())
+            return formatMask(v.toDouble(), mask);
         return dataSet()->text(m_field);
+    }
+    // The mask the edit shows its number through: the one given, else, in an
+    // edit nobody types into, an amount of money's.
+    QString shownMask() const
+    {
+        if (!m_showMask.isEmpty())
+            return m_showMask;
+        const FieldDef *f = dataSet() ? dataSet()->fieldDef(m_field) : nullptr;
+        return f && f->money && m_edit && m_edit->isReadOnly() ? f->displayFormat : QString();
     }
     void show() override
     {

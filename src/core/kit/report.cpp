@@ -29,6 +29,9 @@ namespace {
 constexpr double kBottom = ReportCanvas::kPageHeight - ReportCanvas::kMargin;
 // Rounding slack when comparing positions, cm.
 constexpr double kSlack = 1e-6;
+// What a text of a column leaves free before the column's edge, cm: the next
+// column's text never touches it.
+constexpr double kColumnGap = 0.1;
 
 ReportCanvas::DrawnObserver g_drawnObserver;
 
@@ -39,6 +42,21 @@ QString familyOf(const QString &name)
 }
 
 ReportDialogs *g_dialogs = nullptr;
+
+// The longest beginning of a text that is no wider than `width`, without the
+// blanks it would end with.
+QString cutToWidth(const QString &text, const QFontMetricsF &fm, double width)
+{
+    qsizetype fits = 0, wider = text.size();
+    while (wider - fits > 1) {
+        const qsizetype mid = (fits + wider) / 2;
+        if (fm.horizontalAdvance(text.left(mid)) <= width)
+            fits = mid;
+        else
+            wider = mid;
+    }
+    return text.left(fits).trimmed();
+}
 
 } // namespace
 
@@ -137,28 +155,45 @@ void ReportCanvas::draw(const QString &text, double left, double right, Justify 
     if (!m_painter || std::all_of(text.begin(), text.end(), [](QChar c) { return c == u' '; }))
         return; // nothing to see
     const Metrics &m = metrics();
+    const bool column = right > left;
     const double l = left * m_pxPerCm;
     const double r = right * m_pxPerCm;
-    // A name wider than its (left-justified) column is cut at the column's
-    // right edge; numbers and codes are justified right or centred and always
-    // print whole. A left-justified text short enough to fit whatever its
-    // letters is not measured.
-    const bool mayOverflow = justify == Justify::Left && right > left && text.size() * m.maxWidth > r - l;
-    const double w = justify != Justify::Left || mayOverflow ? m.device.horizontalAdvance(text) : 0;
+    // The room a text keeps to: its column, less a gap that keeps it clear of
+    // the next column's text; a print at a position, the page between the
+    // margins on the side it grows to (both sides alike when centred).
+    double room;
+    if (column) {
+        room = r - l - kColumnGap * m_pxPerCm;
+    } else {
+        const double pageLeft = kMargin * m_pxPerCm, pageRight = (kPageWidth - kMargin) * m_pxPerCm;
+        room = justify == Justify::Left    ? pageRight - l
+               : justify == Justify::Right ? l - pageLeft
+                                           : 2 * std::min(l - pageLeft, pageRight - l);
+    }
+    QString shown = text;
+    QFont font = m.font;
+    // A left-justified text short enough to fit whatever its letters is not measured.
+    const bool measured = justify != Justify::Left || text.size() * m.maxWidth > room;
+    double w = measured ? m.device.horizontalAdvance(text) : 0;
+    if (w > room && column && justify == Justify::Left) {
+        // A name wider than its column is cut at the column.
+        shown = cutToWidth(text, m.device, room);
+        w = m.device.horizontalAdvance(shown);
+    } else if (w > room) {
+        // A number, a code, a title or a line is never cut: it is drawn
+        // smaller, so that it fits its room whole.
+        font.setPointSizeF(font.pointSizeF() * room / w * 0.98);
+        w = QFontMetricsF(font, m_device).horizontalAdvance(text);
+    }
     const double x = justify == Justify::Left ? l : justify == Justify::Right ? r - w : (l + r - w) / 2;
     const QPointF at(x, (m_y + m.ascent) * m_pxPerCm);
-    QRectF clip;
-    if (mayOverflow && w > r - l + 0.5) {
-        clip = QRectF(l, m_y * m_pxPerCm, r - l, m.lineSpacing * m_pxPerCm);
-        m_painter->save();
-        m_painter->setClipRect(clip);
-        m_painter->drawText(at, text);
-        m_painter->restore();
-    } else {
-        m_painter->drawText(at, text);
-    }
+    if (font != m.font)
+        m_painter->setFont(font);
+    m_painter->drawText(at, shown);
+    if (font != m.font)
+        m_painter->setFont(m.font);
     if (g_drawnObserver)
-        g_drawnObserver(Drawn{m_page, m.font, at, clip, text, justify != Justify::Left || mayOverflow});
+        g_drawnObserver(Drawn{m_page, font, at, QRectF(), shown, measured});
 }
 
 void ReportCanvas::setDrawnObserverForTests(DrawnObserver observer) { g_drawnObserver = std::move(observer); }
@@ -243,10 +278,10 @@ bool QtReportDialogs::outputOptions(ReportDestination &choice)
     QDialog dlg(QApplication::activeWindow());
     dlg.setObjectName(QStringLiteral("dlg_output_options"));
     dlg.setWindowTitle(QStringLiteral("Output Options"));
-    auto *box = new QGroupBox(QStringLiteral("Report Destination"), &dlg);
-    auto *printer = new QRadioButton(QStringLiteral("Printer"), box);
-    auto *preview = new QRadioButton(QStringLiteral("Preview"), box);
-    auto *file = new QRadioButton(QStringLiteral("File"), box);
+    auto *box = new QGroupBox(QStringLiteral("Destino do relatório"), &dlg);
+    auto *printer = new QRadioButton(QStringLiteral("Impressora"), box);
+    auto *preview = new QRadioButton(QStringLiteral("Visualizar"), box);
+    auto *file = new QRadioButton(QStringLiteral("Arquivo"), box);
     printer->setObjectName(QStringLiteral("rb_printer"));
     preview->setObjectName(QStringLiteral("rb_preview"));
     file->setObjectName(QStringLiteral("rb_file"));
@@ -409,7 +444,7 @@ Report::Outcome Report::execute() const
         break;
     }
     case ReportDestination::File: {
-        QString path = prompts().saveFileName(QStringLiteral("Output Options"), settings().workPath(),
+        QString path = prompts().saveFileName(QStringLiteral("Salvar como"), settings().workPath(),
                                               QStringLiteral("PDF (*.pdf)"));
         if (path.isEmpty())
             return Outcome::Cancelled;

@@ -64,16 +64,19 @@ public:
     void setBold(bool on);
 
     // Tab stops: each print at the next stop fills the next column of the
-    // current line; a new line starts again at the first one. A text wider
-    // than a left-justified column is cut at its right edge; right-justified
-    // and centred texts (amounts, numbers) always print whole.
+    // current line; a new line starts again at the first one. Every text keeps
+    // to its column, a little clear of the column's edge, so that no two texts
+    // of a line touch: a text wider than a left-justified column (a name) is
+    // cut at the column; a right-justified or centred one (an amount, a code,
+    // a title, a line to write on) is never cut but drawn smaller to fit.
     void clearTabs();
     void addTab(double start, double width, Justify justify);
     void saveTabs(int set = 1);
     void restoreTabs(int set = 1);
     void printTab(const QString &text);
 
-    // Prints on the current line: centred on x, starting at x, ending at x.
+    // Prints on the current line: centred on x, starting at x, ending at x; a
+    // text that would run past a margin is drawn smaller to fit the page.
     void printCenter(const QString &text, double x);
     void printLeft(const QString &text, double x);
     void printRight(const QString &text, double x);
@@ -87,8 +90,9 @@ public:
 
     // What the canvas draws, told to an observer (a test, or the bench that
     // draws the same texts with a bare painter): the page, the font, where the
-    // text starts in device pixels, the rectangle it is cut to (empty: none),
-    // and whether its width was measured to place or cut it.
+    // text starts in device pixels, the rectangle it is clipped to (empty:
+    // none; a text too wide is cut or drawn smaller instead), the text as
+    // drawn, and whether its width was measured to place or cut it.
     struct Drawn {
         int page;
         QFont font;

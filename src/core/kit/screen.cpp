@@ -133,6 +133,11 @@ bool Screen::store(ClientDataSet *ds, StoreMode mode, const QString &doneMessage
     const ApplyResult r = ds->store(mode, true, guard);
     if (r.stopped)
         return false;
+    if (r.nothingPending) {
+        // Nothing was stored, so nothing may be said to be.
+        prompts().message(kNothingToStore);
+        return false;
+    }
     // A store whose outcome is not known has said so; its failure message would
     // tell the user to store again what may be stored.
     const QString text = r.ok() ? doneMessage : r.uncertain ? QString() : failMessage;

@@ -45,6 +45,9 @@ struct ScreenDef {
     Screen *(*make)(QWidget *parent);
 };
 
+// What a store button says when there is nothing to store.
+inline const QString kNothingToStore = QStringLiteral("Nada a gravar: não há dados novos ou alterados.");
+
 // The factory of a ScreenDef for a screen class.
 template <typename T> Screen *makeScreen(QWidget *parent) { return new T(parent); }
 
@@ -76,9 +79,11 @@ public:
     // typed into the screen is refused (its message is shown); otherwise the
     // dataset's store in the given mode (its refusals are shown with their
     // reasons), then doneMessage when everything was stored, else failMessage
-    // (empty texts show nothing). Returns whether everything was stored. A guard
-    // runs inside the store's unit (ClientDataSet::store); when it stops the
-    // store nothing is said: the screen says why.
+    // (empty texts show nothing). With no change to store it says so
+    // (kNothingToStore) and neither message. Returns whether changes were
+    // stored, all of them. A guard runs inside the store's unit
+    // (ClientDataSet::store); when it stops the store nothing is said: the
+    // screen says why.
     bool store(ClientDataSet *ds, StoreMode mode, const QString &doneMessage, const QString &failMessage,
                const ClientDataSet::StoreGuard &guard = {});
     // Writes what is typed into the controls bound to ds; when a value typed into

@@ -1,8 +1,11 @@
 #include "core/shell/application.h"
 
+#include <QLibraryInfo>
 #include <QPainter>
 #include <QProxyStyle>
+#include <QPushButton>
 #include <QStyleOptionComplex>
+#include <QTranslator>
 
 #include "core/data/dberror.h"
 #include "core/base/prompts.h"
@@ -46,13 +49,37 @@ private:
 
 } // namespace
 
+QString qtTranslationFile(const QLocale &locale)
+{
+    const QString dir = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    QTranslator probe;
+    if (probe.load(locale, QStringLiteral("qtbase"), QStringLiteral("_"), dir))
+        return probe.filePath();
+    if (probe.load(QLocale(QLocale::Portuguese, QLocale::Brazil), QStringLiteral("qtbase"), QStringLiteral("_"), dir))
+        return probe.filePath();
+    return QString();
+}
+
 Application::Application(int &argc, char **argv) : QApplication(argc, argv)
 {
     setStyle(new BandedScrollBarStyle);
+    // The dialogs the toolkit draws itself speak the office's language; a
+    // machine without the translations shows them in English and works the same.
+    auto *translator = new QTranslator(this);
+    if (const QString file = qtTranslationFile(QLocale::system()); !file.isEmpty() && translator->load(file))
+        installTranslator(translator);
+    else
+        delete translator;
 }
 
 bool Application::notify(QObject *receiver, QEvent *event)
 {
+    // A button does its work once per click: the second click of a double
+    // click (the system sends it as a double click, also when it waited in the
+    // queue while the first click's work ran) does nothing, so that a save, a
+    // run or a send is not made twice.
+    if (event->type() == QEvent::MouseButtonDblClick && qobject_cast<QPushButton *>(receiver))
+        return true;
     try {
         return QApplication::notify(receiver, event);
     } catch (const DbError &e) {

@@ -3,8 +3,14 @@
 // the last net: an error that escapes a handler is shown with its own text in
 // the standard error box instead of ending the program.
 #include <QApplication>
+#include <QLocale>
 
 namespace zub {
+
+// The file of the toolkit's own texts (file, print and question dialogs) for a
+// locale: the system's language where the toolkit is translated into it,
+// Brazilian Portuguese otherwise. Empty when not even that is installed.
+QString qtTranslationFile(const QLocale &locale);
 
 class Application : public QApplication {
 public:

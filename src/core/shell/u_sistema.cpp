@@ -203,29 +203,37 @@ Tf_sistema::Tf_sistema(QWidget *parent) : QMainWindow(parent), m_loginUi(std::ma
     fitToScreen();
 }
 
+WindowPlacement windowPlacement(const QRect &available, const QMargins &frame, const QSize &design)
+{
+    const QRect room = available.marginsRemoved(frame);
+    if (room.width() > design.width() && room.height() > design.height())
+        return {true, room};
+    const int width = std::min(design.width(), room.width());
+    const int height = std::min(design.height(), room.height());
+    return {false, QRect(room.left() + (room.width() - width) / 2, room.top() + (room.height() - height) / 2,
+                         width, height)};
+}
+
 void Tf_sistema::fitToScreen()
 {
-    // A client area of 1404 x 742 under the menu bar where the screen has room
-    // for it, centred on a larger screen; otherwise the whole available area,
-    // with the title bar in sight.
     const QScreen *scr = QMainWindow::screen() ? QMainWindow::screen() : QGuiApplication::primaryScreen();
     const QSize want(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
     if (!scr) {
         resize(want);
         return;
     }
-    const QRect avail = scr->availableGeometry();
     const QMargins frame = isVisible() ? QMargins(geometry().left() - frameGeometry().left(),
                                                   geometry().top() - frameGeometry().top(),
                                                   frameGeometry().right() - geometry().right(),
                                                   frameGeometry().bottom() - geometry().bottom())
                                        : QMargins();
-    const int width = std::min(want.width(), avail.width() - frame.left() - frame.right());
-    const int height = std::min(want.height(), avail.height() - frame.top() - frame.bottom());
-    resize(width, height);
-    const int slackX = avail.width() - width - frame.left() - frame.right();
-    const int slackY = avail.height() - height - frame.top() - frame.bottom();
-    move(avail.left() + std::max(0, slackX / 2), avail.top() + std::max(0, slackY / 2));
+    const WindowPlacement place = windowPlacement(scr->availableGeometry(), frame, want);
+    if (place.maximized && (windowState() & Qt::WindowMaximized))
+        return; // maximised already (before it was shown)
+    // Maximised as large as the screen also where no window manager does it.
+    setGeometry(place.client);
+    if (place.maximized)
+        setWindowState(windowState() | Qt::WindowMaximized);
 }
 
 Tf_sistema::~Tf_sistema()

@@ -10,6 +10,8 @@
 #include <QHash>
 #include <QList>
 #include <QMainWindow>
+#include <QMargins>
+#include <QRect>
 #include <QStackedWidget>
 #include <QString>
 #include <memory>
@@ -43,6 +45,16 @@ public:
 
 // The greeting of the login panel for an hour of the day (0 to 23).
 QString saudacao(int hour);
+
+// Where the main window opens on a screen: maximised where the screen has
+// room for the client area of its design (so that the grids take the whole
+// screen), otherwise that area cut to the room and centred in it. `client` is
+// the client area (without the frame) on the screen.
+struct WindowPlacement {
+    bool maximized = false;
+    QRect client;
+};
+WindowPlacement windowPlacement(const QRect &available, const QMargins &frame, const QSize &design);
 
 class Tf_sistema : public QMainWindow {
     Q_OBJECT
