@@ -1,5 +1,6 @@
 #pragma once
-// The table of screens: one row per page of the main window.
+// The table of screens: one row per page of the main window and per command
+// of its menu.
 #include <QList>
 
 #include "core/kit/screen.h"

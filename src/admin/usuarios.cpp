@@ -24,8 +24,8 @@ const char *kSenhaNaoConfere = "senha atual não confere";
 TUsuarios::TUsuarios(QWidget *parent) : Screen(parent)
 {
     ui.setupUi(this);
-    connect(ui.bt_inclui_user, &QPushButton::clicked, this, &TUsuarios::bt_inclui_userClick);
-    connect(ui.bt_troca_senha, &QPushButton::clicked, this, &TUsuarios::bt_troca_senhaClick);
+    onClick(ui.bt_inclui_user, &TUsuarios::bt_inclui_userClick);
+    onClick(ui.bt_troca_senha, &TUsuarios::bt_troca_senhaClick);
 }
 
 void TUsuarios::activate()

@@ -40,22 +40,16 @@ const QString kFigurasFalharam = QStringLiteral("Os totais das notas não foram 
 TAnaliseFiscal::TAnaliseFiscal(QWidget *parent) : Screen(parent)
 {
     ui.setupUi(this);
-    const auto on = [this](QAbstractButton *b, void (TAnaliseFiscal::*handler)()) {
-        connect(b, &QAbstractButton::clicked, this, [this, handler] {
-            if (isBound())
-                guard([&] { (this->*handler)(); });
-        });
-    };
-    on(ui.bt_lista_emp_acima, &TAnaliseFiscal::bt_lista_emp_acimaClick);
-    on(ui.bt_lista_notas_todas_emp, &TAnaliseFiscal::bt_lista_notas_todas_empClick);
-    on(ui.bt_somatorio, &TAnaliseFiscal::bt_somatorioClick);
-    on(ui.bt_not_pela_zelpa, &TAnaliseFiscal::bt_not_pela_zelpaClick);
-    on(ui.bt_notas_emit_qk, &TAnaliseFiscal::bt_notas_emit_qkClick);
-    on(ui.Button54, &TAnaliseFiscal::Button54Click);
-    on(ui.btn_nota_para_zelpa, &TAnaliseFiscal::btn_nota_para_zelpaClick);
-    on(ui.bt_notas_p_qk, &TAnaliseFiscal::bt_notas_p_qkClick);
-    on(ui.Button16, &TAnaliseFiscal::Button16Click);
-    on(ui.Button32, &TAnaliseFiscal::Button32Click);
+    onClick(ui.bt_lista_emp_acima, &TAnaliseFiscal::bt_lista_emp_acimaClick);
+    onClick(ui.bt_lista_notas_todas_emp, &TAnaliseFiscal::bt_lista_notas_todas_empClick);
+    onClick(ui.bt_somatorio, &TAnaliseFiscal::bt_somatorioClick);
+    onClick(ui.bt_not_pela_zelpa, &TAnaliseFiscal::bt_not_pela_zelpaClick);
+    onClick(ui.bt_notas_emit_qk, &TAnaliseFiscal::bt_notas_emit_qkClick);
+    onClick(ui.Button54, &TAnaliseFiscal::Button54Click);
+    onClick(ui.btn_nota_para_zelpa, &TAnaliseFiscal::btn_nota_para_zelpaClick);
+    onClick(ui.bt_notas_p_qk, &TAnaliseFiscal::bt_notas_p_qkClick);
+    onClick(ui.Button16, &TAnaliseFiscal::Button16Click);
+    onClick(ui.Button32, &TAnaliseFiscal::Button32Click);
     connect(ui.ed_fil_anafis, &QLineEdit::textChanged, this, [this] {
         if (isBound())
             guard([&] { ed_fil_anafisChange(); });
@@ -100,7 +94,7 @@ void TAnaliseFiscal::bindControls()
         return inicio;
     };
     wireInvoicePdf(pdf, {.store = ui.Button40, .zoomIn = ui.Button28, .zoomOut = ui.Button25, .merge = ui.Button45},
-                   bindingScope(), [this](const std::function<void()> &f) { guard(f); });
+                   bindingScope());
 }
 
 void TAnaliseFiscal::activate()

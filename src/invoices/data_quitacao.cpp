@@ -11,9 +11,9 @@ namespace zub {
 TDataQuitacao::TDataQuitacao(QWidget *parent) : Screen(parent)
 {
     ui.setupUi(this);
-    connect(ui.Button19, &QPushButton::clicked, this, [this] { guard([&] { Button19Click(); }); });
-    connect(ui.Button18, &QPushButton::clicked, this, [this] { guard([&] { Button18Click(); }); });
-    connect(ui.Button21, &QPushButton::clicked, this, [this] { guard([&] { Button21Click(); }); });
+    onClick(ui.Button19, &TDataQuitacao::Button19Click);
+    onClick(ui.Button18, &TDataQuitacao::Button18Click);
+    onClick(ui.Button21, &TDataQuitacao::Button21Click);
 }
 
 void TDataQuitacao::bindControls()

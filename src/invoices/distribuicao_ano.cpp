@@ -12,8 +12,8 @@ namespace zub {
 TDistribuicaoAno::TDistribuicaoAno(QWidget *parent) : Screen(parent)
 {
     ui.setupUi(this);
-    connect(ui.Button60, &QPushButton::clicked, this, [this] { guard([&] { Button60Click(); }); });
-    connect(ui.Button59, &QPushButton::clicked, this, [this] { Button59Click(); });
+    onClick(ui.Button60, &TDistribuicaoAno::Button60Click);
+    onClick(ui.Button59, &TDistribuicaoAno::Button59Click);
 }
 
 void TDistribuicaoAno::bindControls()

@@ -39,15 +39,12 @@ const QList<GridColumn> &fiscoColumns()
 TFisco::TFisco(QWidget *parent) : Screen(parent)
 {
     ui.setupUi(this);
-    const auto on = [this](QPushButton *b, void (TFisco::*slot)()) {
-        connect(b, &QPushButton::clicked, this, [this, slot] { guard([&] { (this->*slot)(); }); });
-    };
-    on(ui.bt_todas_fisco, &TFisco::bt_todas_fiscoClick);
-    on(ui.Button55, &TFisco::Button55Click);
-    on(ui.bt_emp_fisco, &TFisco::bt_emp_fiscoClick);
-    on(ui.bt_ed_fisco, &TFisco::bt_ed_fiscoClick);
-    on(ui.Button52, &TFisco::Button52Click);
-    on(ui.Button65, &TFisco::Button65Click);
+    onClick(ui.bt_todas_fisco, &TFisco::bt_todas_fiscoClick);
+    onClick(ui.Button55, &TFisco::Button55Click);
+    onClick(ui.bt_emp_fisco, &TFisco::bt_emp_fiscoClick);
+    onClick(ui.bt_ed_fisco, &TFisco::bt_ed_fiscoClick);
+    onClick(ui.Button52, &TFisco::Button52Click);
+    onClick(ui.Button65, &TFisco::Button65Click);
     connect(ui.chb_a_fisco, &QCheckBox::toggled, this, [this] { adjustColumns(); });
 
     DbGrid *grid = ui.dbg_n_fisco;
@@ -94,7 +91,7 @@ void TFisco::bindControls()
                             .zoomIn = ui.Button71,
                             .zoomOut = ui.Button70,
                             .merge = ui.bt_gera_pdf_fisco},
-                           bindingScope(), [this](const std::function<void()> &f) { guard(f); });
+                           bindingScope());
 }
 
 void TFisco::activate()

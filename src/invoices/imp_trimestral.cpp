@@ -37,8 +37,8 @@ QuarterTotals quarterTotals(const ClientDataSet *trim)
 TImpTrimestral::TImpTrimestral(QWidget *parent) : Screen(parent)
 {
     ui.setupUi(this);
-    connect(ui.Button48, &QPushButton::clicked, this, [this] { guard([&] { Button48Click(); }); });
-    connect(ui.Button44, &QPushButton::clicked, this, [this] { Button44Click(); });
+    onClick(ui.Button48, &TImpTrimestral::Button48Click);
+    onClick(ui.Button44, &TImpTrimestral::Button44Click);
 }
 
 void TImpTrimestral::bindControls()

@@ -376,13 +376,12 @@ void InvoicePdf::merge()
         prompts().openFileName(QStringLiteral("Abrir"), notasFolder(), QString());
 }
 
-InvoicePdf *wireInvoicePdf(const InvoicePdfScreen &screen, const InvoicePdfButtons &buttons, QObject *scope,
-                           const InvoicePdfGuard &guard)
+InvoicePdf *wireInvoicePdf(const InvoicePdfScreen &screen, const InvoicePdfButtons &buttons, QObject *scope)
 {
     auto *pdf = new InvoicePdf(screen, scope);
-    const auto on = [pdf, guard](QAbstractButton *b, void (InvoicePdf::*member)()) {
+    const auto on = [pdf](QAbstractButton *b, void (InvoicePdf::*member)()) {
         if (b)
-            QObject::connect(b, &QAbstractButton::clicked, pdf, [pdf, guard, member] { guard([&] { (pdf->*member)(); }); });
+            onClick(b, pdf, member);
     };
     on(buttons.store, &InvoicePdf::store);
     on(buttons.view, &InvoicePdf::view);
@@ -391,7 +390,7 @@ InvoicePdf *wireInvoicePdf(const InvoicePdfScreen &screen, const InvoicePdfButto
     on(buttons.remove, &InvoicePdf::remove);
     on(buttons.merge, &InvoicePdf::merge);
     if (screen.grid)
-        QObject::connect(screen.grid, &QAbstractItemView::doubleClicked, pdf, [pdf, guard] { guard([&] { pdf->view(); }); });
+        QObject::connect(screen.grid, &QAbstractItemView::doubleClicked, pdf, [pdf] { guard([&] { pdf->view(); }); });
     return pdf;
 }
 

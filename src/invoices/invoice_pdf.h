@@ -115,12 +115,9 @@ struct InvoicePdfButtons {
     QAbstractButton *merge = nullptr;
 };
 
-// Runs one handler the screen's way (an error nobody tried shown in its box).
-using InvoicePdfGuard = std::function<void(const std::function<void()> &)>;
-
 // Makes a screen's InvoicePdf, owned by scope, and connects the buttons and a
-// double click on the screen's grid (which shows the invoice's PDF) to it.
-InvoicePdf *wireInvoicePdf(const InvoicePdfScreen &screen, const InvoicePdfButtons &buttons, QObject *scope,
-                           const InvoicePdfGuard &guard);
+// double click on the screen's grid (which shows the invoice's PDF) to it,
+// each under guard() (core/kit/attempt.h).
+InvoicePdf *wireInvoicePdf(const InvoicePdfScreen &screen, const InvoicePdfButtons &buttons, QObject *scope);
 
 } // namespace zub

@@ -83,24 +83,17 @@ TNotas::TNotas(QWidget *parent) : Screen(parent)
     ui.setupUi(this);
     for (DatePicker *p : {ui.dtp_emissao, ui.dtp_compet, ui.dtp_dt_trab})
         p->setAcceptsEmpty(true);
-    // The handlers work on the data module's lists, which the menu command binds.
-    const auto on = [this](QAbstractButton *b, void (TNotas::*handler)()) {
-        connect(b, &QAbstractButton::clicked, this, [this, handler] {
-            if (isBound())
-                guard([&] { (this->*handler)(); });
-        });
-    };
-    on(ui.bt_busca_notas, &TNotas::bt_busca_notasClick);
-    on(ui.bt_nova_nota, &TNotas::bt_nova_notaClick);
-    on(ui.bt_edita_nota, &TNotas::bt_edita_notaClick);
-    on(ui.bt_inclui_nota, &TNotas::bt_inclui_notaClick);
-    on(ui.bt_deleta_nota, &TNotas::bt_deleta_notaClick);
-    on(ui.bt_busca_vinc, &TNotas::bt_busca_vincClick);
-    on(ui.bt_copia_grade_not, &TNotas::bt_copia_grade_notClick);
-    on(ui.bt_imp_xml, &TNotas::bt_imp_xmlClick);
-    on(ui.bt_imp_xml_prod, &TNotas::bt_imp_xml_prodClick);
+    onClick(ui.bt_busca_notas, &TNotas::bt_busca_notasClick);
+    onClick(ui.bt_nova_nota, &TNotas::bt_nova_notaClick);
+    onClick(ui.bt_edita_nota, &TNotas::bt_edita_notaClick);
+    onClick(ui.bt_inclui_nota, &TNotas::bt_inclui_notaClick);
+    onClick(ui.bt_deleta_nota, &TNotas::bt_deleta_notaClick);
+    onClick(ui.bt_busca_vinc, &TNotas::bt_busca_vincClick);
+    onClick(ui.bt_copia_grade_not, &TNotas::bt_copia_grade_notClick);
+    onClick(ui.bt_imp_xml, &TNotas::bt_imp_xmlClick);
+    onClick(ui.bt_imp_xml_prod, &TNotas::bt_imp_xml_prodClick);
     for (QRadioButton *r : {ui.rd_ret_com, ui.rd_ret_sem, ui.rd_ret_ir})
-        on(r, &TNotas::db_vl_brutoExit);
+        onClick(r, &TNotas::db_vl_brutoExit);
     connect(ui.db_vl_bruto, &QLineEdit::editingFinished, this, [this] {
         if (isBound())
             guard([&] { db_vl_brutoExit(); });
@@ -227,7 +220,6 @@ void TNotas::bindControls()
     connect(d.cds_not, &ClientDataSet::afterScroll, bindingScope(), [this] { cds_notAfterScroll(); });
     connect(ds, &DataSource::dataChange, bindingScope(), [this] { emit pdfViewerOff(); });
 
-    const auto guarded = [this](const std::function<void()> &f) { guard(f); };
     InvoicePdfScreen pdf;
     pdf.screen = this;
     pdf.document = f_sistema ? f_sistema->gt_pdf_nota : nullptr;
@@ -242,7 +234,7 @@ void TNotas::bindControls()
                             .zoomIn = ui.bt_z_in,
                             .zoomOut = ui.bt_z_out,
                             .remove = ui.bt_del_img_nota},
-                           bindingScope(), guarded);
+                           bindingScope());
     connect(this, &TNotas::pdfViewerOff, m_pdf, &InvoicePdf::viewerOff);
 
     // Without the main window's scanner (a screen made on its own) there is nothing to scan from.
@@ -252,12 +244,8 @@ void TNotas::bindControls()
         return;
     m_scan = new InvoiceScan(f_sistema->Twain, ui.LBsources, ui.Image2, d.cds_not, bindingScope());
     InvoiceScan *scan = m_scan;
-    connect(ui.bt_escanear, &QAbstractButton::clicked, scan, [scan, guarded] {
-        guarded([&] { scan->BtnScanWithoutDialogClick(); });
-    });
-    connect(ui.bt_busca_escaner, &QAbstractButton::clicked, scan, [scan, guarded] {
-        guarded([&] { scan->BtnReloadSourcesClick(); });
-    });
+    onClick(ui.bt_escanear, scan, &InvoiceScan::BtnScanWithoutDialogClick);
+    onClick(ui.bt_busca_escaner, scan, &InvoiceScan::BtnReloadSourcesClick);
 }
 
 // ---------------------------------------------------------------- set-up and search

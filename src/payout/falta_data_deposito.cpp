@@ -14,8 +14,8 @@ namespace zub {
 TFaltaDataDeposito::TFaltaDataDeposito(QWidget *parent) : Screen(parent)
 {
     ui.setupUi(this);
-    connect(ui.bt_falta_dep, &QPushButton::clicked, this, &TFaltaDataDeposito::bt_falta_depClick);
-    connect(ui.bt_cg_falta_dep, &QPushButton::clicked, this, &TFaltaDataDeposito::bt_cg_falta_depClick);
+    onClick(ui.bt_falta_dep, &TFaltaDataDeposito::bt_falta_depClick);
+    onClick(ui.bt_cg_falta_dep, &TFaltaDataDeposito::bt_cg_falta_depClick);
 }
 
 void TFaltaDataDeposito::bindControls()

@@ -29,11 +29,11 @@ TGeraDepositos::TGeraDepositos(QWidget *parent)
     connect(ui.dtp_trab, &DatePicker::dateChanged, this, [this] { guard([&] { dtp_trabChange(); }); });
     connect(ui.dtp_deposito, &DatePicker::dateChanged, this, &TGeraDepositos::dtp_depositoChange);
     connect(ui.chb_dt_sol, &QCheckBox::toggled, this, [this] { guard([&] { chb_dt_solClick(); }); });
-    connect(ui.bt_gera_lista_dep, &QPushButton::clicked, this, &TGeraDepositos::bt_gera_lista_depClick);
-    connect(ui.bt_gera_relat_dep_imp, &QPushButton::clicked, this, &TGeraDepositos::bt_gera_relat_dep_impClick);
-    connect(ui.bt_gera_relat_dep_pdf, &QPushButton::clicked, this, &TGeraDepositos::bt_gera_relat_dep_pdfClick);
-    connect(ui.Button46, &QPushButton::clicked, this, &TGeraDepositos::Button46Click);
-    connect(ui.Button39, &QPushButton::clicked, this, &TGeraDepositos::Button39Click);
+    onClick(ui.bt_gera_lista_dep, &TGeraDepositos::bt_gera_lista_depClick);
+    onClick(ui.bt_gera_relat_dep_imp, &TGeraDepositos::bt_gera_relat_dep_impClick);
+    onClick(ui.bt_gera_relat_dep_pdf, &TGeraDepositos::bt_gera_relat_dep_pdfClick);
+    onClick(ui.Button46, &TGeraDepositos::Button46Click);
+    onClick(ui.Button39, &TGeraDepositos::Button39Click);
     connectMailOutputs();
 }
 

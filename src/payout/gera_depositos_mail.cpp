@@ -19,10 +19,10 @@ namespace zub {
 void TGeraDepositos::connectMailOutputs()
 {
     connect(ui.dbg_gera_ret, &QAbstractItemView::doubleClicked, this, &TGeraDepositos::dbg_gera_retDblClick);
-    connect(ui.bt_sol_not_ger, &QPushButton::clicked, this, &TGeraDepositos::bt_sol_not_gerClick);
-    connect(ui.bt_sol_not_ext, &QPushButton::clicked, this, &TGeraDepositos::bt_sol_not_extClick);
-    connect(ui.bt_relatorio, &QPushButton::clicked, this, &TGeraDepositos::bt_relatorioClick);
-    connect(ui.bt_lan_not_ger, &QPushButton::clicked, this, &TGeraDepositos::bt_lan_not_gerClick);
+    onClick(ui.bt_sol_not_ger, &TGeraDepositos::bt_sol_not_gerClick);
+    onClick(ui.bt_sol_not_ext, &TGeraDepositos::bt_sol_not_extClick);
+    onClick(ui.bt_relatorio, &TGeraDepositos::bt_relatorioClick);
+    onClick(ui.bt_lan_not_ger, &TGeraDepositos::bt_lan_not_gerClick);
 }
 
 void TGeraDepositos::dbg_gera_retDblClick(const QModelIndex &index)

@@ -37,10 +37,10 @@ TMailLog::TMailLog(QWidget *parent) : Screen(parent)
     resend->setObjectName("Reenviaremail1");
     connect(resend, &QAction::triggered, this, &TMailLog::Reenviaremail1Click);
 
-    connect(ui.Button31, &QPushButton::clicked, this, &TMailLog::Button31Click);
-    connect(ui.bt_limpa_busca_mail, &QPushButton::clicked, this, &TMailLog::bt_limpa_busca_mailClick);
-    connect(ui.bt_atualizar_mail, &QPushButton::clicked, this, &TMailLog::bt_atualizar_mailClick);
-    connect(ui.Button10, &QPushButton::clicked, this, &TMailLog::Reenviaremail1Click);
+    onClick(ui.Button31, &TMailLog::Button31Click);
+    onClick(ui.bt_limpa_busca_mail, &TMailLog::bt_limpa_busca_mailClick);
+    onClick(ui.bt_atualizar_mail, &TMailLog::bt_atualizar_mailClick);
+    onClick(ui.Button10, &TMailLog::Reenviaremail1Click);
     connect(ui.dbg_mail, &QAbstractItemView::doubleClicked, this, &TMailLog::dbg_mailDblClick);
     ui.dbg_mail->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(ui.dbg_mail, &QWidget::customContextMenuRequested, this,

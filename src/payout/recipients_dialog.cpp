@@ -8,6 +8,7 @@
 #include <QScreen>
 
 #include "core/base/prompts.h"
+#include "core/kit/attempt.h"
 
 namespace zub {
 
@@ -23,9 +24,9 @@ constexpr int kAroundTheList = 170;
 void RecipientsDialog::setParts(const Parts &parts)
 {
     m_parts = parts;
-    connect(parts.markAll, &QPushButton::clicked, this, &RecipientsDialog::bt_chbox_trueClick);
-    connect(parts.unmarkAll, &QPushButton::clicked, this, &RecipientsDialog::bt_chbox_falseClick);
-    connect(parts.send, &QPushButton::clicked, this, &RecipientsDialog::send);
+    onClick(parts.markAll, this, &RecipientsDialog::bt_chbox_trueClick);
+    onClick(parts.unmarkAll, this, &RecipientsDialog::bt_chbox_falseClick);
+    onClick(parts.send, this, &RecipientsDialog::send);
     // Enter sends, as the button the eye ends on says.
     parts.send->setDefault(true);
 }
@@ -42,7 +43,7 @@ QList<int> RecipientsDialog::choose(const QStringList &captions)
         auto *box = new QCheckBox(captions[k], page);
         box->setObjectName(QStringLiteral("chb_%1").arg(k));
         box->setChecked(true);
-        connect(box, &QCheckBox::clicked, this, &RecipientsDialog::ChBox);
+        onClick(box, this, &RecipientsDialog::ChBox);
         m_boxes << box;
     }
     // The program's own font size; a column as tall as the screen has room for.

@@ -35,7 +35,7 @@ Tdiscri_dep::Tdiscri_dep(QWidget *parent) : QDialog(parent)
                                    {"obs_zub", QString(), 150}});
     ui.dbg_discri_dep->setReadOnly(true);
     connect(ui.chb_retira_data_dep, &QCheckBox::toggled, this, &Tdiscri_dep::chb_retira_data_depClick);
-    connect(ui.bt_alter_data_dep, &QPushButton::clicked, this, &Tdiscri_dep::bt_alter_data_depClick);
+    onClick(ui.bt_alter_data_dep, this, &Tdiscri_dep::bt_alter_data_depClick);
 }
 
 void Tdiscri_dep::showRows()

@@ -10,8 +10,8 @@ namespace zub {
 TBancoCad::TBancoCad(QWidget *parent) : Screen(parent)
 {
     ui.setupUi(this);
-    connect(ui.bt_novo_banco, &QPushButton::clicked, this, &TBancoCad::bt_novo_bancoClick);
-    connect(ui.bt_insere_alt_banco, &QPushButton::clicked, this, &TBancoCad::bt_insere_alt_bancoClick);
+    onClick(ui.bt_novo_banco, &TBancoCad::bt_novo_bancoClick);
+    onClick(ui.bt_insere_alt_banco, &TBancoCad::bt_insere_alt_bancoClick);
 }
 
 void TBancoCad::bindControls()

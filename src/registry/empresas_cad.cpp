@@ -14,8 +14,8 @@ TEmpresasCad::TEmpresasCad(QWidget *parent)
     : Screen(parent)
 {
     ui.setupUi(this);
-    connect(ui.bt_inclui_emp, &QPushButton::clicked, this, &TEmpresasCad::bt_inclui_empClick);
-    connect(ui.bt_valida_cad_emp, &QPushButton::clicked, this, &TEmpresasCad::bt_valida_cad_empClick);
+    onClick(ui.bt_inclui_emp, &TEmpresasCad::bt_inclui_empClick);
+    onClick(ui.bt_valida_cad_emp, &TEmpresasCad::bt_valida_cad_empClick);
 }
 
 void TEmpresasCad::bindControls()

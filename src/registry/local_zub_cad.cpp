@@ -15,8 +15,8 @@ TLocalZub::TLocalZub(QWidget *parent)
     : Screen(parent)
 {
     ui.setupUi(this);
-    connect(ui.bt_inclui_loc_zub, &QPushButton::clicked, this, &TLocalZub::bt_inclui_loc_zubClick);
-    connect(ui.bt_salva_local, &QPushButton::clicked, this, &TLocalZub::bt_salva_localClick);
+    onClick(ui.bt_inclui_loc_zub, &TLocalZub::bt_inclui_loc_zubClick);
+    onClick(ui.bt_salva_local, &TLocalZub::bt_salva_localClick);
 }
 
 void TLocalZub::bindControls()

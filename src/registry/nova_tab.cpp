@@ -22,7 +22,7 @@ TNovaTab::TNovaTab(QWidget *parent)
     : Screen(parent)
 {
     ui.setupUi(this);
-    connect(ui.bt_cria_comp, &QPushButton::clicked, this, [this] { guard([&] { bt_cria_compClick(); }); });
+    onClick(ui.bt_cria_comp, &TNovaTab::bt_cria_compClick);
 }
 
 void TNovaTab::activate()

@@ -33,10 +33,10 @@ TProfCadastro::TProfCadastro(QWidget *parent)
     for (int i = 0; i <= 9; ++i)
         ui.dbc_nivel_prof->addItem(QString::number(i));
 
-    connect(ui.bt_novo_prof, &QPushButton::clicked, this, &TProfCadastro::bt_novo_profClick);
-    connect(ui.BT_GERA_SENHA_CAD, &QPushButton::clicked, this, &TProfCadastro::BT_GERA_SENHA_CADClick);
-    connect(ui.BT_VER_CPF_CAD, &QPushButton::clicked, this, &TProfCadastro::BT_VER_CPF_CADClick);
-    connect(ui.bt_inclui_prof, &QPushButton::clicked, this, &TProfCadastro::bt_inclui_profClick);
+    onClick(ui.bt_novo_prof, &TProfCadastro::bt_novo_profClick);
+    onClick(ui.BT_GERA_SENHA_CAD, &TProfCadastro::BT_GERA_SENHA_CADClick);
+    onClick(ui.BT_VER_CPF_CAD, &TProfCadastro::BT_VER_CPF_CADClick);
+    onClick(ui.bt_inclui_prof, &TProfCadastro::bt_inclui_profClick);
 }
 
 ClientDataSet *TProfCadastro::prof() const { return registryData().cds_cad_prof; }

@@ -32,14 +32,11 @@ TVisuTabela::TVisuTabela(QWidget *parent)
     ui.dbg_visu_tab->setTitleSort(true);
     forceUpperCase(ui.dbe_nome_proc_visu);
 
-    const auto button = [this](QPushButton *b, void (TVisuTabela::*handler)()) {
-        connect(b, &QPushButton::clicked, this, [this, handler] { guard([&] { (this->*handler)(); }); });
-    };
-    button(ui.bt_visu_tab, &TVisuTabela::bt_visu_tabClick);
-    button(ui.bt_novo_proc, &TVisuTabela::bt_novo_procClick);
-    button(ui.bt_altera_visu, &TVisuTabela::bt_altera_visuClick);
-    button(ui.Button9, &TVisuTabela::Button9Click);
-    button(ui.bt_co_visu_tab, &TVisuTabela::bt_co_visu_tabClick);
+    onClick(ui.bt_visu_tab, &TVisuTabela::bt_visu_tabClick);
+    onClick(ui.bt_novo_proc, &TVisuTabela::bt_novo_procClick);
+    onClick(ui.bt_altera_visu, &TVisuTabela::bt_altera_visuClick);
+    onClick(ui.Button9, &TVisuTabela::Button9Click);
+    onClick(ui.bt_co_visu_tab, &TVisuTabela::bt_co_visu_tabClick);
 }
 
 ClientDataSet *TVisuTabela::vis() const { return registryData().cds_vis; }

@@ -6,6 +6,9 @@
 #include <QDir>
 #include <QHash>
 #include <QHeaderView>
+#include <QMap>
+#include <QMenu>
+#include <QMenuBar>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QTimer>
@@ -56,12 +59,82 @@ TEST_F(MainWindowTest, GreetingFollowsTheHourOfTheClock)
     }
 }
 
+TEST_F(MainWindowTest, TheMenuOffersItsCommandsInOrderWithTheirCaptions)
+{
+    struct Top {
+        const char *name, *caption;
+        QList<QPair<QString, QString>> items; // none: a command of the bar itself
+    };
+    const Top expected[] = {
+        {"Opes1",
+         "Produção",
+         {{"Lanarproduo1", "1 - Lançar produção (tavolu - ambulatorio e cirurgioes 5 andar do KTWD)"},
+          {"lancaprodanest", "2 - Lançar produção dos anestesistas(itavolu - colono - bloco )"},
+          {"lancaprodplant", "3 - Lancar produção (plantonista)"},
+          {"Consultarprod", "4 - Consultar produção"},
+          {"consultarend", "5 - Consulta de Rendimentos"}}},
+        {"Pagamento1",
+         "Repasse",
+         {{"Gerarpagamento1", "Gerar lista para depositos"},
+          {"Faltadatadedepsito1", "Falta data de depósito"},
+          {"Notas_solicitadas1", "Notas solicitadas por e-mail"}}},
+        {"Cadastro1",
+         "Empresas",
+         {{"deempresas1", "Cadastro"},
+          {"Notas_fiscais", "Lançar Notas Fiscais"},
+          {"pn_quita", "Incluir data de quitação de nota"},
+          {"Listaultimasnotaslanadas1", "Lista ultimas notas lançadas"},
+          {"Anlisefiscal1", "Análise fiscal"},
+          {"Lanarimpostospagos1", "Lançar impostos pagos"},
+          {"calc_nota", "Cálculo da nota"},
+          {"I1", "Calculo de imposto trimestral"},
+          {"Lucrodoano1", "Distribuição do ano"}}},
+        {"P1",
+         "Profissionais",
+         {{"Cadastro", "Incluir/alterar cadastro médico"},
+          {"Alterarcadastromdico1", "Consultar / Alterar cadastro médico"},
+          {"Listaprofissionais1", "Lista profissionais por empresa"},
+          {"Listaprofissionaisporempresa1", "Lista profissionais por especialidade"},
+          {"Listadeprofissionaisdocorpoclnico1", "Lista de profissionais do corpo clínico"},
+          {"ListadealteraodocorpoclinicoparaCRM1", "Lista de alteração do corpo clinico para CRM"},
+          {"Alterardadosdosprofissionaisporempresa1", "Alterar dados dos profissionais por empresa"},
+          {"DadosProfissionais1", "Dados de Um profissional"},
+          {"Corrigirdadosdeumprofissional1", "Corrigir empresa do profissional no zubernacolo"}}},
+        {"Locaisdezubernacolo1",
+         "Locais de zubernacolo",
+         {{"Incluirlocaldaatividadel1", "Gerenciamento de local da atividade"}}},
+        {"Bancos1", "Bancos", {}},
+        {"Tabela",
+         "Tabelas PVN",
+         {{"Visualizartabela1", "Visualizar e Alterar tabelas"},
+          {"Criartabelacomnovacompetencia1", "Criar tabela com nova competencia"}}},
+        {"Verses1", "Versões", {{"Historicodeverses1", "Historico de versões"}, {"Sair1", "Sair"}}},
+        {"Usuarios1", "Usuarios", {}},
+        {"fisc1", "fiscalizacao", {}},
+    };
+    const QList<QAction *> bar = win->menuBar()->actions();
+    ASSERT_EQ(bar.size(), int(std::size(expected)));
+    for (int i = 0; i < bar.size(); ++i) {
+        const Top &top = expected[i];
+        SCOPED_TRACE(top.name);
+        EXPECT_EQ(bar[i]->objectName(), top.name);
+        EXPECT_EQ(bar[i]->text(), top.caption);
+        QList<QPair<QString, QString>> items;
+        if (const QMenu *menu = bar[i]->menu()) {
+            EXPECT_EQ(menu->objectName(), top.name);
+            for (const QAction *a : menu->actions())
+                items << qMakePair(a->objectName(), a->text());
+        }
+        EXPECT_EQ(items, top.items);
+    }
+}
+
 TEST_F(MainWindowTest, EveryMenuCommandBringsItsPageToTheFront)
 {
     show();
     login("admin", zubtest::demoAdminPassword());
-    struct Case { const char *action, *panel; };
-    const Case cases[] = {
+    // Which page each command shows.
+    const QMap<QString, QString> expected = {
         {"Lanarproduo1", "pn_lancar_producao"},
         {"lancaprodanest", "pn_lancar_prod_anest_5and"},
         {"lancaprodplant", "pn_lanca_prod_plantoes"},
@@ -98,24 +171,27 @@ TEST_F(MainWindowTest, EveryMenuCommandBringsItsPageToTheFront)
     ASSERT_NE(stack, nullptr);
     // Nothing but the login panel is made before the first menu command.
     EXPECT_EQ(stack->count(), 1);
-    QHash<QString, QString> titles;
-    for (const zub::ScreenDef &d : zub::screenTable())
-        titles.insert(d.panel, QString::fromUtf8(d.title));
-    for (const Case &c : cases) {
-        auto *a = child<QAction>(c.action);
-        ASSERT_NE(a, nullptr);
-        EXPECT_TRUE(a->isVisible()) << c.action;
-        a->trigger();
-        EXPECT_EQ(win->currentPanel(), c.panel) << c.action;
-        zub::Screen *page = win->screen(c.panel);
-        ASSERT_NE(page, nullptr) << c.panel;
-        EXPECT_TRUE(page->isVisibleTo(win.get())) << c.panel;
+    // Every row's page through its command, as a user opens it.
+    QMap<QString, QString> opened;
+    for (const zub::ScreenDef &d : zub::screenTable()) {
+        const zub::MenuCommand &c = d.command;
+        if (!d.panel || !c.menu || c.offer == zub::MenuCommand::Never)
+            continue;
+        const char *command = c.item ? c.item : c.menu;
+        SCOPED_TRACE(command);
+        openMenuItem(command);
+        opened.insert(command, win->currentPanel());
+        EXPECT_EQ(win->currentPanel(), d.panel);
+        zub::Screen *page = win->screen(d.panel);
+        ASSERT_NE(page, nullptr);
+        EXPECT_TRUE(page->isVisibleTo(win.get()));
         // The title is the table's, shown at the page's top.
-        EXPECT_EQ(page->title(), titles.value(c.panel)) << c.panel;
-        if (auto *label = page->findChild<QLabel *>(QStringLiteral("lb_titulo_") + c.panel)) {
-            EXPECT_EQ(label->text(), titles.value(c.panel)) << c.panel;
+        EXPECT_EQ(page->title(), QString::fromUtf8(d.title));
+        if (auto *label = page->findChild<QLabel *>(QStringLiteral("lb_titulo_") + d.panel)) {
+            EXPECT_EQ(label->text(), QString::fromUtf8(d.title));
         }
     }
+    EXPECT_EQ(opened, expected);
     // "Cálculo da nota" does nothing; the hidden item is never offered.
     child<QAction>("calc_nota")->trigger();
     EXPECT_EQ(win->currentPanel(), "pn_fisco");
@@ -123,13 +199,74 @@ TEST_F(MainWindowTest, EveryMenuCommandBringsItsPageToTheFront)
 
     // One page per panel shown, each under its own name; the panels no command
     // shows are in the table but never made.
-    EXPECT_EQ(stack->count(), 1 + int(std::size(cases)));
+    EXPECT_EQ(stack->count(), 1 + int(expected.size()));
     EXPECT_EQ(win->panelNames().size(), 37);
     for (const char *never : {"pn_doc", "Panel2", "pn_calculo_nota", "pn_lista_pag", "pn_prof_cons_alt"}) {
         EXPECT_TRUE(win->panelNames().contains(never)) << never;
         EXPECT_EQ(win->screen(never), nullptr) << never;
     }
     EXPECT_TRUE(prompts->errors.isEmpty()) << prompts->errors.join('\n').toStdString();
+}
+
+// A table of screens with a fault in one row: the fault names that row, and
+// the program stops at start whatever the build.
+zub::ScreenDef bareRow(const char *panel, zub::MenuCommand command)
+{
+    return {panel, "Título", command, "registry", nullptr};
+}
+
+TEST(ScreenTableTest, TheProgramsTableIsSoundAndEachFaultNamesItsRow)
+{
+    const QList<zub::ScreenDef> table = zub::screenTable();
+    EXPECT_EQ(zub::screenTableFaults(table), QStringList());
+    const QString next = QString::number(table.size() + 1);
+    struct Case {
+        zub::ScreenDef row;
+        QString fault;
+    };
+    const Case cases[] = {
+        {bareRow("pn_novo", {"Opes9", "Novo1", "Novo"}), "(panel pn_novo, item Novo1): unknown top menu Opes9"},
+        {bareRow("pn_novo", {"Opes1", "Lanarproduo1", "Outro"}), "(panel pn_novo, item Lanarproduo1): the item name "
+                                                                 "is taken twice"},
+        {bareRow("pn_novo", {"Opes1", "Tabela", "Outro"}), "(panel pn_novo, item Tabela): the item name is taken twice"},
+        {bareRow("pn_notas", {"Opes1", "Novo1", "Novo"}), "(panel pn_notas, item Novo1): the panel is named twice"},
+        {bareRow("pn_login", {}), "(panel pn_login, item none): the panel is named twice"},
+        {bareRow("pn_novo", {"Opes1", "Novo1"}), "(panel pn_novo, item Novo1): an item of the top menu Opes1 needs its "
+                                                 "name and its caption"},
+        {bareRow("pn_novo", {"Opes1"}), "(panel pn_novo, item Opes1): an item of the top menu Opes1 needs its name "
+                                        "and its caption"},
+        {bareRow("pn_novo", {"Bancos1", "Novo1", "Novo"}), "(panel pn_novo, item Novo1): the top menu Bancos1 is a "
+                                                           "command itself and holds no items"},
+        {bareRow("pn_novo", {"Bancos1"}), "(panel pn_novo, item Bancos1): the command Bancos1 is given twice"},
+        {{nullptr, nullptr, {}, "registry", zub::makeScreen<zub::Screen>}, "(panel none, item none): a screen without "
+                                                                           "a panel"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.fault.toStdString());
+        QList<zub::ScreenDef> wrong = table;
+        wrong << c.row;
+        EXPECT_EQ(zub::screenTableFaults(wrong), QStringList("row " + next + " " + c.fault));
+    }
+    // The login's level rules name items of "Produção": a table without one is refused.
+    QList<zub::ScreenDef> without;
+    for (const zub::ScreenDef &d : table)
+        if (qstrcmp(d.command.item, "consultarend") != 0)
+            without << d;
+    EXPECT_EQ(zub::screenTableFaults(without),
+              QStringList("no row gives the item consultarend that the login's level rules name"));
+}
+
+TEST(ScreenTableDeathTest, AWrongTableStopsTheProgramAtStart)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    QList<zub::ScreenDef> wrong = zub::screenTable();
+    wrong << bareRow("pn_novo", {"Opes9", "Novo1", "Novo"});
+    EXPECT_DEATH(
+        {
+            zub::Tf_sistema window;
+            window.setScreens(wrong);
+        },
+        "unknown top menu Opes9");
 }
 
 TEST_F(MainWindowTest, VersionHistoryListsThisProgramsRowsAndRereadsThem)
@@ -227,10 +364,10 @@ TEST_F(MainWindowTest, EveryBuiltScreenFitsSmallScreensAndGivesALargeOneToItsGri
         SCOPED_TRACE(size.width());
         win->resize(size);
         for (const zub::ScreenDef &s : zub::screenTable()) {
-            if (!s.make || !s.action)
+            if (!s.make || !s.command.menu)
                 continue;
             SCOPED_TRACE(s.panel);
-            openMenuItem(s.action);
+            openMenuItem(s.command.item ? s.command.item : s.command.menu);
             prompts->clear();
             QApplication::processEvents();
             auto *area = win->findChild<QScrollArea *>("sa_paineis");

@@ -2,8 +2,9 @@
 // Screen: one full-window page of the main window (a "panel"). A page is made by
 // the first menu command that shows it and then kept alive, so it keeps its
 // contents while another is in front. Its fixed layout comes from a Qt Designer
-// form; code builds only what repeats or is made at run time. Its panel name and
-// title come from the table of screens (ScreenDef), written there once.
+// form; code builds only what repeats or is made at run time. Its panel name,
+// its title and its menu command come from the table of screens (ScreenDef),
+// written there once.
 //
 // The menu command that brings a screen to the front calls open(): the screen
 // binds its controls to the data module in force (bindControls, once per data
@@ -34,15 +35,31 @@ class ListChooser;
 
 class Screen;
 
-// One row of the table of screens: everything the main window needs to offer a
-// screen. The menu, the pages and the titles all come from the table.
+// A command of the main menu: the top menu it stands in, its item and its
+// caption. The top menus are the main window's; each row of the table of
+// screens that has a command puts it into its top menu after the commands of
+// the rows above it, so the table's order is the menu's order.
+struct MenuCommand {
+    enum Offer { ByLogin, Never };
+    const char *menu = nullptr;    // objectName of the top menu ("Opes1"); nullptr: no command
+    const char *item = nullptr;    // objectName of the item ("Lanarproduo1"); nullptr where the
+                                   // top menu is a command itself ("Bancos1")
+    const char *caption = nullptr; // the item's caption, in UTF-8
+    Offer offer = ByLogin;         // ByLogin: offered as the login's level says; Never: never offered
+};
+
+// One row of the table of screens: a page of the main window, the menu command
+// that shows it, or both. The menu's commands, the pages and their titles all
+// come from the table (see Tf_sistema::setScreens for what a row must hold).
 struct ScreenDef {
-    const char *panel;  // the page's objectName ("pn_local_zub")
-    const char *title;  // shown at the page's top, in UTF-8
-    const char *action; // objectName of the menu command that shows it; nullptr: none
-    const char *group;  // the group folder the screen lives in ("registry")
+    const char *panel;   // the page's objectName ("pn_local_zub"); nullptr: a command without a page
+    const char *title;   // shown at the page's top, in UTF-8
+    MenuCommand command; // the menu command that shows the page ({}: none)
+    const char *group;   // the group folder the screen lives in ("registry")
     // Makes the page; nullptr for a screen that shows only its title.
     Screen *(*make)(QWidget *parent);
+    // What a command without a page does; nullptr: nothing.
+    void (*run)() = nullptr;
 };
 
 // What a store button says when there is nothing to store.
@@ -120,14 +137,13 @@ protected:
     // An object whose connections belong to the bindings (dropped with them).
     QObject *bindingScope();
 
-    // Runs a handler body: an unguarded database or file error is shown in the
-    // standard error box (its cause first, the server's own text after it)
-    // instead of ending the program. Work the handler names is tried with
-    // attempt() (core/kit/attempt.h).
-    template <typename F> void guard(F &&body);
-    // Runs a handler of the screen when a button is clicked, under guard(),
-    // once the screen is bound (handlers work on the data module's lists).
+    // Runs a handler of the screen each time a button is clicked, under guard()
+    // (core/kit/attempt.h), once the screen is bound (handlers work on the data
+    // module's lists): onClick(ui.bt_grava, &TExample::bt_gravaClick).
     template <typename S> void onClick(QAbstractButton *button, void (S::*handler)());
+    // The same for a handler of a helper the screen makes (a viewer, a scanner's
+    // controls); the connection goes with the helper.
+    template <typename R, typename H> void onClick(QAbstractButton *button, R *helper, void (H::*handler)());
 
 private:
     void dropBindings();
@@ -142,21 +158,16 @@ private:
     QList<QPointer<QObject>> m_bindings;
 };
 
-template <typename F> void Screen::guard(F &&body)
-{
-    try {
-        body();
-    } catch (const std::exception &e) {
-        showFailure(QString(), e);
-    }
-}
-
 template <typename S> void Screen::onClick(QAbstractButton *button, void (S::*handler)())
 {
-    S *self = static_cast<S *>(this);
-    connect(button, &QAbstractButton::clicked, this, [this, self, handler] {
+    onClick(button, static_cast<S *>(this), handler);
+}
+
+template <typename R, typename H> void Screen::onClick(QAbstractButton *button, R *helper, void (H::*handler)())
+{
+    connect(button, &QAbstractButton::clicked, helper, [this, helper, handler] {
         if (isBound())
-            guard([&] { (self->*handler)(); });
+            guard([&] { (helper->*handler)(); });
     });
 }
 

@@ -9,10 +9,10 @@
 #include <QPdfDocument>
 #include <QScreen>
 #include <QScrollArea>
+#include <QSet>
 #include <QStackedWidget>
 #include <QTimer>
 #include <algorithm>
-#include <vector>
 
 #include "core/shell/accesslog.h"
 #include "core/base/appversion.h"
@@ -35,85 +35,36 @@ Tf_sistema *f_sistema = nullptr;
 
 namespace {
 
-// One command of the main menu: the item's name and its caption. Which page a
-// command shows is the table of screens' to say (an item that no row names
-// does nothing).
-struct MenuItemDef {
-    const char *name;
-    const char *caption;
-};
-
-// A top menu: either a menu of items or, without items, a command itself.
+// A top menu of the menu bar: a menu of the items that the table of screens
+// puts into it, or a command of the bar itself, which one row of the table
+// gives its page.
 struct TopMenuDef {
     const char *name;
     const char *caption;
-    std::vector<MenuItemDef> items;
+    bool command = false;
+};
+constexpr bool kCommandItself = true;
+
+const TopMenuDef kTopMenus[] = {
+    {"Opes1", "Produção"},
+    {"Pagamento1", "Repasse"},
+    {"Cadastro1", "Empresas"},
+    {"P1", "Profissionais"},
+    {"Locaisdezubernacolo1", "Locais de zubernacolo"},
+    {"Bancos1", "Bancos", kCommandItself},
+    {"Tabela", "Tabelas PVN"},
+    {"Verses1", "Versões"},
+    {"Usuarios1", "Usuarios", kCommandItself},
+    {"fisc1", "fiscalizacao", kCommandItself},
 };
 
-const TopMenuDef kMenu[] = {
-    {"Opes1",
-     "Produção",
-     {
-         {"Lanarproduo1", "1 - Lançar produção (tavolu - ambulatorio e cirurgioes 5 andar do KTWD)"},
-         {"lancaprodanest", "2 - Lançar produção dos anestesistas(itavolu - colono - bloco )"},
-         {"lancaprodplant", "3 - Lancar produção (plantonista)"},
-         {"Consultarprod", "4 - Consultar produção"},
-         {"consultarend", "5 - Consulta de Rendimentos"},
-     }},
-    {"Pagamento1",
-     "Repasse",
-     {
-         {"Gerarpagamento1", "Gerar lista para depositos"},
-         {"Faltadatadedepsito1", "Falta data de depósito"},
-         {"Notas_solicitadas1", "Notas solicitadas por e-mail"},
-     }},
-    {"Cadastro1",
-     "Empresas",
-     {
-         {"deempresas1", "Cadastro"},
-         {"Notas_fiscais", "Lançar Notas Fiscais"},
-         {"pn_quita", "Incluir data de quitação de nota"},
-         {"Listaultimasnotaslanadas1", "Lista ultimas notas lançadas"},
-         {"Anlisefiscal1", "Análise fiscal"},
-         {"Lanarimpostospagos1", "Lançar impostos pagos"},
-         {"calc_nota", "Cálculo da nota"},
-         {"I1", "Calculo de imposto trimestral"},
-         {"Lucrodoano1", "Distribuição do ano"},
-     }},
-    {"P1",
-     "Profissionais",
-     {
-         {"Cadastro", "Incluir/alterar cadastro médico"},
-         {"Alterarcadastromdico1", "Consultar / Alterar cadastro médico"},
-         {"Listaprofissionais1", "Lista profissionais por empresa"},
-         {"Listaprofissionaisporempresa1", "Lista profissionais por especialidade"},
-         {"Listadeprofissionaisdocorpoclnico1", "Lista de profissionais do corpo clínico"},
-         {"ListadealteraodocorpoclinicoparaCRM1", "Lista de alteração do corpo clinico para CRM"},
-         {"Alterardadosdosprofissionaisporempresa1", "Alterar dados dos profissionais por empresa"},
-         {"DadosProfissionais1", "Dados de Um profissional"},
-         {"Corrigirdadosdeumprofissional1", "Corrigir empresa do profissional no zubernacolo"},
-     }},
-    {"Locaisdezubernacolo1",
-     "Locais de zubernacolo",
-     {
-         {"Incluirlocaldaatividadel1", "Gerenciamento de local da atividade"},
-     }},
-    {"Bancos1", "Bancos", {}},
-    {"Tabela",
-     "Tabelas PVN",
-     {
-         {"Visualizartabela1", "Visualizar e Alterar tabelas"},
-         {"Criartabelacomnovacompetencia1", "Criar tabela com nova competencia"},
-     }},
-    {"Verses1",
-     "Versões",
-     {
-         {"Historicodeverses1", "Historico de versões"},
-         {"Sair1", "Sair"},
-     }},
-    {"Usuarios1", "Usuarios", {}},
-    {"fisc1", "fiscalizacao", {}},
-};
+const TopMenuDef *topMenu(const char *name)
+{
+    for (const TopMenuDef &top : kTopMenus)
+        if (qstrcmp(top.name, name) == 0)
+            return &top;
+    return nullptr;
+}
 
 // The top menus that a login of level 0 or more shows ("fiscalizacao" aside).
 const char *const kLoginMenus[] = {"Opes1",   "Pagamento1", "Cadastro1", "P1",       "Locaisdezubernacolo1",
@@ -248,41 +199,109 @@ void Tf_sistema::buildMenu()
 {
     QMenuBar *bar = menuBar();
     bar->setObjectName("menu");
-    for (const TopMenuDef &top : kMenu) {
+    for (const TopMenuDef &top : kTopMenus) {
         QAction *topAction;
-        if (top.items.empty()) {
+        if (top.command) {
             topAction = bar->addAction(QString::fromUtf8(top.caption));
         } else {
             QMenu *menu = bar->addMenu(QString::fromUtf8(top.caption));
             menu->setObjectName(top.name);
+            m_menus.insert(top.name, menu);
             topAction = menu->menuAction();
-            for (const MenuItemDef &item : top.items) {
-                QAction *a = menu->addAction(QString::fromUtf8(item.caption));
-                a->setObjectName(item.name);
-                m_actions.insert(item.name, a);
-            }
         }
         topAction->setObjectName(top.name);
         topAction->setVisible(false); // every top menu waits for a login
         m_actions.insert(top.name, topAction);
     }
-    // This item is never offered.
-    m_actions.value("Alterarcadastromdico1")->setVisible(false);
-    connect(m_actions.value("Sair1"), &QAction::triggered, this, &Tf_sistema::Sair1Click);
+}
+
+QStringList screenTableFaults(const QList<ScreenDef> &table)
+{
+    QStringList faults;
+    QSet<QByteArray> panels{"pn_login"}, items, commands;
+    for (const TopMenuDef &top : kTopMenus)
+        items.insert(top.name);
+    for (qsizetype i = 0; i < table.size(); ++i) {
+        const ScreenDef &def = table.at(i);
+        const MenuCommand &cmd = def.command;
+        const QString row = QStringLiteral("row %1 (panel %2, item %3)")
+                                .arg(i + 1)
+                                .arg(QLatin1String(def.panel ? def.panel : "none"),
+                                     QLatin1String(cmd.item ? cmd.item : cmd.menu ? cmd.menu : "none"));
+        const auto fault = [&](const QString &what) { faults << row + QStringLiteral(": ") + what; };
+        if (def.panel) {
+            if (panels.contains(def.panel))
+                fault(QStringLiteral("the panel is named twice"));
+            panels.insert(def.panel);
+            if (def.run)
+                fault(QStringLiteral("a command that shows a page runs nothing else"));
+        } else if (def.make) {
+            fault(QStringLiteral("a screen without a panel"));
+        }
+        if (!cmd.menu) {
+            if (cmd.item || cmd.caption)
+                fault(QStringLiteral("an item without its top menu"));
+            continue;
+        }
+        const TopMenuDef *top = topMenu(cmd.menu);
+        if (!top) {
+            fault(QStringLiteral("unknown top menu %1").arg(QLatin1String(cmd.menu)));
+        } else if (top->command) {
+            if (cmd.item || cmd.caption)
+                fault(QStringLiteral("the top menu %1 is a command itself and holds no items")
+                          .arg(QLatin1String(cmd.menu)));
+            else if (commands.contains(cmd.menu))
+                fault(QStringLiteral("the command %1 is given twice").arg(QLatin1String(cmd.menu)));
+            commands.insert(cmd.menu);
+        } else if (!cmd.item || !cmd.caption || !*cmd.caption) {
+            fault(QStringLiteral("an item of the top menu %1 needs its name and its caption")
+                      .arg(QLatin1String(cmd.menu)));
+        }
+        if (cmd.item) {
+            if (items.contains(cmd.item))
+                fault(QStringLiteral("the item name is taken twice"));
+            items.insert(cmd.item);
+        }
+    }
+    // The level rules of the login name these items.
+    for (const char *name : kProductionExtras)
+        if (!items.contains(name))
+            faults << QStringLiteral("no row gives the item %1 that the login's level rules name")
+                          .arg(QLatin1String(name));
+    return faults;
 }
 
 void Tf_sistema::setScreens(const QList<ScreenDef> &table)
 {
+    // A wrong table is the program's own fault: it stops at start, whatever
+    // the build, instead of offering a command that opens nothing.
+    if (const QStringList faults = screenTableFaults(table); !faults.isEmpty())
+        qFatal("The table of screens is wrong:\n%s", qPrintable(faults.join(QLatin1Char('\n'))));
     for (const ScreenDef &def : table) {
-        const QString panel = QString::fromLatin1(def.panel);
-        m_table.insert(panel, def);
-        if (!def.action)
-            continue;
-        QAction *a = m_actions.value(def.action);
-        Q_ASSERT_X(a, "setScreens", def.action);
-        if (a)
-            connect(a, &QAction::triggered, this, [this, panel] { showPanel(panel); });
+        QAction *command = addCommand(def.command);
+        if (def.panel) {
+            const QString panel = QString::fromLatin1(def.panel);
+            m_table.insert(panel, def);
+            if (command)
+                connect(command, &QAction::triggered, this, [this, panel] { showPanel(panel); });
+        } else if (command && def.run) {
+            connect(command, &QAction::triggered, this, [run = def.run] { run(); });
+        }
     }
+}
+
+QAction *Tf_sistema::addCommand(const MenuCommand &cmd)
+{
+    if (!cmd.menu)
+        return nullptr;
+    if (!cmd.item)
+        return m_actions.value(cmd.menu); // the top menu is the command
+    QAction *a = m_menus.value(cmd.menu)->addAction(QString::fromUtf8(cmd.caption));
+    a->setObjectName(cmd.item);
+    if (cmd.offer == MenuCommand::Never)
+        a->setVisible(false);
+    m_actions.insert(cmd.item, a);
+    return a;
 }
 
 void Tf_sistema::addPage(Screen *page)
@@ -364,7 +383,7 @@ void Tf_sistema::buildLoginPanel()
         if (!bt_acessar->isHidden())
             bt_acessar->click();
     });
-    connect(bt_acessar, &QPushButton::clicked, this, &Tf_sistema::bt_acessarClick);
+    onClick(bt_acessar, this, &Tf_sistema::bt_acessarClick);
     addPage(panel);
     m_stack->setCurrentWidget(panel);
 }
@@ -391,7 +410,7 @@ void Tf_sistema::FormShow()
     m_loginUi->lb_login->setText(saudacao(clock().now().time().hour()));
     fitToScreen();
     bringToFront(screen("pn_login"));
-    for (const TopMenuDef &top : kMenu)
+    for (const TopMenuDef &top : kTopMenus)
         setActionVisible(top.name, false);
     shared().cc = 0;
     shared().dt_prod = 0;

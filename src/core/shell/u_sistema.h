@@ -1,7 +1,9 @@
 #pragma once
 // Tf_sistema: the program's main window. It holds the main menu, the login
 // panel, one page per screen in a stack and the timer of the update check.
-// The screens come from the table of screens (setScreens): a page is made by
+// The menu bar's top menus and the login's rules for them are the window's;
+// the commands in them and the screens come from the table of screens
+// (setScreens): a page is made by
 // the first menu command that shows it and then kept alive, so a screen keeps
 // its contents while another is in front; start-up makes only the login panel.
 // Showing the window prepares the work folder, the caption, the greeting and
@@ -56,6 +58,13 @@ struct WindowPlacement {
 };
 WindowPlacement windowPlacement(const QRect &available, const QMargins &frame, const QSize &design);
 
+// What is wrong with a table of screens for the main window's menu bar, one
+// text per fault naming its row (empty when nothing is): a command in a top
+// menu the bar does not have, an item or a panel named twice, an item without
+// its caption, a top menu that is a command itself given items or given twice,
+// and an item that the login's level rules name but no row gives.
+QStringList screenTableFaults(const QList<ScreenDef> &table);
+
 class Tf_sistema : public QMainWindow {
     Q_OBJECT
 public:
@@ -67,7 +76,10 @@ public:
     ~Tf_sistema() override;
 
     // --- pages ---
-    // The table of screens: connects each row's menu command to its page.
+    // The table of screens: puts each row's menu command into its top menu, in
+    // the table's order, and connects it to its page (or to what it runs). A
+    // table with a fault (screenTableFaults) stops the program, in every build.
+    // Called once, before the window is shown.
     void setScreens(const QList<ScreenDef> &table);
     // The page of a panel if it has been made (null otherwise).
     Screen *screen(const QString &panelName) const { return m_pages.value(panelName); }
@@ -101,6 +113,8 @@ protected:
 
 private:
     void buildMenu();
+    // Adds a row's command to its top menu; the command's action (null: none).
+    QAction *addCommand(const MenuCommand &command);
     void buildLoginPanel();
     void addPage(Screen *page);
     void fitToScreen();
@@ -117,6 +131,7 @@ private:
     QHash<QString, Screen *> m_pages;     // the pages made so far
     QHash<QString, ScreenDef> m_table;    // every screen, by panel
     QHash<QString, QAction *> m_actions; // top menus and items by name
+    QHash<QString, QMenu *> m_menus;     // the top menus that hold items, by name
 
     // The controls of the login panel, a panel of this window.
     std::unique_ptr<Ui::LoginPanel> m_loginUi;
