@@ -470,69 +470,65 @@ void Tf_sistema::bt_acessarClick()
     if (!dm)
         return;
     Ui::LoginPanel &ui = *m_loginUi;
-    try {
-        // 1. The user's row with its contract, and the login variables from it
-        //    (empty, level 0, when no row matched); the typed texts travel as
-        //    bound values.
-        const QString typedUser = ui.usuario->text();
-        const QString typedPass = ui.senha->text();
-        if (!attempt(QStringLiteral("Não foi possível ler os usuários"), [&] { dm->readLogin(typedUser, typedPass); }))
-            return;
-        Session &s = session();
+    // 1. The user's row with its contract, and the login variables from it
+    //    (empty, level 0, when no row matched); the typed texts travel as
+    //    bound values.
+    const QString typedUser = ui.usuario->text();
+    const QString typedPass = ui.senha->text();
+    if (!attempt(QStringLiteral("Não foi possível ler os usuários"), [&] { dm->readLogin(typedUser, typedPass); }))
+        return;
+    Session &s = session();
 
-        // 2. Nothing typed.
-        if (typedUser.isEmpty() && typedPass.isEmpty()) {
-            prompts().message(QStringLiteral("Por favor , preencha os campos usúario e senha"));
-            return;
-        }
-        // 3. Exact comparison: case and blanks count, whatever the database's collation matched.
-        if (typedUser != s.user || typedPass != s.cod) {
-            prompts().message(QStringLiteral("Usúario ou senha incorreto , ou inexistente"));
-            ui.usuario->clear();
-            ui.senha->clear();
-            ui.usuario->setFocus();
-            return;
-        }
-
-        // 4. The contract's database.
-        try {
-            dm->switchClient(s.endpoint, s.db_user, s.dbname, s.db_pass);
-        } catch (const DbError &) {
-            prompts().message(QStringLiteral("Sem conexao com os dados...."));
-            close();
-            return;
-        }
-        s.loggedIn = true;
-
-        if (s.Acesso >= 1) {
-            // 5. Every menu; "fiscalizacao" only for the login "admin".
-            for (const char *name : kLoginMenus)
-                setActionVisible(name, true);
-            setActionVisible("fisc1", s.user == QLatin1String("admin"));
-            setWindowTitle(QStringLiteral(" - Empresa: ") + s.db_contrato + QStringLiteral(" - Usuário : ") +
-                           s.user + QStringLiteral(" - ") + windowTitle());
-            for (const char *name : kProductionExtras)
-                setActionVisible(name, true);
-        } else if (s.Acesso == 0) {
-            // 6. The restricted menu: "Produção" offers only its first item.
-            ui.usuario->clear();
-            ui.senha->clear();
-            for (const char *name : kLoginMenus)
-                setActionVisible(name, true);
-            setWindowTitle(windowTitle() + QStringLiteral(" - usuário : ") + s.user);
-            setActionVisible("Cadastro1", false);
-            setActionVisible("Pagamento1", false);
-            for (const char *name : kProductionExtras)
-                setActionVisible(name, false);
-        } else {
-            // 7. A negative level opens nothing.
-            return;
-        }
-        hideLoginControls();
-        grava_log(ui.bt_acessar->text(), QStringLiteral("login"));
-    } catch (const std::exception &e) {
-        showFailure(QString(), e);
+    // 2. Nothing typed.
+    if (typedUser.isEmpty() && typedPass.isEmpty()) {
+        prompts().message(QStringLiteral("Por favor , preencha os campos usúario e senha"));
+        return;
     }
+    // 3. Exact comparison: case and blanks count, whatever the database's collation matched.
+    if (typedUser != s.user || typedPass != s.cod) {
+        prompts().message(QStringLiteral("Usúario ou senha incorreto , ou inexistente"));
+        ui.usuario->clear();
+        ui.senha->clear();
+        ui.usuario->setFocus();
+        return;
+    }
+
+    // 4. The contract's database.
+    try {
+        dm->switchClient(s.endpoint, s.db_user, s.dbname, s.db_pass);
+    } catch (const DbError &) {
+        prompts().message(QStringLiteral("Sem conexao com os dados...."));
+        close();
+        return;
+    }
+    s.loggedIn = true;
+
+    if (s.Acesso >= 1) {
+        // 5. Every menu; "fiscalizacao" only for the login "admin".
+        for (const char *name : kLoginMenus)
+            setActionVisible(name, true);
+        setActionVisible("fisc1", s.user == QLatin1String("admin"));
+        setWindowTitle(QStringLiteral(" - Empresa: ") + s.db_contrato + QStringLiteral(" - Usuário : ") +
+                       s.user + QStringLiteral(" - ") + windowTitle());
+        for (const char *name : kProductionExtras)
+            setActionVisible(name, true);
+    } else if (s.Acesso == 0) {
+        // 6. The restricted menu: "Produção" offers only its first item.
+        ui.usuario->clear();
+        ui.senha->clear();
+        for (const char *name : kLoginMenus)
+            setActionVisible(name, true);
+        setWindowTitle(windowTitle() + QStringLiteral(" - usuário : ") + s.user);
+        setActionVisible("Cadastro1", false);
+        setActionVisible("Pagamento1", false);
+        for (const char *name : kProductionExtras)
+            setActionVisible(name, false);
+    } else {
+        // 7. A negative level opens nothing.
+        return;
+    }
+    hideLoginControls();
+    grava_log(ui.bt_acessar->text(), QStringLiteral("login"));
 }
 
 } // namespace zub
