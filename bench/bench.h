@@ -54,12 +54,14 @@ struct Context {
     zub::DbConnection *conn = nullptr; // the bench's own connection to the data set
     QSqlDatabase db;
     Picks picks;
-    // Statements to analyse: recorded from the program's work, with their month.
+    // Statements to judge: recorded from the program's work, with their
+    // month; typed: stored, given values of their columns' types.
     struct Analysed {
         QString label;
         QString sql;
         QVariantList values;
         QDate month;
+        bool typed = false;
     };
     std::vector<Analysed> toAnalyse;
     bool wanted(const QString &op) const { return opt.only.isEmpty() || opt.only.contains(op); }
@@ -85,7 +87,9 @@ void measureDepositScreen(Context &cx, Table &table);
 // Start-up to the painted login panel against a hello-world main window linked
 // with the program's libraries.
 void measureStartup(Context &cx, Table &table);
-// ANALYZE of every month statement of the data module and of those recorded.
-void explainMonthStatements(Context &cx);
+// The statement check over every statement recorded from the program's work,
+// the deposit run in all its forms and the stored statements; returns those
+// over their limit.
+QStringList checkStatements(Context &cx);
 
 } // namespace bench

@@ -4,12 +4,13 @@
 // by the server and its command-line client alone; the table shows the medians
 // and their ratio. Every row also compares the program's answer with the
 // floor's (rows, order, texts, rows written, row found); a difference is shown
-// instead of a ratio and the bench ends with status 1, naming the row.
+// instead of a ratio, and a row whose answers differ or whose ratio is over
+// its goal makes the bench end with status 1, naming the row.
 //
-// The data set is left as it was found: writes run in transactions that are
-// rolled back, and the month's rows are counted and summed up before and after.
-// Then ANALYZE of every month statement shows the rows each reads against the
-// rows it keeps.
+// Writes run in transactions that are rolled back (scripts/bench.sh checks
+// that the whole data set is left as it was found). Then the statement check
+// judges every statement the rows recorded and every stored statement by
+// what the server reads for it, and fails on any over its limit.
 #include <QTemporaryDir>
 #include <QApplication>
 #include <QProcess>
@@ -30,7 +31,7 @@ namespace bench {
 namespace {
 
 const QStringList kOps = {"open",  "filter",          "sort",  "title-sort", "locate",  "aggregates", "edits", "grid",
-                          "apply", "production-list", "pages", "deposit",    "startup", "explain"};
+                          "apply", "production-list", "pages", "deposit",    "startup", "statements"};
 
 [[noreturn]] void usage(const QString &why)
 {
@@ -167,34 +168,6 @@ Picks pick(QSqlDatabase db, const QDate &month, const QString &database)
     return p;
 }
 
-// What the bench must leave as it found it: the two months it writes in,
-// summed up row by row, and the size of every table it or the program writes.
-QStringList fingerprint(const Context &cx)
-{
-    QStringList out;
-    for (const QDate &m : {cx.picks.first, cx.picks.depositMonth}) {
-        const QVariantList r = firstRow(cx.db,
-                                        QStringLiteral("select count(*), coalesce(sum(crc32(concat_ws('|', "
-                                                       "numero, obs_zub, data_deposito, procedimento, v_prof, "
-                                                       "nome))), 0) from zubernacolo where data >= ? and data < ?"),
-                                        {m, m.addMonths(1)});
-        out << QStringLiteral("production rows of %1: %2 (sum %3)")
-                   .arg(m.toString(QStringLiteral("yyyy-MM")), r.value(0).toString(), r.value(1).toString());
-    }
-    for (const char *table : {"zubernacolo", "prestador_ret", "contnotas", "acesso_zub"})
-        out << QStringLiteral("%1: %2 rows")
-                   .arg(QString::fromLatin1(table),
-                        firstRow(cx.db, QStringLiteral("select count(*) from `%1`").arg(QString::fromLatin1(table)))
-                            .value(0)
-                            .toString());
-    out << QStringLiteral("withholdings: sum %1")
-               .arg(firstRow(cx.db, QStringLiteral("select coalesce(sum(crc32(concat_ws('|', id_prest, compet_ret, "
-                                                   "p_prest_ret))), 0) from prestador_ret"))
-                        .value(0)
-                        .toString());
-    return out;
-}
-
 QStringList neededLibraries(const QString &program)
 {
     QProcess p;
@@ -279,7 +252,6 @@ int main(int argc, char *argv[])
         cx.conn = &conn;
         cx.db = conn.database();
         cx.picks = pick(cx.db, opt.month, opt.db.database);
-        const QStringList before = fingerprint(cx);
         const qlonglong lastLog =
             firstRow(cx.db, QStringLiteral("select coalesce(max(id_acesso), 0) from acesso_zub")).value(0).toLongLong();
 
@@ -307,16 +279,21 @@ int main(int argc, char *argv[])
         if (cx.wanted("startup"))
             measureStartup(cx, table);
 
-        std::printf("\nMonth %s: %lld of its production rows; medians of %d samples after %d warm-up(s), each sample "
-                    "at least %.0f ms; program and floor alternate.\n",
+        std::printf("\nMonth %s: %lld of its production rows; medians of at least %d samples after %d warm-up(s), "
+                    "each sample at least %.0f ms; program and floor alternate.\n",
                     qPrintable(cx.picks.first.toString("yyyy-MM")), cx.picks.monthRows, opt.reps, opt.warmups,
                     kMinSampleMs);
-        table.print();
-        if (cx.wanted("explain"))
-            explainMonthStatements(cx);
+        int status = table.finish("bench");
+        // The statement check judges what the rows above recorded; the
+        // self-check only shows that the rows' answer checks can fail.
+        if (cx.wanted("statements") && !selfCheck())
+            for (const QString &s : checkStatements(cx)) {
+                std::fprintf(stderr, "bench failed: a statement reads over its limit: %s\n", qPrintable(s));
+                status = 1;
+            }
 
         // The logins of the screens' rows wrote access-log rows of the bench's user.
-        if (screens) {
+        {
             QSqlQuery q(cx.db);
             q.prepare(QStringLiteral("delete from acesso_zub where id_acesso > ? and login_zub = ?"));
             q.addBindValue(lastLog);
@@ -324,17 +301,6 @@ int main(int argc, char *argv[])
             if (!q.exec())
                 throw zub::DbError(q.lastError().text());
         }
-        const QStringList after = fingerprint(cx);
-        int status = 0;
-        if (after != before) {
-            std::fprintf(stderr, "bench failed: the data set changed: %s\n", qPrintable(difference(after, before)));
-            status = 1;
-        }
-        const QStringList mismatches = table.mismatches();
-        for (const QString &m : mismatches)
-            std::fprintf(stderr, "bench failed: the answers differ in %s\n", qPrintable(m));
-        if (!mismatches.isEmpty())
-            status = 1;
         std::printf("\nbench took %.0f s\n", (nowMs() - started) / 1000);
         return status;
     } catch (const zub::DbError &e) {

@@ -322,7 +322,15 @@ CREATE TABLE zubernacolo (
   -- one payer's month, and its places: every read and write of the deposit
   -- run, the places and request dates of the deposit screen
   KEY pagador_data_loc (id_prestador_pagador, data, loc_zub),
-  KEY data_deposito (data_deposito)
+  KEY data_deposito (data_deposito),
+  -- one professional's deposits between two dates: the earnings of one
+  -- professional
+  KEY id_nome_deposito (id_nome, data_deposito),
+  -- one company's deposits between two dates: the earnings of a company's
+  -- professionals
+  KEY empresa_deposito (id_prest_zub, data_deposito),
+  -- the work of a period without a deposit date
+  KEY deposito_data (data_deposito, data)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
 -- The withholding percentage of each company for a competence month,
