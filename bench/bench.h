@@ -42,7 +42,7 @@ struct Picks {
     // The busiest professional of the month, with the place and payer of most
     // of their rows there.
     int professional = 0;
-    QString professionalPlace, professionalPayer;
+    QString professionalName, professionalPlace, professionalPayer;
     // The payer-month with the most rows of the whole data set, and its place
     // with the most rows.
     QString depositPayer, depositPlace;

@@ -151,6 +151,8 @@ Picks pick(QSqlDatabase db, const QDate &month, const QString &database)
                                 "where id_nome = ? and data >= ? and data < ? group by 1, 2 "
                                 "order by n desc, 1, 2 limit 1"),
                  {p.professional, p.first, p.next});
+    p.professionalName =
+        firstRow(db, QStringLiteral("select nome from medicos where numero = ?"), {p.professional}).value(0).toString();
     p.professionalPlace = where.value(0).toString();
     p.professionalPayer = where.value(1).toString();
     const QVariantList biggest = firstRow(db, QStringLiteral("select id_prestador_pagador, year(data), month(data), "

@@ -119,6 +119,13 @@ public:
         const QVariant &value(const char *field) const { return valueOf(m_ds->fieldIndex(field)); }
         QString text(const QString &field) const { return m_ds->rowText(*m_row, m_ds->fieldIndex(field)); }
         QString text(const char *field) const { return m_ds->rowText(*m_row, m_ds->fieldIndex(field)); }
+        // The same by the field's place (fieldIndex), without copying the value.
+        QString textOf(int fieldIdx) const
+        {
+            if (fieldIdx >= 0 && !m_ds->m_fields[size_t(fieldIdx)].lookup)
+                return m_ds->fieldText(m_ds->m_fields[size_t(fieldIdx)], m_row->cur.at(fieldIdx));
+            return m_ds->rowText(*m_row, fieldIdx);
+        }
 
     private:
         const QVariant &valueOf(int fi) const
@@ -402,6 +409,9 @@ private:
         quint64 pass = 0; // the filter pass its bytes were last checked in
     };
     mutable LiteralName m_literalSlots[8];
+    // Changes whenever the fields are laid out anew, so that what remembers a
+    // field's place knows when to look it up again.
+    quint64 m_fieldLayout = 0;
     // Counts the passes of a filter over the rows: within one pass a name's
     // text cannot change, so its bytes are checked on the first row only.
     quint64 m_filterPass = 0;

@@ -342,9 +342,24 @@ void ClientDataSet::setContainsFilter(const QStringList &fields, const QString &
         return;
     }
     const QString needle = text.toUpper();
-    setFilter([fields, needle](const RowRef &r) {
-        for (const QString &f : fields)
-            if (r.text(f).toUpper().contains(needle))
+    // The fields' places are looked up once for each layout of the fields,
+    // not once for every row.
+    struct Places {
+        quint64 layout = 0;
+        bool known = false;
+        std::vector<int> at;
+    };
+    auto places = std::make_shared<Places>();
+    setFilter([this, fields, needle, places](const RowRef &r) {
+        if (!places->known || places->layout != m_fieldLayout) {
+            places->at.clear();
+            for (const QString &f : fields)
+                places->at.push_back(fieldIndex(f));
+            places->layout = m_fieldLayout;
+            places->known = true;
+        }
+        for (int fi : places->at)
+            if (fi >= 0 && r.textOf(fi).toUpper().contains(needle))
                 return true;
         return false;
     });
