@@ -80,6 +80,8 @@ QStringList &silentlySaid();
 void measureMonth(Context &cx, Table &table);
 // The production form's month list of the busiest professional.
 void measureProductionList(Context &cx, Table &table);
+// The searches of the production screens, from the click to the painted grid.
+void measureSearches(Context &cx, Table &table);
 // The first showing of every built page, and the deposit run through its
 // screen; both need the bench's login.
 void measurePages(Context &cx, Table &table);

@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -162,6 +163,41 @@ QStringList answerRows(const FloorTable &t)
         out << cells.join(u'\t');
     }
     return out;
+}
+
+QStringList listAnswer(const QString &sql, const QStringList &columns, QStringList rows)
+{
+    // The statement's last order by, at its own level.
+    const QString flat = sql.simplified();
+    const qsizetype at = flat.lastIndexOf(QLatin1String("order by "), -1, Qt::CaseInsensitive);
+    QList<int> keys;
+    if (at >= 0 && flat.indexOf(u')', at) < 0) {
+        QString tail = flat.mid(at + 9);
+        const qsizetype end = tail.indexOf(QRegularExpression(QStringLiteral("\\b(limit|for|lock)\\b"),
+                                                                  QRegularExpression::CaseInsensitiveOption));
+        if (end >= 0)
+            tail = tail.left(end);
+        for (QString k : tail.split(u',')) {
+            k = k.trimmed().section(u' ', 0, 0).section(u'.', -1);
+            const int c = int(columns.indexOf(k));
+            if (c < 0)
+                break; // an expression: the order past it is not read
+            keys << c;
+        }
+    }
+    QStringList out;
+    out.reserve(rows.size() * 2 + 1);
+    out << QStringLiteral("ordered by %1 column(s)").arg(keys.size());
+    if (!keys.isEmpty())
+        for (const QString &r : rows) {
+            const QStringList cells = r.split(u'\t');
+            QStringList k;
+            for (int c : keys)
+                k << cells.value(c);
+            out << QStringLiteral("order ") + k.join(u'\t');
+        }
+    rows.sort();
+    return out + rows;
 }
 
 const QCollator &titleCollator()

@@ -48,6 +48,11 @@ void dropFirstRow(zub::ClientDataSet *ds);
 QStringList answerRows(const zub::ClientDataSet *ds, const QStringList &columns);
 QStringList answerRows(const FloorTable &t);
 
+// A list's answer as far as its statement decides it: the values of its
+// order-by columns row by row (rows that tie may come in any order), then
+// every row, sorted.
+QStringList listAnswer(const QString &sql, const QStringList &columns, QStringList rows);
+
 // Titles sort as the office reads them: Brazilian Portuguese, case ignored.
 const QCollator &titleCollator();
 

@@ -20,6 +20,7 @@
 #include <cstdio>
 
 #include "bench.h"
+#include "core/base/clock.h"
 #include "core/base/settings.h"
 #include "core/data/connection.h"
 #include "core/data/dberror.h"
@@ -30,8 +31,9 @@ namespace bench {
 
 namespace {
 
-const QStringList kOps = {"open",  "filter",          "sort",  "title-sort", "locate",  "aggregates", "edits", "grid",
-                          "apply", "production-list", "pages", "deposit",    "startup", "statements"};
+const QStringList kOps = {"open",  "filter",          "sort",  "title-sort", "locate",     "aggregates",
+                          "edits", "grid",            "apply", "production-list", "production", "pages",
+                          "deposit", "startup",       "statements"};
 
 [[noreturn]] void usage(const QString &why)
 {
@@ -184,7 +186,8 @@ QStringList neededLibraries(const QString &program)
     return out;
 }
 
-void runProcess(const QString &program, const QProcessEnvironment &env)
+// Runs a program to its end; its answer is how it ended.
+QString runProcess(const QString &program, const QProcessEnvironment &env)
 {
     QProcess p;
     p.setProcessEnvironment(env);
@@ -198,6 +201,7 @@ void runProcess(const QString &program, const QProcessEnvironment &env)
                                .arg(program)
                                .arg(p.exitCode())
                                .arg(p.exitCode() == kNotPainted ? QStringLiteral(" (nothing painted)") : QString()));
+    return QStringLiteral("painted and ended");
 }
 
 } // namespace
@@ -211,8 +215,15 @@ void measureStartup(Context &cx, Table &table)
     if (!env.contains("QT_QPA_PLATFORM"))
         env.insert("QT_QPA_PLATFORM", "offscreen");
     Row &l = table.add(QStringLiteral("start-up to the painted login / hello-world window, same libraries"), 1.3);
-    table.measure(l, {nullptr, [&] { runProcess(cx.opt.probe, env); }, nullptr, nullptr},
-                  {nullptr, [&] { runProcess(cx.opt.hello, env); }, nullptr, nullptr});
+    QString program, floor;
+    table.measure(l,
+                  {[&] { program = QStringLiteral("not started"); },
+                   [&] { program = runProcess(cx.opt.probe, env); }, [&] { return QStringList{program}; }, nullptr,
+                   nullptr,
+                   // The program is not started at all.
+                   [] {}},
+                  {nullptr, [&] { floor = runProcess(cx.opt.hello, env); }, [&] { return QStringList{floor}; },
+                   nullptr});
     // The floor loads exactly the libraries the program loads.
     Table::check(l, neededLibraries(cx.opt.probe), neededLibraries(cx.opt.hello));
 }
@@ -220,6 +231,17 @@ void measureStartup(Context &cx, Table &table)
 } // namespace bench
 
 namespace {
+
+// The screens' "today": a working day of the month measured, so every page
+// opens on a month of the data set's size, as an office's pages do.
+class MonthClock : public zub::Clock {
+public:
+    explicit MonthClock(const QDate &month) : m_now(month.addDays(19), QTime(10, 0)) {}
+    QDateTime now() const override { return m_now; }
+
+private:
+    QDateTime m_now;
+};
 
 // The offscreen platform says for every window it makes that it keeps no size
 // hints; the bench makes hundreds of windows. Everything else is said as usual.
@@ -244,6 +266,8 @@ int main(int argc, char *argv[])
     // The program's application object: its screens draw as in the program.
     zub::Application app(argc, argv);
     const Options opt = parseOptions(app.arguments());
+    static MonthClock clock(opt.month);
+    zub::setClock(&clock);
     const double started = nowMs();
     try {
         zub::DbConnection conn(QStringLiteral("bench"));
@@ -259,10 +283,10 @@ int main(int argc, char *argv[])
 
         Table table(opt.reps, opt.warmups);
         Table::setAnswersDir(opt.answersDir);
-        const bool screens = cx.wanted("pages") || cx.wanted("deposit");
+        const bool screens = cx.wanted("pages") || cx.wanted("deposit") || cx.wanted("production");
         if (screens) {
             if (opt.probeConfig.isEmpty() || opt.login.isEmpty())
-                throw zub::DbError("pages and deposit need --probe-config and --login");
+                throw zub::DbError("pages, deposit and production need --probe-config and --login");
             // The screens start from the settings the program starts with.
             zub::settings() = zub::AppSettings::load(opt.probeConfig);
         }
@@ -274,6 +298,8 @@ int main(int argc, char *argv[])
             }
         if (cx.wanted("production-list"))
             measureProductionList(cx, table);
+        if (cx.wanted("production"))
+            measureSearches(cx, table);
         if (cx.wanted("deposit"))
             measureDepositScreen(cx, table);
         if (cx.wanted("pages"))
