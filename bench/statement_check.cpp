@@ -104,6 +104,7 @@ QString conditionsOf(const QString &sql)
 struct Access {
     QString alias, type, key;
     QStringList parts; // the key's columns it used
+    bool indexOnly = false; // read from the key's entries alone, no row
     double loops = 1, rows = 0, filtered = 100;
     double examined() const { return loops * rows; }
     double kept() const { return loops * rows * filtered / 100.0; }
@@ -129,6 +130,7 @@ Access accessOf(const QJsonObject &t)
     a.key = t.value(QLatin1String("key")).toString();
     for (const QJsonValue &p : t.value(QLatin1String("used_key_parts")).toArray())
         a.parts << p.toString().toLower();
+    a.indexOnly = t.value(QLatin1String("using_index")).toBool();
     const bool counted = t.contains(QLatin1String("r_rows"));
     a.loops = counted ? t.value(QLatin1String("r_loops")).toDouble(1) : 1;
     a.rows = t.value(counted ? QLatin1String("r_rows") : QLatin1String("rows")).toDouble();
@@ -338,6 +340,10 @@ StatementCheck::StatementCheck(QSqlDatabase db) : m_db(db)
                           "where table_schema = database()"));
     while (q.next())
         m_columns[q.value(0).toString().toLower()][q.value(1).toString().toLower()] = q.value(2).toString().toLower();
+    q.exec(QStringLiteral("select table_name, index_name, column_name from information_schema.statistics "
+                          "where table_schema = database() order by table_name, index_name, seq_in_index"));
+    while (q.next())
+        m_keys[q.value(0).toString().toLower()][q.value(1).toString().toLower()] << q.value(2).toString().toLower();
 }
 
 void StatementCheck::add(const QString &label, const QString &sql, const QVariantList &values, bool typed)
@@ -448,9 +454,14 @@ QStringList StatementCheck::judge()
                 if (a.alias != alias || a.type == QLatin1String("eq_ref") || a.type == QLatin1String("const") ||
                     a.type == QLatin1String("system"))
                     continue;
+                // The key bounds the period when the period's column is among
+                // the parts it used; a read of the key's entries alone that
+                // holds that column tests the period on the entries, reading
+                // no row outside it.
+                const QStringList keyColumns = m_keys.value(table).value(a.key.toLower());
                 bool boundsPeriod = false;
                 for (const QString &c : bounded)
-                    boundsPeriod = boundsPeriod || a.parts.contains(c);
+                    boundsPeriod = boundsPeriod || a.parts.contains(c) || (a.indexOnly && keyColumns.contains(c));
                 const double rejected = a.examined() - a.kept();
                 if (!boundsPeriod && rejected > 100)
                     reasons << QStringLiteral("reads %1 rows of %2 through %3, which does not bound its period (%4); "

@@ -6,8 +6,9 @@
 // server's own counts decide:
 //  - a statement bounded by a period (a month, a year, two deposit dates: a
 //    date column between two values) must not read more rows of that table
-//    than the period holds, nor read rows that fail its conditions through a
-//    key that does not bound the period;
+//    at a time than the period holds, nor read rows that fail its conditions
+//    through a key that does not bound the period (a key read alone, without
+//    its rows, bounds it when it holds the period's column);
 //  - a statement about one professional, company or invoice (a key of one
 //    compared with one value) must not read more than max(10 x its rows,
 //    1,000) rows, its rows being those it returns or writes (for one that
@@ -50,6 +51,7 @@ private:
     std::vector<Item> m_items;
     QHash<QString, int> m_seen; // literal text -> item
     QHash<QString, QHash<QString, QString>> m_columns; // table -> column -> data type
+    QHash<QString, QHash<QString, QStringList>> m_keys; // table -> index -> its columns
     QHash<QString, qint64> m_periodRows;
 };
 

@@ -424,7 +424,15 @@ CREATE TABLE contnotas (
   KEY data_dep (data_dep),
   KEY prof_id_cont (prof_id_cont),
   KEY prestador_id_cont (prestador_id_cont),
-  KEY tomador_id_cont (tomador_id_cont)
+  KEY tomador_id_cont (tomador_id_cont),
+  -- one issuer's or one taker's invoices of a period, by each date a period
+  -- is read on: the fiscal analysis lists and tax positions
+  KEY emissor_compet_cont (prestador_id_cont, compet_cont),
+  KEY emissor_emit_cont (prestador_id_cont, emissao_cont),
+  KEY emissor_data_dep (prestador_id_cont, data_dep),
+  KEY tomador_compet_cont (tomador_id_cont, compet_cont),
+  KEY tomador_emit_cont (tomador_id_cont, emissao_cont),
+  KEY tomador_data_dep (tomador_id_cont, data_dep)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
 CREATE TRIGGER contnotas_tem_img_ins BEFORE INSERT ON contnotas FOR EACH ROW SET NEW.tem_img = (NEW.img_nota IS NOT NULL);
