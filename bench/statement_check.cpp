@@ -350,7 +350,11 @@ void StatementCheck::add(const QString &label, const QString &sql, const QVarian
 {
     static const QRegularExpression reads(QStringLiteral("^\\s*\\(?\\s*(select|delete|update|insert|replace|with)\\b"),
                                           QRegularExpression::CaseInsensitiveOption);
-    if (!reads.match(sql).hasMatch())
+    // A named lock is taken for the session, and kept: it is not the check's
+    // to take (and reads no table).
+    static const QRegularExpression lock(QStringLiteral("\\b(get_lock|release_lock)\\s*\\("),
+                                         QRegularExpression::CaseInsensitiveOption);
+    if (!reads.match(sql).hasMatch() || lock.match(sql).hasMatch())
         return;
     const QString literal = withLiterals(m_db, sql, values);
     if (m_seen.contains(literal))
