@@ -461,6 +461,25 @@ TEST_F(GridTest, FilterEditMatchesUpperCaseTextAndEmptyShowsAll)
     EXPECT_TRUE(prompts->errors.isEmpty());
 }
 
+TEST_F(GridTest, AFilterEditKeepsTestingItsFieldsWhenAnotherStatementMovesThem)
+{
+    // A list whose statement is set anew: its fields come from each statement.
+    Query query(dm->my_conexao_med, QStringLiteral("m_sq_moved"));
+    ClientDataSet list(&query, QStringLiteral("cds_moved"));
+    list.setSql(QStringLiteral("select loc_local, cidade_local from local_zub"));
+    list.open();
+    QLineEdit edit;
+    bindFilterEdit(&edit, &list, {"cidade_local"});
+    edit.setText("ita");
+    EXPECT_EQ(list.recordCount(), 2); // Itabira, Itajaí
+    list.setSql(QStringLiteral("select cidade_local, id_local, loc_local from local_zub"));
+    list.open();
+    ASSERT_EQ(list.recordCount(), 2) << "the filter still tests the city, now the first field";
+    QStringList cities = {list.textAt(0, "cidade_local"), list.textAt(1, "cidade_local")};
+    cities.sort();
+    EXPECT_EQ(cities, QStringList({"Itabira", "Itajaí"}));
+}
+
 TEST_F(GridTest, GridAndDataSetFollowEachOther)
 {
     registryData().cds_loc_zub->moveTo(2);
