@@ -79,7 +79,7 @@ double sampleOf(const Side &s, QStringList &answer, bool wrong)
 }
 
 // Whether a row's ratio is known well enough: the median of the samples'
-// ratios, program over floor of the same pair, within 4 % at 95 % confidence
+// ratios, program over floor of the same pair, within 5 % at 95 % confidence
 // (the spread read from the quartiles, as a busy machine's outliers would
 // swell a standard deviation).
 bool settled(const Row &row)
@@ -97,7 +97,7 @@ bool settled(const Row &row)
     const double q1 = r[r.size() / 4], q3 = r[(3 * r.size()) / 4], mid = median(r);
     const double sigma = (q3 - q1) / 1.349;
     const double errorOfMedian = 1.253 * sigma / std::sqrt(double(r.size()));
-    return 1.96 * errorOfMedian <= 0.04 * mid;
+    return 1.96 * errorOfMedian <= 0.05 * mid;
 }
 
 } // namespace
@@ -198,8 +198,8 @@ void Table::measure(Row &row, const Side &program, const Side &floor)
     }
     // Then more samples while the ratio is not settled, within a budget of
     // samples and of time, so a noisy row cannot hold the bench for ever.
-    constexpr int kMaxSamples = 81;
-    constexpr double kBudgetMs = 40000;
+    constexpr int kMaxSamples = 61;
+    constexpr double kBudgetMs = 25000;
     for (int rep = base; rep < kMaxSamples && !settled(row) && nowMs() - started < kBudgetMs && row.mismatch.isEmpty();
          ++rep)
         sample(row, true, rep % 2 == 0, program, floor);

@@ -388,7 +388,8 @@ void measureMonth(Context &cx, Table &table)
     }
 
     if (cx.wanted(QStringLiteral("locate"))) {
-        // 1,000 keys of the month; the floor builds its hash once per sample.
+        // 1,000 keys of the month, each made the current row; the floor builds
+        // its hash once per sample.
         std::vector<QVariant> keys;
         for (int k = 0; k < 1000; ++k)
             keys.push_back(ft.rows[size_t((qint64(k) * 7919 + 13) % rows)][cNumero]);
@@ -427,10 +428,13 @@ void measureMonth(Context &cx, Table &table)
                            byKey.reserve(rows);
                            for (int i = 0; i < rows; ++i)
                                byKey.insert(ft.rows[size_t(i)][cNumero].toInt(), i);
-                           for (size_t k = 0; k < keys.size(); ++k)
+                           // Each row found becomes the view's current row, as
+                           // each locate makes it the grid's.
+                           for (size_t k = 0; k < keys.size(); ++k) {
                                floorFound[k] = byKey.value(keys[k].toInt(), -1);
-                           // The view shows the last row found as its current row.
-                           floorView.setCurrentIndex(floorModel.index(floorFound.back(), 0));
+                               if (floorFound[k] >= 0)
+                                   floorView.setCurrentIndex(floorModel.index(floorFound[k], 0));
+                           }
                            settle();
                        },
                        [&] {

@@ -79,7 +79,11 @@ private:
     // One field's sort key of one row under the active index: nulls first, then
     // numbers (dates as day numbers), then texts by their collation key.
     struct SortKey {
-        int kind = 0; // 0 null, 1 number, 2 text
+        qint8 kind = 0; // 0 null, 1 number, 2 text
+        // The text's key goes on past its head (in whole).
+        bool more = false;
+        // What whole holds room for: a key made again in the same row reuses it.
+        quint32 room = 0;
         union {
             double num = 0;
             // A text's collation key: its first sixteen bytes as two numbers,
@@ -374,7 +378,8 @@ private:
     const ActiveIndex *activeIndex() const { return m_active.fields.empty() ? nullptr : &m_active; }
     void setActiveIndex(const QStringList &fields, bool descending);
     void sortView();
-    static SortKey keyOfValue(const QVariant &v, FieldType type);
+    // Makes k the key of a value, in place.
+    static void keyOfValue(SortKey &k, const QVariant &v, FieldType type);
     void computeKeys(Row *r) const;
     // Negative, zero or positive: the order of row a against row b under the active index.
     int compareRows(const Row *a, const Row *b) const;
