@@ -42,7 +42,7 @@ struct Picks {
     // The busiest professional of the month, with the place and payer of most
     // of their rows there.
     int professional = 0;
-    QString professionalPlace, professionalPayer;
+    QString professionalName, professionalPlace, professionalPayer;
     // The payer-month with the most rows of the whole data set, and its place
     // with the most rows.
     QString depositPayer, depositPlace;
@@ -54,12 +54,14 @@ struct Context {
     zub::DbConnection *conn = nullptr; // the bench's own connection to the data set
     QSqlDatabase db;
     Picks picks;
-    // Statements to analyse: recorded from the program's work, with their month.
+    // Statements to judge: recorded from the program's work, with their
+    // month; typed: stored, given values of their columns' types.
     struct Analysed {
         QString label;
         QString sql;
         QVariantList values;
         QDate month;
+        bool typed = false;
     };
     std::vector<Analysed> toAnalyse;
     bool wanted(const QString &op) const { return opt.only.isEmpty() || opt.only.contains(op); }
@@ -78,6 +80,8 @@ QStringList &silentlySaid();
 void measureMonth(Context &cx, Table &table);
 // The production form's month list of the busiest professional.
 void measureProductionList(Context &cx, Table &table);
+// The searches of the production screens, from the click to the painted grid.
+void measureSearches(Context &cx, Table &table);
 // The first showing of every built page, and the deposit run through its
 // screen; both need the bench's login.
 void measurePages(Context &cx, Table &table);
@@ -85,7 +89,9 @@ void measureDepositScreen(Context &cx, Table &table);
 // Start-up to the painted login panel against a hello-world main window linked
 // with the program's libraries.
 void measureStartup(Context &cx, Table &table);
-// ANALYZE of every month statement of the data module and of those recorded.
-void explainMonthStatements(Context &cx);
+// The statement check over every statement recorded from the program's work,
+// the deposit run in all its forms and the stored statements; returns those
+// over their limit.
+QStringList checkStatements(Context &cx);
 
 } // namespace bench

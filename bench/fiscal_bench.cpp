@@ -2,11 +2,11 @@
 // screen over a year of the generated invoices: each button's handler as the
 // program runs it (its statements through the dataset layer, the sums, the
 // labels, the grid's model), against the same statements, recorded from the
-// program, replayed by a bare QSqlQuery loop that reads every value. Prints
-// the medians, their ratio, and the plan of every statement, naming any that
-// reads the whole invoice table. Both sides answer with the rows of every list
-// the click opened; exits 1 when they differ or a statement reads the whole
-// invoice table.
+// program, replayed by a bare QSqlQuery loop that reads every value into a
+// vector. Prints the medians and their ratio; both sides answer with every row
+// of every list the click opened. Then the statement check judges every
+// statement the clicks sent. Exits 1 when the answers differ, a ratio is over
+// its goal or a statement reads over its limit.
 //
 //   zubbench_fiscal --host H --port P --user U --database D --year YYYY [--reps N] [--warmups N]
 //
@@ -32,6 +32,8 @@
 #include "core/data/u_dm.h"
 #include "harness.h"
 #include "invoices/analise_fiscal.h"
+#include "floor.h"
+#include "statement_check.h"
 #include "statements.h"
 
 namespace {
@@ -79,56 +81,19 @@ Options parseOptions(const QStringList &args)
     return o;
 }
 
-// The statements replayed bare: every value of every row read. Returns the
-// rows each statement read.
-std::vector<int> replay(QSqlDatabase db, const std::vector<bench::Statement> &statements)
+// The lists a click read, each with the statement that read it: the last
+// statement that opened each dataset.
+std::vector<size_t> listsRead(const std::vector<bench::Statement> &statements)
 {
-    std::vector<int> rows;
-    for (const bench::Statement &st : statements) {
-        const QString &sql = st.sql;
-        const QVariantList &values = st.values;
-        int n = 0;
-        QSqlQuery q(db);
-        q.setForwardOnly(true);
-        bool ok = q.prepare(sql);
-        for (int i = 0; ok && i < values.size(); ++i)
-            q.bindValue(i, values[i]);
-        if (!ok || !q.exec())
-            throw zub::DbError("replay: " + q.lastError().text());
-        const int columns = q.record().count();
-        while (q.next()) {
-            for (int c = 0; c < columns; ++c)
-                (void)q.value(c);
-            ++n;
-        }
-        rows.push_back(n);
+    std::vector<size_t> out;
+    for (size_t i = 0; i < statements.size(); ++i) {
+        bool later = false;
+        for (size_t j = i + 1; j < statements.size(); ++j)
+            later = later || statements[j].dataSet == statements[i].dataSet;
+        if (!statements[i].dataSet.isEmpty() && !later)
+            out.push_back(i);
     }
-    return rows;
-}
-
-// The plan of a statement: its tables, access types and keys; whether it reads
-// the whole invoice table.
-QString plan(QSqlDatabase db, const QString &sql, const QVariantList &values, bool *fullScan)
-{
-    QSqlQuery q(db);
-    if (!q.prepare(QStringLiteral("EXPLAIN ") + sql))
-        return "cannot explain: " + q.lastError().text();
-    for (int i = 0; i < values.size(); ++i)
-        q.bindValue(i, values[i]);
-    if (!q.exec())
-        return "cannot explain: " + q.lastError().text();
-    const QSqlRecord rec = q.record();
-    QStringList parts;
-    while (q.next()) {
-        const QString table = q.value(rec.indexOf("table")).toString();
-        const QString type = q.value(rec.indexOf("type")).toString();
-        const bool full = table == "contnotas" && (type == "ALL" || type == "index");
-        *fullScan = *fullScan || full;
-        parts << QStringLiteral("%1 %2 key=%3 rows=%4%5")
-                     .arg(table, type, q.value(rec.indexOf("key")).toString(), q.value(rec.indexOf("rows")).toString(),
-                          full ? "  FULL SCAN" : "");
-    }
-    return parts.join("; ");
+    return out;
 }
 
 } // namespace
@@ -215,8 +180,14 @@ int main(int argc, char *argv[])
             }
             if (!silent.last.isEmpty())
                 throw zub::DbError(QStringLiteral("%1: %2").arg(op.label, silent.last));
-            // Each side answers with the rows of every list the click opened.
-            std::vector<int> read;
+            const std::vector<size_t> lists = listsRead(op.statements);
+            std::vector<bench::FloorTable> read(op.statements.size());
+            const auto replay = [&] {
+                for (size_t i = 0; i < op.statements.size(); ++i)
+                    bench::floorRead(read[i], db, op.statements[i].sql, op.statements[i].values);
+            };
+            // The statements' columns, which the program's answer is read in.
+            replay();
             bench::Row &row = table.add(QStringLiteral("%1 / its statements bare").arg(QString::fromUtf8(op.label)), 1.5);
             table.measure(row,
                           {nullptr,
@@ -226,43 +197,53 @@ int main(int argc, char *argv[])
                            },
                            [&] {
                                QStringList out = silent.said;
-                               for (const bench::Statement &st : op.statements)
-                                   if (!st.dataSet.isEmpty()) {
-                                       const auto *ds = dm.findChild<zub::ClientDataSet *>(st.dataSet);
-                                       out << QStringLiteral("%1: %2 rows").arg(st.dataSet).arg(ds ? ds->recordCount() : -1);
-                                   }
+                               for (size_t i : lists) {
+                                   const auto *ds = dm.findChild<zub::ClientDataSet *>(op.statements[i].dataSet);
+                                   out << op.statements[i].dataSet;
+                                   out += bench::listAnswer(op.statements[i].sql, read[i].names,
+                                                            bench::answerRows(ds, read[i].names));
+                               }
                                return out;
                            },
-                           nullptr},
-                          {nullptr, [&] { read = replay(db, op.statements); },
+                           nullptr, nullptr,
+                           [&] {
+                               // The list the click shows lacks a row.
+                               op.click();
+                               if (!lists.empty())
+                                   bench::dropFirstRow(
+                                       dm.findChild<zub::ClientDataSet *>(op.statements[lists.back()].dataSet));
+                               QCoreApplication::processEvents();
+                           }},
+                          {nullptr, replay,
                            [&] {
                                QStringList out;
-                               for (size_t i = 0; i < op.statements.size(); ++i)
-                                   if (!op.statements[i].dataSet.isEmpty())
-                                       out << QStringLiteral("%1: %2 rows").arg(op.statements[i].dataSet).arg(read[i]);
+                               for (size_t i : lists) {
+                                   out << op.statements[i].dataSet;
+                                   out += bench::listAnswer(op.statements[i].sql, read[i].names,
+                                                            bench::answerRows(read[i]));
+                               }
                                return out;
                            },
                            nullptr});
-            row.note = QStringLiteral("%1 statements").arg(op.statements.size());
+            QStringList counts;
+            for (size_t i : lists)
+                counts << QStringLiteral("%1 rows").arg(read[i].rows.size());
+            row.note = QStringLiteral("%1 statements; %2").arg(op.statements.size()).arg(counts.join(QStringLiteral(", ")));
         }
-        table.print();
-        const QStringList differ = table.mismatches();
-        for (const QString &m : differ)
-            std::fprintf(stderr, "fiscal bench failed: the answers differ in %s\n", qPrintable(m));
-        std::printf("\nPlans of the statements:\n");
-        int fullScans = 0;
-        for (const Op &op : ops) {
-            std::printf("  %s\n", op.label);
-            for (const bench::Statement &st : op.statements) {
-                bool full = false;
-                std::printf("      %s\n", qPrintable(plan(db, st.sql, st.values, &full)));
-                fullScans += full ? 1 : 0;
+        int status = table.finish("fiscal bench");
+        if (!bench::selfCheck()) {
+            std::printf("\nThe statement check of the lists' statements:\n");
+            bench::StatementCheck check(db);
+            for (const Op &op : ops)
+                check.add(QString::fromUtf8(op.label), op.statements);
+            for (const QString &f : check.judge()) {
+                std::fprintf(stderr, "fiscal bench failed: a statement reads over its limit: %s\n", qPrintable(f));
+                status = 1;
             }
         }
-        std::printf("%d statement(s) read the whole invoice table.\n", fullScans);
         zub::dm = nullptr;
         zub::setPrompts(nullptr);
-        return !differ.isEmpty() || fullScans > 0 ? 1 : 0;
+        return status;
     } catch (const zub::DbError &e) {
         std::fprintf(stderr, "fiscal bench failed: %s\n", qPrintable(e.text()));
         zub::dm = nullptr;

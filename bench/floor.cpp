@@ -4,10 +4,12 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include "core/data/dataset.h"
 #include "core/data/dberror.h"
 
 namespace bench {
@@ -89,6 +91,113 @@ QString valueKey(const QVariant &v)
     default:
         return v.toString();
     }
+}
+
+void dropFirstRow(zub::ClientDataSet *ds)
+{
+    if (!ds || !ds->isActive() || ds->isEmpty())
+        return;
+    const bool readOnly = ds->isReadOnly();
+    ds->setReadOnly(false);
+    ds->first();
+    ds->remove();
+    ds->setReadOnly(readOnly);
+}
+
+namespace {
+
+QString answerText(const QVariant &v)
+{
+    if (v.isNull())
+        return QStringLiteral("NULL");
+    switch (v.metaType().id()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return QString::number(v.toDouble(), 'g', 15);
+    case QMetaType::QDate:
+        return v.toDate().isValid() ? v.toDate().toString(Qt::ISODate) : QStringLiteral("NULL");
+    case QMetaType::QDateTime:
+        return v.toDateTime().isValid() ? v.toDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))
+                                        : QStringLiteral("NULL");
+    case QMetaType::QByteArray:
+        return QString::fromLatin1(v.toByteArray().toHex());
+    default: {
+        QString t = v.toString();
+        while (t.endsWith(u' '))
+            t.chop(1);
+        return t;
+    }
+    }
+}
+
+} // namespace
+
+QStringList answerRows(const zub::ClientDataSet *ds, const QStringList &columns)
+{
+    QStringList out;
+    if (!ds || !ds->isActive())
+        return {QStringLiteral("(not open)")};
+    std::vector<int> fields;
+    for (const QString &c : columns)
+        fields.push_back(ds->fieldIndex(c));
+    for (int r = 0; r < ds->recordCount(); ++r) {
+        QStringList cells;
+        for (int f : fields)
+            cells << (f < 0 ? QStringLiteral("(no field)") : answerText(ds->valueAt(r, f)));
+        out << cells.join(u'\t');
+    }
+    return out;
+}
+
+QStringList answerRows(const FloorTable &t)
+{
+    QStringList out;
+    for (const QList<QVariant> &row : t.rows) {
+        QStringList cells;
+        for (const QVariant &v : row)
+            cells << answerText(v);
+        out << cells.join(u'\t');
+    }
+    return out;
+}
+
+QStringList listAnswer(const QString &sql, const QStringList &columns, QStringList rows)
+{
+    // The statement's last order by, at its own level.
+    const QString flat = sql.simplified();
+    const qsizetype at = flat.lastIndexOf(QLatin1String("order by "), -1, Qt::CaseInsensitive);
+    QList<int> keys;
+    if (at >= 0 && flat.indexOf(u')', at) < 0) {
+        QString tail = flat.mid(at + 9);
+        const qsizetype end = tail.indexOf(QRegularExpression(QStringLiteral("\\b(limit|for|lock)\\b"),
+                                                                  QRegularExpression::CaseInsensitiveOption));
+        if (end >= 0)
+            tail = tail.left(end);
+        for (QString k : tail.split(u',')) {
+            k = k.trimmed().section(u' ', 0, 0).section(u'.', -1);
+            const int c = int(columns.indexOf(k));
+            if (c < 0)
+                break; // an expression: the order past it is not read
+            keys << c;
+        }
+    }
+    QStringList out;
+    out.reserve(rows.size() * 2 + 1);
+    out << QStringLiteral("ordered by %1 column(s)").arg(keys.size());
+    if (!keys.isEmpty())
+        for (const QString &r : rows) {
+            const QStringList cells = r.split(u'\t');
+            QStringList k;
+            for (int c : keys)
+                k << cells.value(c);
+            out << QStringLiteral("order ") + k.join(u'\t');
+        }
+    rows.sort();
+    return out + rows;
 }
 
 const QCollator &titleCollator()

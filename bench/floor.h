@@ -10,6 +10,10 @@
 #include <QVariant>
 #include <vector>
 
+namespace zub {
+class ClientDataSet;
+} // namespace zub
+
 namespace bench {
 
 struct FloorTable {
@@ -31,6 +35,23 @@ QString floorText(const QVariant &v);
 // A value's exact text, for comparing answers: NULL told apart from an empty
 // text, numbers with every digit of the double, dates in ISO form.
 QString valueKey(const QVariant &v);
+
+// The self-check's way of doing a dataset's work wrong: the first row it shows
+// is dropped (a pending delete, which cancelUpdates takes back).
+void dropFirstRow(zub::ClientDataSet *ds);
+
+// Every row a dataset shows and every row a statement read, as compared
+// texts: NULL, numbers in full, dates in ISO form, texts without trailing
+// blanks (as the dataset reads them).
+// The dataset's fields are taken in the order of the statement's columns
+// (a column the dataset lacks shows as such).
+QStringList answerRows(const zub::ClientDataSet *ds, const QStringList &columns);
+QStringList answerRows(const FloorTable &t);
+
+// A list's answer as far as its statement decides it: the values of its
+// order-by columns row by row (rows that tie may come in any order), then
+// every row, sorted.
+QStringList listAnswer(const QString &sql, const QStringList &columns, QStringList rows);
 
 // Titles sort as the office reads them: Brazilian Portuguese, case ignored.
 const QCollator &titleCollator();

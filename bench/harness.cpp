@@ -12,6 +12,18 @@
 
 namespace bench {
 
+bool selfCheck()
+{
+    static const bool on = qEnvironmentVariable("ZUB_BENCH_SELF_CHECK") == QLatin1String("1");
+    return on;
+}
+
+double Row::ratio() const
+{
+    const double a = median(program), b = median(floor);
+    return b > 0 ? a / b : std::nan("");
+}
+
 double nowMs()
 {
     using namespace std::chrono;
@@ -36,7 +48,8 @@ QString clip(const QString &s)
 
 // One sample of one side: repetitions until the timed part reaches the minimum;
 // returns the time of one repetition and leaves the answer of the last one.
-double sampleOf(const Side &s, QStringList &answer)
+// The self-check runs the side's wrong work once instead.
+double sampleOf(const Side &s, QStringList &answer, bool wrong)
 {
     // A side so fast that even this many repetitions stay under the minimum
     // is timed over these.
@@ -47,11 +60,14 @@ double sampleOf(const Side &s, QStringList &answer)
         if (s.prepare)
             s.prepare();
         const double t0 = nowMs();
-        s.run();
+        if (wrong)
+            s.wrong();
+        else
+            s.run();
         const double t = nowMs() - t0;
-        timed += s.ownTime ? s.ownTime() : t;
+        timed += s.ownTime && !wrong ? s.ownTime() : t;
         ++n;
-        const bool last = timed >= kMinSampleMs || n >= kMaxRepetitions;
+        const bool last = wrong || timed >= kMinSampleMs || n >= kMaxRepetitions;
         if (last && s.answer)
             answer = s.answer();
         if (s.finish)
@@ -60,6 +76,28 @@ double sampleOf(const Side &s, QStringList &answer)
             break;
     } while (true);
     return timed / n;
+}
+
+// Whether a row's ratio is known well enough: the median of the samples'
+// ratios, program over floor of the same pair, within 5 % at 95 % confidence
+// (the spread read from the quartiles, as a busy machine's outliers would
+// swell a standard deviation).
+bool settled(const Row &row)
+{
+    const size_t n = std::min(row.program.size(), row.floor.size());
+    if (n < 2)
+        return false;
+    std::vector<double> r;
+    for (size_t i = 0; i < n; ++i)
+        if (row.floor[i] > 0)
+            r.push_back(row.program[i] / row.floor[i]);
+    if (r.size() < 2)
+        return true;
+    std::sort(r.begin(), r.end());
+    const double q1 = r[r.size() / 4], q3 = r[(3 * r.size()) / 4], mid = median(r);
+    const double sigma = (q3 - q1) / 1.349;
+    const double errorOfMedian = 1.253 * sigma / std::sqrt(double(r.size()));
+    return 1.96 * errorOfMedian <= 0.05 * mid;
 }
 
 } // namespace
@@ -110,14 +148,18 @@ void Table::check(Row &row, const QStringList &program, const QStringList &floor
 
 void Table::sample(Row &row, bool record, bool programFirst, const Side &program, const Side &floor)
 {
+    // The self-check runs the program's wrong work, where the row has one.
+    const bool wrong = selfCheck() && program.wrong;
+    if (wrong)
+        row.spoiled = true;
     QStringList a, b;
     double tp, tf;
     if (programFirst) {
-        tp = sampleOf(program, a);
-        tf = sampleOf(floor, b);
+        tp = sampleOf(program, a, wrong);
+        tf = sampleOf(floor, b, false);
     } else {
-        tf = sampleOf(floor, b);
-        tp = sampleOf(program, a);
+        tf = sampleOf(floor, b, false);
+        tp = sampleOf(program, a, wrong);
     }
     if (record) {
         row.program.push_back(tp);
@@ -127,15 +169,40 @@ void Table::sample(Row &row, bool record, bool programFirst, const Side &program
         check(row, a, b);
 }
 
+int Table::rounds() const
+{
+    return selfCheck() ? 1 : m_warmups + m_reps;
+}
+
+int Table::warmupRounds() const
+{
+    return selfCheck() ? 0 : m_warmups;
+}
+
 void Table::measure(Row &row, const Side &program, const Side &floor)
 {
+    if (selfCheck()) {
+        sample(row, true, true, program, floor);
+        return;
+    }
+    const double started = nowMs();
     for (int rep = 0; rep < m_warmups + m_reps; ++rep)
         sample(row, rep >= m_warmups, rep % 2 == 0, program, floor);
     // A short operation is the one a busy machine moves most: its figure is
     // the median of three times as many samples.
-    if (median(row.program) < kShortMs && median(row.floor) < kShortMs)
+    int base = m_reps;
+    if (median(row.program) < kShortMs && median(row.floor) < kShortMs) {
         for (int rep = m_reps; rep < 3 * m_reps; ++rep)
             sample(row, true, rep % 2 == 0, program, floor);
+        base = 3 * m_reps;
+    }
+    // Then more samples while the ratio is not settled, within a budget of
+    // samples and of time, so a noisy row cannot hold the bench for ever.
+    constexpr int kMaxSamples = 61;
+    constexpr double kBudgetMs = 25000;
+    for (int rep = base; rep < kMaxSamples && !settled(row) && nowMs() - started < kBudgetMs && row.mismatch.isEmpty();
+         ++rep)
+        sample(row, true, rep % 2 == 0, program, floor);
 }
 
 namespace {
@@ -157,7 +224,19 @@ QString fmtValue(double v, const QString &unit)
 
 void Table::print() const
 {
-    std::printf("%-66s %10s %10s %8s %5s\n", "operation", "program", "floor", "ratio", "goal");
+    if (selfCheck()) {
+        std::printf("%-66s %s\n", "operation (self-check: its program side wrong)", "answer check");
+        for (const auto &l : m_rows) {
+            const char *verdict = !l->spoiled              ? "NO WRONG SIDE: cannot be shown to fail"
+                                  : l->mismatch.isEmpty() ? "NOT CAUGHT: the answers agree"
+                                                          : "caught";
+            std::printf("%-66s %s\n", qPrintable(l->label), verdict);
+            if (l->spoiled && !l->mismatch.isEmpty())
+                std::printf("    %s\n", qPrintable(l->mismatch));
+        }
+        return;
+    }
+    std::printf("%-66s %10s %10s %8s %5s %4s\n", "operation", "program", "floor", "ratio", "goal", "n");
     QStringList notes;
     for (const auto &l : m_rows) {
         if (l->program.empty() && l->mismatch.isEmpty())
@@ -170,17 +249,18 @@ void Table::print() const
             ratio = QStringLiteral("DIFFERS");
             mark = QStringLiteral(" !");
         } else {
-            const double r = b > 0 ? a / b : std::nan("");
+            const double r = l->ratio();
             ratio = std::isnan(r) ? QStringLiteral("-") : QString::number(r, 'f', 2);
             if (l->goal > 0 && r > l->goal)
                 mark = QStringLiteral(" *");
         }
-        std::printf("%-66s %10s %10s %8s %5s%s\n", qPrintable(l->label), qPrintable(fmtValue(a, l->unit)),
-                    qPrintable(fmtValue(b, l->unit)), qPrintable(ratio), qPrintable(goal), qPrintable(mark));
+        std::printf("%-66s %10s %10s %8s %5s %4d%s\n", qPrintable(l->label), qPrintable(fmtValue(a, l->unit)),
+                    qPrintable(fmtValue(b, l->unit)), qPrintable(ratio), qPrintable(goal), int(l->program.size()),
+                    qPrintable(mark));
         if (!l->note.isEmpty())
             notes << QStringLiteral("  %1: %2").arg(l->label, l->note);
     }
-    std::printf("(* above its goal; ! the program's answer differs from the floor's)\n");
+    std::printf("(n samples; * above its goal; ! the program's answer differs from the floor's)\n");
     for (const QString &n : notes)
         std::printf("%s\n", qPrintable(n));
 }
@@ -192,6 +272,37 @@ QStringList Table::mismatches() const
         if (!l->mismatch.isEmpty())
             out << u'"' + l->label + QStringLiteral("\": ") + l->mismatch;
     return out;
+}
+
+QStringList Table::failures() const
+{
+    QStringList out;
+    for (const auto &l : m_rows) {
+        if (selfCheck()) {
+            if (!l->spoiled)
+                out << u'"' + l->label + QStringLiteral("\" has no wrong program side to show that its check fails");
+            else if (l->mismatch.isEmpty())
+                out << u'"' + l->label + QStringLiteral("\": its answer check passed with the program side wrong");
+            continue;
+        }
+        if (!l->mismatch.isEmpty()) {
+            out << u'"' + l->label + QStringLiteral("\": the answers differ: ") + l->mismatch;
+        } else if (l->goal > 0 && !l->program.empty() && l->ratio() > l->goal) {
+            out << u'"' + l->label +
+                       QStringLiteral("\": ratio %1 is over its goal %2").arg(l->ratio(), 0, 'f', 2).arg(l->goal, 0, 'f', 1);
+        }
+    }
+    return out;
+}
+
+int Table::finish(const char *what) const
+{
+    print();
+    const QStringList f = failures();
+    for (const QString &m : f)
+        std::fprintf(stderr, "%s failed: %s\n", what, qPrintable(m));
+    std::fflush(stdout);
+    return f.isEmpty() ? 0 : 1;
 }
 
 } // namespace bench

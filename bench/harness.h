@@ -7,8 +7,14 @@
 // A sample of a side repeats its work until the timed part reaches 50 ms and
 // records the time of one repetition; a figure is the median of at least seven
 // samples (21 for an operation under 20 ms), program and floor alternating
-// which goes first. A row whose answers
-// differ shows the difference instead of a ratio, and makes the bench fail.
+// which goes first, and more samples are taken while the ratio is not yet
+// settled. A row whose answers differ shows the difference instead of a
+// ratio, and a row whose answers differ or whose ratio is over its goal makes
+// the bench fail once the table is printed.
+//
+// With ZUB_BENCH_SELF_CHECK=1 in the environment every row runs once with its
+// program side deliberately wrong (a row dropped, a write skipped): the bench
+// then passes only when every row's answer check caught it.
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -36,7 +42,14 @@ struct Side {
     // When set, the time of the last run as the side measured it itself (the
     // server's clock around a script of statements), instead of the bench's.
     std::function<double()> ownTime = nullptr;
+    // The program side's work done wrong on purpose (a row dropped, a write
+    // skipped), run instead of run by the self-check; its answer must then
+    // differ from the floor's. prepare, answer and finish run around it as usual.
+    std::function<void()> wrong = nullptr;
 };
+
+// True when the bench runs as its own self-check (ZUB_BENCH_SELF_CHECK=1).
+bool selfCheck();
 
 struct Row {
     QString label;
@@ -45,6 +58,10 @@ struct Row {
     std::vector<double> program, floor;
     QString mismatch; // the first difference between the answers; empty while they agree
     QString note;     // said under the table
+    // Self-check: the row ran with its program side wrong (false: it has no
+    // wrong side, which fails the self-check as well).
+    bool spoiled = false;
+    double ratio() const;
 };
 
 // The first place where two answers differ, as a short text; empty when equal.
@@ -55,6 +72,10 @@ public:
     Table(int reps, int warmups) : m_reps(reps), m_warmups(warmups) {}
     int reps() const { return m_reps; }
     int warmups() const { return m_warmups; }
+    // The samples a row measured by hand takes, warm-ups first (one, recorded,
+    // in the self-check).
+    int rounds() const;
+    int warmupRounds() const;
 
     // Rows keep their place in the table; the reference stays valid.
     Row &add(const QString &label, double goal, const QString &unit = QStringLiteral("ms"));
@@ -71,6 +92,12 @@ public:
     void print() const;
     // Rows whose answers differed, each with its difference.
     QStringList mismatches() const;
+    // What makes the bench fail: rows whose answers differ and rows over their
+    // goal; in the self-check, rows whose wrong program side went unnoticed.
+    QStringList failures() const;
+    // Prints the table and the failures (to stderr, each after what) and
+    // returns the exit status: 1 when anything failed.
+    int finish(const char *what) const;
 
 private:
     int m_reps, m_warmups;

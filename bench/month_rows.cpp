@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QHash>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTableView>
@@ -184,7 +185,12 @@ void measureMonth(Context &cx, Table &table)
                                before = heapBytes();
                            },
                            [&] { ds.open(); }, [&] { return rowsOf(ds, ft.names); },
-                           [&] { memProgram = double(heapBytes() - before) / std::max(1, ds.recordCount()); }};
+                           [&] { memProgram = double(heapBytes() - before) / std::max(1, ds.recordCount()); },
+                           nullptr,
+                           [&] {
+                               ds.open();
+                               dropFirstRow(&ds);
+                           }};
         const Side floor{[&] {
                              std::vector<QList<QVariant>>().swap(ft.rows);
                              before = heapBytes();
@@ -193,16 +199,20 @@ void measureMonth(Context &cx, Table &table)
                          [&] { memFloor = double(heapBytes() - before) / std::max<size_t>(1, ft.rows.size()); }};
         // The floor reads first, so the program's answer has the floor's column names.
         floorOpen();
-        for (int rep = 0; rep < table.warmups() + table.reps(); ++rep) {
-            const bool record = rep >= table.warmups();
+        for (int rep = 0; rep < table.rounds(); ++rep) {
+            const bool record = rep >= table.warmupRounds();
             table.sample(lOpen, record, rep % 2 == 0, program, floor);
             if (record) {
                 lMem.program.push_back(memProgram);
                 lMem.floor.push_back(memFloor);
             }
         }
+        // The memory's answer is the open's: what the open kept.
+        lMem.spoiled = lOpen.spoiled;
         Table::check(lMem, {QString::number(ds.recordCount())}, {QString::number(ft.rows.size())});
         floorModel.reset();
+        // The self-check's open dropped a row: the rows below work on the month whole.
+        ds.cancelUpdates();
     }
     const int rows = ds.recordCount();
     if (rows != int(ft.rows.size()) || rows < 2000)
@@ -210,7 +220,7 @@ void measureMonth(Context &cx, Table &table)
                                           "are needed")
                                .arg(rows)
                                .arg(ft.rows.size()));
-    const int cNumero = ft.col(QStringLiteral("numero")), cPayer = ft.col(QStringLiteral("id_prestador_pagador")),
+    const int cNumero = ft.col(QStringLiteral("numero")),
               cProf = ft.col(QStringLiteral("v_prof")), cData = ft.col(QStringLiteral("data")),
               cNome = ft.col(QStringLiteral("nome")), cVzub = ft.col(QStringLiteral("vzub")),
               cVmr = ft.col(QStringLiteral("v_menos_reten")), cTx = ft.col(QStringLiteral("tx_zelpa")),
@@ -225,32 +235,52 @@ void measureMonth(Context &cx, Table &table)
     };
 
     if (cx.wanted(QStringLiteral("filter"))) {
-        // The rows of the month's main payer worth more than 100.
-        const QString payer = p.payer;
+        // A part of a name typed into a filter edit, as the screens filter
+        // their lists: the rows whose professional, procedure or place holds
+        // it, case aside. The floor tests the same texts in a loop.
+        const QStringList fields = {QStringLiteral("nome"), QStringLiteral("procedimento"), QStringLiteral("loc_zub")};
+        const QString typed = p.professionalName.section(u' ', -1).left(5).toLower();
+        QLineEdit filterEdit;
+        zub::bindFilterEdit(&filterEdit, &ds, fields);
+        std::vector<int> floorCols;
+        for (const QString &f : fields)
+            floorCols.push_back(ft.col(f));
         std::vector<int> view;
-        Row &l = table.add(QStringLiteral("filter the month by payer and amount / a loop"), 1.5);
+        Row &l = table.add(QStringLiteral("filter edit over the month (name, procedure, place) / a loop"), 1.5);
         table.measure(l,
                       {nullptr,
                        [&] {
-                           ds.setFilter([payer](const ClientDataSet::RowRef &r) {
-                               return r.value("id_prestador_pagador").toString() == payer &&
-                                      r.value("v_prof").toDouble() > 100.0;
-                           });
+                           filterEdit.setText(typed);
                            settle();
                        },
-                       [&] { return fieldOf(ds, "numero"); }, [&] { ds.clearFilter(); }},
+                       [&] { return fieldOf(ds, "numero"); },
+                       [&] {
+                           filterEdit.clear();
+                           ds.cancelUpdates();
+                       },
+                       nullptr,
+                       [&] {
+                           filterEdit.setText(typed);
+                           dropFirstRow(&ds);
+                           settle();
+                       }},
                       {[&] { view.clear(); },
                        [&] {
+                           const QString needle = typed.toUpper();
                            for (int i = 0; i < rows; ++i) {
                                const QList<QVariant> &r = ft.rows[size_t(i)];
-                               if (r[cPayer].toString() == payer && r[cProf].toDouble() > 100.0)
-                                   view.push_back(i);
+                               for (int c : floorCols)
+                                   if (r[c].toString().toUpper().contains(needle)) {
+                                       view.push_back(i);
+                                       break;
+                                   }
                            }
                            floorModel.setOrder(&view);
                            showCurrentRow(view);
                            settle();
                        },
                        [&] { return fieldOf(ft, cNumero, view); }, [&] { floorModel.setOrder(nullptr); }});
+        l.note = QStringLiteral("\"%1\" typed: %2 of %3 rows").arg(typed).arg(view.size()).arg(rows);
     }
 
     if (cx.wanted(QStringLiteral("sort"))) {
@@ -275,7 +305,17 @@ void measureMonth(Context &cx, Table &table)
                                ds.setIndexName(QString::fromLatin1(s.index));
                                settle();
                            },
-                           [&] { return fieldOf(ds, "numero"); }, [&] { ds.setIndexName(QString()); }},
+                           [&] { return fieldOf(ds, "numero"); },
+                           [&] {
+                               ds.setIndexName(QString());
+                               ds.cancelUpdates();
+                           },
+                           nullptr,
+                           [&] {
+                               ds.setIndexName(QString::fromLatin1(s.index));
+                               dropFirstRow(&ds);
+                               settle();
+                           }},
                           {nullptr,
                            [&] {
                                std::vector<std::pair<double, int>> keys;
@@ -318,7 +358,17 @@ void measureMonth(Context &cx, Table &table)
                            emit grid.horizontalHeader()->sectionClicked(gridColumn);
                            settle();
                        },
-                       [&] { return fieldOf(ds, "numero"); }, [&] { ds.setIndexName(QString()); }},
+                       [&] { return fieldOf(ds, "numero"); },
+                       [&] {
+                           ds.setIndexName(QString());
+                           ds.cancelUpdates();
+                       },
+                       nullptr,
+                       [&] {
+                           emit grid.horizontalHeader()->sectionClicked(gridColumn);
+                           dropFirstRow(&ds);
+                           settle();
+                       }},
                       {[&] { floorModel.setOrder(nullptr); },
                        [&] {
                            const QCollator &col = titleCollator();
@@ -338,7 +388,8 @@ void measureMonth(Context &cx, Table &table)
     }
 
     if (cx.wanted(QStringLiteral("locate"))) {
-        // 1,000 keys of the month; the floor builds its hash once per sample.
+        // 1,000 keys of the month, each made the current row; the floor builds
+        // its hash once per sample.
         std::vector<QVariant> keys;
         for (int k = 0; k < 1000; ++k)
             keys.push_back(ft.rows[size_t((qint64(k) * 7919 + 13) % rows)][cNumero]);
@@ -363,17 +414,27 @@ void measureMonth(Context &cx, Table &table)
                                              : valueKey(ds.valueAt(r, QStringLiteral("numero"))));
                            return out;
                        },
-                       nullptr},
+                       nullptr, nullptr,
+                       [&] {
+                           // The first key is never looked for.
+                           for (size_t k = 1; k < keys.size(); ++k)
+                               if (ds.locate(QStringLiteral("numero"), keys[k]))
+                                   programFound[k] = ds.recNo();
+                           settle();
+                       }},
                       {[&] { floorFound.assign(keys.size(), -1); },
                        [&] {
                            QHash<int, int> byKey;
                            byKey.reserve(rows);
                            for (int i = 0; i < rows; ++i)
                                byKey.insert(ft.rows[size_t(i)][cNumero].toInt(), i);
-                           for (size_t k = 0; k < keys.size(); ++k)
+                           // Each row found becomes the view's current row, as
+                           // each locate makes it the grid's.
+                           for (size_t k = 0; k < keys.size(); ++k) {
                                floorFound[k] = byKey.value(keys[k].toInt(), -1);
-                           // The view shows the last row found as its current row.
-                           floorView.setCurrentIndex(floorModel.index(floorFound.back(), 0));
+                               if (floorFound[k] >= 0)
+                                   floorView.setCurrentIndex(floorModel.index(floorFound[k], 0));
+                           }
                            settle();
                        },
                        [&] {
@@ -399,7 +460,17 @@ void measureMonth(Context &cx, Table &table)
                                             text(ds.aggregate(AggregateKind::Avg, "tx_zelpa").toDouble()),
                                             ds.aggregate(AggregateKind::Max, "data").toDate().toString(Qt::ISODate)};
                        },
-                       [&] { return programValues; }, nullptr},
+                       [&] { return programValues; }, [&] { ds.cancelUpdates(); }, nullptr,
+                       [&] {
+                           // One row left out of the sums.
+                           dropFirstRow(&ds);
+                           using zub::AggregateKind;
+                           programValues = {text(ds.aggregate(AggregateKind::Sum, "v_prof").toDouble()),
+                                            text(ds.aggregate(AggregateKind::Sum, "vzub").toDouble()),
+                                            text(ds.aggregate(AggregateKind::Sum, "v_menos_reten").toDouble()),
+                                            text(ds.aggregate(AggregateKind::Avg, "tx_zelpa").toDouble()),
+                                            ds.aggregate(AggregateKind::Max, "data").toDate().toString(Qt::ISODate)};
+                       }},
                       {nullptr,
                        [&] {
                            auto sum = [&](int c, int *count = nullptr) {
@@ -461,6 +532,16 @@ void measureMonth(Context &cx, Table &table)
                        [&] {
                            ds.cancelUpdates();
                            ds.setIndexName(QString());
+                       },
+                       nullptr,
+                       [&] {
+                           // The first edit is left out.
+                           for (int k = 1; k < 100; ++k) {
+                               ds.moveTo(position(k));
+                               ds.setValue(QStringLiteral("nome"), newNames[size_t(k)]);
+                               ds.post();
+                           }
+                           settle();
                        }},
                       {[&] {
                            names.resize(size_t(rows));
@@ -510,7 +591,12 @@ void measureMonth(Context &cx, Table &table)
         Row &l = table.add(QStringLiteral("every cell through the grid model / a bare model"), 1.5);
         QStringList programCells, floorCells;
         table.measure(l,
-                      {nullptr, [&] { programCells = cellsOf(grid.model()); }, [&] { return programCells; }, nullptr},
+                      {nullptr, [&] { programCells = cellsOf(grid.model()); }, [&] { return programCells; },
+                       [&] { ds.cancelUpdates(); }, nullptr,
+                       [&] {
+                           dropFirstRow(&ds);
+                           programCells = cellsOf(grid.model());
+                       }},
                       {nullptr, [&] { floorCells = cellsOf(&floorModel); }, [&] { return floorCells; }, nullptr});
     }
 
@@ -549,6 +635,14 @@ void measureMonth(Context &cx, Table &table)
                  zub::DbConnection::setFaultHookForTests(nullptr);
                  unit.reset(); // rolled back
                  ds.cancelUpdates();
+             },
+             nullptr,
+             [&] {
+                 // One row's change is taken back before the store: its write is skipped.
+                 ds.moveTo(0);
+                 ds.setValue(QStringLiteral("obs_zub"), ft.rows[0][cObs]);
+                 ds.post();
+                 result = ds.applyUpdates(0, false);
              }},
             {[&] { db.transaction(); },
              [&] {
@@ -602,7 +696,15 @@ void measureProductionList(Context &cx, Table &table)
                        z->open();
                        z->last();
                    },
-                   [&] { return rowsOf(*z, ft.names); }, nullptr},
+                   [&] { return rowsOf(*z, ft.names); }, [&] { z->cancelUpdates(); }, nullptr,
+                   [&] {
+                       z->close();
+                       for (auto it = values.begin(); it != values.end(); ++it)
+                           z->setParam(it.key(), it.value());
+                       z->open();
+                       z->last();
+                       dropFirstRow(z);
+                   }},
                   {nullptr, [&] { floorRead(ft, db, ps.sql, positional); }, [&] { return rowsOf(ft); }, nullptr});
     l.note = QStringLiteral("professional %1 at %2 for payer %3: %4 rows")
                  .arg(p.professional)

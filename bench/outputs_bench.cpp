@@ -1,72 +1,177 @@
-// Measures two heavy steps that follow a deposit run, on the bench data set,
-// against their floors: the system invoices of the month's main payer at one
-// of its places (launched again: each invoice checked, found and linked in a
-// unit of its own) against the same statements sent by a bare QSqlQuery loop,
-// and a year's list of work without a deposit date against the same statement
-// read by a bare QSqlQuery. Both sides answer with what they left or read.
-// Prints the medians and their ratios; exits 1 when the answers differ.
+// Measures two heavy steps of the payout on the bench data set against their
+// floors:
+//  - the year's work without a deposit date (of the year with most), the program's list against its
+//    statement read by a bare QSqlQuery (every row compared);
+//  - the system invoices of a month launched for the first time (each invoice
+//    checked, written and linked in a unit of its own) against the statements
+//    of a first launch replayed by a bare QSqlQuery loop, each side answering
+//    with the invoices and links it wrote.
+// A launch commits, and so does the deposit run it needs, so both work on a
+// payer of the bench's own: a copy of the month's main payer and of its month's
+// work, made before and removed after, with the month's withholdings (which
+// the run rewrites for every payer) put back as they were. Every sample starts
+// from the month before any launch. Then the statement check judges every
+// statement of the list, the run and the launch. Exits 1 when the answers
+// differ, a ratio is over its goal or a statement reads over its limit.
 //
 //   zubbench_outputs --host H --port P --user U --database D --month YYYY-MM [--reps N]
 //   (the password comes from ZUB_BENCH_DB_PASS)
 #include <QApplication>
+#include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <algorithm>
 #include <cstdio>
 #include <vector>
 
 #include "core/base/prompts.h"
-#include "silentprompts.h"
 #include "core/base/settings.h"
 #include "core/data/connection.h"
 #include "core/data/dberror.h"
 #include "core/data/sqlparams.h"
 #include "core/data/u_dm.h"
+#include "floor.h"
 #include "harness.h"
-#include "statements.h"
 #include "payout/deposit_run.h"
 #include "payout/payout_data.h"
 #include "payout/system_invoices.h"
+#include "silentprompts.h"
+#include "statement_check.h"
+#include "statements.h"
 
 namespace {
 
 using Quiet = bench::SilentPrompts;
 
-// Sends the statements as a bare QSqlQuery loop, reading every row of those
-// that read. Returns the rows read.
-int replay(QSqlDatabase db, const std::vector<bench::Statement> &statements)
-{
-    int rows = 0;
-    for (const bench::Statement &st : statements) {
-        QSqlQuery q(db);
-        q.setForwardOnly(true);
-        bool ok = q.prepare(st.sql);
-        for (int i = 0; ok && i < st.values.size(); ++i)
-            q.bindValue(i, st.values[i]);
-        if (!(ok && q.exec()))
-            throw zub::DbError("replay: " + q.lastError().text());
-        while (q.isSelect() && q.next())
-            ++rows;
-    }
-    return rows;
-}
-
-// What a launch left in the month: the payer's invoices of the system and the
-// work linked to an invoice.
-QStringList launched(QSqlDatabase db, int payer, const QDate &month)
+QSqlQuery run(QSqlDatabase db, const QString &sql, const QVariantList &values = {})
 {
     QSqlQuery q(db);
-    q.prepare("select (select count(*) from contnotas where tomador_id_cont = ? and compet_cont >= ? "
-              "and compet_cont < ? and nota_do_sistema = 's'), "
-              "(select count(*) from zubernacolo where id_prestador_pagador = ? and data >= ? and data < ? "
-              "and zub_id_nota is not null)");
-    for (const QVariant &v : {QVariant(payer), QVariant(month), QVariant(month.addMonths(1)), QVariant(payer),
-                              QVariant(month), QVariant(month.addMonths(1))})
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        throw zub::DbError(sql.left(80) + QStringLiteral(": ") + q.lastError().text());
+    for (const QVariant &v : values)
         q.addBindValue(v);
-    if (!q.exec() || !q.next())
-        throw zub::DbError(q.lastError().text());
-    return {QStringLiteral("%1 system invoices, %2 rows linked").arg(q.value(0).toInt()).arg(q.value(1).toInt())};
+    if (!q.exec())
+        throw zub::DbError(sql.left(80) + QStringLiteral(": ") + q.lastError().text());
+    return q;
 }
+
+QVariant scalar(QSqlDatabase db, const QString &sql, const QVariantList &values = {})
+{
+    QSqlQuery q = run(db, sql, values);
+    return q.next() ? q.value(0) : QVariant();
+}
+
+// Sends the statements as a bare QSqlQuery loop, reading every row of those
+// that read.
+void replay(QSqlDatabase db, const std::vector<bench::Statement> &statements)
+{
+    for (const bench::Statement &st : statements) {
+        QSqlQuery q = run(db, st.sql, st.values);
+        while (q.isSelect() && q.next())
+            for (int c = 0; c < q.record().count(); ++c)
+                (void)q.value(c);
+    }
+}
+
+// The columns of a table but one, joined for a statement.
+QStringList columnsOf(QSqlDatabase db, const QString &table, const QString &but)
+{
+    QSqlQuery q = run(db,
+                      QStringLiteral("select column_name from information_schema.columns where table_schema = "
+                                     "database() and table_name = ? and column_name <> ? order by ordinal_position"),
+                      {table, but});
+    QStringList out;
+    while (q.next())
+        out << u'`' + q.value(0).toString() + u'`';
+    return out;
+}
+
+// The payer of the bench's own: a copy of a payer and of its month's work.
+struct CopyPayer {
+    QSqlDatabase db;
+    int id = 0;
+    QDate month;
+    std::vector<QVariantList> withholdings; // the month's rows as they were
+
+    CopyPayer(QSqlDatabase d, int payer, const QDate &m) : db(d), month(m)
+    {
+        const QStringList cols = columnsOf(db, QStringLiteral("prestador"), QStringLiteral("id_prest"));
+        QStringList from = cols;
+        from[from.indexOf(QStringLiteral("`r_social`"))] = QStringLiteral("concat(left(r_social, 40), ' (medição)')");
+        run(db, QStringLiteral("insert into prestador (%1) select %2 from prestador where id_prest = ?")
+                    .arg(cols.join(u','), from.join(u',')),
+            {payer});
+        id = scalar(db, QStringLiteral("select last_insert_id()")).toInt();
+        const QStringList zcols = columnsOf(db, QStringLiteral("zubernacolo"), QStringLiteral("numero"));
+        QStringList zfrom = zcols;
+        zfrom[zfrom.indexOf(QStringLiteral("`id_prestador_pagador`"))] = QStringLiteral("?");
+        zfrom[zfrom.indexOf(QStringLiteral("`zub_id_nota`"))] = QStringLiteral("null");
+        run(db,
+            QStringLiteral("insert into zubernacolo (%1) select %2 from zubernacolo where id_prestador_pagador = ? "
+                           "and data >= ? and data < ?")
+                .arg(zcols.join(u','), zfrom.join(u',')),
+            {QString::number(id), QString::number(payer), month, month.addMonths(1)});
+        QSqlQuery w = run(db,
+                          QStringLiteral("select id_prest_ret, id_prest, compet_ret, p_prest_ret from prestador_ret "
+                                         "where (compet_ret >= ? and compet_ret < ?) or compet_ret = '0000-00-00'"),
+                          {month, month.addMonths(1)});
+        while (w.next())
+            withholdings.push_back({w.value(0), w.value(1), w.value(2), w.value(3)});
+    }
+    // The month before any launch: no invoice of the copy, no row linked.
+    void unlaunch() const
+    {
+        run(db, QStringLiteral("delete from contnotas where tomador_id_cont = ?"), {id});
+        run(db,
+            QStringLiteral("update zubernacolo set zub_id_nota = null where id_prestador_pagador = ? and data >= ? "
+                           "and data < ? and zub_id_nota is not null"),
+            {QString::number(id), month, month.addMonths(1)});
+        // Every launch gives its invoices the same numbers, on both sides.
+        const qlonglong next = scalar(db, QStringLiteral("select coalesce(max(id_cont), 0) + 1 from contnotas")).toLongLong();
+        run(db, QStringLiteral("alter table contnotas auto_increment = %1").arg(next));
+    }
+    // What a launch left: the copy's invoices, whole, and its rows' links.
+    QStringList launched() const
+    {
+        QStringList out;
+        QSqlQuery q = run(db, QStringLiteral("select * from contnotas where tomador_id_cont = ? order by id_cont"), {id});
+        const int n = q.record().count();
+        while (q.next()) {
+            QStringList cells;
+            for (int c = 0; c < n; ++c)
+                cells << bench::valueKey(q.value(c));
+            out << cells.join(u'\t');
+        }
+        QSqlQuery l = run(db,
+                          QStringLiteral("select numero, zub_id_nota from zubernacolo where id_prestador_pagador = ? "
+                                         "and data >= ? and data < ? and zub_id_nota is not null order by numero"),
+                          {QString::number(id), month, month.addMonths(1)});
+        while (l.next())
+            out << QStringLiteral("row %1 -> invoice %2").arg(l.value(0).toString(), l.value(1).toString());
+        return out;
+    }
+    // Everything of the copy goes, and the month's withholdings are put back.
+    ~CopyPayer()
+    {
+        try {
+            run(db, QStringLiteral("delete from contnotas where tomador_id_cont = ?"), {id});
+            run(db, QStringLiteral("delete from zubernacolo where id_prestador_pagador = ?"), {QString::number(id)});
+            run(db, QStringLiteral("delete from prestador where id_prest = ?"), {id});
+            run(db, QStringLiteral("delete from prestador_ret where (compet_ret >= ? and compet_ret < ?) or "
+                                   "compet_ret = '0000-00-00'"),
+                {month, month.addMonths(1)});
+            for (const QVariantList &w : withholdings)
+                run(db,
+                    QStringLiteral("insert into prestador_ret (id_prest_ret, id_prest, compet_ret, p_prest_ret) "
+                                   "values (?, ?, ?, ?)"),
+                    w);
+        } catch (const zub::DbError &e) {
+            std::fprintf(stderr, "outputs bench: the copy payer %d was not removed: %s\n", id, qPrintable(e.text()));
+        }
+    }
+};
 
 } // namespace
 
@@ -94,26 +199,76 @@ int main(int argc, char **argv)
     Quiet quiet;
     zub::setPrompts(&quiet);
     zub::settings() = settings;
-    int status = 0;
+    const auto noDm = qScopeGuard([] {
+        zub::dm = nullptr;
+        zub::setPrompts(nullptr);
+    });
     try {
         zub::Tdm dm(settings);
         zub::dm = &dm;
+        dm.my_conexao_med->connect();
         QSqlDatabase db = dm.my_conexao_med->database();
+        // The bench's own connection sets up, reads the answers and cleans up.
+        zub::DbConnection benchConn(QStringLiteral("bench"));
+        benchConn.setSettings(settings.loginDb);
+        benchConn.connect();
+        QSqlDatabase bdb = benchConn.database();
+        bench::Table table(reps, 1);
+        bench::StatementCheck check(bdb);
 
-        // The month's main payer (of those that launch invoices), and a place and
-    // request date of its work.
-        QSqlQuery q(db);
-        q.prepare("select id_prestador_pagador, loc_zub, dt_solic_nota, count(*) n from zubernacolo where data >= ? "
-                  "and data < ? and dt_solic_nota is not null and id_prestador_pagador not in ('19', '114') "
-                  "group by id_prestador_pagador, loc_zub, dt_solic_nota "
-                  "order by n desc limit 1");
-        q.addBindValue(month);
-        q.addBindValue(month.addMonths(1));
-        if (!q.exec() || !q.next())
-            throw zub::DbError("no work with a request date in the month");
+        // --- A year's work without a deposit date.
+        // The year with most work still without a deposit date.
+        zub::ClientDataSet *list = zub::payoutData().cds_falta_dep;
+        const QVariant busiestYear = scalar(db, QStringLiteral("select year(data) from zubernacolo where data_deposito is "
+                                                               "null group by 1 order by count(*) desc, 1 limit 1"));
+        const QDate year(busiestYear.isValid() ? busiestYear.toInt() : month.year(), 1, 1);
+        list->setParam("ano_dep_inicio", year);
+        list->setParam("ano_dep_fim", year.addYears(1));
+        const zub::ParsedSql parsed = zub::parseNamedParams(list->sql());
+        const QVariantList yearValues{year, year.addYears(1)};
+        bench::FloorTable missingRows;
+        bench::floorRead(missingRows, db, parsed.sql, yearValues);
+        bench::Row &missing = table.add(QStringLiteral("a year's work without a deposit date / bare QSqlQuery"), 1.5);
+        const auto answerOf = [&](const QStringList &rows) {
+            return bench::listAnswer(parsed.sql, missingRows.names, rows);
+        };
+        table.measure(missing,
+                      {nullptr,
+                       [&] {
+                           list->close();
+                           list->open();
+                       },
+                       [&] { return answerOf(bench::answerRows(list, missingRows.names)); },
+                       [&] { list->cancelUpdates(); }, nullptr,
+                       [&] {
+                           list->close();
+                           list->open();
+                           bench::dropFirstRow(list);
+                       }},
+                      {nullptr, [&] { bench::floorRead(missingRows, db, parsed.sql, yearValues); },
+                       [&] { return answerOf(bench::answerRows(missingRows)); }, nullptr});
+        missing.note = QStringLiteral("the year %1: %2 rows").arg(year.year()).arg(missingRows.rows.size());
+        check.add(QStringLiteral("work without a deposit date"), parsed.sql, yearValues);
+
+        // --- The first launch of a month's system invoices.
+        // The payer, place and request date with most work of the group's
+        // companies in the month (the work the system invoices are for), of
+        // the payers without rules of their own.
+        QSqlQuery q = run(db,
+                          QStringLiteral("select id_prestador_pagador, loc_zub, dt_solic_nota, count(*) n from "
+                                         "zubernacolo join prestador on prestador.id_prest = zubernacolo.id_prest_zub "
+                                         "where data >= ? and data < ? and dt_solic_nota is not null and "
+                                         "empresa_do_grupo = 's' and id_prestador_pagador not in ('19', '114', '264') "
+                                         "group by id_prestador_pagador, loc_zub, dt_solic_nota order by n desc, 1, 2 "
+                                         "limit 1"),
+                          {month, month.addMonths(1)});
+        if (!q.next())
+            throw zub::DbError("no work of the group's companies with a request date in the month");
+        const int payer = q.value(0).toInt();
+        CopyPayer copy(bdb, payer, month);
         dm.cds_cad_emp->open();
-        if (!dm.cds_cad_emp->locate("id_prest", q.value(0).toInt()))
-            throw zub::DbError("the payer is not registered");
+        if (!dm.cds_cad_emp->locate("id_prest", copy.id))
+            throw zub::DbError("the copy payer is not listed");
         zub::DepositParams p;
         p.payer = zub::DepositPayer::fromCurrentRow(dm.cds_cad_emp);
         p.workDate = month.addDays(9);
@@ -121,14 +276,18 @@ int main(int argc, char **argv)
         p.requestDate = q.value(2).toDate();
         p.modo = "p";
         p.login = "bench";
-        if (zub::runDepositList(p) != zub::DepositOutcome::Ran)
-            throw zub::DbError("the deposit run did not run: " + quiet.last);
+        {
+            bench::StatementRecorder recorder(&dm);
+            if (zub::runDepositList(p) != zub::DepositOutcome::Ran)
+                throw zub::DbError("the deposit run did not run: " + quiet.last);
+            check.add(QStringLiteral("deposit run of the month"), recorder.statements);
+        }
 
-        // The first launch writes the invoices; the next ones find and link them.
+        // A first launch, not timed, records every statement of a launch, each
+        // invoice's unit (its start and its commit) included: the floor
+        // commits as often as the program.
         const zub::SystemInvoiceInput in{QStringLiteral("bench"), month, {}};
-        zub::launchSystemInvoices(in);
-        // Every statement of a launch, each invoice's unit (its start and its
-        // commit) included: the floor commits as often as the program.
+        copy.unlaunch();
         std::vector<bench::Statement> statements;
         zub::DbConnection::setFaultHookForTests([&](const QString &sql, const QVariantList &values, bool answered) {
             if (!answered)
@@ -136,48 +295,48 @@ int main(int argc, char **argv)
         });
         zub::launchSystemInvoices(in);
         zub::DbConnection::setFaultHookForTests(nullptr);
-        bench::Table table(reps, 1);
-        bench::Row &launch = table.add(QStringLiteral("system invoices launched again / statements replayed"), 1.5);
+        check.add(QStringLiteral("first launch of the month's system invoices"), statements);
+        const int invoices = zub::DepositResult::list(zub::kGroupCompanies)->recordCount();
+
+        bench::Row &launch =
+            table.add(QStringLiteral("system invoices, first launch of a month / statements replayed"), 1.5);
         table.measure(launch,
-                      {[&] { quiet.said.clear(); }, [&] { zub::launchSystemInvoices(in); },
+                      {[&] {
+                           quiet.said.clear();
+                           copy.unlaunch();
+                       },
+                       [&] { zub::launchSystemInvoices(in); },
                        // The launch's closing message aside, it says nothing.
-                       [&] { return quiet.said.filter(QStringLiteral("error: ")) + launched(db, p.payer.id, month); },
-                       nullptr},
-                      {nullptr, [&] { replay(db, statements); }, [&] { return launched(db, p.payer.id, month); },
+                       [&] { return quiet.said.filter(QStringLiteral("error: ")) + copy.launched(); }, nullptr,
+                       nullptr,
+                       [&] {
+                           // The last invoice's write is skipped.
+                           zub::launchSystemInvoices(in);
+                           run(bdb,
+                               QStringLiteral("delete from contnotas where tomador_id_cont = ? order by id_cont desc "
+                                              "limit 1"),
+                               {copy.id});
+                       }},
+                      {[&] { copy.unlaunch(); }, [&] { replay(db, statements); }, [&] { return copy.launched(); },
                        nullptr});
-        launch.note = QStringLiteral("%1 invoices of payer %2 at %3, %4 statements a launch")
-                          .arg(zub::DepositResult::list(zub::kGroupCompanies)->recordCount())
-                          .arg(p.payer.id)
+        launch.note = QStringLiteral("%1 invoices of a copy of payer %2 at %3, %4 statements a launch")
+                          .arg(invoices)
+                          .arg(payer)
                           .arg(p.place(0))
                           .arg(statements.size());
-
-        // A year's work without a deposit date.
-        zub::ClientDataSet *list = zub::payoutData().cds_falta_dep;
-        const QDate year(month.year(), 1, 1);
-        list->setParam("ano_dep_inicio", year);
-        list->setParam("ano_dep_fim", year.addYears(1));
-        const zub::ParsedSql parsed = zub::parseNamedParams(list->sql());
-        int floorRows = 0;
-        bench::Row &missing = table.add(QStringLiteral("a year's work without a deposit date / bare QSqlQuery"), 1.5);
-        table.measure(missing,
-                      {nullptr,
-                       [&] {
-                           list->close();
-                           list->open();
-                       },
-                       [&] { return QStringList{QString::number(list->recordCount())}; }, nullptr},
-                      {nullptr, [&] { floorRows = replay(db, {{parsed.sql, {year, year.addYears(1)}, {}, -1}}); },
-                       [&] { return QStringList{QString::number(floorRows)}; }, nullptr});
-        missing.note = QStringLiteral("the year %1").arg(year.year());
-        table.print();
-        for (const QString &m : table.mismatches())
-            std::fprintf(stderr, "outputs bench failed: the answers differ in %s\n", qPrintable(m));
-        status = table.mismatches().isEmpty() ? 0 : 1;
-        zub::dm = nullptr;
+        int status = table.finish("outputs bench");
+        if (!bench::selfCheck()) {
+            std::printf("\nThe statement check of the list, the run and the launch:\n");
+            for (const QString &f : check.judge()) {
+                std::fprintf(stderr, "outputs bench failed: a statement reads over its limit: %s\n", qPrintable(f));
+                status = 1;
+            }
+        }
+        copy.unlaunch();
+        return status;
     } catch (const zub::DbError &e) {
-        std::fprintf(stderr, "bench failed: %s\n", qPrintable(e.text()));
+        zub::DbConnection::setFaultHookForTests(nullptr);
+        std::fprintf(stderr, "outputs bench failed: %s\n", qPrintable(e.text()));
         return 1;
     }
-    zub::setPrompts(nullptr);
-    return status;
 }

@@ -4,7 +4,8 @@
 // new document. Also the scanned page made a one-page PDF against bare
 // QPdfWriter drawing the same picture. Both sides' files are read back: the
 // same pages, in the same order, with the same contents or picture. Prints
-// the medians and their ratios; exits 1 when the answers differ.
+// the medians and their ratios; exits 1 when the answers differ or a ratio is
+// over its goal.
 //
 //   zubbench_pdfmerge [invoices] [reps]   (default 500 and 7)
 #include <QBuffer>
@@ -145,15 +146,16 @@ int main(int argc, char **argv)
     }
     bench::Table table(reps, 1);
     QByteArray ours, theirs;
+    // The self-check's merge leaves the first invoice out, and its scan the last line of the page.
+    const QList<QByteArray> allButFirst = list.mid(1);
+    const QImage cutScan = scan.copy(0, 0, scan.width(), scan.height() - 1);
     table.measure(table.add(QStringLiteral("merge of %1 invoice PDFs / bare qpdf").arg(n), 1.5),
-                  {nullptr, [&] { ours = zub::mergePdfs(list).pdf; }, [&] { return pagesOf(ours); }, nullptr},
+                  {nullptr, [&] { ours = zub::mergePdfs(list).pdf; }, [&] { return pagesOf(ours); }, nullptr, nullptr,
+                   [&] { ours = zub::mergePdfs(allButFirst).pdf; }},
                   {nullptr, [&] { theirs = bareMerge(pdfs); }, [&] { return pagesOf(theirs); }, nullptr});
     table.measure(table.add(QStringLiteral("scanned A4 page at 300 dpi to PDF / bare QPdfWriter"), 1.5),
-                  {nullptr, [&] { ours = zub::imageToPdf(scan); }, [&] { return pagesOf(ours); }, nullptr},
+                  {nullptr, [&] { ours = zub::imageToPdf(scan); }, [&] { return pagesOf(ours); }, nullptr, nullptr,
+                   [&] { ours = zub::imageToPdf(cutScan); }},
                   {nullptr, [&] { theirs = bareImage(scan); }, [&] { return pagesOf(theirs); }, nullptr});
-    table.print();
-    const QStringList differ = table.mismatches();
-    for (const QString &m : differ)
-        std::fprintf(stderr, "pdf bench failed: %s\n", qPrintable(m));
-    return differ.isEmpty() ? 0 : 1;
+    return table.finish("pdf bench");
 }

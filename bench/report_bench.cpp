@@ -3,8 +3,8 @@
 // report drew (recorded from a first run), in its fonts, at its places and
 // with its cuts, one pass, no layout. Both files are read back as text
 // (pdftotext): the same number of pages, and every professional's transfer
-// lines in both, as many times in each. Prints the medians and their ratio; exits 1 when the answers
-// differ.
+// lines in both, as many times in each. Prints the medians and their ratio;
+// exits 1 when the answers differ or the ratio is over its goal.
 //
 //   zubbench_report [professionals] [reps] [copy.pdf]   (default 1000 and 7; the
 //   last report written is kept as copy.pdf when one is named)
@@ -152,13 +152,20 @@ int main(int argc, char **argv)
         return 1;
     }
     try {
+    // The self-check's report leaves one professional out.
+    zub::DepositReportInput short_ = in;
+    short_.professionals.removeFirst();
     table.measure(row,
                   {nullptr,
                    [&] {
                        if (!zub::depositReport(in).writePdf(ours, &error))
                            throw std::runtime_error(error.toStdString());
                    },
-                   [&] { return transferLines(ours); }, nullptr},
+                   [&] { return transferLines(ours); }, nullptr, nullptr,
+                   [&] {
+                       if (!zub::depositReport(short_).writePdf(ours, &error))
+                           throw std::runtime_error(error.toStdString());
+                   }},
                   {nullptr, [&] { measuredWidths = bare(drawn, theirs); }, [&] { return transferLines(theirs); }, nullptr});
     } catch (const std::exception &e) {
         std::fprintf(stderr, "report bench failed: %s\n", e.what());
@@ -168,9 +175,5 @@ int main(int argc, char **argv)
         QFile::remove(QString::fromLocal8Bit(argv[3]));
         QFile::copy(ours, QString::fromLocal8Bit(argv[3]));
     }
-    table.print();
-    const QStringList differ = table.mismatches();
-    for (const QString &m : differ)
-        std::fprintf(stderr, "report bench failed: %s\n", qPrintable(m));
-    return differ.isEmpty() ? 0 : 1;
+    return table.finish("report bench");
 }

@@ -32,83 +32,12 @@
 #include "payout/deposit_run.h"
 #include "payout/payout_data.h"
 #include "screens.h"
+#include "shell.h"
 #include "silentprompts.h"
 
 namespace bench {
 
 namespace {
-
-SilentPrompts &silent()
-{
-    static SilentPrompts p;
-    return p;
-}
-
-} // namespace
-
-zub::Prompts &silentPrompts()
-{
-    return silent();
-}
-QStringList &silentlySaid()
-{
-    return silent().said;
-}
-
-namespace {
-
-// Lets a new or changed window lay itself out and paint, until nothing is left.
-void settleWindow()
-{
-    for (int i = 0; i < 3; ++i) {
-        QApplication::sendPostedEvents();
-        QApplication::processEvents();
-    }
-}
-
-// The program as it starts (main window, its pages, the data module and the
-// dialogs, in the program's order), shown and logged in on its login panel.
-class ProgramShell {
-public:
-    explicit ProgramShell(const Options &opt)
-    {
-        zub::setPrompts(&silent());
-        zub::session() = zub::Session();
-        win = new zub::Tf_sistema;
-        zub::f_sistema = win;
-        win->setScreens(zub::screenTable());
-        dm = new zub::Tdm(zub::settings());
-        zub::dm = dm;
-        win->show();
-        settleWindow();
-        auto *user = win->findChild<QLineEdit *>(QStringLiteral("usuario"));
-        auto *password = win->findChild<QLineEdit *>(QStringLiteral("senha"));
-        auto *enter = win->findChild<QPushButton *>(QStringLiteral("bt_acessar"));
-        if (!user || !password || !enter)
-            throw zub::DbError(QStringLiteral("the login panel lacks usuario, senha or bt_acessar"));
-        user->setText(opt.login);
-        password->setText(qEnvironmentVariable("ZUB_BENCH_LOGIN_PASS"));
-        silent().said.clear();
-        enter->click();
-        if (!zub::session().loggedIn)
-            throw zub::DbError(QStringLiteral("the login of the bench's user %1 was refused: %2")
-                                   .arg(opt.login, silent().said.join(u' ')));
-        silent().said.clear();
-        // What the login left for the event loop (its panel and the menus shown
-        // again) is done before anything is timed.
-        settleWindow();
-    }
-    ~ProgramShell()
-    {
-        delete win; // the dialogs go with it
-        zub::f_sistema = nullptr;
-        delete dm;
-        zub::dm = nullptr;
-        zub::session() = zub::Session();
-    }
-    zub::Tf_sistema *win = nullptr;
-    zub::Tdm *dm = nullptr;
-};
 
 // The main window and its pages as start-up makes them, shown, with no data
 // module: a page shown here is painted without being bound to any data.
@@ -152,48 +81,10 @@ QStringList builtPages()
     return out;
 }
 
-// Waits until a widget has been painted once after it was shown: the widget
-// itself or any widget inside it, since a page whose children cover it whole
-// (an opaque frame filling it) gets no paint event of its own.
-class PaintSeen : public QObject {
-public:
-    explicit PaintSeen(QWidget *w) : m_w(w)
-    {
-        m_watched << w;
-        for (QWidget *c : w->findChildren<QWidget *>())
-            m_watched << c;
-        for (const QPointer<QWidget> &c : m_watched)
-            c->installEventFilter(this);
-    }
-    ~PaintSeen() override
-    {
-        for (const QPointer<QWidget> &c : m_watched)
-            if (c)
-                c->removeEventFilter(this);
-    }
-    void wait()
-    {
-        const double until = nowMs() + 10000;
-        while (!m_seen) {
-            if (nowMs() > until)
-                throw zub::DbError(QStringLiteral("the page %1 was not painted within 10 s").arg(m_w->objectName()));
-            QApplication::processEvents(QEventLoop::AllEvents, 5);
-        }
-    }
-
-protected:
-    bool eventFilter(QObject *, QEvent *e) override
-    {
-        if (e->type() == QEvent::Paint)
-            m_seen = true;
-        return false;
-    }
-
-private:
-    QPointer<QWidget> m_w;
-    QList<QPointer<QWidget>> m_watched;
-    bool m_seen = false;
-};
+QStringList paintedAnswer(bool seen)
+{
+    return {seen ? QStringLiteral("painted") : QStringLiteral("not painted")};
+}
 
 QString shortSql(const QString &sql)
 {
@@ -347,27 +238,6 @@ QStringList runDigests(QSqlDatabase db, const QStringList &selects)
     return out;
 }
 
-template <typename T> T *child(zub::Tf_sistema *win, const char *name)
-{
-    T *w = win->findChild<T *>(QString::fromLatin1(name));
-    if (!w)
-        throw zub::DbError(QStringLiteral("the deposit screen has no %1").arg(QString::fromLatin1(name)));
-    return w;
-}
-
-// Chooses the entry of a chooser box whose list row has the key, as a click
-// on the entry does.
-void choose(QComboBox *box, const zub::ClientDataSet *list, const QString &field, const QString &key)
-{
-    for (int i = 0; i < list->recordCount(); ++i)
-        if (list->valueAt(i, field).toString() == key) {
-            box->setCurrentIndex(i);
-            emit box->activated(i);
-            return;
-        }
-    throw zub::DbError(QStringLiteral("%1 has no entry %2").arg(box->objectName(), key));
-}
-
 } // namespace
 
 // A grid of a page that showed a dataset's rows: its name on the page, the
@@ -446,6 +316,17 @@ std::vector<BoundBox> boundBoxes(QWidget *page)
         out.push_back(std::move(b));
     }
     return out;
+}
+
+bool listsRows(const std::vector<BoundGrid> &grids, const std::vector<BoundBox> &boxes)
+{
+    for (const BoundGrid &g : grids)
+        if (!g.held.rows.empty())
+            return true;
+    for (const BoundBox &b : boxes)
+        if (!b.dataSet.isEmpty() && !b.held.isEmpty())
+            return true;
+    return false;
 }
 
 // The floor's side of the boxes: a chooser's entries are the texts of the
@@ -559,6 +440,23 @@ void fillFloorGrids(QWidget *page, const std::vector<BoundGrid> &grids, const st
     }
 }
 
+// The self-check's way of showing a page wrong: the first row of the first
+// list a grid or a chooser of the page shows is dropped (the page is left as
+// it is when it lists nothing).
+void dropListedRow(QWidget *page)
+{
+    zub::ClientDataSet *list = nullptr;
+    for (zub::DbGrid *g : page->findChildren<zub::DbGrid *>())
+        if (!list && g->dataSet() && g->dataSet()->isActive() && !g->dataSet()->isEmpty())
+            list = g->dataSet();
+    for (const QComboBox *box : page->findChildren<QComboBox *>())
+        if (const auto *c = box->findChild<zub::ListChooser *>(QString(), Qt::FindDirectChildrenOnly);
+            !list && c && c->list() && c->list()->isActive() && !c->list()->isEmpty())
+            list = c->list();
+    dropFirstRow(list);
+    settleWindow();
+}
+
 void measurePages(Context &cx, Table &table)
 {
     // A page that the bench's user may not open is never shown to it, so it
@@ -586,6 +484,17 @@ void measurePages(Context &cx, Table &table)
         std::vector<BoundBox> boxes;
         std::vector<std::unique_ptr<FloorGrid>> floorGrids;
         // Each repetition starts a new program, so every showing is a first one.
+        // The self-check's floor replays what a right showing sent.
+        if (selfCheck()) {
+            ProgramShell once(cx.opt);
+            StatementRecorder r(once.dm);
+            PaintSeen seen(once.win->page(page));
+            once.win->showPanel(page);
+            seen.wait();
+            recorded = r.statements;
+            grids = boundGrids(once.win->page(page));
+            boxes = boundBoxes(once.win->page(page));
+        }
         Row &l = table.add(
             QStringLiteral("first showing of %1 / its statements, their rows in bare grids and boxes").arg(page), 1.5);
         table.measure(l,
@@ -599,17 +508,31 @@ void measurePages(Context &cx, Table &table)
                            painted->wait();
                        },
                        [&] {
-                           return silent().said + opened(recorder->statements) + shown(shell->win->page(page));
+                           return silent().said + opened(recorder->statements) + shown(shell->win->page(page)) +
+                                  paintedAnswer(painted->seen());
                        },
                        [&] {
                            if (recorded.empty()) {
                                recorded = recorder->statements;
                                grids = boundGrids(shell->win->page(page));
                                boxes = boundBoxes(shell->win->page(page));
+                               for (const Statement &st : recorded)
+                                   cx.toAnalyse.push_back({QStringLiteral("first showing of ") + page, st.sql,
+                                                           st.values, cx.picks.first});
                            }
                            recorder.reset();
                            painted.reset();
                            shell.reset();
+                       },
+                       nullptr,
+                       [&] {
+                           // A page that lists rows shows one too few; one
+                           // that lists nothing is not shown at all.
+                           if (!listsRows(grids, boxes))
+                               return;
+                           shell->win->showPanel(page);
+                           painted->wait();
+                           dropListedRow(shell->win->page(page));
                        }},
                       {[&] {
                            // A new program shows the page on a connection of its
@@ -638,7 +561,7 @@ void measurePages(Context &cx, Table &table)
                                    out << QStringLiteral("%1 | %2 | %3 rows")
                                               .arg(shortSql(recorded[i].sql), recorded[i].dataSet)
                                               .arg(read[i].rows.size());
-                           return out + shown(bare->win->page(page));
+                           return out + shown(bare->win->page(page)) + paintedAnswer(painted->seen());
                        },
                        [&] {
                            floorConn->database().rollback();
@@ -708,6 +631,16 @@ void measureDepositScreen(Context &cx, Table &table)
                  recorded = recorder->statements;
              recorder.reset();
              unit.reset(); // rolled back
+         },
+         nullptr,
+         [&] {
+             // One company's withholding of the run is not written.
+             runButton->click();
+             QSqlQuery skip(dm->my_conexao_med->database());
+             skip.prepare(QStringLiteral("delete from prestador_ret where compet_ret = ? order by id_prest limit 1"));
+             skip.addBindValue(workDate);
+             if (!skip.exec())
+                 throw zub::DbError(skip.lastError().text());
          }},
         {nullptr,
          [&] {

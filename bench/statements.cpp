@@ -3,9 +3,6 @@
 #include "bench.h"
 
 #include <QDateTime>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSqlDriver>
@@ -357,74 +354,6 @@ QVariant TypedValues::value(const QString &sql, const QString &name, QString *wh
     }
     *why = QStringLiteral(":%1 (column %2) has no value in the month's sample rows").arg(name, column);
     return QVariant();
-}
-
-// ------------------------------------------------------------------ ANALYZE
-
-namespace {
-
-void collectTables(const QJsonValue &v, std::vector<Access> &out)
-{
-    if (v.isArray()) {
-        for (const QJsonValue &e : v.toArray())
-            collectTables(e, out);
-        return;
-    }
-    if (!v.isObject())
-        return;
-    const QJsonObject o = v.toObject();
-    for (auto it = o.begin(); it != o.end(); ++it) {
-        if (it.key() == QLatin1String("table") && it->isObject() &&
-            it->toObject().contains(QLatin1String("table_name"))) {
-            const QJsonObject t = it->toObject();
-            Access a;
-            a.table = t.value(QLatin1String("table_name")).toString();
-            a.type = t.value(QLatin1String("access_type")).toString();
-            a.key = t.value(QLatin1String("key")).toString();
-            // ANALYZE counts; EXPLAIN, where ANALYZE cannot run, estimates.
-            const bool counted = t.contains(QLatin1String("r_rows"));
-            const double loops = counted ? t.value(QLatin1String("r_loops")).toDouble(1) : 1;
-            const double rows = t.value(counted ? QLatin1String("r_rows") : QLatin1String("rows")).toDouble();
-            const double filtered =
-                t.value(counted ? QLatin1String("r_filtered") : QLatin1String("filtered")).toDouble(100);
-            a.loops = loops;
-            a.perLoop = rows;
-            a.examined = loops * rows;
-            a.kept = a.examined * filtered / 100.0;
-            out.push_back(a);
-        }
-        collectTables(it.value(), out);
-    }
-}
-
-} // namespace
-
-Analysis analyze(QSqlDatabase db, const QString &literalSql)
-{
-    Analysis a;
-    QSqlQuery q(db);
-    q.exec(QStringLiteral("START TRANSACTION"));
-    if (!q.exec(QStringLiteral("ANALYZE FORMAT=JSON ") + literalSql)) {
-        a.estimated = true;
-        if (!q.exec(QStringLiteral("EXPLAIN FORMAT=JSON ") + literalSql))
-            a.error = q.lastError().databaseText();
-    }
-    if (a.error.isEmpty() && q.next()) {
-        collectTables(QJsonDocument::fromJson(q.value(0).toString().toUtf8()).object(), a.accesses);
-    }
-    static const QRegularExpression selectRe(QStringLiteral("^\\s*select\\b"),
-                                             QRegularExpression::CaseInsensitiveOption);
-    if (a.error.isEmpty() && selectRe.match(literalSql).hasMatch()) {
-        QSqlQuery rows(db);
-        rows.setForwardOnly(true);
-        if (rows.exec(literalSql)) {
-            a.returned = 0;
-            while (rows.next())
-                ++a.returned;
-        }
-    }
-    q.exec(QStringLiteral("ROLLBACK"));
-    return a;
 }
 
 QList<zub::ClientDataSet *> everyDataSet(zub::Tdm &dm)

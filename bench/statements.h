@@ -1,9 +1,8 @@
 #pragma once
 // The statements the program sends, as the bench sees them: recorded while the
 // program works, written out with their values for the command-line client,
-// run by that client inside a transaction that is rolled back, given typed
-// values where only their text is known, and analysed by the server (rows
-// examined against rows kept).
+// run by that client inside a transaction that is rolled back, and given
+// typed values where only their text is known.
 #include <QDate>
 #include <QHash>
 #include <QSqlDatabase>
@@ -84,26 +83,5 @@ private:
     QHash<QString, QHash<QString, QString>> m_types; // table -> column -> data type
     QHash<QString, QVariantMap> m_samples;           // table -> a row of the month
 };
-
-// One table read by a statement, as ANALYZE counted it.
-struct Access {
-    QString table, type, key;
-    double loops = 1;    // times the table was read (once per row of the tables before it)
-    double perLoop = 0;  // rows read each time
-    double examined = 0; // rows read in all
-    double kept = 0;     // of those, rows that met the table's conditions
-};
-
-struct Analysis {
-    std::vector<Access> accesses;
-    qint64 returned = -1;   // rows of a listing's answer
-    bool estimated = false; // the server could not run it under ANALYZE: EXPLAIN's estimates
-    QString error;
-};
-
-// ANALYZE of one statement (values written in), run inside a transaction that
-// is rolled back, so a write analysed leaves nothing behind; EXPLAIN where
-// ANALYZE cannot run the statement.
-Analysis analyze(QSqlDatabase db, const QString &literalSql);
 
 } // namespace bench

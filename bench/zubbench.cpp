@@ -4,12 +4,13 @@
 // by the server and its command-line client alone; the table shows the medians
 // and their ratio. Every row also compares the program's answer with the
 // floor's (rows, order, texts, rows written, row found); a difference is shown
-// instead of a ratio and the bench ends with status 1, naming the row.
+// instead of a ratio, and a row whose answers differ or whose ratio is over
+// its goal makes the bench end with status 1, naming the row.
 //
-// The data set is left as it was found: writes run in transactions that are
-// rolled back, and the month's rows are counted and summed up before and after.
-// Then ANALYZE of every month statement shows the rows each reads against the
-// rows it keeps.
+// Writes run in transactions that are rolled back (scripts/bench.sh checks
+// that the whole data set is left as it was found). Then the statement check
+// judges every statement the rows recorded and every stored statement by
+// what the server reads for it, and fails on any over its limit.
 #include <QTemporaryDir>
 #include <QApplication>
 #include <QProcess>
@@ -19,6 +20,7 @@
 #include <cstdio>
 
 #include "bench.h"
+#include "core/base/clock.h"
 #include "core/base/settings.h"
 #include "core/data/connection.h"
 #include "core/data/dberror.h"
@@ -29,8 +31,9 @@ namespace bench {
 
 namespace {
 
-const QStringList kOps = {"open",  "filter",          "sort",  "title-sort", "locate",  "aggregates", "edits", "grid",
-                          "apply", "production-list", "pages", "deposit",    "startup", "explain"};
+const QStringList kOps = {"open",  "filter",          "sort",  "title-sort", "locate",     "aggregates",
+                          "edits", "grid",            "apply", "production-list", "production", "pages",
+                          "deposit", "startup",       "statements"};
 
 [[noreturn]] void usage(const QString &why)
 {
@@ -150,6 +153,8 @@ Picks pick(QSqlDatabase db, const QDate &month, const QString &database)
                                 "where id_nome = ? and data >= ? and data < ? group by 1, 2 "
                                 "order by n desc, 1, 2 limit 1"),
                  {p.professional, p.first, p.next});
+    p.professionalName =
+        firstRow(db, QStringLiteral("select nome from medicos where numero = ?"), {p.professional}).value(0).toString();
     p.professionalPlace = where.value(0).toString();
     p.professionalPayer = where.value(1).toString();
     const QVariantList biggest = firstRow(db, QStringLiteral("select id_prestador_pagador, year(data), month(data), "
@@ -167,34 +172,6 @@ Picks pick(QSqlDatabase db, const QDate &month, const QString &database)
     return p;
 }
 
-// What the bench must leave as it found it: the two months it writes in,
-// summed up row by row, and the size of every table it or the program writes.
-QStringList fingerprint(const Context &cx)
-{
-    QStringList out;
-    for (const QDate &m : {cx.picks.first, cx.picks.depositMonth}) {
-        const QVariantList r = firstRow(cx.db,
-                                        QStringLiteral("select count(*), coalesce(sum(crc32(concat_ws('|', "
-                                                       "numero, obs_zub, data_deposito, procedimento, v_prof, "
-                                                       "nome))), 0) from zubernacolo where data >= ? and data < ?"),
-                                        {m, m.addMonths(1)});
-        out << QStringLiteral("production rows of %1: %2 (sum %3)")
-                   .arg(m.toString(QStringLiteral("yyyy-MM")), r.value(0).toString(), r.value(1).toString());
-    }
-    for (const char *table : {"zubernacolo", "prestador_ret", "contnotas", "acesso_zub"})
-        out << QStringLiteral("%1: %2 rows")
-                   .arg(QString::fromLatin1(table),
-                        firstRow(cx.db, QStringLiteral("select count(*) from `%1`").arg(QString::fromLatin1(table)))
-                            .value(0)
-                            .toString());
-    out << QStringLiteral("withholdings: sum %1")
-               .arg(firstRow(cx.db, QStringLiteral("select coalesce(sum(crc32(concat_ws('|', id_prest, compet_ret, "
-                                                   "p_prest_ret))), 0) from prestador_ret"))
-                        .value(0)
-                        .toString());
-    return out;
-}
-
 QStringList neededLibraries(const QString &program)
 {
     QProcess p;
@@ -209,7 +186,8 @@ QStringList neededLibraries(const QString &program)
     return out;
 }
 
-void runProcess(const QString &program, const QProcessEnvironment &env)
+// Runs a program to its end; its answer is how it ended.
+QString runProcess(const QString &program, const QProcessEnvironment &env)
 {
     QProcess p;
     p.setProcessEnvironment(env);
@@ -223,6 +201,7 @@ void runProcess(const QString &program, const QProcessEnvironment &env)
                                .arg(program)
                                .arg(p.exitCode())
                                .arg(p.exitCode() == kNotPainted ? QStringLiteral(" (nothing painted)") : QString()));
+    return QStringLiteral("painted and ended");
 }
 
 } // namespace
@@ -236,8 +215,15 @@ void measureStartup(Context &cx, Table &table)
     if (!env.contains("QT_QPA_PLATFORM"))
         env.insert("QT_QPA_PLATFORM", "offscreen");
     Row &l = table.add(QStringLiteral("start-up to the painted login / hello-world window, same libraries"), 1.3);
-    table.measure(l, {nullptr, [&] { runProcess(cx.opt.probe, env); }, nullptr, nullptr},
-                  {nullptr, [&] { runProcess(cx.opt.hello, env); }, nullptr, nullptr});
+    QString program, floor;
+    table.measure(l,
+                  {[&] { program = QStringLiteral("not started"); },
+                   [&] { program = runProcess(cx.opt.probe, env); }, [&] { return QStringList{program}; }, nullptr,
+                   nullptr,
+                   // The program is not started at all.
+                   [] {}},
+                  {nullptr, [&] { floor = runProcess(cx.opt.hello, env); }, [&] { return QStringList{floor}; },
+                   nullptr});
     // The floor loads exactly the libraries the program loads.
     Table::check(l, neededLibraries(cx.opt.probe), neededLibraries(cx.opt.hello));
 }
@@ -245,6 +231,17 @@ void measureStartup(Context &cx, Table &table)
 } // namespace bench
 
 namespace {
+
+// The screens' "today": a working day of the month measured, so every page
+// opens on a month of the data set's size, as an office's pages do.
+class MonthClock : public zub::Clock {
+public:
+    explicit MonthClock(const QDate &month) : m_now(month.addDays(19), QTime(10, 0)) {}
+    QDateTime now() const override { return m_now; }
+
+private:
+    QDateTime m_now;
+};
 
 // The offscreen platform says for every window it makes that it keeps no size
 // hints; the bench makes hundreds of windows. Everything else is said as usual.
@@ -269,6 +266,8 @@ int main(int argc, char *argv[])
     // The program's application object: its screens draw as in the program.
     zub::Application app(argc, argv);
     const Options opt = parseOptions(app.arguments());
+    static MonthClock clock(opt.month);
+    zub::setClock(&clock);
     const double started = nowMs();
     try {
         zub::DbConnection conn(QStringLiteral("bench"));
@@ -279,16 +278,15 @@ int main(int argc, char *argv[])
         cx.conn = &conn;
         cx.db = conn.database();
         cx.picks = pick(cx.db, opt.month, opt.db.database);
-        const QStringList before = fingerprint(cx);
         const qlonglong lastLog =
             firstRow(cx.db, QStringLiteral("select coalesce(max(id_acesso), 0) from acesso_zub")).value(0).toLongLong();
 
         Table table(opt.reps, opt.warmups);
         Table::setAnswersDir(opt.answersDir);
-        const bool screens = cx.wanted("pages") || cx.wanted("deposit");
+        const bool screens = cx.wanted("pages") || cx.wanted("deposit") || cx.wanted("production");
         if (screens) {
             if (opt.probeConfig.isEmpty() || opt.login.isEmpty())
-                throw zub::DbError("pages and deposit need --probe-config and --login");
+                throw zub::DbError("pages, deposit and production need --probe-config and --login");
             // The screens start from the settings the program starts with.
             zub::settings() = zub::AppSettings::load(opt.probeConfig);
         }
@@ -300,6 +298,8 @@ int main(int argc, char *argv[])
             }
         if (cx.wanted("production-list"))
             measureProductionList(cx, table);
+        if (cx.wanted("production"))
+            measureSearches(cx, table);
         if (cx.wanted("deposit"))
             measureDepositScreen(cx, table);
         if (cx.wanted("pages"))
@@ -307,16 +307,21 @@ int main(int argc, char *argv[])
         if (cx.wanted("startup"))
             measureStartup(cx, table);
 
-        std::printf("\nMonth %s: %lld of its production rows; medians of %d samples after %d warm-up(s), each sample "
-                    "at least %.0f ms; program and floor alternate.\n",
+        std::printf("\nMonth %s: %lld of its production rows; medians of at least %d samples after %d warm-up(s), "
+                    "each sample at least %.0f ms; program and floor alternate.\n",
                     qPrintable(cx.picks.first.toString("yyyy-MM")), cx.picks.monthRows, opt.reps, opt.warmups,
                     kMinSampleMs);
-        table.print();
-        if (cx.wanted("explain"))
-            explainMonthStatements(cx);
+        int status = table.finish("bench");
+        // The statement check judges what the rows above recorded; the
+        // self-check only shows that the rows' answer checks can fail.
+        if (cx.wanted("statements") && !selfCheck())
+            for (const QString &s : checkStatements(cx)) {
+                std::fprintf(stderr, "bench failed: a statement reads over its limit: %s\n", qPrintable(s));
+                status = 1;
+            }
 
         // The logins of the screens' rows wrote access-log rows of the bench's user.
-        if (screens) {
+        {
             QSqlQuery q(cx.db);
             q.prepare(QStringLiteral("delete from acesso_zub where id_acesso > ? and login_zub = ?"));
             q.addBindValue(lastLog);
@@ -324,17 +329,6 @@ int main(int argc, char *argv[])
             if (!q.exec())
                 throw zub::DbError(q.lastError().text());
         }
-        const QStringList after = fingerprint(cx);
-        int status = 0;
-        if (after != before) {
-            std::fprintf(stderr, "bench failed: the data set changed: %s\n", qPrintable(difference(after, before)));
-            status = 1;
-        }
-        const QStringList mismatches = table.mismatches();
-        for (const QString &m : mismatches)
-            std::fprintf(stderr, "bench failed: the answers differ in %s\n", qPrintable(m));
-        if (!mismatches.isEmpty())
-            status = 1;
         std::printf("\nbench took %.0f s\n", (nowMs() - started) / 1000);
         return status;
     } catch (const zub::DbError &e) {

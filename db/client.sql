@@ -322,7 +322,15 @@ CREATE TABLE zubernacolo (
   -- one payer's month, and its places: every read and write of the deposit
   -- run, the places and request dates of the deposit screen
   KEY pagador_data_loc (id_prestador_pagador, data, loc_zub),
-  KEY data_deposito (data_deposito)
+  KEY data_deposito (data_deposito),
+  -- one professional's deposits between two dates: the earnings of one
+  -- professional
+  KEY id_nome_deposito (id_nome, data_deposito),
+  -- one company's deposits between two dates: the earnings of a company's
+  -- professionals
+  KEY empresa_deposito (id_prest_zub, data_deposito),
+  -- the work of a period without a deposit date
+  KEY deposito_data (data_deposito, data)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
 -- The withholding percentage of each company for a competence month,
@@ -416,7 +424,15 @@ CREATE TABLE contnotas (
   KEY data_dep (data_dep),
   KEY prof_id_cont (prof_id_cont),
   KEY prestador_id_cont (prestador_id_cont),
-  KEY tomador_id_cont (tomador_id_cont)
+  KEY tomador_id_cont (tomador_id_cont),
+  -- one issuer's or one taker's invoices of a period, by each date a period
+  -- is read on: the fiscal analysis lists and tax positions
+  KEY emissor_compet_cont (prestador_id_cont, compet_cont),
+  KEY emissor_emit_cont (prestador_id_cont, emissao_cont),
+  KEY emissor_data_dep (prestador_id_cont, data_dep),
+  KEY tomador_compet_cont (tomador_id_cont, compet_cont),
+  KEY tomador_emit_cont (tomador_id_cont, emissao_cont),
+  KEY tomador_data_dep (tomador_id_cont, data_dep)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
 CREATE TRIGGER contnotas_tem_img_ins BEFORE INSERT ON contnotas FOR EACH ROW SET NEW.tem_img = (NEW.img_nota IS NOT NULL);

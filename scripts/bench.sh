@@ -1,37 +1,52 @@
 #!/usr/bin/env bash
 # Measures the program against its floors on a data set of the firm's real
 # size: the dataset layer and grid against bare Qt, the production form's month
-# list against its statement run bare, the first showing of every built page
-# against its statements run bare with their rows in bare grids and boxes on
-# the same page, the deposit run through its screen against its statements in
-# the command-line client, the deposit report against a bare painter drawing
-# the same texts, and start-up against a hello-world main window linked with
-# the program's libraries. Prints a table of medians and ratios, checks
-# that every row's program and floor gave the same answer, and shows ANALYZE of
-# every month statement (rows read against rows kept).
+# list against its statement run bare, the production screens' searches from
+# the click to the painted grid against their statements in a bare view, the
+# first showing of every built page against its statements run bare with their
+# rows in bare grids and boxes on the same page, the deposit run through its
+# screen against its statements in the command-line client, the deposit report
+# against a bare painter drawing the same texts, the fiscal lists, the first
+# launch of a month's system invoices and the work without a deposit date
+# against their statements replayed bare, and start-up against a hello-world
+# main window linked with the program's libraries. Prints a table of medians
+# and ratios, checks that every row's program and floor gave the same answer
+# (rows, order, texts, rows written), and judges every statement the program
+# ran by what the server reads for it (ANALYZE): one that reads outside its
+# period, or reads more than max(10 x its rows, 1,000) rows for one
+# professional, company or invoice, is named with its plan.
 #
 #   scripts/bench.sh [--only op,op...] [--reps N] [--warmups N] [--month YYYY-MM]
-#                    [--dir FOLDER] [--regenerate] [--keep-server]
+#                    [--dir FOLDER] [--regenerate] [--keep-server] [--self-check]
 #
 # Operations: open, filter, sort, title-sort, locate, aggregates, edits, grid,
-# apply, production-list, pages, deposit, startup, explain, fiscal, outputs,
-# production (default: all). fiscal runs the fiscal analysis lists and tax
-# positions over the year of the month (zubbench_fiscal); outputs launches the
-# system invoices of the month's main payer again and lists a year's work
-# without a deposit date (zubbench_outputs); production the listings of the
-# production queries, lists and entry screens of the month (zubbench_production).
+# apply, production-list, production, pages, deposit, startup, statements,
+# fiscal, outputs (default: all). fiscal runs the fiscal analysis lists and tax
+# positions over the year of the month (zubbench_fiscal); outputs the first
+# launch of the month's system invoices and a year's work without a deposit
+# date (zubbench_outputs); statements the statement check of zubbench.
 # A figure is the median of at least 7 samples (--reps, default 7), of three
-# times as many for an operation under 20 ms.
+# times as many for an operation under 20 ms, and of more while the ratio has
+# not settled.
+#
+# The bench fails (status 1), after printing its tables, when a row's answers
+# differ, a row's ratio is over its goal, a statement reads over its limit or
+# the data set changed. --self-check runs every row once with its program side
+# deliberately wrong (a row dropped, a write skipped) and passes only when every
+# row's answer check then fails.
 #
 # The data set lives in a MariaDB server of its own in FOLDER (default
 # ~/.cache/zubernacolo-bench, or $ZUB_BENCH_DIR), started with
-# scripts/local-db.sh on a free port and reused by later runs. It is generated
-# (scripts/gen-data.sh, about a minute) on the first run, with --regenerate,
-# and whenever the schema or the generator changed. The bench leaves it as it
-# found it (its writes are rolled back) and fails, naming the row, when the
-# program's answer differs from the floor's. The screens log in as the bench's
-# own user, whose contract is the data set. The server is stopped at the end
-# unless --keep-server is given.
+# scripts/local-db.sh on a free port (or $ZUB_DB_PORT) and reused by later
+# runs. It is generated (scripts/gen-data.sh, about a minute) on the first run,
+# with --regenerate, and whenever the schema or the generator changed. The
+# bench leaves it as it found it: a fingerprint of every table of the data set
+# and of the login database (its rows and their checksum) is taken before and
+# after the whole run, and a difference fails the bench. Writes are rolled
+# back; the steps that must commit work on a payer of their own, made and
+# removed by the bench. The screens log in as the bench's own user, whose
+# contract is the data set. The server is stopped at the end unless
+# --keep-server is given.
 set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -44,30 +59,29 @@ REGEN=0
 KEEP=0
 BENCH_ARGS=()
 FISCAL_ARGS=()
+OUTPUTS_ARGS=()
 FISCAL=1
 OUTPUTS=1
-OUTPUTS_ARGS=()
-PRODUCTION_ARGS=()
-PRODUCTION=1
 ZUBBENCH=1
+SELF_CHECK=0
 while [ $# -gt 0 ]; do
   case "$1" in
     --only)
-      # fiscal, outputs and production are programs of their own; the other
-      # operations are zubbench's.
-      ops="$(echo ",$2," | sed 's/,fiscal,/,/g; s/,outputs,/,/g; s/,production,/,/g; s/^,//; s/,$//')"
+      # fiscal and outputs are programs of their own; the other operations
+      # are zubbench's.
+      ops="$(echo ",$2," | sed 's/,fiscal,/,/g; s/,outputs,/,/g; s/^,//; s/,$//')"
       case ",$2," in *,fiscal,*) FISCAL=1 ;; *) FISCAL=0 ;; esac
       case ",$2," in *,outputs,*) OUTPUTS=1 ;; *) OUTPUTS=0 ;; esac
-      case ",$2," in *,production,*) PRODUCTION=1 ;; *) PRODUCTION=0 ;; esac
       if [ -n "$ops" ]; then BENCH_ARGS+=("--only" "$ops"); else ZUBBENCH=0; fi
       shift 2 ;;
-    --reps|--warmups) BENCH_ARGS+=("$1" "$2"); FISCAL_ARGS+=("$1" "$2"); PRODUCTION_ARGS+=("$1" "$2")
+    --reps|--warmups) BENCH_ARGS+=("$1" "$2"); FISCAL_ARGS+=("$1" "$2")
       [ "$1" = --reps ] && OUTPUTS_ARGS+=("$1" "$2"); shift 2 ;;
     --month) MONTH="$2"; shift 2 ;;
     --dir) DIR="$2"; shift 2 ;;
     --regenerate) REGEN=1; shift ;;
     --keep-server) KEEP=1; shift ;;
-    -h|--help) sed -n '2,30p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    --self-check) SELF_CHECK=1; shift ;;
+    -h|--help) sed -n '2,49p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) echo "unknown option: $1" >&2; exit 2 ;;
   esac
 done
@@ -81,13 +95,15 @@ TARGETS=()
 [ $ZUBBENCH -eq 1 ] && TARGETS+=(zubbench zubbench_startup zubbench_hello)
 [ $FISCAL -eq 1 ] && TARGETS+=(zubbench_fiscal)
 [ $OUTPUTS -eq 1 ] && TARGETS+=(zubbench_outputs)
-[ $PRODUCTION -eq 1 ] && TARGETS+=(zubbench_production)
+[ $ZUBBENCH -eq 1 ] && TARGETS+=(zubbench_report zubbench_pdfmerge)
 cmake --build "$BUILD" -j "$(nproc)" --target "${TARGETS[@]}"
 
 mkdir -p "$DIR"
 DIR="$(cd "$DIR" && pwd)"
 SERVER="$DIR/mariadb"
-if [ ! -f "$SERVER/port" ]; then
+if [ -n "${ZUB_DB_PORT:-}" ]; then
+  PORT="$ZUB_DB_PORT"
+elif [ ! -f "$SERVER/port" ]; then
   PORT=""
   for _ in $(seq 1 50); do
     candidate=$(( 20000 + RANDOM % 20000 ))
@@ -130,6 +146,8 @@ if [ ! -s "$LOGIN_PASS_FILE" ]; then
   ( umask 077; head -c 256 /dev/urandom | tr -dc 'A-Za-z0-9' | head -c 8 > "$LOGIN_PASS_FILE" )
 fi
 LOGIN_PASS="$(cat "$LOGIN_PASS_FILE")"
+# The same user on every run: made once, its password and contract kept up to
+# date, so that the login database's fingerprint stays the same from run to run.
 mariadb --defaults-file="$CNF" <<SQL
 GRANT SELECT, INSERT, UPDATE, DELETE ON zub_bench.* TO 'zubernacolo'@'127.0.0.1', 'zubernacolo'@'localhost';
 INSERT INTO zelpa.zub_contrato
@@ -137,11 +155,33 @@ INSERT INTO zelpa.zub_contrato
   SELECT 'Medição', contr_db_endpoint, 'zub_bench', contr_emp_db_user, contr_emp_db_pass, contr_mult_pagador, modo
   FROM zelpa.zub_contrato WHERE contr_id = 1
   AND NOT EXISTS (SELECT 1 FROM zelpa.zub_contrato WHERE contr_emp_db_nome = 'zub_bench');
-DELETE FROM zelpa.zub_user WHERE login = 'bench';
 INSERT INTO zelpa.zub_user (login, nome, senha, nivel, id_zub_contr, tempo_alteracao)
   SELECT 'bench', 'Medição', '$LOGIN_PASS', 2, CAST(contr_id AS CHAR), 1000
-  FROM zelpa.zub_contrato WHERE contr_emp_db_nome = 'zub_bench';
+  FROM zelpa.zub_contrato WHERE contr_emp_db_nome = 'zub_bench'
+  AND NOT EXISTS (SELECT 1 FROM zelpa.zub_user WHERE login = 'bench');
+UPDATE zelpa.zub_user u JOIN zelpa.zub_contrato c ON c.contr_emp_db_nome = 'zub_bench'
+  SET u.nome = 'Medição', u.senha = '$LOGIN_PASS', u.nivel = 2, u.id_zub_contr = CAST(c.contr_id AS CHAR),
+      u.tempo_alteracao = 1000
+  WHERE u.login = 'bench';
 SQL
+
+# The fingerprint of the data set and of the login database: every table's
+# rows and their checksum, in one line per table.
+fingerprint() {
+  local tables
+  tables="$(mariadb --defaults-file="$CNF" -N -e "SELECT CONCAT('\`', TABLE_SCHEMA, '\`.\`', TABLE_NAME, '\`')
+    FROM information_schema.TABLES WHERE TABLE_SCHEMA IN ('zub_bench', 'zelpa') AND TABLE_TYPE = 'BASE TABLE'
+    ORDER BY TABLE_SCHEMA, TABLE_NAME")"
+  local t
+  for t in $tables; do
+    printf '%s rows=%s checksum=%s\n' "$t" \
+      "$(mariadb --defaults-file="$CNF" -N -e "SELECT COUNT(*) FROM $t")" \
+      "$(mariadb --defaults-file="$CNF" -N -e "CHECKSUM TABLE $t" | cut -f2)"
+  done
+}
+BEFORE="$DIR/fingerprint.before"
+fingerprint > "$BEFORE"
+echo "data set fingerprint: $(sha256sum < "$BEFORE" | cut -c1-16) ($(wc -l < "$BEFORE") tables)"
 
 # The probe starts the program with these settings: the bench server's login
 # database, a work folder inside DIR and no web address.
@@ -154,12 +194,13 @@ if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
   export XDG_RUNTIME_DIR="$DIR/runtime"
   mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 fi
+[ $SELF_CHECK -eq 1 ] && export ZUB_BENCH_SELF_CHECK=1
 status=0
 if [ $ZUBBENCH -eq 1 ]; then
   ZUB_BENCH_DB_PASS="$ZUB_TEST_DB_PASS" ZUB_BENCH_LOGIN_PASS="$LOGIN_PASS" "$BUILD/bench/zubbench" \
     --host 127.0.0.1 --port "$PORT" --user "$ZUB_TEST_DB_USER" --database zub_bench --month "$MONTH" \
     --client-cnf "$CNF" --probe "$BUILD/bench/zubbench_startup" --hello "$BUILD/bench/zubbench_hello" \
-    --probe-config "$DIR/probe.ini" --login bench "${BENCH_ARGS[@]}" || status=$?
+    --probe-config "$DIR/probe.ini" --login bench "${BENCH_ARGS[@]}" || status=1
 
   # --- Deposit report ---------------------------------------------------------
   # The deposit report of a month of 1,000 professionals written to PDF, against
@@ -177,34 +218,41 @@ fi
 
 # --- Fiscal lists -------------------------------------------------------------
 # The six fiscal lists and the three tax positions over the year of the month,
-# against their statements replayed bare (goal: ratio <= 1.5, no statement
-# reading the whole invoice table).
+# against their statements replayed bare, and the statement check of their
+# statements.
 if [ $FISCAL -eq 1 ]; then
   echo
   ZUB_BENCH_DB_PASS="$ZUB_TEST_DB_PASS" "$BUILD/bench/zubbench_fiscal" \
     --host 127.0.0.1 --port "$PORT" --user "$ZUB_TEST_DB_USER" --database zub_bench --year "${MONTH%%-*}" \
-    "${FISCAL_ARGS[@]}" || status=$?
+    "${FISCAL_ARGS[@]}" || status=1
 fi
 
 # --- System invoices and work without a deposit date ---------------------------
-# The month's main payer's system invoices launched again (each invoice checked,
-# found and linked in a unit of its own) against their statements replayed, and
-# a year's list of work without a deposit date against a bare QSqlQuery.
+# The first launch of a month's system invoices (each invoice checked, written
+# and linked in a unit of its own), on a copy of the month's payer made and
+# removed by the program, against the statements of a first launch replayed,
+# and a year's list of work without a deposit date against a bare QSqlQuery.
 if [ $OUTPUTS -eq 1 ]; then
   echo
   ZUB_BENCH_DB_PASS="$ZUB_TEST_DB_PASS" "$BUILD/bench/zubbench_outputs" \
     --host 127.0.0.1 --port "$PORT" --user "$ZUB_TEST_DB_USER" --database zub_bench --month "$MONTH" \
-    "${OUTPUTS_ARGS[@]}" || status=$?
+    "${OUTPUTS_ARGS[@]}" || status=1
 fi
 
-# --- Production listings ------------------------------------------------------
-# The anesthetists' daily-rate search, the on-call month list, the production
-# query, the three earnings searches and the clinical-staff lists through the
-# program's dataset, against their statements run bare, with their EXPLAIN.
-if [ $PRODUCTION -eq 1 ]; then
-  echo
-  ZUB_BENCH_DB_PASS="$ZUB_TEST_DB_PASS" "$BUILD/bench/zubbench_production" \
-    --host 127.0.0.1 --port "$PORT" --user "$ZUB_TEST_DB_USER" --database zub_bench --month "$MONTH" \
-    "${PRODUCTION_ARGS[@]}" || status=$?
+# --- The data set as it was found ----------------------------------------------
+AFTER="$DIR/fingerprint.after"
+fingerprint > "$AFTER"
+echo
+if cmp -s "$BEFORE" "$AFTER"; then
+  echo "data set fingerprint: $(sha256sum < "$AFTER" | cut -c1-16), as before the bench"
+else
+  echo "bench failed: the data set changed:" >&2
+  diff "$BEFORE" "$AFTER" | sed -n 's/^> /  now /p; s/^< /  was /p' >&2
+  status=1
+fi
+if [ $SELF_CHECK -eq 1 ]; then
+  [ $status -eq 0 ] && echo "self-check passed: every row's answer check caught its wrong program side"
+else
+  [ $status -eq 0 ] && echo "bench passed"
 fi
 exit $status

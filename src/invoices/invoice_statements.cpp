@@ -54,11 +54,12 @@ QString periodo(const QString &col) { return s(sql::kAnaPeriodo).arg(col); }
 
 // The invoice table read through the index of the date column of the period,
 // or, for a list of one issuer's or one taker's invoices, through the index of
-// that company when it reads less: never the whole table.
+// that company's invoices by that date when it reads less: never the whole
+// table, nor the company's other periods.
 QString notasPor(const QString &col, const char *empresa = nullptr)
 {
     const QString indice = col == QLatin1String(sql::kColEmissao) ? s(sql::kIndiceEmissao) : col;
-    return s(sql::kAnaNotasPor).arg(indice, empresa ? u',' + s(empresa) : QString());
+    return s(sql::kAnaNotasPor).arg(indice, empresa ? u',' + s(empresa).arg(indice) : QString());
 }
 const char *kPorEmissor = sql::kAnaPorEmissor;
 const char *kPorTomador = sql::kAnaPorTomador;

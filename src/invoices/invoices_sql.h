@@ -294,10 +294,12 @@ inline constexpr const char *kBuscaNotasOrdem = " \norder by emissao_cont,id_con
 // The analysis period, both ends included (%1 the date column).
 inline constexpr const char *kAnaPeriodo = "%1 >= :ini and %1 <= :fim";
 // The invoice table through the index of the date (%1) and, where it reads
-// less, the index of the issuer or taker (%2: "," and its column, or nothing).
+// less, the index of the issuer's or taker's invoices by that date (%2: ","
+// and its name, or nothing).
 inline constexpr const char *kAnaNotasPor = " \nfrom contnotas force index (%1%2)";
-inline constexpr const char *kAnaPorEmissor = "prestador_id_cont";
-inline constexpr const char *kAnaPorTomador = "tomador_id_cont";
+// The names of those indexes (%1 the date's index).
+inline constexpr const char *kAnaPorEmissor = "emissor_%1";
+inline constexpr const char *kAnaPorTomador = "tomador_%1";
 inline constexpr const char *kAnaDoSistema = ",nota_do_sistema";
 inline constexpr const char *kAnaOnde = " \nwhere ";
 inline constexpr const char *kAnaOndeNaLinha = " where ";

@@ -153,14 +153,18 @@ const QString kGroupBody = QStringLiteral(
     "join prestador pag on pag.id_prest=zubernacolo.id_prestador_pagador left join medicos med on "
     "med.numero=zubernacolo.id_nome where prest.empresa_do_grupo='s' and ");
 // The month's percentage row only: joining every month's row would repeat each
-// production row once per month of the company's history.
+// production row once per month of the company's history. The month's rows
+// are read once, as a table of their own (grouped by their key, which keeps
+// every row and keeps the server from folding them back into the join, where
+// it would read each company's whole history once per production row).
 QString oldGroupJoins()
 {
     return QStringLiteral("from zubernacolo  USE INDEX (pagador_data_loc) left join prestador on "
-                          "prestador.id_prest=zubernacolo.id_prest_zub left join prestador_ret on "
-                          "prestador.id_prest=prestador_ret.id_prest and ") +
-           sql::month(QStringLiteral("prestador_ret.compet_ret")) +
-           QStringLiteral(" left join medicos med on med.numero=zubernacolo.id_nome left join cod_banco on "
+                          "prestador.id_prest=zubernacolo.id_prest_zub left join (select * from prestador_ret "
+                          "where ") +
+           sql::month(QStringLiteral("compet_ret")) +
+           QStringLiteral(" group by id_prest_ret) prestador_ret on prestador.id_prest=prestador_ret.id_prest "
+                          "left join medicos med on med.numero=zubernacolo.id_nome left join cod_banco on "
                           "med.banco=cod_banco.num_banco ");
 }
 

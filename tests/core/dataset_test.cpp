@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QCollator>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,6 +17,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
 #include <QSqlQuery>
 
@@ -447,6 +449,62 @@ TEST_F(GridTest, TitleClicksSortAscendingDescendingAscendingWithOneBoldTitle)
     EXPECT_EQ(firstName(), "Beta");
 }
 
+TEST_F(GridTest, TextsAlikeInTheirFirstLettersSortByTheRestEverySortAgain)
+{
+    // Keys that agree in their first bytes are told apart by the rest, and a
+    // row's key made again (another sort, an edit) replaces the one it had:
+    // every order is the collator's, rows alike keeping the order read.
+    dbs->exec(dbs->clientDb(), "delete from local_zub");
+    dbs->exec(dbs->clientDb(), "insert into local_zub (loc_local, cidade_local) values "
+                               "('Hospital Municipal Santa Casa Beta', 'c1'), ('Hospital Municipal Santa Casa Alfa', 'c2'), "
+                               "('Hos', 'c3'), ('Hospital', 'c4'), ('Hospital Municipal', 'c5'), "
+                               "('Hospital Municipal Santa', 'c6'), ('Hospital Municipal Santa Casa Alfa Nova', 'c7')");
+    ClientDataSet *ds = registryData().cds_loc_zub;
+    ds->open();
+    QStringList readOrder; // cities, as read
+    for (int r = 0; r < ds->recordCount(); ++r)
+        readOrder << ds->textAt(r, "cidade_local");
+    const auto shown = [&] {
+        QStringList out;
+        for (int r = 0; r < ds->recordCount(); ++r)
+            out << ds->textAt(r, "cidade_local");
+        return out;
+    };
+    const auto expected = [&] {
+        QList<QPair<QString, QString>> rows; // name, city
+        for (const QString &c : readOrder) {
+            ds->locate("cidade_local", c);
+            rows << qMakePair(ds->text("loc_local"), c);
+        }
+        QCollator col(QLocale(QLocale::Portuguese, QLocale::Brazil));
+        col.setCaseSensitivity(Qt::CaseInsensitive);
+        std::stable_sort(rows.begin(), rows.end(),
+                         [&](const auto &x, const auto &y) { return col.compare(x.first, y.first) < 0; });
+        QStringList out;
+        for (const auto &r : rows)
+            out << r.second;
+        return out;
+    };
+    ds->setIndexFieldNames("loc_local");
+    EXPECT_EQ(shown(), expected());
+    ds->setIndexFieldNames("cidade_local");
+    ds->setIndexFieldNames("loc_local");
+    EXPECT_EQ(shown(), expected());
+    // Long names made short and alike, a short one made long.
+    for (const auto &[city, name] : {std::pair{"c7", "Hospital Municipal Santa Casa Zzz"}, std::pair{"c1", "Ho"},
+                                     std::pair{"c7", "Ho"}, std::pair{"c2", "Hospital"},
+                                     std::pair{"c3", "Hospital Municipal Santa Casa Aaa"}}) {
+        ASSERT_TRUE(ds->locate("cidade_local", QString::fromLatin1(city)));
+        ds->setValue("loc_local", QString::fromLatin1(name));
+        ds->post();
+    }
+    EXPECT_EQ(shown(), expected());
+    ds->setIndexFieldNames("cidade_local");
+    ds->setIndexFieldNames("loc_local");
+    EXPECT_EQ(shown(), expected());
+    ds->cancelUpdates();
+}
+
 TEST_F(GridTest, FilterEditMatchesUpperCaseTextAndEmptyShowsAll)
 {
     QLineEdit edit;
@@ -459,6 +517,25 @@ TEST_F(GridTest, FilterEditMatchesUpperCaseTextAndEmptyShowsAll)
     edit.setText("");
     EXPECT_EQ(registryData().cds_loc_zub->recordCount(), 3);
     EXPECT_TRUE(prompts->errors.isEmpty());
+}
+
+TEST_F(GridTest, AFilterEditKeepsTestingItsFieldsWhenAnotherStatementMovesThem)
+{
+    // A list whose statement is set anew: its fields come from each statement.
+    Query query(dm->my_conexao_med, QStringLiteral("m_sq_moved"));
+    ClientDataSet list(&query, QStringLiteral("cds_moved"));
+    list.setSql(QStringLiteral("select loc_local, cidade_local from local_zub"));
+    list.open();
+    QLineEdit edit;
+    bindFilterEdit(&edit, &list, {"cidade_local"});
+    edit.setText("ita");
+    EXPECT_EQ(list.recordCount(), 2); // Itabira, Itajaí
+    list.setSql(QStringLiteral("select cidade_local, id_local, loc_local from local_zub"));
+    list.open();
+    ASSERT_EQ(list.recordCount(), 2) << "the filter still tests the city, now the first field";
+    QStringList cities = {list.textAt(0, "cidade_local"), list.textAt(1, "cidade_local")};
+    cities.sort();
+    EXPECT_EQ(cities, QStringList({"Itabira", "Itajaí"}));
 }
 
 TEST_F(GridTest, GridAndDataSetFollowEachOther)

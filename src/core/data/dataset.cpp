@@ -172,6 +172,7 @@ ClientDataSet &ClientDataSet::addLookup(const QString &name, const QString &keyF
 
 void ClientDataSet::rebuildFieldNames()
 {
+    ++m_fieldLayout;
     m_fieldByName.clear();
     m_fieldByLower.clear();
     m_fieldByLiteral.clear();

@@ -85,7 +85,11 @@ private:
     // One field's sort key of one row under the active index: nulls first, then
     // numbers (dates as day numbers), then texts by their collation key.
     struct SortKey {
-        int kind = 0; // 0 null, 1 number, 2 text
+        qint8 kind = 0; // 0 null, 1 number, 2 text
+        // The text's key goes on past its head (in whole).
+        bool more = false;
+        // What whole holds room for: a key made again in the same row reuses it.
+        quint32 room = 0;
         union {
             double num = 0;
             // A text's collation key: its first sixteen bytes as two numbers,
@@ -125,6 +129,13 @@ public:
         const QVariant &value(const char *field) const { return valueOf(m_ds->fieldIndex(field)); }
         QString text(const QString &field) const { return m_ds->rowText(*m_row, m_ds->fieldIndex(field)); }
         QString text(const char *field) const { return m_ds->rowText(*m_row, m_ds->fieldIndex(field)); }
+        // The same by the field's place (fieldIndex), without copying the value.
+        QString textOf(int fieldIdx) const
+        {
+            if (fieldIdx >= 0 && !m_ds->m_fields[size_t(fieldIdx)].lookup)
+                return m_ds->fieldText(m_ds->m_fields[size_t(fieldIdx)], m_row->cur.at(fieldIdx));
+            return m_ds->rowText(*m_row, fieldIdx);
+        }
 
     private:
         const QVariant &valueOf(int fi) const
@@ -403,7 +414,8 @@ private:
     const ActiveIndex *activeIndex() const { return m_active.fields.empty() ? nullptr : &m_active; }
     void setActiveIndex(const QStringList &fields, bool descending);
     void sortView();
-    static SortKey keyOfValue(const QVariant &v, FieldType type);
+    // Makes k the key of a value, in place.
+    static void keyOfValue(SortKey &k, const QVariant &v, FieldType type);
     void computeKeys(Row *r) const;
     // Negative, zero or positive: the order of row a against row b under the active index.
     int compareRows(const Row *a, const Row *b) const;
@@ -438,6 +450,9 @@ private:
         quint64 pass = 0; // the filter pass its bytes were last checked in
     };
     mutable LiteralName m_literalSlots[8];
+    // Changes whenever the fields are laid out anew, so that what remembers a
+    // field's place knows when to look it up again.
+    quint64 m_fieldLayout = 0;
     // Counts the passes of a filter over the rows: within one pass a name's
     // text cannot change, so its bytes are checked on the first row only.
     quint64 m_filterPass = 0;

@@ -191,11 +191,13 @@ void ClientDataSet::setActiveIndex(const QStringList &fields, bool descending)
 }
 
 
-ClientDataSet::SortKey ClientDataSet::keyOfValue(const QVariant &v, FieldType type)
+void ClientDataSet::keyOfValue(SortKey &k, const QVariant &v, FieldType type)
 {
-    SortKey k;
-    if (v.isNull())
-        return k;
+    k.more = false;
+    if (v.isNull()) {
+        k.kind = 0;
+        return;
+    }
     switch (type) {
     case FieldType::Integer:
     case FieldType::LargeInt:
@@ -204,11 +206,18 @@ ClientDataSet::SortKey ClientDataSet::keyOfValue(const QVariant &v, FieldType ty
     case FieldType::DateTime:
         k.kind = 1;
         k.num = sortNumber(v);
-        return k;
+        return;
     default:
         break;
     }
-    const QString text = type == FieldType::Blob ? QString::fromLatin1(v.toByteArray().toHex()) : v.toString();
+    // A text is read where the value keeps it, without a copy.
+    QString converted;
+    const QString *held = v.typeId() == QMetaType::QString && type != FieldType::Blob
+                              ? static_cast<const QString *>(v.constData())
+                              : nullptr;
+    if (!held)
+        converted = type == FieldType::Blob ? QString::fromLatin1(v.toByteArray().toHex()) : v.toString();
+    const QString &text = held ? *held : converted;
     const auto *chars = reinterpret_cast<const UChar *>(text.utf16());
     uint8_t shortKey[64];
     int32_t len = ucol_getSortKey(collator(), chars, int32_t(text.size()), shortKey, int32_t(sizeof shortKey));
@@ -223,13 +232,17 @@ ClientDataSet::SortKey ClientDataSet::keyOfValue(const QVariant &v, FieldType ty
     // end count as zero in the head, so a shorter key sorts first.
     k.kind = 2;
     k.head = 0;
+    k.head2 = 0;
     for (int i = 0; i < 16 && i < len; ++i)
         (i < 8 ? k.head : k.head2) |= quint64(bytes[i]) << (8 * (7 - i % 8));
     if (len > 16) {
-        k.whole.reset(new char[size_t(len)]);
+        if (k.room < quint32(len)) {
+            k.whole.reset(new char[size_t(len)]);
+            k.room = quint32(len);
+        }
         std::memcpy(k.whole.get(), bytes, size_t(len));
+        k.more = true;
     }
-    return k;
 }
 
 void ClientDataSet::computeKeys(Row *r) const
@@ -238,8 +251,12 @@ void ClientDataSet::computeKeys(Row *r) const
         r->moreKeys.reset(new SortKey[m_active.fields.size() - 1]);
     for (size_t j = 0; j < m_active.fields.size(); ++j) {
         const int fi = m_active.fields[j];
-        const FieldType type = m_fields[size_t(fi)].lookup ? FieldType::String : m_fields[size_t(fi)].type;
-        r->keyAt(j) = keyOfValue(rowValue(*r, fi), type);
+        const FieldDef &f = m_fields[size_t(fi)];
+        // A field of the row's own is read in place; a lookup is resolved.
+        if (f.lookup)
+            keyOfValue(r->keyAt(j), rowValue(*r, fi), FieldType::String);
+        else
+            keyOfValue(r->keyAt(j), r->cur.at(fi), f.type);
     }
 }
 
@@ -259,7 +276,7 @@ int ClientDataSet::compareRows(const Row *a, const Row *b) const
             c = x.head < y.head ? -1 : (x.head > y.head ? 1 : 0);
             if (c == 0)
                 c = x.head2 < y.head2 ? -1 : (x.head2 > y.head2 ? 1 : 0);
-            if (c == 0 && x.whole && y.whole)
+            if (c == 0 && x.more && y.more)
                 c = std::strcmp(x.whole.get() + 16, y.whole.get() + 16);
         }
         else
@@ -300,7 +317,7 @@ void ClientDataSet::sortView()
             SortKey &k = r->key;
             k.kind = null ? 0 : 1;
             k.num = num;
-            k.whole.reset();
+            k.more = false;
             e.push_back({null ? nullKey : num, quint32(i)});
         }
         // The entries are in the order read: a stable sort keeps it for equal keys.
@@ -342,9 +359,24 @@ void ClientDataSet::setContainsFilter(const QStringList &fields, const QString &
         return;
     }
     const QString needle = text.toUpper();
-    setFilter([fields, needle](const RowRef &r) {
-        for (const QString &f : fields)
-            if (r.text(f).toUpper().contains(needle))
+    // The fields' places are looked up once for each layout of the fields,
+    // not once for every row.
+    struct Places {
+        quint64 layout = 0;
+        bool known = false;
+        std::vector<int> at;
+    };
+    auto places = std::make_shared<Places>();
+    setFilter([this, fields, needle, places](const RowRef &r) {
+        if (!places->known || places->layout != m_fieldLayout) {
+            places->at.clear();
+            for (const QString &f : fields)
+                places->at.push_back(fieldIndex(f));
+            places->layout = m_fieldLayout;
+            places->known = true;
+        }
+        for (int fi : places->at)
+            if (fi >= 0 && r.textOf(fi).toUpper().contains(needle))
                 return true;
         return false;
     });
