@@ -3,9 +3,10 @@
 #include <QSqlQuery>
 
 #include "core/base/helpers.h"
+#include "core/data/builtsql.h"
 #include "core/data/checkedwrite.h"
 #include "core/data/u_dm.h"
-#include "payout/deposit_run.h"
+#include "payout/deposit_result.h"
 #include "payout/payout_data.h"
 #include "payout/payout_sql.h"
 
@@ -38,13 +39,10 @@ bool saveDepositDates(const ClientDataSet &rows, const std::optional<QDate> &dat
     // One statement for every listed row: "numero in (:n0,:n1,...)".
     QVariantMap values;
     values.insert("data_deposito", date ? QVariant(*date) : QVariant(QMetaType(QMetaType::QDate)));
-    QStringList names;
-    for (int r = 0; r < rows.recordCount(); ++r) {
-        const QString name = QStringLiteral("n%1").arg(r);
-        names << u':' + name;
-        values.insert(name, rows.valueAt(r, QStringLiteral("numero")));
-    }
-    const QString in = u'(' + names.join(u',') + u')';
+    QVariantList numbers;
+    for (int r = 0; r < rows.recordCount(); ++r)
+        numbers << rows.valueAt(r, QStringLiteral("numero"));
+    const QString in = placeholderList(QStringLiteral("n"), numbers, values);
     const CheckedWriteTexts texts{QStringLiteral("Não foi gravada data de deposito"),
                                   QStringLiteral("A data de depósito pode não ter sido gravada"),
                                   date ? QStringLiteral("a data de depósito está gravada")
@@ -53,7 +51,11 @@ bool saveDepositDates(const ClientDataSet &rows, const std::optional<QDate> &dat
                                                  "coluna do depósito.")};
     return attemptCheckedWrite(
                dm->my_conexao_med, texts,
-               [&] { dm->sqlq_zub->run(QString::fromLatin1(payout_sql::kDepositDateWrite) + in, values); },
+               [&] {
+                   dm->sqlq_zub->run(QString::fromLatin1(payout_sql::kDepositDateWrite) +
+                                         QString::fromLatin1(payout_sql::kDepositDateListed) + in,
+                                     values);
+               },
                [&] {
                    QSqlQuery q = dm->sqlq_zub->read(QString::fromLatin1(payout_sql::kDepositDateCount) + in, values);
                    return q.next() && q.value(0).toInt() == rows.recordCount();

@@ -2,34 +2,28 @@
 
 #include <QSqlQuery>
 
+#include "core/data/builtsql.h"
 #include "core/data/dataset.h"
 #include "core/data/u_dm.h"
-#include "payout/deposit_run.h"
-#include "payout/deposit_sql.h"
+#include "payout/deposit_result.h"
+#include "payout/payout_sql.h"
 
 namespace zub {
 
 namespace {
 
-namespace sql = deposit_sql;
+namespace sql = payout_sql;
 
 // Invoices looked up by one statement, at most this many ids each.
 constexpr int kIdsPerStatement = 1000;
 
-// The banks of the month's professionals of the payer in the places.
-QString bankListSql()
-{
-    return QStringLiteral("select distinct banco, nom_banco from zubernacolo left join medicos on "
-                          "medicos.nome=zubernacolo.nome left join cod_banco on medicos.banco=cod_banco.num_banco "
-                          "where ") +
-           sql::month(QStringLiteral("data")) + sql::payer() + sql::places(QStringLiteral("and (loc_zub= ")) +
-           QStringLiteral(" order by banco");
-}
-
 QList<DepositReportBank> readBanks(const DepositParams &p)
 {
     QList<DepositReportBank> banks;
-    QSqlQuery q = dm->sqlq_zub->read(bankListSql(), sql::values(p));
+    const QString banksSql = QString::fromLatin1(sql::kReportBanksHead) + QString::fromLatin1(sql::kRunMonthOfData) +
+                             QString::fromLatin1(sql::kRunPayer) + QString::fromLatin1(sql::kRunPlaces) +
+                             QString::fromLatin1(sql::kReportBanksTail);
+    QSqlQuery q = dm->sqlq_zub->read(banksSql, p.values());
     while (q.next())
         banks.append({q.value(0).toString(), q.value(1).toString()});
     return banks;
@@ -37,7 +31,7 @@ QList<DepositReportBank> readBanks(const DepositParams &p)
 
 QHash<QString, DepositReportInvoice> readInvoices(const QList<DepositReportGroupInvoice> &rows)
 {
-    QList<qlonglong> ids;
+    QVariantList ids;
     QSet<qlonglong> seen;
     for (const DepositReportGroupInvoice &r : rows) {
         bool ok = false;
@@ -48,18 +42,10 @@ QHash<QString, DepositReportInvoice> readInvoices(const QList<DepositReportGroup
         }
     }
     QHash<QString, DepositReportInvoice> invoices;
-    for (int from = 0; from < ids.size(); from += kIdsPerStatement) {
-        QStringList names;
+    for (qsizetype from = 0; from < ids.size(); from += kIdsPerStatement) {
         QVariantMap values;
-        for (int i = from; i < qMin(from + kIdsPerStatement, int(ids.size())); ++i) {
-            const QString name = QStringLiteral("id%1").arg(i - from);
-            names << u':' + name;
-            values.insert(name, ids.at(i));
-        }
-        QSqlQuery q = dm->sqlq_zub->read(
-            QStringLiteral("select id_cont, num_nota, status_nota from contnotas where id_cont in (") +
-                names.join(u',') + u')',
-            values);
+        const QString listed = placeholderList(QStringLiteral("id"), ids.mid(from, kIdsPerStatement), values);
+        QSqlQuery q = dm->sqlq_zub->read(QString::fromLatin1(sql::kReportInvoices) + listed, values);
         while (q.next())
             invoices.insert(q.value(0).toString(), {q.value(1).toString(), q.value(2).toString()});
     }

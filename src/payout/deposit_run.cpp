@@ -2,78 +2,68 @@
 
 #include <cmath>
 
-#include "core/shell/accesslog.h"
-#include "core/data/connection.h"
-#include "core/data/dberror.h"
-#include "core/data/unitlock.h"
 #include "core/base/numfmt.h"
 #include "core/base/prompts.h"
-#include "core/kit/attempt.h"
+#include "core/data/builtsql.h"
+#include "core/data/connection.h"
 #include "core/data/u_dm.h"
+#include "core/data/unitlock.h"
+#include "core/kit/attempt.h"
+#include "core/shell/accesslog.h"
 #include "payout/deposit_eras.h"
 #include "payout/deposit_lists.h"
-#include "payout/deposit_sql.h"
 #include "payout/fee_lines.h"
 #include "payout/payout_data.h"
 #include "payout/payout_rules.h"
+#include "payout/payout_sql.h"
 
 namespace zub {
 
 namespace {
 
-namespace sql = deposit_sql;
-
-std::unique_ptr<DepositResult> g_result;
-bool g_running = false;
+namespace sql = payout_sql;
 
 const char *const kBefore2012 = " anterior a 01-09-2012 ";
 
-// The step a failed run was in, for its message.
-QString g_failedStep;
-
-// Runs one step of the run; a database error remembers the step it interrupted
-// and goes on unchanged.
+// Runs one step of the run; a database error goes on as the same error naming
+// the step it interrupted.
 template <typename F> void inStep(const QString &step, F &&body)
 {
     try {
         body();
-    } catch (const DbError &) {
-        g_failedStep = step;
-        throw;
+    } catch (const DbError &e) {
+        throw DepositStepError(e, step);
     }
 }
 
-void closeResultLists()
+// The step a failure names: its own, or the commit when it names none.
+QString failedStep(const DbError &e)
 {
-    for (DepositList which : kDepositLists)
-        if (ClientDataSet *ds = DepositResult::list(which))
-            ds->close();
+    const auto *broken = dynamic_cast<const DepositStepError *>(&e);
+    return broken ? broken->step() : QStringLiteral("confirmação da gravação");
+}
+
+QString text(const char *piece) { return QString::fromLatin1(piece); }
+
+// The run's month, payer, request date (when it has one and asks for it) and
+// places, after "where".
+QString runConditions(bool request)
+{
+    return text(sql::kRunMonth) + text(sql::kRunPayer) + (request ? text(sql::kRunRequest) : QString()) +
+           text(sql::kRunPlaces);
 }
 
 // The month's companies with production of the payer in the places (and on the
 // request date, when asked), one row per company id.
 QString monthCompaniesSql(bool request)
 {
-    return QStringLiteral(
-               "select id_prest,r_social,cnpj_prest,empresa_do_grupo,data,r_social_zub,n_banco as n_banco_emp,ag as "
-               "ag_emp,cc as cc_emp, opta_simples, sum(v_prof)as s_dep_mais_impostos,(sum(v_prof)-(sum(v_prof)*"
-               "imposto_total/100))as soma_para_deposito "
-               "from zubernacolo  USE INDEX (pagador_data_loc) left join prestador on "
-               "prestador.id_prest=zubernacolo.id_prest_zub where ") +
-           sql::month(QStringLiteral("zubernacolo.data")) + sql::payer() + sql::request(request) +
-           sql::places(QStringLiteral(" and  (loc_zub= ")) +
-           QStringLiteral(" group by prestador.id_prest order by r_social_zub,data");
+    return text(sql::kRunCompaniesHead) + runConditions(request) + text(sql::kRunCompaniesTail);
 }
 
 // Professionals of the month whose rows name no registered company.
 QString withoutCompanySql(bool request)
 {
-    return QStringLiteral("select distinct zubernacolo.nome "
-                          "from zubernacolo  USE INDEX (pagador_data_loc) left join prestador on "
-                          "prestador.id_prest=zubernacolo.id_prest_zub where ") +
-           sql::month(QStringLiteral("zubernacolo.data")) + sql::payer() + sql::request(request) +
-           sql::places(QStringLiteral(" and  (loc_zub= ")) +
-           QStringLiteral(" and prestador.id_prest is null order by zubernacolo.nome");
+    return text(sql::kRunWithoutCompanyHead) + runConditions(request) + text(sql::kRunWithoutCompanyTail);
 }
 
 // The withholding percentage of one company of the month.
@@ -91,15 +81,12 @@ void writeWithholdings(const DepositParams &p, const QVariantMap &v, LongRunScop
 {
     ClientDataSet *companies = payoutData().cds_pre_gera;
     inStep(QStringLiteral("lista das empresas do mês"),
-           [&] { sql::open(companies, monthCompaniesSql(p.requestDate.has_value()), v); });
+           [&] { openOn(companies, monthCompaniesSql(p.requestDate.has_value()), v); });
     inStep(QStringLiteral("gravação das retenções"), [&] {
-        // Every company's percentages of the month go, whichever payer wrote them.
-        sql::exec(QStringLiteral("delete from prestador_ret where ") + sql::month(QStringLiteral("compet_ret")) +
-                      QStringLiteral(" or compet_ret = '0000-00-00'"),
-                  v);
+        dm->sqlq_zub->run(text(sql::kWithholdingsDelete), v);
         progress.step(QStringLiteral("Gravando retencoes:"), companies->recordCount());
         // One statement for every company of the month.
-        sql::RowInserter rows(QStringLiteral("prestador_ret"), {"id_prest", "compet_ret", "p_prest_ret"});
+        RowInserter rows(dm->sqlq_zub, text(sql::kWithholdingsTable), text(sql::kWithholdingsColumns).split(u','));
         for (int r = 0; r < companies->recordCount(); ++r) {
             const ClientDataSet::RowRef company = companies->rowAt(r);
             if (!company.value("id_prest").isNull())
@@ -114,32 +101,26 @@ void writeWithholdings(const DepositParams &p, const QVariantMap &v, LongRunScop
 
 void writeDepositDate(const DepositParams &p, QVariantMap v, QStringList &notices)
 {
-    const QString places = sql::places(QStringLiteral(" and  (loc_zub= "));
-    const QString head = QStringLiteral("update zubernacolo  set data_deposito=:data_deposito where ") +
-                         sql::month(QStringLiteral("data"));
-    v.insert("data_deposito", p.depositDate);
-    switch (p.depositOption) {
-    case DepositDateOption::Sim:
-        inStep(QStringLiteral("gravação da data de depósito"), [&] { sql::exec(head + sql::payer() + places, v); });
-        break;
-    case DepositDateOption::SomenteSemData:
-        inStep(QStringLiteral("gravação da data de depósito"), [&] {
-            sql::exec(head + QStringLiteral(" and (data_deposito IS NULL OR data_deposito = '0000-00-00')") +
-                          sql::payer() + places,
-                      v);
-        });
-        break;
-    case DepositDateOption::Nao:
+    if (p.depositOption == DepositDateOption::Nao) {
         notices << QStringLiteral("Não foi gravada data de deposito");
-        break;
+        return;
     }
+    // Every row of the month, or only those without a date.
+    const QString undated =
+        p.depositOption == DepositDateOption::SomenteSemData ? text(sql::kDepositDateUndated) : QString();
+    v.insert("data_deposito", p.depositDate);
+    inStep(QStringLiteral("gravação da data de depósito"), [&] {
+        dm->sqlq_zub->run(text(sql::kDepositDateWrite) + text(sql::kRunMonthOfData) + undated + text(sql::kRunPayer) +
+                              text(sql::kRunPlaces),
+                          v);
+    });
 }
 
 void openLists(DepositResult &result, const QVariantMap &v, QStringList &notices)
 {
     const DepositParams &p = result.params;
     ClientDataSet *perProfessional = DepositResult::list(kPerProfessional);
-    inStep(QStringLiteral("lista por profissional"), [&] { sql::open(perProfessional, professionalListSql(p), v); });
+    inStep(QStringLiteral("lista por profissional"), [&] { openOn(perProfessional, professionalListSql(p), v); });
     // Deposits are the rows whose amount is not "0.00" (negative ones count too).
     // The amounts are texts of two decimals: they are added in whole cents, so
     // a long list never totals to a figure like 99385.0699999999.
@@ -155,65 +136,36 @@ void openLists(DepositResult &result, const QVariantMap &v, QStringList &notices
     result.depositTotal = double(depositCents) / 100.0;
     perProfessional->last();
 
-    inStep(QStringLiteral("lista por local"), [&] { sql::open(DepositResult::list(kPerPlace), placeListSql(), v); });
+    inStep(QStringLiteral("lista por local"), [&] { openOn(DepositResult::list(kPerPlace), placeListSql(), v); });
     if (groupCompanyEra(p.workDate) == DatedRule::G6)
         notices << QString::fromLatin1(kBefore2012);
     inStep(QStringLiteral("lista das empresas do grupo"),
-           [&] { sql::open(DepositResult::list(kGroupCompanies), groupCompanyListSql(p), v); });
+           [&] { openOn(DepositResult::list(kGroupCompanies), groupCompanyListSql(p), v); });
     if (outsideCompanyEra(p.workDate) == DatedRule::E4)
         notices << QString::fromLatin1(kBefore2012);
     inStep(QStringLiteral("lista das empresas externas"),
-           [&] { sql::open(DepositResult::list(kOutsideCompanies), outsideCompanyListSql(p), v); });
+           [&] { openOn(DepositResult::list(kOutsideCompanies), outsideCompanyListSql(p), v); });
 }
 
-// Clears the running mark however the run ends.
+// The payout data's running mark, cleared however the run ends.
 struct RunningMark {
-    RunningMark() { g_running = true; }
-    ~RunningMark() { g_running = false; }
+    explicit RunningMark(PayoutData &data) : m_data(data) { m_data.depositRunning = true; }
+    ~RunningMark() { m_data.depositRunning = false; }
+    RunningMark(const RunningMark &) = delete;
+    RunningMark &operator=(const RunningMark &) = delete;
+
+private:
+    PayoutData &m_data;
 };
 
 } // namespace
 
-DepositPayer DepositPayer::fromCurrentRow(const ClientDataSet *companies)
-{
-    DepositPayer p;
-    if (!companies || !companies->isActive() || companies->recNo() < 0)
-        return p;
-    p.id = companies->asInteger("id_prest");
-    p.r_social = companies->text("r_social");
-    p.exige_lanc_ind = companies->text("exige_lanc_ind");
-    p.imposto_total = companies->asFloat("imposto_total");
-    return p;
-}
-
-QString DepositResult::depositTotalText() const { return generalFormat(depositTotal); }
-QString DepositResult::lunchTotalText() const { return generalFormat(lunchTotal); }
-ClientDataSet *DepositResult::list(DepositList which)
-{
-    if (!dm)
-        return nullptr;
-    PayoutData &d = payoutData();
-    switch (which) {
-    case DepositList::PerProfessional:
-        return d.cds_gera_ret;
-    case DepositList::PerPlace:
-        return d.cds_soma_dep_plant;
-    case DepositList::GroupCompanies:
-        return d.cds_gera_ret2;
-    case DepositList::OutsideCompanies:
-        return d.cds_gera_ret3;
-    }
-    return nullptr;
-}
-
-DepositResult *depositResult() { return g_result.get(); }
+DepositResult *depositResult() { return dm ? payoutData().depositRun.get() : nullptr; }
 
 void clearDepositResult()
 {
-    if (g_running)
-        return;
-    g_result.reset();
-    closeResultLists();
+    if (dm)
+        payoutData().forgetDepositRun();
 }
 
 QString depositLockKey(const DepositParams &params)
@@ -227,7 +179,7 @@ std::unique_ptr<DepositResult> depositTransaction(const DepositParams &params, L
     notices.clear();
     auto result = std::make_unique<DepositResult>();
     result->params = params;
-    const QVariantMap v = sql::values(params);
+    const QVariantMap v = params.values();
 
     // Two programs never run one payer's month at once: the fee lines are
     // written only where none exists, and that check must see what the other
@@ -252,7 +204,7 @@ std::unique_ptr<DepositResult> depositTransaction(const DepositParams &params, L
 
     QStringList missing;
     inStep(QStringLiteral("busca de lançamentos sem empresa"),
-           [&] { missing = sql::texts(withoutCompanySql(params.requestDate.has_value()), v); });
+           [&] { missing = firstColumn(dm->sqlq_zub, withoutCompanySql(params.requestDate.has_value()), v); });
     if (!missing.isEmpty())
         notices << QStringLiteral("Lançamentos sem empresa cadastrada ficaram fora da lista de depósitos: ") +
                        missing.join(QStringLiteral(", "));
@@ -262,26 +214,28 @@ std::unique_ptr<DepositResult> depositTransaction(const DepositParams &params, L
 
 DepositOutcome runDepositList(const DepositParams &params, const LongRunView &view)
 {
-    if (g_running)
+    PayoutData &data = payoutData();
+    if (data.depositRunning)
         return DepositOutcome::Refused;
-    g_result.reset();
+    data.depositRun.reset();
     if (!params.workDate.isValid()) {
-        closeResultLists();
+        data.forgetDepositRun();
         prompts().message(QStringLiteral("Selecione uma data !! "));
         return DepositOutcome::Refused;
     }
     if (!params.payer.chosen()) {
-        closeResultLists();
+        data.forgetDepositRun();
         prompts().message(QStringLiteral("Selecione a fonte pagadora !! "));
         return DepositOutcome::Refused;
     }
     grava_log(QStringLiteral("Gerar lista de depositos"),
               params.payer.r_social + u' ' + params.requestText + u' ' + params.place(0));
 
-    RunningMark running;
+    RunningMark running(data);
     QStringList notices;
     std::unique_ptr<DepositResult> result;
     std::optional<DbError> failure;
+    QString step;
     bool madeAgain = false;
     {
         QList<ClientDataSet *> detached;
@@ -289,21 +243,18 @@ DepositOutcome runDepositList(const DepositParams &params, const LongRunView &vi
             detached << DepositResult::list(which);
         LongRunScope scope(view, detached);
         for (int run = 0;; ++run) {
-            g_failedStep.clear();
             failure.reset();
             try {
                 // One unit of work: every write of the run is stored, or none. A
                 // connection lost before the commit, or a deadlock, repeats the
-                // whole run; each try names only a step of its own.
-                runUnit(dm->my_conexao_med, [&] {
-                    g_failedStep.clear();
-                    result = depositTransaction(params, scope, notices);
-                });
+                // whole run; the error of the last try names its own step.
+                runUnit(dm->my_conexao_med, [&] { result = depositTransaction(params, scope, notices); });
                 break;
             } catch (const DbError &e) {
                 result.reset();
-                closeResultLists();
+                data.closeDepositLists();
                 failure = e;
+                step = failedStep(e);
             }
             // The answer to the commit lost: the run rewrites its month whole
             // and leaves it the same however often it runs, so it runs once
@@ -321,7 +272,6 @@ DepositOutcome runDepositList(const DepositParams &params, const LongRunView &vi
             prompts().error(QStringLiteral("A lista de depósitos pode não ter sido gravada: ") + failure->text() +
                             QStringLiteral("\nGere a lista de novo: ela refaz o mês por inteiro."));
         } else {
-            const QString step = g_failedStep.isEmpty() ? QStringLiteral("confirmação da gravação") : g_failedStep;
             showFailure(QStringLiteral("A lista de depósitos não foi gerada e nada foi gravado (falhou a %1)").arg(step),
                         *failure);
         }
@@ -332,7 +282,7 @@ DepositOutcome runDepositList(const DepositParams &params, const LongRunView &vi
                                        "depósitos. Ela foi gerada de novo e está gravada."));
     for (const QString &n : notices)
         prompts().message(n);
-    g_result = std::move(result);
+    data.depositRun = std::move(result);
     return DepositOutcome::Ran;
 }
 

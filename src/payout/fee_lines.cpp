@@ -1,94 +1,29 @@
 #include "payout/fee_lines.h"
 
-#include "payout/payout_data.h"
-#include "payout/payout_rules.h"
-
 #include <QSet>
-
 #include <QStringList>
 
 #include "core/base/clock.h"
-#include "core/kit/longrun.h"
 #include "core/base/numfmt.h"
+#include "core/data/builtsql.h"
 #include "core/data/u_dm.h"
+#include "core/kit/longrun.h"
 #include "payout/deposit_eras.h"
-#include "payout/deposit_run.h"
-#include "payout/deposit_sql.h"
+#include "payout/deposit_result.h"
+#include "payout/payout_data.h"
+#include "payout/payout_rules.h"
+#include "payout/payout_sql.h"
 
 namespace zub {
 
 namespace {
 
-namespace sql = deposit_sql;
+namespace sql = payout_sql;
+
+QString text(const char *piece) { return QString::fromLatin1(piece); }
 
 // --- selections: one row per professional (or per distinct combination) that
-// is charged; each head ends where the month condition begins.
-
-// Own bank differs from the company's bank (company by id).
-const char *const kH1 =
-    "select distinct(zubernacolo.nome),id_nome,medicos.numero,loc_zub,dt_solic_nota,desc_almoco,socio, cnpj_assoc,"
-    "zub_dif, r_social,id_prest_zub,prestador.id_prest,empresa_do_grupo,simples,tx_total_ate_medico,"
-    "pag_exige_lanc_ind,pag_exige_nota_ind from zubernacolo USE INDEX (pagador_data_loc) left join medicos on "
-    "medicos.numero=zubernacolo.id_nome left join prestador on medicos.id_emp_med_assoc=prestador.id_prest where "
-    "( medicos.banco<>prestador.n_banco ) and  ";
-const char *const kH2 =
-    "select zubernacolo.nome,id_nome,loc_zub,medicos.numero,dt_solic_nota,desc_almoco,socio, cnpj_assoc, "
-    "zub_dif,r_social,id_prest_zub,prestador.id_prest,empresa_do_grupo,simples,tx_total_ate_medico,"
-    "pag_exige_lanc_ind,pag_exige_nota_ind from zubernacolo USE INDEX (pagador_data_loc) left join medicos on "
-    "medicos.numero=zubernacolo.id_nome left join prestador on medicos.id_emp_med_assoc=prestador.id_prest where "
-    "medicos.banco<>prestador.n_banco and  ";
-// As H1, the company found by CNPJ.
-const char *const kH3 =
-    "select distinct(zubernacolo.nome),id_nome,medicos.numero,loc_zub,desc_almoco,socio,cnpj_assoc,zub_dif, "
-    "prestador.r_social,id_prest_zub,prestador.id_prest,empresa_do_grupo,simples,dt_solic_nota, "
-    "tx_total_ate_medico,pag_exige_lanc_ind,pag_exige_nota_ind from zubernacolo USE INDEX (pagador_data_loc) left join "
-    "medicos on medicos.numero=zubernacolo.id_nome left join prestador on "
-    "medicos.cnpj_assoc=prestador.cnpj_prest where ( medicos.banco<>prestador.n_banco ) and  ";
-// The company's bank differs from the payer's bank.
-const char *const kH4 =
-    "select distinct(zubernacolo.nome),id_nome,medicos.numero,loc_zub,desc_almoco,socio,cnpj_assoc, "
-    "prest.r_social,zubernacolo.id_prest_zub,prest.id_prest,prest.empresa_do_grupo,prest.simples,dt_solic_nota, "
-    "tx_total_ate_medico,pag_exige_lanc_ind,pag_exige_nota_ind,socio_zub "
-    "from zubernacolo USE INDEX (pagador_data_loc) left "
-    "join medicos on medicos.numero=zubernacolo.id_nome left join prestador prest on "
-    "medicos.id_emp_med_assoc=prest.id_prest left join prestador pag on zubernacolo.id_prestador_pagador=pag.id_prest "
-    "where ( prest.n_banco<>pag.n_banco)  and  ";
-const char *const kH5 =
-    "select distinct(zubernacolo.nome),id_nome,loc_zub,medicos.numero,dt_solic_nota,desc_almoco,socio, cnpj_assoc,"
-    "zub_dif, r_social,id_prest_zub,prestador.id_prest,empresa_do_grupo,simples,tx_total_ate_medico,"
-    "pag_exige_lanc_ind,pag_exige_nota_ind from zubernacolo USE INDEX (pagador_data_loc) left join medicos on "
-    "medicos.numero=zubernacolo.id_nome left join prestador on medicos.id_emp_med_assoc=prestador.id_prest where "
-    "( medicos.banco<>prestador.n_banco ) and  ";
-const char *const kH6 =
-    "select zubernacolo.nome,id_nome,medicos.numero,loc_zub,dt_solic_nota,desc_almoco,socio, cnpj_assoc, "
-    "zub_dif,r_social,id_prest_zub,prestador.id_prest,empresa_do_grupo,simples,tx_total_ate_medico,"
-    "pag_exige_lanc_ind,pag_exige_nota_ind from zubernacolo USE INDEX (pagador_data_loc) left join medicos on "
-    "medicos.numero=zubernacolo.id_nome left join prestador on medicos.id_emp_med_assoc=prestador.id_prest where "
-    "medicos.banco<>prestador.n_banco and  ";
-const char *const kH7 =
-    "select distinct(zubernacolo.nome),id_nome,medicos.numero,loc_zub,desc_almoco,socio,  cnpj_assoc, "
-    "r_social,id_prest_zub,prestador.id_prest,empresa_do_grupo,dt_solic_nota,simples from zubernacolo USE INDEX "
-    "(pagador_data_loc) left join medicos on medicos.numero=zubernacolo.id_nome left join prestador on "
-    "medicos.id_emp_med_assoc=prestador.id_prest where ( medicos.banco<>prestador.n_banco ) and  ";
-// No row: payers that require individual launch get no line in that regime.
-const char *const kH8 =
-    "select distinct(zubernacolo.nome),id_nome,medicos.numero,dt_solic_nota,loc_zub,desc_almoco,socio,cnpj_assoc, "
-    "r_social,id_prest_zub,prestador.id_prest,empresa_do_grupo,simples "
-    "from zubernacolo USE INDEX (pagador_data_loc) left join "
-    "medicos on medicos.numero=zubernacolo.id_nome left join prestador on medicos.id_emp_med_assoc=prestador.id_prest "
-    "where ( 1=0 ) and  ";
-// Own bank is not bank '1' (company by CNPJ).
-const char *const kH9 =
-    "select distinct(zubernacolo.nome),id_nome,medicos.numero,loc_zub,desc_almoco,socio,cnpj_assoc, r_social,"
-    "id_prest_zub,prestador.id_prest,empresa_do_grupo,simples,dt_solic_nota "
-    "from zubernacolo USE INDEX (pagador_data_loc) left "
-    "join medicos on medicos.numero=zubernacolo.id_nome left join prestador on "
-    "medicos.cnpj_assoc=prestador.cnpj_prest where ( banco<>'1' and banco<>'1') and  ";
-
-const char *const kByName = " group by zubernacolo.nome  order by zubernacolo.nome";
-const char *const kByNameDifPlace = " group by zubernacolo.nome,zubernacolo.zub_dif,loc_zub  order by zubernacolo.nome";
-const char *const kByName2 = " group by zubernacolo.nome order by zubernacolo.nome";
-const char *const kOrderOnly = " order by zubernacolo.nome";
+// is charged (payout_sql.h: the fee lines).
 
 struct Selection {
     const char *head;
@@ -99,10 +34,9 @@ struct Selection {
 
 QString selectionSql(const Selection &s, bool request)
 {
-    return QString::fromLatin1(s.head) + sql::month(QStringLiteral("zubernacolo.data")) +
-           sql::places(QStringLiteral(" and (loc_zub= ")) + sql::payer() + sql::request(s.requestFilter && request) +
-           (s.partnersOnly ? QStringLiteral(" and zubernacolo.socio_zub='s'") : QString()) +
-           QString::fromLatin1(s.tail);
+    return text(s.head) + text(sql::kRunMonth) + text(sql::kRunPlaces) + text(sql::kRunPayer) +
+           (s.requestFilter && request ? text(sql::kRunRequest) : QString()) +
+           (s.partnersOnly ? text(sql::kFeePartnersOnly) : QString()) + text(s.tail);
 }
 
 // --- inserts
@@ -124,33 +58,24 @@ const InsertForm kI5{false, false, false, false, true}; // 'doc' of D
 
 QStringList insertColumns(const InsertForm &f)
 {
-    QStringList c{"id_nome", "nome", "data", "procedimento", "tx_zelpa", "tx_total_ate_medico", "v_prof"};
+    QString c = text(sql::kFeeLineLead);
     if (f.withZubDif)
-        c << "zub_dif";
-    c << "loc_zub" << "obs_zub" << "dt_solic_nota" << "socio_zub" << "cnpj_zub" << "opta_simples";
+        c += u',' + text(sql::kFeeLineZubDif);
+    c += u',' + text(sql::kFeeLineMiddle);
     if (f.withPayerFlags)
-        c << "pag_exige_lanc_ind" << "pag_exige_nota_ind";
-    c << "r_social_zub" << "id_prest_zub" << "id_prestador_pagador" << "nom_prestador_pagador_zub" << "zub_user"
-      << "zub_dt_lanc";
-    return c;
+        c += u',' + text(sql::kFeeLinePayerFlags);
+    c += u',' + text(sql::kFeeLineTail);
+    return c.split(u',');
 }
 
 // The insert of one guarded line.
 QString guardedInsertSql(const InsertForm &f)
 {
     const QStringList cols = insertColumns(f);
-    const QString s = QStringLiteral("insert into zubernacolo (") + cols.join(u',') + u')';
     QStringList aliased;
     for (const QString &c : cols)
-        aliased << u':' + c + QStringLiteral(" as ") + c;
-    // A line is written only when no line of the same kind, professional, name,
-    // month, place 1, request date, company and payer exists.
-    return s + QStringLiteral(" select * from (select ") + aliased.join(u',') +
-           QStringLiteral(" ) as dt where not exists ( select nome from zubernacolo where  id_nome<=>:id_nome "
-                          "and nome<=>:nome and ") +
-           sql::month(QStringLiteral("data")) +
-           QStringLiteral(" and procedimento<=>:procedimento and loc_zub<=>:loc1 and dt_solic_nota<=>:dt_solic_nota "
-                          "and id_prest_zub<=>:id_prest_zub and id_prestador_pagador<=>:pagador  limit 1 )");
+        aliased << text(sql::kFeeLineValue).arg(c);
+    return text(sql::kFeeLineGuardedInsert).arg(cols.join(u','), aliased.join(u','), text(sql::kRunMonthOfData));
 }
 
 // --- the fee of a line
@@ -188,48 +113,44 @@ const char *const kDoc2Caption = "Gravando docs 2:";
 // read (deposit_run.h), so it sees every line another program stored.
 QString withDocSql()
 {
-    return QStringLiteral("select distinct id_nome from zubernacolo USE INDEX (pagador_data_loc)  where "
-                          "procedimento='doc' and ") +
-           sql::month(QStringLiteral("zubernacolo.data")) + sql::places(QStringLiteral("and  (loc_zub= ")) +
-           sql::payer();
+    return text(sql::kFeeDocProfessionals) + text(sql::kRunMonth) + text(sql::kRunPlaces) + text(sql::kRunPayer);
 }
 
 class FeeWriter {
 public:
     FeeWriter(const DepositParams &p, double fee, LongRunScope &progress)
-        : m_p(p), m_fee(fee), m_progress(progress), m_values(sql::values(p))
+        : m_p(p), m_fee(fee), m_progress(progress), m_values(p.values())
     {
     }
 
+    // The month's lines of the kinds (lines already deposited too, when
+    // settledToo).
     void deleteLines(const char *kinds, bool settledToo)
     {
-        QString s = QStringLiteral("delete from zubernacolo   where  (") + QString::fromLatin1(kinds) +
-                    QStringLiteral(") and ") + sql::month(QStringLiteral("zubernacolo.data")) +
-                    sql::places(QStringLiteral(" and  (loc_zub= ")) + sql::payer();
-        if (!settledToo)
-            s += QStringLiteral(" and data_deposito is null ");
-        sql::exec(s, m_values);
+        dm->sqlq_zub->run(text(sql::kFeeLinesDelete).arg(text(kinds)) + text(sql::kRunMonth) + text(sql::kRunPlaces) +
+                              text(sql::kRunPayer) + (settledToo ? QString() : text(sql::kFeeUnsettled)),
+                          m_values);
     }
 
     void run(const Loop &loop)
     {
         ClientDataSet *sel = payoutData().*(loop.dataSet);
-        sql::open(sel, selectionSql(loop.selection, m_p.requestDate.has_value()), m_values);
+        openOn(sel, selectionSql(loop.selection, m_p.requestDate.has_value()), m_values);
         m_progress.step(QString::fromLatin1(loop.caption), sel->recordCount());
         const QString guarded = loop.form.guarded ? guardedInsertSql(loop.form) : QString();
         if (loop.lookupFirst) {
             m_withDoc.clear();
-            for (const QString &id : sql::texts(withDocSql(), m_values))
+            for (const QString &id : firstColumn(dm->sqlq_zub, withDocSql(), m_values))
                 m_withDoc.insert(id);
         }
         // Plain lines go out together; a guarded line is written on its own,
         // since its guard must see the lines written before it.
-        sql::RowInserter plain(QStringLiteral("zubernacolo"), insertColumns(loop.form));
+        RowInserter plain(dm->sqlq_zub, text(sql::kFeeLineTable), insertColumns(loop.form));
         for (int r = 0; r < sel->recordCount(); ++r) {
             const ClientDataSet::RowRef row = sel->rowAt(r);
             if (wanted(loop, row)) {
                 if (loop.form.guarded)
-                    sql::exec(guarded, lineValues(loop, row));
+                    dm->sqlq_zub->run(guarded, lineValues(loop, row));
                 else
                     plain.add(lineValues(loop, row));
                 // The line just written is a 'doc' line of the month, places and payer.
@@ -324,42 +245,43 @@ std::optional<double> writeFeeLines(const DepositParams &p, double fee, LongRunS
     for (DatedRule regime : regimes) {
         switch (regime) {
         case DatedRule::FeeA:
-            w.deleteLines("procedimento='doc' or procedimento='doc2' or procedimento='docd'", false);
+            w.deleteLines(sql::kFeeKindsDocDoc2Docd, false);
             if (p.modo == QLatin1String("p"))
-                w.run({&PayoutData::cds_almdoc, individual ? Selection{kH2, true, true, kByNameDifPlace}
-                                                : Selection{kH1, true, true, kByName},
+                w.run({&PayoutData::cds_almdoc,
+                       individual ? Selection{sql::kFeeHead2, true, true, sql::kFeeByNameDifPlace}
+                                  : Selection{sql::kFeeHead1, true, true, sql::kFeeByName},
                        "doc", kI1, Charge::GrossUp});
             else if (p.modo == QLatin1String("t"))
-                w.run({&PayoutData::cds_doc_pag, {kH4, true, false, kByName2}, "docd", kI2, Charge::ByCompany, false, false,
-                       kDoc2Caption});
+                w.run({&PayoutData::cds_doc_pag, {sql::kFeeHead4, true, false, sql::kFeeByName2}, "docd", kI2,
+                       Charge::ByCompany, false, false, kDoc2Caption});
             break;
         case DatedRule::FeeB:
-            w.deleteLines("procedimento='doc' or procedimento='doc2'", false);
+            w.deleteLines(sql::kFeeKindsDocDoc2, false);
             w.run({&PayoutData::cds_almdoc,
-                   group19or114 ? Selection{kH3, true, true, kByName2}
-                   : individual ? Selection{kH2, true, true, kByNameDifPlace}
-                                : Selection{kH1, true, true, kByName},
+                   group19or114 ? Selection{sql::kFeeHead3, true, true, sql::kFeeByName2}
+                   : individual ? Selection{sql::kFeeHead2, true, true, sql::kFeeByNameDifPlace}
+                                : Selection{sql::kFeeHead1, true, true, sql::kFeeByName},
                    "doc", kI1, Charge::GrossUp});
             if (group19or114 || payer == payout_rules::kPayerWithDoc2InRegimeB)
-                w.run({&PayoutData::cds_doc_pag, {kH4, true, false, kByName2}, "doc2", kI2, Charge::ByCompany, false, false,
-                       kDoc2Caption});
+                w.run({&PayoutData::cds_doc_pag, {sql::kFeeHead4, true, false, sql::kFeeByName2}, "doc2", kI2,
+                       Charge::ByCompany, false, false, kDoc2Caption});
             break;
         case DatedRule::FeeC:
-            w.deleteLines("procedimento='doc' or procedimento='doc2'", true);
+            w.deleteLines(sql::kFeeKindsDocDoc2, true);
             w.run({&PayoutData::cds_almdoc,
-                   group19or114 ? Selection{kH3, false, false, kByName2}
-                   : individual ? Selection{kH6, false, false, kByNameDifPlace}
-                                : Selection{kH5, false, false, kByName},
+                   group19or114 ? Selection{sql::kFeeHead3, false, false, sql::kFeeByName2}
+                   : individual ? Selection{sql::kFeeHead6, false, false, sql::kFeeByNameDifPlace}
+                                : Selection{sql::kFeeHead5, false, false, sql::kFeeByName},
                    "doc", kI3, Charge::ByPartner});
             if (group19or114)
-                w.run({&PayoutData::cds_doc_pag, {kH4, false, false, kByName2}, "doc2", kI4, Charge::ByPartner, true, false,
-                       kDoc2Caption});
+                w.run({&PayoutData::cds_doc_pag, {sql::kFeeHead4, false, false, sql::kFeeByName2}, "doc2", kI4,
+                       Charge::ByPartner, true, false, kDoc2Caption});
             break;
         case DatedRule::FeeD:
             w.run({&PayoutData::cds_almdoc,
-                   group19or114 ? Selection{kH9, false, false, kOrderOnly}
-                   : individual ? Selection{kH8, false, false, kOrderOnly}
-                                : Selection{kH7, false, false, kOrderOnly},
+                   group19or114 ? Selection{sql::kFeeHead9, false, false, sql::kFeeOrderOnly}
+                   : individual ? Selection{sql::kFeeHead8, false, false, sql::kFeeOrderOnly}
+                                : Selection{sql::kFeeHead7, false, false, sql::kFeeOrderOnly},
                    "doc", kI5, Charge::Plain, false, true});
             break;
         default:

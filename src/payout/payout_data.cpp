@@ -58,6 +58,38 @@ PayoutData::PayoutData(Tdm *owner) : DataGroup(owner)
 
 PayoutData &payoutData() { return dm->group<PayoutData>(); }
 
+void PayoutData::forgetDepositRun()
+{
+    if (depositRunning)
+        return;
+    depositRun.reset();
+    closeDepositLists();
+}
+
+void PayoutData::closeDepositLists()
+{
+    for (ClientDataSet *ds : {cds_gera_ret, cds_soma_dep_plant, cds_gera_ret2, cds_gera_ret3})
+        ds->close();
+}
+
+ClientDataSet *DepositResult::list(DepositList which)
+{
+    if (!dm)
+        return nullptr;
+    PayoutData &d = payoutData();
+    switch (which) {
+    case DepositList::PerProfessional:
+        return d.cds_gera_ret;
+    case DepositList::PerPlace:
+        return d.cds_soma_dep_plant;
+    case DepositList::GroupCompanies:
+        return d.cds_gera_ret2;
+    case DepositList::OutsideCompanies:
+        return d.cds_gera_ret3;
+    }
+    return nullptr;
+}
+
 CheckedWriteTexts sentMailLogTexts(const QString &to)
 {
     const QString of = to.isEmpty() ? QString() : QStringLiteral(" para ") + to;

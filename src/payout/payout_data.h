@@ -1,9 +1,13 @@
 #pragma once
 // The data of the payout screens: the deposit screen's choosers, the fee that
-// payout charges, the run's working selections and its four result lists, and
-// the lists of the deposit dates and the deposit report, and the mail log.
+// payout charges, the run's working selections, its four result lists and its
+// result, the lists of the deposit dates and the deposit report, and the mail
+// log.
+#include <memory>
+
 #include "core/data/checkedwrite.h"
 #include "core/data/u_dm.h"
+#include "payout/deposit_result.h"
 
 namespace zub {
 
@@ -35,6 +39,16 @@ public:
     DataSource *ds_soma_dep_plant;
     ClientDataSet *cds_gera_ret2;      // invoices of the group's companies
     ClientDataSet *cds_gera_ret3;      // invoices of outside companies
+    // The last deposit run's result (deposit_run.h): none before the first run,
+    // after one that was refused or failed, and after a new login. While a run
+    // works, depositRunning holds and no other run starts.
+    std::unique_ptr<DepositResult> depositRun;
+    bool depositRunning = false;
+    // Forgets the last run and closes its four lists (not while a run works).
+    void forgetDepositRun();
+    void closeDepositLists();
+    // A new login starts without a run.
+    void newLogin() override { forgetDepositRun(); }
 
     // Deposit dates: a year's rows without a date, and the production rows
     // behind one line of the deposit list.

@@ -15,6 +15,7 @@
 #include <optional>
 #include <thread>
 
+#include "core/data/builtsql.h"
 #include "core/data/checkedwrite.h"
 #include "core/data/connection.h"
 #include "core/data/dberror.h"
@@ -450,6 +451,33 @@ TEST_F(LayerTest, AStatementBindsExactlyTheValuesItIsGiven)
     q->setParam("c", "persistent");
     EXPECT_THROW(q->run("update local_zub set cidade_local=:c where loc_local='A'"), DbError);
     EXPECT_EQ(q->param("c").toString(), "persistent");
+}
+
+// Rows written many to a statement: a thousand to each, in the order they were
+// added, each value in its own row and column however the rows give them.
+TEST_F(LayerTest, ManyRowsGoAThousandToAStatementInTheirOrder)
+{
+    dbs->exec(dbs->clientDb(), "delete from local_zub");
+    int statements = 0;
+    DbConnection::setFaultHookForTests([&](const QString &sql, const QVariantList &, bool answered) {
+        if (!answered && sql.startsWith("insert into local_zub"))
+            ++statements;
+    });
+    RowInserter rows(dm->sqlq_zub, "local_zub", {"loc_local", "cidade_local"});
+    QStringList added;
+    for (int i = 0; i < 2500; ++i) {
+        added << QString("L%1").arg(i);
+        rows.add({{"cidade_local", QString("c%1").arg(i)}, {"loc_local", added.last()}});
+    }
+    rows.flush();
+    rows.flush(); // nothing left: no statement
+    DbConnection::setFaultHookForTests(nullptr);
+    EXPECT_EQ(statements, 3);
+    QStringList stored;
+    for (const QVariantList &r : dbs->rows(dbs->clientDb(), "select loc_local from local_zub order by id_local"))
+        stored << r[0].toString();
+    EXPECT_EQ(stored, added);
+    EXPECT_EQ(count("select count(*) from local_zub where cidade_local <> concat('c', substring(loc_local, 2))"), 0);
 }
 
 // ---------------------------------------------------------------- stores

@@ -27,6 +27,9 @@
 #include "payout/deposit_screen_fixture.h"
 #include "payout/deposit_run.h"
 #include "payout/gera_depositos.h"
+#include "payout/invoice_requests.h"
+#include "payout/payout_statements.h"
+#include "payout/system_invoices.h"
 #include "support/hostile.h"
 #include "support/shellfixture.h"
 #include "support/ui.h"
@@ -238,6 +241,42 @@ TEST_F(DepositScreenTest, SettingTheScreenUpAgainClearsTheLastRun)
     ui::click(child<QPushButton>("Button39"));
     EXPECT_EQ(prompts->messages,
               QStringList{"Gere a lista de depósitos antes: não há lista para gravar em zub.csv"});
+}
+
+// A new login starts without the last login's run: its lists are closed, and
+// each output of a run (what its buttons start) says that a list must be made
+// first and does nothing.
+TEST_F(DepositScreenTest, ANewLoginStartsWithoutTheLastRun)
+{
+    runNovember();
+    ASSERT_NE(depositResult(), nullptr);
+
+    restart();
+    loginAsAdmin();
+    EXPECT_EQ(depositResult(), nullptr);
+    for (DepositList which : kDepositLists)
+        EXPECT_FALSE(DepositResult::list(which)->isActive()) << DepositResult::list(which)->objectName().toStdString();
+    const auto noChoice = [](const QStringList &) {
+        ADD_FAILURE() << "no recipient is asked for without a list";
+        return QList<int>();
+    };
+    const struct {
+        const char *what;
+        std::function<bool()> start;
+    } outputs[] = {
+        {"solicitar as notas",
+         [&] { return runInvoiceRequests({RequestRun::Group, "Solicitar", QDate(2020, 12, 17), true, {}, noChoice}); }},
+        {"enviar os relatórios", [&] { return runPayoutStatements({"Relatório", {}, noChoice}); }},
+        {"lançar as notas", [&] { return launchSystemInvoices({"Lançar", QDate(2020, 12, 17), {}}); }},
+    };
+    const int logged = accessLog(dbs->clientDb()).size();
+    for (const auto &o : outputs) {
+        SCOPED_TRACE(o.what);
+        prompts->clear();
+        EXPECT_FALSE(o.start());
+        EXPECT_EQ(prompts->shown, QStringList{"message: Gere a lista de depósitos antes de " + QString(o.what) + "."});
+    }
+    EXPECT_EQ(accessLog(dbs->clientDb()).size(), logged);
 }
 
 // Every hostile text pasted into each date the user types, then the run clicked:

@@ -67,6 +67,8 @@ Tdm::~Tdm()
 
 void Tdm::switchClient(const QString &server, const QString &user, const QString &database, const QString &password)
 {
+    for (auto &[type, group] : m_groups)
+        group->newLogin();
     my_conexao_med->disconnect();
     my_conexao_med->setServer(server);
     my_conexao_med->setUser(user);

@@ -8,6 +8,7 @@
 #include <QObject>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 
@@ -19,6 +20,8 @@
 
 namespace zub {
 
+class DataGroup;
+
 class Tdm : public QObject {
     Q_OBJECT
 public:
@@ -29,7 +32,9 @@ public:
     DbConnection *my_log;
     DbConnection *my_conexao_med;
     // Points the contract connection at another server, user, database and password
-    // and connects. Throws DbError when the server cannot be reached.
+    // and connects (a login does): first every group forgets what it keeps of
+    // the last login's work (DataGroup::newLogin). Throws DbError when the
+    // server cannot be reached.
     void switchClient(const QString &server, const QString &user, const QString &database,
                       const QString &password);
 
@@ -58,6 +63,7 @@ public:
     // The data object of a screen group over this data module, made on first use.
     template <typename T> T &group()
     {
+        static_assert(std::is_base_of_v<DataGroup, T>, "a group's data object is a DataGroup");
         auto &slot = m_groups[std::type_index(typeid(T))];
         if (!slot)
             slot = new T(this);
@@ -70,7 +76,7 @@ signals:
     void ds_cad_empDataChange(const QString &field);
 
 private:
-    std::unordered_map<std::type_index, QObject *> m_groups; // children of the module
+    std::unordered_map<std::type_index, DataGroup *> m_groups; // children of the module
 };
 
 // The program's one data module (made on first use, after the main window).
@@ -84,6 +90,9 @@ class DataGroup : public QObject {
 public:
     explicit DataGroup(Tdm *owner);
     Tdm *module() const { return m_dm; }
+    // A new login: what the group keeps between its screens of the last
+    // login's work (a run's result) goes. Nothing by default.
+    virtual void newLogin() {}
 
 protected:
     // A query with its stored SQL, on the contract connection unless conn is given.
