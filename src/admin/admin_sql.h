@@ -12,7 +12,7 @@ inline constexpr const char *kVersao = "select * from acesso_prog_hist where nom
 // the values as names, which collide for one-letter and numeric names.
 inline constexpr const char *kIncluiUsuario =
     "insert into zub_user (nome,login,senha,nivel,id_zub_contr,tempo_alteracao) "
-    "select :nome,:login,:senha,1,:contr,1000 from dual "
+    "select :nome,:login,:senha,:nivel,:contr,:tempo from dual "
     "where not exists (select 1 from zub_user where login=:login)";
 
 // The own password, within the own contract.

@@ -10,6 +10,7 @@
 #include "core/base/settings.h"
 #include "core/data/u_dm.h"
 #include "core/kit/attempt.h"
+#include "admin/admin_rules.h"
 #include "admin/admin_sql.h"
 
 namespace zub {
@@ -30,7 +31,7 @@ TUsuarios::TUsuarios(QWidget *parent) : Screen(parent)
 
 void TUsuarios::activate()
 {
-    if (!session().loggedIn || session().Acesso < 2) {
+    if (!session().loggedIn || session().Acesso < admin_rules::kUserAdminLevel) {
         ui.bt_inclui_user->hide();
         prompts().message(QStringLiteral("Sem permissao para inclusao de usuarios..."));
     } else {
@@ -43,8 +44,8 @@ void TUsuarios::bt_inclui_userClick()
     guard([&] {
         const Session &s = session();
         const QString nome = ui.ed_nome_user->text();
-        // Only level 2 exactly; a name of blanks alone has no initials to log in with.
-        if (!s.loggedIn || s.Acesso != 2 || nome.trimmed().isEmpty()) {
+        // Only that level exactly; a name of blanks alone has no initials to log in with.
+        if (!s.loggedIn || s.Acesso != admin_rules::kUserAdminLevel || nome.trimmed().isEmpty()) {
             prompts().message(QString::fromUtf8(kSemPermissao));
             return;
         }
@@ -63,7 +64,12 @@ void TUsuarios::bt_inclui_userClick()
             texts, dm->sqlq_log, QStringLiteral("zub_user"), QStringLiteral("id_user"),
             {{"nome", nome}, {"login", login}, {"senha", senha}, {"id_zub_contr", contr}}, [&] {
                 return dm->sqlq_log->run(QString::fromLatin1(admin_sql::kIncluiUsuario),
-                                         {{"nome", nome}, {"login", login}, {"senha", senha}, {"contr", contr}});
+                                         {{"nome", nome},
+                                          {"login", login},
+                                          {"senha", senha},
+                                          {"nivel", admin_rules::kNewUserLevel},
+                                          {"contr", contr},
+                                          {"tempo", admin_rules::kNewUserChangeDays}});
             });
         if (!gravadas)
             return;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/base/clock.h"
+#include "core/base/firm_rules.h"
 #include "core/base/numfmt.h"
 #include "core/base/prompts.h"
 #include "core/base/session.h"
@@ -15,7 +16,6 @@
 #include "invoices/invoice_grid.h"
 #include "invoices/invoice_pdf.h"
 #include "invoices/invoices_data.h"
-#include "invoices/invoices_rules.h"
 #include "invoices/invoices_sql.h"
 
 namespace zub {
@@ -61,7 +61,7 @@ TFisco::TFisco(QWidget *parent) : Screen(parent)
 QString TFisco::accessRefusal() const
 {
     const Session &s = session();
-    if (s.user == QLatin1String("admin") && s.Acesso >= 1)
+    if (s.user == QLatin1String("admin") && s.Acesso >= firm_rules::kFullAccessLevel)
         return {};
     return QStringLiteral("A fiscalização é só do usuário admin de nível 1 ou mais.");
 }
@@ -142,7 +142,7 @@ void TFisco::lista(Lista which)
     ui.bt_ed_fisco->setEnabled(false);
     ui.Button52->setEnabled(false);
     ds->setSql(text);
-    ds->setParam("firma", invoices_rules::kIdZelpa);
+    ds->setParam("firma", firm_rules::kBillingFirm);
     ds->setParam("cnpj", cnpj);
     ds->setParam("inicio", ui.me_fisco_ini->date());
     ds->setParam("fim", ui.me_fisco_fim->date());

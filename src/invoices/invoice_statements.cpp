@@ -1,5 +1,6 @@
 #include "invoices/invoice_statements.h"
 
+#include "core/base/firm_rules.h"
 #include "core/base/helpers.h"
 #include "invoices/invoices_rules.h"
 #include "invoices/invoices_sql.h"
@@ -181,7 +182,7 @@ Posicao posicaoZelpa(bool agrupa)
 {
     Posicao p;
     p.quem = Posicao::Zelpa;
-    p.tomador = rules::kIdZelpa;
+    p.tomador = firm_rules::kBillingFirm;
     p.proprioNome = QString::fromLatin1(rules::kZelpaNome);
     p.usaTipo = true;
     p.agrupa = agrupa;
@@ -192,7 +193,7 @@ Posicao posicaoQk(bool agrupa)
 {
     Posicao p;
     p.quem = Posicao::Qk;
-    p.tomador = rules::kIdQk;
+    p.tomador = firm_rules::kFirmQK;
     p.proprioNome = QString::fromLatin1(rules::kQkNome);
     p.agrupa = agrupa;
     return p;

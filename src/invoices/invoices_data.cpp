@@ -2,6 +2,7 @@
 
 #include <QSqlQuery>
 
+#include "core/data/master_sql.h"
 #include "core/data/query.h"
 #include "core/data/tablefields.h"
 #include "invoices/invoices_sql.h"
@@ -13,10 +14,10 @@ InvoicesData::InvoicesData(Tdm *owner) : DataGroup(owner)
     namespace tf = tablefields;
     namespace sql = invoices_sql;
 
-    cds_prest = list("cds_prest", sql::kEmpresas, tf::prestador);
-    cds_tomad = list("cds_tomad", sql::kEmpresas, tf::prestador);
-    cds_q_prest = list("cds_q_prest", sql::kEmpresas, tf::prestador);
-    cds_q_tomad = list("cds_q_tomad", sql::kEmpresas, tf::prestador);
+    cds_prest = list("cds_prest", master_sql::kCompanies, tf::prestador);
+    cds_tomad = list("cds_tomad", master_sql::kCompanies, tf::prestador);
+    cds_q_prest = list("cds_q_prest", master_sql::kCompanies, tf::prestador);
+    cds_q_tomad = list("cds_q_tomad", master_sql::kCompanies, tf::prestador);
     cds_muni = list("cds_muni", sql::kMunicipios, "mun_prest:s60");
     cds_prof_not = list("cds_prof_not", sql::kProfissionais, "nome:s70 numero:i");
     cds_forma_pag = dataSet("cds_forma_pag", sql::kFormasPag, tf::forma_pag);
@@ -51,9 +52,9 @@ InvoicesData::InvoicesData(Tdm *owner) : DataGroup(owner)
     ds_prof_not = source(cds_prof_not);
     ds_muni = source(cds_muni);
     ds_vinc_not = source(cds_vinc_not);
-    cds_banco = list("cds_banco", sql::kBancos, tf::cod_banco);
+    cds_banco = list("cds_banco", master_sql::kBanks, tf::cod_banco);
     ds_banco = source(cds_banco);
-    cds_loc_zub = list("cds_loc_zub", sql::kLocais, tf::local_zub);
+    cds_loc_zub = list("cds_loc_zub", master_sql::kPlaces, tf::local_zub);
     ds_loc_zub = source(cds_loc_zub);
 
     // ---- fiscal analysis and tax positions ----

@@ -35,10 +35,8 @@ std::optional<Retencoes> calculaRetencoes(const QString &brutoTexto, Retencao r)
 
 // ---- fiscal analysis and tax positions --------------------------------------
 
-// The billing firm and the group's firm QK, as rows of prestador.
-inline constexpr int kIdZelpa = 19;
-inline constexpr int kIdQk = 114;
-// How their own issued invoices are recognised, by the issuer's name.
+// How the own issued invoices of the billing firm and of the group's firm QK
+// (firm_rules.h) are recognised, by the issuer's name.
 inline constexpr const char *kZelpaNome = "%zelpa%";
 inline constexpr const char *kQkNome = "QK serv%";
 

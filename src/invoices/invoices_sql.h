@@ -4,7 +4,6 @@
 
 namespace zub::invoices_sql {
 
-inline constexpr const char *kEmpresas = "select * from prestador order by r_social";
 inline constexpr const char *kMunicipios = "select distinct(mun_prest) from prestador";
 inline constexpr const char *kProfissionais =
     "select nome,numero from medicos where especialidade is not null order by nome";
@@ -42,9 +41,6 @@ inline constexpr const char *kBuscaNotaXml = "select id_cont from contnotas\n wh
                                              "and prest_cnpj_cont=:cnpjxml and emissao_cont=:exml";
 
 // ---- invoice register and XML import ----------------------------------------
-
-inline constexpr const char *kBancos = "select * from cod_banco order by nom_banco";
-inline constexpr const char *kLocais = "select * from local_zub order by loc_local";
 
 // The register's fields: the columns its search selects. The code holds a
 // whole NF-e access key (44 digits); the description the width of the column,

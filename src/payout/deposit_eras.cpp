@@ -2,11 +2,17 @@
 
 #include <stdexcept>
 
+#include "core/base/firm_rules.h"
+
 namespace zub {
 
 namespace {
 
 QDate d(int y, int m, int day) { return QDate(y, m, day); }
+
+// The eras that begin with the group fee, and those that end the day before.
+using firm_rules::kGroupFeeFrom;
+QDate beforeGroupFee() { return kGroupFeeFrom.addDays(-1); }
 
 // The first rule of the kinds [from, to] that covers the date.
 DatedRule eraOf(const QDate &workDate, DatedRule from, DatedRule to)
@@ -27,19 +33,19 @@ const QList<DatedRange> &depositDatedRules()
         {DatedRule::FeeC, d(2030, 9, 1), d(2030, 9, 30)},
         {DatedRule::FeeD, d(2012, 9, 2), d(2019, 8, 31)},
 
-        {DatedRule::GroupRatePayerTax, {}, d(2016, 5, 31)},
-        {DatedRule::GroupRateItemised, d(2016, 6, 1), {}},
+        {DatedRule::GroupRatePayerTax, {}, beforeGroupFee()},
+        {DatedRule::GroupRateItemised, kGroupFeeFrom, {}},
 
         {DatedRule::P1, d(2019, 10, 1), {}},
-        {DatedRule::P2, d(2016, 6, 1), d(2019, 9, 30)},
-        {DatedRule::P3, d(2012, 9, 2), d(2016, 5, 31)},
+        {DatedRule::P2, kGroupFeeFrom, d(2019, 9, 30)},
+        {DatedRule::P3, d(2012, 9, 2), beforeGroupFee()},
         {DatedRule::P4, {}, d(2012, 9, 1)},
 
         {DatedRule::G1, d(2020, 1, 1), {}},
         {DatedRule::G2, d(2019, 9, 1), d(2019, 12, 31)},
         {DatedRule::G3, d(2018, 12, 1), d(2019, 8, 31)},
-        {DatedRule::G4, d(2016, 6, 1), d(2018, 11, 30)},
-        {DatedRule::G5, d(2012, 9, 2), d(2016, 5, 31)},
+        {DatedRule::G4, kGroupFeeFrom, d(2018, 11, 30)},
+        {DatedRule::G5, d(2012, 9, 2), beforeGroupFee()},
         {DatedRule::G6, {}, d(2012, 9, 1)},
 
         {DatedRule::E1, d(2020, 1, 1), {}},

@@ -3,16 +3,14 @@
 #include <memory>
 
 #include "core/base/numfmt.h"
+#include "payout/payout_rules.h"
 
 namespace zub {
 
 namespace {
 
-// Transfers above this amount are split into transfers of this amount and the rest.
-constexpr qint64 kSplitCents = 9000000; // 90,000.00
-// Payers whose company invoices are listed without a request date: the billing
-// firm itself and the group's firm QK.
-const QStringList kPayersWithoutRequestDate = {QStringLiteral("19"), QStringLiteral("114")};
+using payout_rules::kSplitCents;
+
 // Fewer lines than this left on a page: the next row starts a new one.
 constexpr int kMinLinesLeft = 4;
 
@@ -82,7 +80,7 @@ class DepositReportWriter {
 public:
     DepositReportWriter(ReportCanvas &c, const DepositReportInput &in)
         : c(c), in(in), placeList(placeListOf(in.places)),
-          requestDateApplies(in.requestDateChecked && !kPayersWithoutRequestDate.contains(in.payerId))
+          requestDateApplies(in.requestDateChecked && !payout_rules::listsNoRequestDates(in.payerId))
     {
     }
 

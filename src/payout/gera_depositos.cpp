@@ -3,6 +3,7 @@
 #include "core/kit/binders.h"
 #include "core/base/clock.h"
 #include "core/data/dberror.h"
+#include "core/data/master_sql.h"
 #include "core/kit/dbgrid.h"
 #include "core/base/helpers.h"
 #include "core/kit/listchooser.h"
@@ -102,7 +103,7 @@ void TGeraDepositos::activate()
         ui.lb_gera_doc_alm->clear();
         // Every company again; the payer chosen stays chosen, with its places.
         companies->close();
-        companies->setSql(QStringLiteral("select * from prestador order by r_social"));
+        companies->setSql(QString::fromLatin1(master_sql::kCompanies));
         companies->open();
         if (payerChosen())
             reloadPlaces();

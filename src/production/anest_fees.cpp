@@ -1,7 +1,9 @@
 #include "production/anest_fees.h"
 
+#include "core/base/firm_rules.h"
 #include "core/base/numfmt.h"
 #include "core/data/fieldinput.h"
+#include "production/production_rules.h"
 #include "production/production_sql.h"
 
 namespace zub::anest_fees {
@@ -13,12 +15,12 @@ namespace {
 
 // The day from which a company of the group pays the fixed fee and the
 // listings read the fee and tx_total_ate_medico of each row.
-const QDate kGroupFeeFrom(2016, 6, 1);
+using firm_rules::kGroupFeeFrom;
 // The day from which the daily-rate totals are 86.2 % of the anesthesia total
 // at the two places.
 const QDate kFixedNetFrom(2018, 9, 1);
 
-const QString kGroupFee = QStringLiteral("13.000");
+using production_rules::kGroupFee;
 const QString kOutsideSavedFee = QStringLiteral("14.700");
 const QString kMask = QStringLiteral("##.##");
 

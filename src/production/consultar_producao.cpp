@@ -4,6 +4,7 @@
 #include <QPushButton>
 
 #include "core/base/clock.h"
+#include "core/base/firm_rules.h"
 #include "core/base/numfmt.h"
 #include "core/base/prompts.h"
 #include "core/base/session.h"
@@ -85,8 +86,9 @@ void TConsultarProducao::bindControls()
 
 void TConsultarProducao::activate()
 {
-    ui.pilha_consulta->setCurrentWidget(session().Acesso < 1 ? static_cast<QWidget *>(ui.pn_tampa_consulta)
-                                                             : ui.pg_consulta);
+    ui.pilha_consulta->setCurrentWidget(session().Acesso < firm_rules::kFullAccessLevel
+                                            ? static_cast<QWidget *>(ui.pn_tampa_consulta)
+                                            : ui.pg_consulta);
     ui.mes_trab_c->setDate(clock().today());
     ProductionData &d = prod();
     for (ClientDataSet *ds : {d.cds_esp, d.cds_loc, d.cds_loc2, d.cds_med_todos, d.cds_proced, d.cds_emp_prod})

@@ -590,7 +590,8 @@ void TLancarProducao::bt_del_regClick()
         return;
     }
     const QString failed = QStringLiteral("Não é possível este comando !");
-    if (!deleteProductionRow(numero, QString::fromLatin1(production_sql::kApagaProducao), {{"numero", numero}}, failed))
+    if (!deleteProductionRow(numero, QString::fromLatin1(production_sql::kApagaLancamento), {{"numero", numero}},
+                             failed))
         return;
     attempt(failed, [&] {
         z->refresh();

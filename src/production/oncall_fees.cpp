@@ -1,5 +1,6 @@
 #include "production/oncall_fees.h"
 
+#include "core/base/firm_rules.h"
 #include "core/base/helpers.h"
 #include "core/base/numfmt.h"
 #include "core/data/fieldinput.h"
@@ -31,21 +32,18 @@ struct RateRow {
     QDate from; // inclusive; null: since ever
     QDate to;   // inclusive; null: from then on
     const char *gestao;
-    Cell firm;  // payer 19, the billing firm
-    Cell qk;    // payer 114, the group firm QK
+    Cell firm;  // the billing firm as payer
+    Cell qk;    // the group firm QK as payer
     Cell p197;
     Cell p771;
     Cell other; // any other payer
 };
 
-const int kBillingFirm = 19;
-const int kGroupFirmQK = 114;
-
 const QList<RateRow> &rateRows()
 {
     static const QList<RateRow> rows = {
         // A
-        {QDate(2016, 6, 1), QDate(2017, 2, 28), "s", tx("13.0"), tx("13.0"), tx("14.7"), kNothing, kNothing},
+        {firm_rules::kGroupFeeFrom, QDate(2017, 2, 28), "s", tx("13.0"), tx("13.0"), tx("14.7"), kNothing, kNothing},
         // B
         {QDate(2017, 3, 1), QDate(2017, 12, 31), "s", txAte("10.0", "25.0"), txAte("13.0", "27.50"),
          tx("11.758"), kNothing, kNothing},
@@ -233,12 +231,12 @@ std::optional<RateCell> rateCell(const QDate &workDate, const QString &gestao, c
         if (gestao != QLatin1String(r.gestao) || (r.from.isValid() && workDate < r.from) ||
             (r.to.isValid() && workDate > r.to))
             continue;
-        const Cell &c = !ok                   ? r.other
-                        : payer == kBillingFirm ? r.firm
-                        : payer == kGroupFirmQK ? r.qk
-                        : payer == kPayer197    ? r.p197
-                        : payer == kPayer771    ? r.p771
-                                                : r.other;
+        const Cell &c = !ok                                 ? r.other
+                        : payer == firm_rules::kBillingFirm ? r.firm
+                        : payer == firm_rules::kFirmQK      ? r.qk
+                        : payer == kPayer197                ? r.p197
+                        : payer == kPayer771                ? r.p771
+                                                            : r.other;
         if (!c.sets)
             return std::nullopt;
         return RateCell{named(c.tx), named(c.imp), named(c.ate)};

@@ -23,8 +23,8 @@ namespace zub::oncall_fees {
 using fees::Figure;
 using fees::Statement;
 
-// The fixed payers the rate table names besides the billing firm (19) and the
-// group firm QK (114).
+// The fixed payers the rate table names besides the billing firm and the
+// group firm QK (firm_rules.h).
 inline constexpr int kPayer197 = 197;
 inline constexpr int kPayer771 = 771;
 

@@ -1,5 +1,6 @@
 #include "production/production_data.h"
 
+#include "core/data/master_sql.h"
 #include "core/data/tablefields.h"
 #include "core/base/prompts.h"
 #include "core/kit/attempt.h"
@@ -89,10 +90,10 @@ ProductionData::ProductionData(Tdm *owner) : DataGroup(owner)
 
     cds_pagador = list("cds_pagador", sql::kPagadores, tf::prestador);
     // The place lists share one query, so they share its statement.
-    Query *places = query("m_sq_loc", sql::kLocais);
+    Query *places = query("m_sq_loc", master_sql::kPlaces);
     cds_loc = dataSet("cds_loc", places, tf::local_zub);
     cds_loc2 = dataSet("cds_loc2", places, tf::local_zub);
-    Query *zubPlaces = query("m_sq_loc_zub", sql::kLocaisZub);
+    Query *zubPlaces = query("m_sq_loc_zub", master_sql::kPlaces);
     cds_loc_zub = dataSet("cds_loc_zub", zubPlaces, tf::local_zub);
     cds_loc_zub_2 = dataSet("cds_loc_zub_2", zubPlaces, tf::local_zub);
 
@@ -109,14 +110,14 @@ ProductionData::ProductionData(Tdm *owner) : DataGroup(owner)
     cds_zub_plant = list("cds_zub_plant", oncall_fees::monthList({}).sql, kZubPlantFields);
     ds_zub_plant = source(cds_zub_plant);
 
-    cds_emp_prod = dataSet("cds_emp_prod", sql::kEmpresas, tf::prestador);
+    cds_emp_prod = dataSet("cds_emp_prod", master_sql::kCompanies, tf::prestador);
     cds_emp_prod->setUpdateMode(UpdateMode::ByKey);
     ds_emp_prod = source(cds_emp_prod);
     connect(ds_emp_prod, &DataSource::dataChange, owner, &Tdm::ds_cad_empDataChange);
 
     cds_med_todos = list("cds_med_todos", sql::kMedTodos, "numero:i:key nome:s70 cnpj_assoc:s15 r_social:s60 "
                                                           "cnpj_prest:s14");
-    cds_esp = list("cds_esp", sql::kEspecialidades, "especialidade:s50");
+    cds_esp = list("cds_esp", master_sql::kSpecialties, "especialidade:s50");
     cds_proced = list("cds_proced", sql::kProcedimentos, "nomeprocedimento:s100");
 
     // The searches set their statements.

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "core/base/firm_rules.h"
 #include "core/base/helpers.h"
 #include "core/base/numfmt.h"
 #include "production/production_rules.h"
@@ -77,7 +78,8 @@ Statement productionRows(const ProductionSearch &in)
 
 int deleteWindowDays(int level)
 {
-    return level == 0 ? production_rules::kDeleteWindowOffice : production_rules::kDeleteWindowOthers;
+    return level == firm_rules::kOfficeLevel ? production_rules::kDeleteWindowOffice
+                                             : production_rules::kDeleteWindowOthers;
 }
 
 bool deletionAllowed(const QDate &data, const QDateTime &now, int level)
@@ -131,7 +133,7 @@ Statement earningsOfCompanyProfessionals(const CompanyProfessionals &in)
 {
     QString text = s(sql::kRendEmpresaProf).arg(s(sql::kDepositoLiquido));
     if (in.byValue)
-        text += QStringLiteral(" order by ") + s(sql::kDepositoLiquido);
+        text += s(sql::kRendEmpresaProfPorValor).arg(s(sql::kDepositoLiquido));
     QVariantMap v;
     putPeriod(v, in.from, in.to);
     v["id_prest"] = intValue(in.companyId);

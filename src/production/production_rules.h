@@ -1,8 +1,14 @@
 #pragma once
 // Fixed figures of the production screens (the dated fee rules of the surgeon
-// form are in surgeon_fees.h).
+// form are in surgeon_fees.h; the firm's rules that other groups share too, in
+// core/base/firm_rules.h).
+#include <QString>
 
 namespace zub::production_rules {
+
+// The fee percent of a company of the group from firm_rules::kGroupFeeFrom on,
+// written as the surgeon and anesthetist saves have always stored it.
+inline const QString kGroupFee = QStringLiteral("13.000");
 
 // The month's gross less the payer's 3 % retention, as the form's third sum shows it.
 inline constexpr double kGrossAfterRetention = 0.97;

@@ -40,13 +40,9 @@ inline constexpr const char *kZub =
 // same professional wait for each other.
 inline constexpr const char *kTravaProfissional = "select numero from medicos where numero = :numero for update";
 
-inline constexpr const char *kApagaProducao = "delete from zubernacolo where numero = :numero";
-
-// The payers, the places and the companies of the production screens.
+// The payers of the production screens (the places, the companies and the
+// specialties are the master lists of core/data/master_sql.h).
 inline constexpr const char *kPagadores = "select * from prestador where pagador ='s' order by r_social";
-inline constexpr const char *kLocais = "select * from local_zub \norder by loc_local";
-inline constexpr const char *kLocaisZub = "select * from local_zub order by loc_local";
-inline constexpr const char *kEmpresas = "select * from prestador order by r_social";
 
 // The anesthetist form's professionals: every professional with the company
 // whose CNPJ is the professional's cnpj_assoc (none when no company has it).
@@ -79,9 +75,8 @@ inline constexpr const char *kListaProfEsp =
     "cns_prof, registrado, agenda_sms \n"
     "from medicos where especialidade=:especialidade and em_atividade_med=:ativo order by nome";
 
-// The specialties given as a professional's first, and the procedure names
-// of every price table, for the choosers of the production query.
-inline constexpr const char *kEspecialidades = "select distinct(especialidade) from medicos   order by especialidade";
+// The procedure names of every price table, for the chooser of the production
+// query.
 inline constexpr const char *kProcedimentos = "select distinct nomeprocedimento from procedimentos order by nomeprocedimento";
 
 // ---- the production query: a month (or a day, [:inicio, :fim)) of a payer
@@ -111,9 +106,10 @@ inline constexpr const char *kApagaNoPrazo = "delete from zubernacolo where nume
 // ---- earnings between two deposit dates (inclusive)
 
 // The net deposit of the rows of a partner company by the rule of each row's
-// work date, summed: 82.5 % of v_prof before 01/06/2016; to 30/09/2019 v_prof
-// grossed up by the row's fee and reduced by its tx_total_ate_medico, less 13;
-// from 01/10/2019 the same without the 13. Other rows add nothing.
+// work date, summed: 82.5 % of v_prof before 01/06/2016 (the start of the
+// group fee, firm_rules::kGroupFeeFrom); to 30/09/2019 v_prof grossed up by
+// the row's fee and reduced by its tx_total_ate_medico, less 13; from
+// 01/10/2019 the same without the 13. Other rows add nothing.
 inline constexpr const char *kDepositoLiquido =
     "sum(( CASE   WHEN (zubernacolo.data < '2016-06-01' and zubernacolo.socio_zub='s') THEN v_prof*.825  "
     "WHEN (zubernacolo.data > '2016-05-31' and zubernacolo.data <= '2019-09-30' and zubernacolo.socio_zub='s') "
@@ -145,6 +141,8 @@ inline constexpr const char *kRendEmpresaProf =
     "from zubernacolo left join medicos on medicos.numero=zubernacolo.id_nome \n"
     "where zubernacolo.id_prest_zub = :id_prest and (data_deposito >= :de and data_deposito <= :ate) \n"
     "group by zubernacolo.id_nome";
+// The same list by value: %1 is the net deposit.
+inline constexpr const char *kRendEmpresaProfPorValor = " order by %1";
 
 // ---- professional lists
 

@@ -5,8 +5,11 @@
 
 #include "core/data/dataset.h"
 #include "core/data/fieldinput.h"
+#include "core/base/firm_rules.h"
 #include "core/base/numfmt.h"
 #include "core/base/shared.h"
+#include "production/fee_common.h"
+#include "production/production_rules.h"
 
 namespace zub::surgeon_fees {
 
@@ -18,12 +21,11 @@ QString gf(double v) { return generalFormat(v); }
 QString numberText(const QVariant &v) { return v.isNull() ? QString() : gf(v.toDouble()); }
 
 // The days on which the rules changed.
-const QDate kGroupFeeFrom(2016, 6, 1);
+using firm_rules::kGroupFeeFrom;
 const QDate kPayerIssFrom(2020, 1, 1);
 const QDate kTableAmountsFrom(2020, 4, 1);
 
-// The group companies' fee percent, written as the save has always stored it.
-const QString kGroupFee = QStringLiteral("13.000");
+using production_rules::kGroupFee;
 
 } // namespace
 
@@ -268,12 +270,10 @@ QVariantMap EntryRow::boundValues() const
 
 QString insertSql()
 {
-    QStringList names, params;
-    for (const Column &c : entryColumns()) {
+    QStringList names;
+    for (const Column &c : entryColumns())
         names << QString::fromLatin1(c.name);
-        params << QStringLiteral(":") + QString::fromLatin1(c.name);
-    }
-    return QStringLiteral("insert into zubernacolo (%1) values (%2)").arg(names.join(u','), params.join(u','));
+    return fees::insertSql(names);
 }
 
 } // namespace zub::surgeon_fees

@@ -27,11 +27,10 @@ TNovaTab::TNovaTab(QWidget *parent)
 
 void TNovaTab::activate()
 {
+    // Without a newest month the month shown before stays the one to copy from.
     const QDate newest = pt::newestCompetence();
     if (newest.isValid())
         ui.dtp_comp_velha->setDate(newest);
-    else
-        prompts().message(pt::kNoNewestCompetence);
     ui.dtp_comp_nova->setDate(pt::firstOfNextMonth(ui.dtp_comp_velha->date()));
 }
 

@@ -1,37 +1,18 @@
 #include "registry/price_table.h"
+
+#include <QSqlQuery>
+
+#include "core/base/prompts.h"
+#include "core/data/checkedwrite.h"
+#include "core/data/connection.h"
 #include "core/data/dataset.h"
-#include "core/data/dberror.h"
+#include "core/data/query.h"
 #include "core/data/u_dm.h"
+#include "core/kit/attempt.h"
 #include "registry/registry_data.h"
 #include "registry/registry_sql.h"
 
-#include <QSqlQuery>
-#include <QStringList>
-
-#include "core/data/checkedwrite.h"
-#include "core/data/connection.h"
-#include "core/data/query.h"
-
 namespace zub::price_table {
-
-namespace {
-
-// Columns that every copy carries unchanged from the source row.
-const QStringList &copiedColumns()
-{
-    static const QStringList cols = {
-        "nomeprocedimento", "valorbruto", "valorliquido", "v_prof_tab",    "v_anest_tab", "desconto",
-        "tipo",             "especialidade", "especialidade2", "descricao", "codigo",      "cid",
-        "diagnostico",      "tipo_req",   "apac_tipo",     "apac_motsaida", "v_compl",     "p_anest",
-        "v_cim",            "gr_anest",   "ret_tavolu",    "local_zub",     "programa",    "serv",
-        "`class`",          "qmax",
-    };
-    return cols;
-}
-
-const QString kSourceRows = QString::fromLatin1(registry_sql::kLinhasDaCopia);
-
-} // namespace
 
 const QString kListSql = QString::fromLatin1(registry_sql::kTabelaDoMes);
 
@@ -59,20 +40,11 @@ bool monthHasTable(Query *q, const QDate &month)
     return r.next();
 }
 
-QString countSourceSql() { return QStringLiteral("select count(*)") + kSourceRows; }
+QString countSourceSql() { return QString::fromLatin1(registry_sql::kContaLinhasDaCopia); }
 
 QString copySql(bool withCreator)
 {
-    QStringList target = copiedColumns();
-    QStringList source = copiedColumns();
-    target << "comp";
-    source << ":comp_nova";
-    if (withCreator) {
-        target << "criador" << "conteudo" << "valor_sus";
-        source << ":criador" << "conteudo" << "valor_sus";
-    }
-    return QStringLiteral("insert into procedimentos (") + target.join(u',') + QStringLiteral(") select ") +
-           source.join(u',') + kSourceRows;
+    return QString::fromLatin1(withCreator ? registry_sql::kCopiaMesComCriador : registry_sql::kCopiaMes);
 }
 
 int copyMonth(Query *q, CopyMode mode, const QDate &source, const QDate &target, const QString &creator,
@@ -112,15 +84,19 @@ const QString kNoNewestCompetence = QStringLiteral("Não foi possível buscar ul
 
 QDate newestCompetence()
 {
-    try {
-        ClientDataSet *lc = registryData().cds_lista_comp;
-        lc->close();
-        lc->open();
-        lc->last();
-        return lc->recNo() >= 0 ? lc->asDate(QStringLiteral("ultima_comp")) : QDate();
-    } catch (const DbError &) {
+    QDate newest;
+    if (!attempt(kNoNewestCompetence, [&] {
+            ClientDataSet *lc = registryData().cds_lista_comp;
+            lc->close();
+            lc->open();
+            lc->last();
+            if (lc->recNo() >= 0)
+                newest = lc->asDate(QStringLiteral("ultima_comp"));
+        }))
         return QDate();
-    }
+    if (!newest.isValid())
+        prompts().message(kNoNewestCompetence);
+    return newest;
 }
 
 } // namespace zub::price_table

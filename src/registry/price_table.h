@@ -47,13 +47,15 @@ enum class CopyMode {
 };
 
 // The newest competence month that has a table (cds_lista_comp reopened and read
-// at its last row); an invalid date when there is none or it cannot be read.
+// at its last row). When there is none, or it cannot be read, the user is told
+// kNoNewestCompetence (with the server's reason when the read failed) and the
+// date is invalid.
 QDate newestCompetence();
 // How many rows of the month of source a copy would take.
 int sourceRows(Query *q, const QDate &source);
 // Whether the month of day has a table (a row with a specialty).
 bool monthHasTable(Query *q, const QDate &day);
-// The message shown when newestCompetence finds nothing.
+// What newestCompetence tells when it finds nothing.
 extern const QString kNoNewestCompetence;
 
 // Copies the table of the month of `source` into new rows dated `target`,

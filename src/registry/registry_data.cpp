@@ -1,5 +1,6 @@
 #include "registry/registry_data.h"
 
+#include "core/data/master_sql.h"
 #include "core/data/tablefields.h"
 #include "registry/registry_sql.h"
 
@@ -22,12 +23,12 @@ RegistryData::RegistryData(Tdm *owner) : DataGroup(owner)
     namespace tf = tablefields;
     namespace sql = registry_sql;
 
-    cds_banco = dataSet("cds_banco", sql::kBancos, tf::cod_banco);
+    cds_banco = dataSet("cds_banco", master_sql::kBanks, tf::cod_banco);
     ds_banco = source(cds_banco);
-    cds_loc_zub = dataSet("cds_loc_zub", sql::kLocais, tf::local_zub);
+    cds_loc_zub = dataSet("cds_loc_zub", master_sql::kPlaces, tf::local_zub);
     cds_loc_zub->setUpdateMode(UpdateMode::ByKey);
     ds_loc_zub = source(cds_loc_zub);
-    cds_esp = list("cds_esp", sql::kEspecialidades, "especialidade:s50");
+    cds_esp = list("cds_esp", master_sql::kSpecialties, "especialidade:s50");
 
     cds_cad_prof = dataSet("cds_cad_prof", sql::kCadProf, tf::medicos);
     cds_cad_prof->setUpdateMode(UpdateMode::ByKey);

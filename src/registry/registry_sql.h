@@ -5,11 +5,8 @@
 
 namespace zub::registry_sql {
 
-inline constexpr const char *kBancos = "select * from cod_banco order by nom_banco";
-inline constexpr const char *kLocais = "select * from local_zub order by loc_local";
+// The banks, places and specialties are the master lists of core/data/master_sql.h.
 inline constexpr const char *kIncluiLocal = "insert into local_zub (loc_local) values (:loc_local)";
-// The specialties already given as first specialty.
-inline constexpr const char *kEspecialidades = "select distinct(especialidade) from medicos   order by especialidade";
 
 // The professionals register's own cursor over every professional.
 inline constexpr const char *kCadProf = "select * from medicos  order by nome";
@@ -34,11 +31,33 @@ inline constexpr const char *kMesAntesEDepois =
     "select coalesce(sum(num_proc > :ultimo), 0), coalesce(sum(num_proc <= :ultimo), 0) from procedimentos"
     " where comp >= :inicio and comp < :fim";
 inline constexpr const char *kApagaProcedimento = " delete from procedimentos where num_proc =:num_proc";
+
+// ---- copying a month's table into another month
+
 // The rows of a month that a copy takes: those with a specialty whose name
 // begins neither with "dif" nor with "complemento".
-inline constexpr const char *kLinhasDaCopia = " from procedimentos where comp >= :origem_inicio and comp < :origem_fim"
-                                              " and especialidade <> ''"
-                                              " and nomeprocedimento not like 'dif%'"
-                                              " and nomeprocedimento not like 'complemento%'";
+#define ZUB_LINHAS_DA_COPIA                                                                                      \
+    " from procedimentos where comp >= :origem_inicio and comp < :origem_fim"                                    \
+    " and especialidade <> ''"                                                                                   \
+    " and nomeprocedimento not like 'dif%'"                                                                      \
+    " and nomeprocedimento not like 'complemento%'"
+// The columns that every copy carries unchanged from its source row.
+#define ZUB_COLUNAS_COPIADAS                                                                                     \
+    "nomeprocedimento,valorbruto,valorliquido,v_prof_tab,v_anest_tab,desconto,tipo,especialidade,"               \
+    "especialidade2,descricao,codigo,cid,diagnostico,tipo_req,apac_tipo,apac_motsaida,v_compl,p_anest,v_cim,"    \
+    "gr_anest,ret_tavolu,local_zub,programa,serv,`class`,qmax"
+
+inline constexpr const char *kContaLinhasDaCopia = "select count(*)" ZUB_LINHAS_DA_COPIA;
+// The copy into new rows dated :comp_nova. The first creation of a month
+// leaves criador, conteudo and valor_sus at the table's defaults; replacing or
+// adding to a month that already has rows also writes the acting user's login
+// (:criador) and the source rows' conteudo and valor_sus.
+inline constexpr const char *kCopiaMes = "insert into procedimentos (" ZUB_COLUNAS_COPIADAS ",comp) select "
+                                         ZUB_COLUNAS_COPIADAS ",:comp_nova" ZUB_LINHAS_DA_COPIA;
+inline constexpr const char *kCopiaMesComCriador =
+    "insert into procedimentos (" ZUB_COLUNAS_COPIADAS ",comp,criador,conteudo,valor_sus) select "
+    ZUB_COLUNAS_COPIADAS ",:comp_nova,:criador,conteudo,valor_sus" ZUB_LINHAS_DA_COPIA;
+#undef ZUB_LINHAS_DA_COPIA
+#undef ZUB_COLUNAS_COPIADAS
 
 } // namespace zub::registry_sql

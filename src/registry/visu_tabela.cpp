@@ -117,12 +117,7 @@ void TVisuTabela::activate()
         list->open();
     }
     const QDate newest = price_table::newestCompetence();
-    if (newest.isValid()) {
-        ui.dtp_visu_tab->setDate(newest);
-    } else {
-        prompts().message(price_table::kNoNewestCompetence);
-        ui.dtp_visu_tab->setDate(clock().today());
-    }
+    ui.dtp_visu_tab->setDate(newest.isValid() ? newest : clock().today());
     bt_visu_tabClick();
     bt_novo_procClick();
 }

@@ -119,6 +119,28 @@ TEST_F(CopyTest, TheScreenProposesTheNewestMonthAndTheMonthAfterIt)
     EXPECT_EQ(w<QDateEdit>("dtp_comp_nova")->date(), QDate(2031, 5, 1));
 }
 
+// A newest month that cannot be read is told with the server's reason; a table
+// without months with the plain message. The month shown stays the source.
+TEST_F(CopyTest, WithoutANewestMonthTheScreenSaysWhyAndKeepsItsSourceMonth)
+{
+    typeDate("dtp_comp_velha", QDate(2031, 2, 10));
+    dbs->exec(dbs->clientDb(), "alter table procedimentos rename column comp to comp_x");
+    openScreen<TNovaTab>("Criartabelacomnovacompetencia1", "pn_nova_tab");
+    dbs->exec(dbs->clientDb(), "alter table procedimentos rename column comp_x to comp");
+    ASSERT_EQ(prompts->errors.size(), 1) << prompts->shown.join('\n').toStdString();
+    EXPECT_TRUE(prompts->errors[0].startsWith("Não foi possível buscar ultima competencia existente: "))
+        << prompts->errors[0].toStdString();
+    EXPECT_TRUE(prompts->errors[0].contains("Unknown column 'comp'")) << prompts->errors[0].toStdString();
+    EXPECT_TRUE(prompts->messages.isEmpty());
+    EXPECT_EQ(w<QDateEdit>("dtp_comp_velha")->date(), QDate(2031, 2, 10));
+
+    prompts->clear();
+    dbs->exec(dbs->clientDb(), "delete from procedimentos");
+    openScreen<TNovaTab>("Criartabelacomnovacompetencia1", "pn_nova_tab");
+    EXPECT_EQ(prompts->shown, QStringList{"message: Não foi possível buscar ultima competencia existente"});
+    EXPECT_EQ(w<QDateEdit>("dtp_comp_velha")->date(), QDate(2031, 2, 10));
+}
+
 TEST_F(CopyTest, AFirstCreationCopiesThePricedRowsWithTheTablesDefaults)
 {
     create(QDate(2031, 3, 5), QDate(2031, 5, 10));

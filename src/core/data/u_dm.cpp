@@ -1,6 +1,7 @@
 #include "core/data/u_dm.h"
 
 #include "core/base/session.h"
+#include "core/data/master_sql.h"
 #include "core/data/tablefields.h"
 
 namespace zub {
@@ -18,8 +19,6 @@ const char *kLoginFields = "id_user:i login:s10 nome:s40 senha:s8 nivel:i id_zub
 // becomes part of the statement.
 const char *kLoginSql = "select * from zub_user join zub_contrato on "
                         "zub_user.id_zub_contr=zub_contrato.contr_id where login=:login and senha=:senha";
-
-const char *kCompaniesSql = "select * from prestador order by r_social";
 
 } // namespace
 
@@ -47,7 +46,7 @@ Tdm::Tdm(const AppSettings &settings, QObject *parent) : QObject(parent)
     ds_login = new DataSource(cds_login, "ds_login", this);
 
     auto *companies = new Query(my_conexao_med, "m_sq_cad_emp", this);
-    companies->setSql(QString::fromLatin1(kCompaniesSql));
+    companies->setSql(QString::fromLatin1(master_sql::kCompanies));
     cds_cad_emp = new ClientDataSet(companies, "cds_cad_emp", this);
     cds_cad_emp->declare(tablefields::prestador);
     cds_cad_emp->setUpdateMode(UpdateMode::ByKey);

@@ -17,6 +17,7 @@
 #include "core/shell/accesslog.h"
 #include "core/base/appversion.h"
 #include "core/base/clock.h"
+#include "core/base/firm_rules.h"
 #include "core/data/dberror.h"
 #include "core/base/prompts.h"
 #include "core/base/session.h"
@@ -503,7 +504,7 @@ void Tf_sistema::bt_acessarClick()
     }
     s.loggedIn = true;
 
-    if (s.Acesso >= 1) {
+    if (s.Acesso >= firm_rules::kFullAccessLevel) {
         // 5. Every menu; "fiscalizacao" only for the login "admin".
         for (const char *name : kLoginMenus)
             setActionVisible(name, true);
@@ -512,7 +513,7 @@ void Tf_sistema::bt_acessarClick()
                        s.user + QStringLiteral(" - ") + windowTitle());
         for (const char *name : kProductionExtras)
             setActionVisible(name, true);
-    } else if (s.Acesso == 0) {
+    } else if (s.Acesso == firm_rules::kOfficeLevel) {
         // 6. The restricted menu: "Produção" offers only its first item.
         ui.usuario->clear();
         ui.senha->clear();
