@@ -410,9 +410,7 @@ bool TNotas::gravaNotas()
             return true;
         }
         if (!repetida) {
-            // The invoice stays as typed, to be corrected and saved again.
-            if (ds->isActive() && ds->recNo() >= 0 && !editando())
-                ds->edit();
+            deixaComoFicou();
             return false;
         }
         // Another office stored the invoice since it was imported: the
@@ -424,6 +422,23 @@ bool TNotas::gravaNotas()
             return false;
         }
         m_importada->aceitas = achadas;
+    }
+}
+
+void TNotas::deixaComoFicou()
+{
+    ClientDataSet *ds = notas();
+    // A refused value stays in its control as typed, for correction.
+    if (!ds->isActive() || ds->recNo() < 0 || !ds->refusedInputs().isEmpty())
+        return;
+    if (ds->isPendingRow(ds->bookmark())) {
+        // The store failed: the invoice keeps its changes, to be corrected and saved again.
+        if (!editando())
+            ds->edit();
+    } else if (editando()) {
+        // Nothing of it waited to be stored: the edit "Incluir" began ends, and
+        // the invoice is only browsed again, so no later click changes it.
+        ds->cancel();
     }
 }
 

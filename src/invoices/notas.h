@@ -64,6 +64,10 @@ private:
     // Stores the invoice list. An import's invoice still pending is stored
     // under its duplicate check (see Importada). True when everything was stored.
     bool gravaNotas();
+    // After a save that stored nothing: the current invoice stays in edit
+    // only while a change of it waits (a store the server refused), else it is
+    // browsed again.
+    void deixaComoFicou();
     // After a save: lists the month of the invoice stored (by the date the
     // search uses) and stands on it, with a line saying it was stored.
     void mostraGravada(const QVariant &id, const QString &numero, const QDate &data);

@@ -113,7 +113,31 @@ TEST_F(NotasTest, ABrowsedInvoiceKeepsEveryFigureUntilItIsEdited)
     EXPECT_EQ(prompts->shown, (QStringList{kEditar, "message: " + zub::kNothingToStore}));
     EXPECT_EQ(w<QLineEdit>("db_ir_ret")->text(), "63.75");
 
+    // After "Incluir" found nothing to store the invoice is only browsed
+    // again: items and amounts clicked then, another "Incluir", moving off it
+    // and saving another invoice leave it as it was.
+    EXPECT_EQ(ds->state(), DataSetState::Browse);
+    prompts->clear();
+    for (const Item &i : itens)
+        ui::click(w<QRadioButton>(i.radio));
+    for (const char *edit : valores)
+        digita(edit, "1");
+    ui::click(w<QRadioButton>("rd_ret_sem"));
+    EXPECT_EQ(w<QLineEdit>("db_liq")->text(), "4250.00");
+    clica("bt_inclui_nota");
+    EXPECT_EQ(prompts->shown, QStringList{"message: " + zub::kNothingToStore});
+    ui::click(w<QRadioButton>("rd_ret_sem"));
+    ui::clickCell(grid, linhaDaNota(outra), "num_nota");
+    clica("bt_edita_nota");
+    digita("db_num_nota", "outra2");
+    clica("bt_inclui_nota");
+    EXPECT_EQ(dbs->scalar(db, "select num_nota from contnotas where id_cont=?", {outra}).toString(), "outra2");
+    EXPECT_EQ(linha(doRegistro, {id}), antes);
+    EXPECT_FALSE(ds->hasPendingChanges());
+
     // Edited, the same item is taken.
+    ui::clickCell(grid, linhaDaNota(id), "num_nota");
+    ASSERT_EQ(ds->asInteger("id_cont"), id);
     prompts->clear();
     clica("bt_edita_nota");
     ui::click(w<QRadioButton>("rd_ret_sem"));
