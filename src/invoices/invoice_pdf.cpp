@@ -22,6 +22,7 @@
 #include "core/kit/dbgrid.h"
 #include "core/kit/longrun.h"
 #include "core/kit/pdfviewer.h"
+#include "core/kit/widgethelpers.h"
 #include "invoices/invoices_data.h"
 #include "invoices/invoices_rules.h"
 #include "invoices/invoices_sql.h"
@@ -387,6 +388,10 @@ InvoicePdf *wireInvoicePdf(const InvoicePdfScreen &screen, const InvoicePdfButto
     on(buttons.view, &InvoicePdf::view);
     on(buttons.zoomIn, &InvoicePdf::zoomIn);
     on(buttons.zoomOut, &InvoicePdf::zoomOut);
+    // Each click of a quick repeat is one more zoom step.
+    for (QAbstractButton *b : {buttons.zoomIn, buttons.zoomOut})
+        if (b)
+            takeQuickRepeats(b);
     on(buttons.remove, &InvoicePdf::remove);
     on(buttons.merge, &InvoicePdf::merge);
     if (screen.grid)

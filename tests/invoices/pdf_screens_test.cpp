@@ -21,6 +21,7 @@
 #include "core/data/checkedwrite.h"
 #include "core/data/connection.h"
 #include "core/kit/dbgrid.h"
+#include "core/kit/pdfviewer.h"
 #include "core/shell/scanner.h"
 #include "invoices/analise_fiscal.h"
 #include "invoices/invoice_fixture.h"
@@ -110,10 +111,17 @@ TEST_F(PdfScreensTest, RegisterStoresShowsAndRemovesThePdfOfTheInvoiceClicked)
     EXPECT_EQ(cor(grid, 0), kVerde);
     EXPECT_EQ(invoicesData().cds_not->value("id_cont").toInt(), a);
 
-    // Zoom: one step in leaves the fitted page; two out go below it.
+    // Zoom: one step in leaves the fitted page; two quick clicks (the system
+    // sends a double click) are two steps; two out go below it.
     clica("bt_z_in");
     EXPECT_EQ(viewer->zoomMode(), QPdfView::ZoomMode::Custom);
     const double dentro = viewer->zoomFactor();
+    const QList<double> &passos = PdfViewerControl::zoomSteps();
+    ASSERT_GE(passos.indexOf(dentro), 0);
+    ui::doubleClick(w<QAbstractButton>("bt_z_in"));
+    EXPECT_EQ(viewer->zoomFactor(), passos.value(passos.indexOf(dentro) + 2));
+    ui::doubleClick(w<QAbstractButton>("bt_z_out"));
+    EXPECT_EQ(viewer->zoomFactor(), dentro);
     clica("bt_z_out");
     clica("bt_z_out");
     EXPECT_LT(viewer->zoomFactor(), dentro);

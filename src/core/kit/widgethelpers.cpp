@@ -1,8 +1,13 @@
 #include "core/kit/widgethelpers.h"
 
+#include <QAbstractButton>
 #include <QLineEdit>
 
 namespace zub {
+
+namespace {
+const char *const kQuickRepeats = "zub_quickRepeats";
+} // namespace
 
 void forceUpperCase(QLineEdit *edit)
 {
@@ -15,5 +20,9 @@ void forceUpperCase(QLineEdit *edit)
         edit->setCursorPosition(pos);
     });
 }
+
+void takeQuickRepeats(QAbstractButton *button) { button->setProperty(kQuickRepeats, true); }
+
+bool takesQuickRepeats(const QObject *button) { return button->property(kQuickRepeats).toBool(); }
 
 } // namespace zub

@@ -9,6 +9,7 @@
 
 #include "core/data/dberror.h"
 #include "core/base/prompts.h"
+#include "core/kit/widgethelpers.h"
 
 namespace zub {
 
@@ -77,8 +78,10 @@ bool Application::notify(QObject *receiver, QEvent *event)
     // A button does its work once per click: the second click of a double
     // click (the system sends it as a double click, also when it waited in the
     // queue while the first click's work ran) does nothing, so that a save, a
-    // run or a send is not made twice.
-    if (event->type() == QEvent::MouseButtonDblClick && qobject_cast<QPushButton *>(receiver))
+    // run or a send is not made twice. A button whose quick repeats are meant
+    // (a zoom step) counts both.
+    if (event->type() == QEvent::MouseButtonDblClick && qobject_cast<QPushButton *>(receiver) &&
+        !takesQuickRepeats(receiver))
         return true;
     try {
         return QApplication::notify(receiver, event);
