@@ -619,10 +619,12 @@ void TNotas::importa(xml::InvoiceKind kind)
     ClientDataSet *ds = notas();
     if (!ds->isActive())
         return;
-    // An import starts from a clean record: what was typed and not saved is
-    // given up only when the user says so, and is never stored beside it.
+    // An import starts from a clean record: what was typed into the current
+    // invoice and not saved is given up only when the user says so, and is
+    // never stored beside it. Other invoices changed and not yet saved keep
+    // their changes, which the next save stores with the imported one.
     ds->flushControls();
-    if ((ds->hasPendingChanges() || !ds->refusedInputs().isEmpty()) &&
+    if ((ds->isCurrentRowPending() || !ds->refusedInputs().isEmpty()) &&
         prompts().question(QStringLiteral("A nota que está sendo digitada não foi gravada. Deseja descartá-la e "
                                           "importar o XML ?")) != mrYes)
         return;
@@ -636,7 +638,7 @@ void TNotas::importa(xml::InvoiceKind kind)
     }
     const xml::ImportedInvoice &nota = *lido.invoice;
     m_importada.reset();
-    ds->cancelUpdates();
+    ds->cancelCurrentRow();
     ds->append();
     // Whatever stops the import half-way takes its record away: nothing half
     // imported is left to be saved.

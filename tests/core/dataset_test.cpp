@@ -268,6 +268,27 @@ TEST_F(DataModuleTest, ChangesKeepTheValuesAsReadUntilStoredOrCancelled)
     ds->cancel();
     EXPECT_EQ(ds->text("nom_banco"), "Um mudado");
     EXPECT_EQ(ds->value("valor_doc").toDouble(), 1.0);
+    // Cancelling the current row takes back its earlier posts too and keeps
+    // another row's changes; a new row posted and never stored goes.
+    ASSERT_TRUE(ds->locate("num_banco", "772"));
+    ds->setValue("nom_banco", "Dois outro");
+    ds->post();
+    ASSERT_TRUE(ds->locate("num_banco", "771"));
+    ds->setValue("valor_doc", 9);
+    ds->cancelCurrentRow();
+    EXPECT_EQ(ds->text("nom_banco"), "Um");
+    EXPECT_EQ(ds->value("valor_doc").toDouble(), 1.0);
+    EXPECT_FALSE(ds->isCurrentRowPending());
+    ds->insert();
+    EXPECT_FALSE(ds->isCurrentRowPending());
+    ds->setValue("num_banco", "773");
+    ds->post();
+    EXPECT_TRUE(ds->isCurrentRowPending());
+    ds->cancelCurrentRow();
+    EXPECT_FALSE(ds->locate("num_banco", "773"));
+    ASSERT_TRUE(ds->locate("num_banco", "772"));
+    EXPECT_EQ(ds->text("nom_banco"), "Dois outro");
+    EXPECT_EQ(ds->changeCount(), 1);
     // Changed in two posts, then deleted: cancelling every change brings it back as read.
     ASSERT_TRUE(ds->locate("num_banco", "772"));
     ds->setValue("nom_banco", "Dois mudado");

@@ -234,6 +234,44 @@ TEST_F(ImportaXmlTest, AnImportAsksBeforeItGivesUpAnInvoiceNotSaved)
     }
 }
 
+// Only the invoice being typed is given up for an import: another invoice
+// changed and left without saving keeps its change (no question while it is
+// the only one), and the save stores it with the imported invoice.
+TEST_F(ImportaXmlTest, AnImportGivesUpOnlyTheInvoiceBeingTyped)
+{
+    empresa(501, "Clinica Anestesica Serra Azul Ltda", "11222333000181");
+    empresa(502, "Hospital Sao Lucas do Vale S/A", "44555666000172");
+    const int mudada = nota("mudada", QDate(2020, 12, 8), QDate(2020, 12, 10));
+    const int outra = nota("outra", QDate(2020, 12, 9), QDate(2020, 12, 11));
+    abre();
+    auto *grid = w<DbGrid>("dbg_not1");
+    ui::clickCell(grid, linhaDaNota(mudada), "num_nota");
+    clica("bt_edita_nota");
+    digita("db_vl_bruto", "150");
+    ui::clickCell(grid, linhaDaNota(outra), "num_nota");
+    ASSERT_TRUE(ds()->hasPendingChanges());
+
+    // Nothing is being typed: nothing to give up, nothing asked.
+    importa("bt_imp_xml", "nfse-1.00.xml");
+    EXPECT_TRUE(vistos().isEmpty()) << vistos().join('|').toStdString();
+    ASSERT_EQ(ds()->text("num_nota"), "2871");
+
+    // The imported invoice, not saved, is the one being typed now: Yes gives
+    // it up for the next import, and the other invoice's change stays.
+    prompts->answers.push_back(mrYes);
+    importa("bt_imp_xml", "nfse-1.00.xml");
+    EXPECT_EQ(vistos(), QStringList{"question: A nota que está sendo digitada não foi gravada. Deseja descartá-la e "
+                                    "importar o XML ?"});
+    prompts->clear();
+    clica("bt_inclui_nota");
+    EXPECT_TRUE(vistos().isEmpty()) << vistos().join('|').toStdString();
+    EXPECT_EQ(count("select count(*) from contnotas where num_nota='2871' and vlr_bruto_cont=12500"), 1);
+    EXPECT_EQ(linha("select num_nota, vlr_bruto_cont from contnotas where id_cont=?", {mudada}),
+              (QVariantList{"mudada", 150.0}));
+    EXPECT_EQ(count("select count(*) from contnotas"), 3);
+    EXPECT_FALSE(ds()->hasPendingChanges());
+}
+
 // Two offices import the same file and save it at once: while this office's
 // save begins, the other takes the lock of the invoice's key, stores the same
 // invoice and lets the lock go only once this save waits for it. The save

@@ -621,6 +621,13 @@ bool ClientDataSet::isPendingRow(Bookmark b) const
     return (*it)->status != Row::Unchanged || (current == it->get() && m_state == DataSetState::Edit && !(*it)->orig.empty());
 }
 
+bool ClientDataSet::isCurrentRowPending() const
+{
+    if (m_state == DataSetState::Insert)
+        return m_modified && !isUntouchedInsert();
+    return isPendingRow(bookmark());
+}
+
 void ClientDataSet::checkBrowseMode()
 {
     flushControls();

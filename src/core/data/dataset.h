@@ -307,6 +307,10 @@ public:
         return store(maxErrors == 0 ? StoreMode::AllOrNothing : StoreMode::RowByRow, report);
     }
     void cancelUpdates();
+    // Gives up every change of the current row not yet stored and keeps every
+    // other row's: a new row goes; a changed one shows again its values as read
+    // (or last stored).
+    void cancelCurrentRow();
     // Asks the bound controls to write pending input (see updateRecord).
     void flushControls();
     // A value typed into a bound control that its field refused (by source, an
@@ -322,6 +326,9 @@ public:
     // True while the row of a bookmark holds a change not yet stored: a new row,
     // or a row changed or deleted since it was read or last stored.
     bool isPendingRow(Bookmark b) const;
+    // The same for the current row; a new row counts once a value was set in
+    // it (a value it was only proposed does not count).
+    bool isCurrentRowPending() const;
     // True when a visible row's field holds another value than it was read (or
     // last stored) with.
     bool isChangedAt(int viewRow, const QString &field) const;

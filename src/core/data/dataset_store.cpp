@@ -296,6 +296,35 @@ void ClientDataSet::cancelUpdates()
     setPos(m_pos, true);
 }
 
+void ClientDataSet::cancelCurrentRow()
+{
+    if (m_state == DataSetState::Insert) {
+        cancel();
+        return;
+    }
+    if (m_state == DataSetState::Edit)
+        cancel();
+    Row *r = currentRow();
+    if (!r || r->status == Row::Unchanged)
+        return;
+    if (r->status == Row::Inserted) {
+        // Posted but never stored: there is no stored row to come back to.
+        remove();
+        return;
+    }
+    for (const auto &[fi, v] : r->orig)
+        r->cur[fi] = v;
+    r->orig.clear();
+    r->status = Row::Unchanged;
+    m_lookupIndex.clear();
+    dropLocateIndex();
+    if (m_filter || activeIndex())
+        settleRow(r);
+    else
+        emit rowChanged(m_pos);
+    emit dataChange(QString());
+}
+
 bool ClientDataSet::applyOne(Row *r, bool isDelete, QString *error)
 {
     const QString table = updateTable();
