@@ -404,6 +404,11 @@ private:
     // Sets a field of a row, remembering its earlier value for cancel and store.
     void changeField(Row *r, int fieldIdx, const QVariant &v);
     static void forgetUnchanged(Row *r);
+    // Gives the row back its values as read (or last stored).
+    static void revertRow(Row *r);
+    // Ends an edit or insert of the current row without keeping what it
+    // changed; true when it was a new row, which is gone.
+    bool dropEdit();
     QVariant convert(const FieldDef &f, const QVariant &v, bool fromDb) const;
     QVariant rowValue(const Row &r, int fieldIdx) const;
     QString rowText(const Row &r, int fieldIdx) const;

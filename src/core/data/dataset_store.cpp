@@ -227,17 +227,29 @@ void ClientDataSet::cancel()
     }
 }
 
+bool ClientDataSet::dropEdit()
+{
+    const bool inserting = m_state == DataSetState::Insert;
+    if (inserting || m_state == DataSetState::Edit)
+        cancel();
+    return inserting;
+}
+
+void ClientDataSet::revertRow(Row *r)
+{
+    for (const auto &[fi, v] : r->orig)
+        r->cur[fi] = v;
+    r->orig.clear();
+    r->status = Row::Unchanged;
+}
+
 void ClientDataSet::remove()
 {
     ensureCurrent();
     if (m_readOnly)
         throw DbError(QStringLiteral("%1: somente leitura").arg(objectName()));
-    if (m_state == DataSetState::Insert) {
-        cancel();
+    if (dropEdit())
         return;
-    }
-    if (m_state == DataSetState::Edit)
-        cancel();
     Row *r = currentRow();
     const int pos = m_pos;
     auto it = std::find_if(m_rows.begin(), m_rows.end(), [r](const RowPtr &p) { return p.get() == r; });
@@ -270,8 +282,7 @@ int ClientDataSet::changeCount() const
 
 void ClientDataSet::cancelUpdates()
 {
-    if (m_state == DataSetState::Edit || m_state == DataSetState::Insert)
-        cancel();
+    dropEdit();
     // Every row as read comes back with its values as read, a deleted one too.
     // The current row is noted while it is still held (an inserted one goes).
     const Bookmark keep = bookmark();
@@ -281,10 +292,7 @@ void ClientDataSet::cancelUpdates()
         for (const RowPtr &r : *list) {
             if (r->status == Row::Inserted)
                 continue;
-            for (const auto &[fi, v] : r->orig)
-                r->cur[fi] = v;
-            r->orig.clear();
-            r->status = Row::Unchanged;
+            revertRow(r.get());
             kept.push_back(r);
         }
     std::sort(kept.begin(), kept.end(), [](const RowPtr &a, const RowPtr &b) { return a->id < b->id; });
@@ -298,12 +306,8 @@ void ClientDataSet::cancelUpdates()
 
 void ClientDataSet::cancelCurrentRow()
 {
-    if (m_state == DataSetState::Insert) {
-        cancel();
+    if (dropEdit())
         return;
-    }
-    if (m_state == DataSetState::Edit)
-        cancel();
     Row *r = currentRow();
     if (!r || r->status == Row::Unchanged)
         return;
@@ -312,10 +316,7 @@ void ClientDataSet::cancelCurrentRow()
         remove();
         return;
     }
-    for (const auto &[fi, v] : r->orig)
-        r->cur[fi] = v;
-    r->orig.clear();
-    r->status = Row::Unchanged;
+    revertRow(r);
     m_lookupIndex.clear();
     dropLocateIndex();
     if (m_filter || activeIndex())
