@@ -57,26 +57,31 @@ void TNovaTab::bt_cria_compClick()
         return;
     }
 
-    // Each copy tells what is stored, also when the answer to its commit was lost.
+    // Each copy tells what is stored, also when the answer to its commit was
+    // lost; true when a first creation found the month's table stored
+    // meanwhile by another office (nothing written).
     const auto copyInto = [&](pt::CopyMode mode, const QString &failed, const QString &done) {
         const CheckedWriteTexts texts{failed,
                                       QStringLiteral("A tabela da competencia ") + N +
                                           QStringLiteral(" pode não ter sido copiada"),
                                       QStringLiteral("a tabela da competencia ") + N + QStringLiteral(" está copiada"),
                                       QString()};
+        bool taken = false;
         if (attemptChecked(texts, [&] {
-                WriteOutcome o = WriteOutcome::Stored;
-                pt::copyMonth(dm->sqlq_zub, mode, source, target,
-                              mode == pt::CopyMode::Create ? QString() : actingLogin(), &o);
-                return o;
-            }))
+                const pt::CopyResult r = pt::copyMonth(dm->sqlq_zub, mode, source, target,
+                                                       mode == pt::CopyMode::Create ? QString() : actingLogin());
+                taken = r.monthTaken;
+                return r.outcome;
+            }) &&
+            !taken)
             prompts().message(done);
+        return taken;
     };
-    if (!exists) {
-        copyInto(pt::CopyMode::Create, QStringLiteral("Nao foi possivel criar a competencia de ") + N,
-                 QStringLiteral("Tabela da competencia ") + N + QStringLiteral(" CRIADA com sucesso !"));
+    // A table another office makes between the look above and the copy is
+    // found by the copy itself: the month is then one that has a table.
+    if (!exists && !copyInto(pt::CopyMode::Create, QStringLiteral("Nao foi possivel criar a competencia de ") + N,
+                             QStringLiteral("Tabela da competencia ") + N + QStringLiteral(" CRIADA com sucesso !")))
         return;
-    }
 
     const int answer = dlg3bt(
         QStringLiteral("Deseja SUBSTITUIR a competencia que já existe, INCLUIR na que já existe ou CANCELAR"),

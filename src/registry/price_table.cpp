@@ -7,6 +7,7 @@
 #include "core/data/connection.h"
 #include "core/data/dataset.h"
 #include "core/data/query.h"
+#include "core/data/unitlock.h"
 #include "core/data/u_dm.h"
 #include "core/kit/attempt.h"
 #include "registry/registry_data.h"
@@ -47,37 +48,61 @@ QString copySql(bool withCreator)
     return QString::fromLatin1(withCreator ? registry_sql::kCopiaMesComCriador : registry_sql::kCopiaMes);
 }
 
-int copyMonth(Query *q, CopyMode mode, const QDate &source, const QDate &target, const QString &creator,
-              WriteOutcome *outcome)
+QString copyLockKey(const QDate &target) { return QStringLiteral("tabela/") + monthText(target); }
+
+CopyResult copyMonth(Query *q, CopyMode mode, const QDate &source, const QDate &target, const QString &creator)
 {
     QVariantMap params = {
         {"origem_inicio", firstOfMonth(source)}, {"origem_fim", firstOfNextMonth(source)}, {"comp_nova", target}};
     if (mode != CopyMode::Create)
         params.insert("criador", creator);
-    QVariantMap month{{"inicio", firstOfMonth(target)}, {"fim", firstOfNextMonth(target)}};
-    // The copies get keys after the table's last one: after a lost answer to
-    // the commit, the month holds them all (and, replaced, nothing older) only
-    // when the copy is stored.
-    QSqlQuery last = q->read(QString::fromLatin1(registry_sql::kUltimoProcedimento));
-    month.insert("ultimo", last.next() ? last.value(0) : QVariant(0));
-    int copied = 0;
+    const QVariantMap month{{"inicio", firstOfMonth(target)}, {"fim", firstOfNextMonth(target)}};
+    CopyResult result;
+    // What the last run of the unit wrote: its rows' keys (one insert takes
+    // consecutive keys) and, replacing, the last key of the rows it deleted.
+    QVariant first;
+    QVariant before = 0;
     const WriteOutcome o = runCheckedUnit(
         q->connection(),
         [&] {
+            result = CopyResult();
+            first = QVariant();
+            before = 0;
+            // Two offices copying into one month take turns, and a first
+            // creation sees a table the other stored meanwhile.
+            lockForUnit(q->connection(), copyLockKey(target),
+                        QStringLiteral("A tabela da competência %1 está sendo copiada em outro computador. Copie-a "
+                                       "de novo quando a cópia terminar.")
+                            .arg(monthText(target)));
+            if (mode == CopyMode::Create && monthHasTable(q, target)) {
+                result.monthTaken = true;
+                return;
+            }
             // The month is replaced whole or not at all.
-            if (mode == CopyMode::Replace)
+            if (mode == CopyMode::Replace) {
+                QSqlQuery last = q->read(QString::fromLatin1(registry_sql::kUltimoDoMes), month);
+                before = last.next() ? last.value(0) : QVariant(0);
                 q->run(kDeleteMonthSql, month);
-            copied = q->run(copySql(mode != CopyMode::Create), params);
+            }
+            result.copied = q->run(copySql(mode != CopyMode::Create), params);
+            if (result.copied > 0)
+                first = q->lastInsertId();
         },
         [&] {
-            QSqlQuery rows = q->read(QString::fromLatin1(registry_sql::kMesAntesEDepois), month);
-            return rows.next() && rows.value(0).toInt() == copied &&
+            QVariantMap after = month;
+            // No row copied: a range of no key.
+            after.insert("primeiro", result.copied > 0 ? first : QVariant(1));
+            after.insert("ultimo", result.copied > 0 ? first.toLongLong() + result.copied - 1 : 0);
+            after.insert("comp_nova", target);
+            after.insert("antes", before);
+            QSqlQuery rows = q->read(QString::fromLatin1(registry_sql::kMesDepoisDaCopia), after);
+            return rows.next() && rows.value(0).toInt() == result.copied &&
                    (mode != CopyMode::Replace || rows.value(1).toInt() == 0);
         },
         QStringLiteral("Abra a tabela da competência %1 e confira-a antes de copiar de novo.").arg(monthText(target)));
-    if (outcome)
-        *outcome = o;
-    return copied;
+    // A copy that wrote nothing had nothing a lost answer could lose.
+    result.outcome = result.copied == 0 && mode != CopyMode::Replace ? WriteOutcome::Stored : o;
+    return result;
 }
 
 const QString kNoNewestCompetence = QStringLiteral("Não foi possível buscar ultima competencia existente");

@@ -58,12 +58,21 @@ bool monthHasTable(Query *q, const QDate &day);
 // What newestCompetence tells when it finds nothing.
 extern const QString kNoNewestCompetence;
 
+// What a copy did.
+struct CopyResult {
+    int copied = 0;          // rows copied
+    bool monthTaken = false; // a first creation found the month's table stored meanwhile: nothing written
+    WriteOutcome outcome = WriteOutcome::Stored;
+};
+
 // Copies the table of the month of `source` into new rows dated `target`,
 // through q, in one transaction (Replace deletes the target month first): when
-// a step fails, the target month is left as it was. When the answer to the
-// commit is lost, the month is read again (checkedwrite.h); outcome says
-// whether it was found so. Returns the number of rows copied; throws DbError.
-int copyMonth(Query *q, CopyMode mode, const QDate &source, const QDate &target, const QString &creator,
-              WriteOutcome *outcome = nullptr);
+// a step fails, the target month is left as it was. The unit holds the named
+// lock of the target month, so two offices copying into it take turns, and a
+// first creation (Create) looks again under it: a table stored meanwhile
+// stops it before it writes. When the answer to the commit is lost, the month
+// is read again (checkedwrite.h) for the rows this copy wrote, by the keys
+// they got. Throws DbError.
+CopyResult copyMonth(Query *q, CopyMode mode, const QDate &source, const QDate &target, const QString &creator);
 
 } // namespace zub::price_table

@@ -23,13 +23,16 @@ inline constexpr const char *kUltimaCompetencia = "select max(comp)as ultima_com
 inline constexpr const char *kMesTemTabela = "select 1 from procedimentos where comp >= :inicio and comp < :fim"
                                              " and especialidade <> '' limit 1";
 inline constexpr const char *kApagaMes = "delete from procedimentos where comp >= :inicio and comp < :fim";
-// The last key of the table before a copy, and the rows of a month after it:
-// how many came after that key and how many were there before it (what tells a
-// copy whose commit's answer was lost as stored or not).
-inline constexpr const char *kUltimoProcedimento = "select coalesce(max(num_proc), 0) from procedimentos";
-inline constexpr const char *kMesAntesEDepois =
-    "select coalesce(sum(num_proc > :ultimo), 0), coalesce(sum(num_proc <= :ultimo), 0) from procedimentos"
-    " where comp >= :inicio and comp < :fim";
+// The last key of a month before a replacement deletes its rows, and the
+// month after a copy: how many of the rows this copy wrote (keys :primeiro to
+// :ultimo, dated :comp_nova) are there, and how many rows the replacement
+// deleted (keys up to :antes) are left. What tells a copy whose commit's
+// answer was lost as stored or not, whatever another office adds meanwhile.
+inline constexpr const char *kUltimoDoMes =
+    "select coalesce(max(num_proc), 0) from procedimentos where comp >= :inicio and comp < :fim";
+inline constexpr const char *kMesDepoisDaCopia =
+    "select coalesce(sum(num_proc between :primeiro and :ultimo and comp = :comp_nova), 0),"
+    " coalesce(sum(num_proc <= :antes), 0) from procedimentos where comp >= :inicio and comp < :fim";
 inline constexpr const char *kApagaProcedimento = " delete from procedimentos where num_proc =:num_proc";
 
 // ---- copying a month's table into another month

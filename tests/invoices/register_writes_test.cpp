@@ -5,18 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QSqlDatabase>
-#include <QSqlError>
 #include <QSqlQuery>
-#include <QThread>
-#include <QUuid>
-#include <future>
-#include <thread>
 
 #include "core/base/prompts.h"
 #include "core/data/checkedwrite.h"
@@ -26,6 +19,7 @@
 #include "invoices/invoice_xml.h"
 #include "invoices/notas_fixture.h"
 #include "support/deadlock.h"
+#include "support/lockingoffice.h"
 #include "support/lostcommit.h"
 
 using namespace zub;
@@ -282,11 +276,6 @@ TEST_F(ImportaXmlTest, TheSaveOfAnImportFindsTheSameInvoiceStoredMeanwhile)
     empresa(501, "Clinica Anestesica Serra Azul Ltda", "11222333000181");
     empresa(502, "Hospital Sao Lucas do Vale S/A", "44555666000172");
     abre();
-    QSqlQuery who = runSql(dm->my_conexao_med, "select connection_id()", {});
-    ASSERT_TRUE(who.next());
-    const qlonglong programa = who.value(0).toLongLong();
-    who.finish();
-    const DbSettings outro = dbs->clientSettings();
     for (const int resposta : {mrNo, mrYes}) {
         SCOPED_TRACE(resposta == mrYes ? "Yes" : "No");
         dbs->exec(db, "delete from contnotas");
@@ -294,66 +283,15 @@ TEST_F(ImportaXmlTest, TheSaveOfAnImportFindsTheSameInvoiceStoredMeanwhile)
         importa("bt_imp_xml", "nfse-1.00.xml");
         ASSERT_TRUE(vistos().isEmpty()) << vistos().join('|').toStdString();
 
-        std::thread escritorio;
-        QStringList falhas;
-        DbConnection::setFaultHookForTests([&](const QString &sql, const QVariantList &values, bool answered) {
-            if (answered || !sql.contains("GET_LOCK") || escritorio.joinable())
-                return;
-            std::promise<void> travou;
-            std::future<void> travado = travou.get_future();
-            escritorio = std::thread([&, nome = values.value(0).toString(), travou = std::move(travou)]() mutable {
-                const QString conexao = "escritorio_" + QUuid::createUuid().toString(QUuid::Id128);
-                {
-                    QSqlDatabase c = QSqlDatabase::addDatabase("QMYSQL", conexao);
-                    c.setHostName(outro.host);
-                    c.setPort(outro.port);
-                    c.setUserName(outro.user);
-                    c.setPassword(outro.password);
-                    c.setDatabaseName(outro.database);
-                    QSqlQuery q(c);
-                    const auto roda = [&](const QString &s, const QVariantList &v = {}) {
-                        q.prepare(s);
-                        for (const QVariant &x : v)
-                            q.addBindValue(x);
-                        if (!q.exec())
-                            falhas << s + ": " + q.lastError().text();
-                    };
-                    if (!c.open())
-                        falhas << c.lastError().text();
-                    roda("select get_lock(?, 0)", {nome});
-                    travou.set_value();
-                    roda("start transaction");
-                    roda("insert into contnotas (num_nota, cod_nota, prestador_id_cont, tomador_id_cont, "
-                         "prest_cnpj_cont, emissao_cont, compet_cont) values ('2871', 'A7K2-M9QX', 501, 502, "
-                         "'11222333000181', '2023-04-03', '2023-03-31')");
-                    // The other save waits for the lock before the invoice is committed.
-                    QElapsedTimer t;
-                    t.start();
-                    bool espera = false;
-                    while (!espera && t.elapsed() < 30000) {
-                        QSqlQuery p(c);
-                        p.prepare("select count(*) from information_schema.processlist where id=? and state='User lock'");
-                        p.addBindValue(programa);
-                        espera = p.exec() && p.next() && p.value(0).toInt() > 0;
-                        if (!espera)
-                            QThread::msleep(5);
-                    }
-                    if (!espera)
-                        falhas << "the program's save never waited for the lock";
-                    roda("commit");
-                    roda("do release_lock(?)", {nome});
-                    q = QSqlQuery();
-                    c.close();
-                }
-                QSqlDatabase::removeDatabase(conexao);
-            });
-            travado.wait();
-        });
+        zubtest::OfficeAheadOnLock escritorio(
+            dbs->clientSettings(), dm->my_conexao_med,
+            {"insert into contnotas (num_nota, cod_nota, prestador_id_cont, tomador_id_cont, prest_cnpj_cont, "
+             "emissao_cont, compet_cont) values ('2871', 'A7K2-M9QX', 501, 502, '11222333000181', '2023-04-03', "
+             "'2023-03-31')"});
         prompts->answers.push_back(resposta);
         clica("bt_inclui_nota");
-        DbConnection::setFaultHookForTests(nullptr);
-        ASSERT_TRUE(escritorio.joinable());
-        escritorio.join();
+        EXPECT_TRUE(escritorio.acted());
+        const QStringList falhas = escritorio.finish();
         EXPECT_TRUE(falhas.isEmpty()) << falhas.join('|').toStdString();
         ASSERT_EQ(vistos().size(), 1) << vistos().join('|').toStdString();
         EXPECT_TRUE(vistos()[0].startsWith("question: Esta nota da empresa 2871  cod: A7K2-M9QX"))

@@ -21,6 +21,7 @@
 #include "registry/visu_tabela.h"
 #include "core/data/checkedwrite.h"
 #include "support/hostile.h"
+#include "support/lockingoffice.h"
 #include "support/lostcommit.h"
 #include "support/pastefields.h"
 #include "support/shellfixture.h"
@@ -247,29 +248,41 @@ TEST_F(CopyTest, AReplacementThatFailsLeavesTheMonthAsItWas)
 }
 
 // The answer to a copy's commit lost: the month read again holds the copy
-// once (created, or replaced whole), and the user is told so; a copy surely
-// not stored is made again.
+// once (created, or replaced whole), also when another office added a row to
+// it meanwhile, and the user is told so; a copy surely not stored is made
+// again.
 TEST_F(CopyTest, ACopyWhoseCommitAnswerIsLostIsToldAsStored)
 {
     create(QDate(2031, 3, 1), QDate(2031, 7, 1));
     const QStringList copy = monthNames("2031-07");
     ASSERT_FALSE(copy.isEmpty());
     addRow("2031-08-01", "ANTIGO", "CARDIOLOGIA");
+    const auto otherOffice = [](const char *day) { return [day] { addRow(day, "DO OUTRO ESCRITORIO", "ORTOPEDIA"); }; };
+    QStringList withTheOther = QStringList{"DO OUTRO ESCRITORIO"} + copy;
+    withTheOther.sort();
+    const QString replaceQuestion =
+        "question: Deseja SUBSTITUIR a competencia que já existe, INCLUIR na que já existe ou CANCELAR";
     const struct {
         const char *what;
         QDate target;
         zubtest::LostCommit::Plan plan;
-        QStringList shown;
+        QStringList month, shown;
     } cases[] = {
-        {"created, the answer lost", QDate(2031, 6, 1), {"insert into procedimentos", true},
+        {"created, the answer lost", QDate(2031, 6, 1), {"insert into procedimentos", true}, copy,
          {"message: " + storedAfterLossMessage("a tabela da competencia 2031-06 está copiada"),
           "message: Tabela da competencia 2031-06 CRIADA com sucesso !"}},
-        {"replaced, the answer lost", QDate(2031, 8, 1), {"insert into procedimentos", true},
-         {"question: Deseja SUBSTITUIR a competencia que já existe, INCLUIR na que já existe ou CANCELAR",
-          "message: " + storedAfterLossMessage("a tabela da competencia 2031-08 está copiada"),
+        {"replaced, the answer lost", QDate(2031, 8, 1), {"insert into procedimentos", true}, copy,
+         {replaceQuestion, "message: " + storedAfterLossMessage("a tabela da competencia 2031-08 está copiada"),
           "message: Tabela da competencia 2031-08 SUBSTITUIDA com sucesso !"}},
-        {"replaced again, lost before the commit", QDate(2031, 8, 1), {"insert into procedimentos", false},
-         {"question: Deseja SUBSTITUIR a competencia que já existe, INCLUIR na que já existe ou CANCELAR",
+        {"replaced again, lost before the commit", QDate(2031, 8, 1), {"insert into procedimentos", false}, copy,
+         {replaceQuestion, "message: Tabela da competencia 2031-08 SUBSTITUIDA com sucesso !"}},
+        {"created, the answer lost while another office adds a row", QDate(2031, 9, 1),
+         {"insert into procedimentos", true, false, {}, otherOffice("2031-09-15")}, withTheOther,
+         {"message: " + storedAfterLossMessage("a tabela da competencia 2031-09 está copiada"),
+          "message: Tabela da competencia 2031-09 CRIADA com sucesso !"}},
+        {"replaced, the answer lost while another office adds a row", QDate(2031, 8, 1),
+         {"insert into procedimentos", true, false, {}, otherOffice("2031-08-20")}, withTheOther,
+         {replaceQuestion, "message: " + storedAfterLossMessage("a tabela da competencia 2031-08 está copiada"),
           "message: Tabela da competencia 2031-08 SUBSTITUIDA com sucesso !"}},
     };
     for (const auto &c : cases) {
@@ -282,7 +295,42 @@ TEST_F(CopyTest, ACopyWhoseCommitAnswerIsLostIsToldAsStored)
             EXPECT_EQ(lost.lost(), 1);
         }
         prompts->answers.clear();
-        EXPECT_EQ(monthNames(price_table::monthText(c.target)), copy);
+        EXPECT_EQ(monthNames(price_table::monthText(c.target)), c.month);
+        EXPECT_EQ(prompts->shown, c.shown);
+    }
+}
+
+// Two offices create the same month at once: the other stores its table
+// while this copy waits for the month's lock. The copy then finds the table
+// and asks as for a month that has one: Cancel leaves the other's table
+// alone, Include adds this copy to it.
+TEST_F(CopyTest, AMonthCreatedMeanwhileByAnotherOfficeIsNotCreatedTwice)
+{
+    const QString question =
+        "question: Deseja SUBSTITUIR a competencia que já existe, INCLUIR na que já existe ou CANCELAR";
+    const struct {
+        int answer;
+        QStringList month, shown;
+    } cases[] = {
+        {mrCancel, {"DO OUTRO ESCRITORIO"}, {question}},
+        {mrNo,
+         {"CONSULTA ELETIVA", "DO OUTRO ESCRITORIO", "ECOCARDIOGRAMA"},
+         {question, "message: Dados INCLUIDOS NA tabela de competencia 2031-06 com sucesso !"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.answer);
+        dbs->exec(dbs->clientDb(), "delete from procedimentos where comp like '2031-06-%'");
+        prompts->clear();
+        prompts->answers = {c.answer};
+        zubtest::OfficeAheadOnLock office(
+            dbs->clientSettings(), dm->my_conexao_med,
+            {"insert into procedimentos (comp, nomeprocedimento, especialidade) values "
+             "('2031-06-01', 'DO OUTRO ESCRITORIO', 'ORTOPEDIA')"});
+        create(QDate(2031, 3, 1), QDate(2031, 6, 1));
+        EXPECT_TRUE(office.acted());
+        const QStringList failures = office.finish();
+        EXPECT_TRUE(failures.isEmpty()) << failures.join('|').toStdString();
+        EXPECT_EQ(monthNames("2031-06"), c.month);
         EXPECT_EQ(prompts->shown, c.shown);
     }
 }

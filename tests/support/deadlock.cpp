@@ -5,6 +5,8 @@
 #include <QSqlQuery>
 #include <QUuid>
 
+#include "support/testdb.h"
+
 namespace zubtest {
 
 namespace {
@@ -61,12 +63,7 @@ void DeadlockingOffice::run(zub::DbSettings s, QList<Round> rounds)
 {
     const QString name = QStringLiteral("deadlocking_") + QUuid::createUuid().toString(QUuid::Id128);
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), name);
-        db.setHostName(s.host);
-        db.setPort(s.port);
-        db.setUserName(s.user);
-        db.setPassword(s.password);
-        db.setDatabaseName(s.database);
+        QSqlDatabase db = addConnection(s, name);
         const auto fail = [&](const QString &what) {
             std::lock_guard<std::mutex> lock(m_mutex);
             m_errors << what;

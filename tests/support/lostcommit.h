@@ -4,9 +4,11 @@
 // server answered it (the write is stored, only its answer is lost) or before
 // it was sent (nothing is stored); the first such commit or every one. The
 // reads beginning with `failingRead` may be lost too, so that what is stored
-// cannot be looked up. Installed for the object's life.
+// cannot be looked up; and another office may write while the answer is
+// lost (meanwhile, before the program looks). Installed for the object's life.
 #include <QString>
 #include <QVariantList>
+#include <functional>
 
 #include "core/data/connection.h"
 #include "core/data/dberror.h"
@@ -16,14 +18,17 @@ namespace zubtest {
 class LostCommit {
 public:
     struct Plan {
-        Plan(const QString &marker, bool answered = true, bool everyTime = false, const QString &failingRead = {})
-            : marker(marker), answered(answered), everyTime(everyTime), failingRead(failingRead)
+        Plan(const QString &marker, bool answered = true, bool everyTime = false, const QString &failingRead = {},
+             std::function<void()> meanwhile = {})
+            : marker(marker), answered(answered), everyTime(everyTime), failingRead(failingRead),
+              meanwhile(std::move(meanwhile))
         {
         }
         QString marker;
         bool answered;       // lost after the server committed
         bool everyTime;      // every commit of such a unit, not only the first
         QString failingRead; // reads lost after a lost commit (empty: none)
+        std::function<void()> meanwhile; // another office's work while the answer is lost
     };
 
     explicit LostCommit(const Plan &plan) : m_plan(plan)
@@ -54,6 +59,8 @@ private:
             (m_plan.everyTime || m_lost == 0)) {
             m_marked = false;
             ++m_lost;
+            if (m_plan.meanwhile)
+                m_plan.meanwhile();
             throw lostConnection();
         }
         if (m_lost > 0 && !answered && !m_plan.failingRead.isEmpty() &&

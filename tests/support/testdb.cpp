@@ -81,6 +81,17 @@ zub::DbSettings serverSettings()
     return s;
 }
 
+QSqlDatabase addConnection(const zub::DbSettings &s, const QString &name)
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), name);
+    db.setHostName(s.host);
+    db.setPort(s.port);
+    db.setUserName(s.user);
+    db.setPassword(s.password);
+    db.setDatabaseName(s.database);
+    return db;
+}
+
 void loadSqlFile(QSqlDatabase &db, const QString &path, const QString &prefix)
 {
     QFile f(path);

@@ -20,6 +20,10 @@ const char *demoOfficePassword();
 // Address and administration account of the test server.
 zub::DbSettings serverSettings();
 
+// A connection of its own, named name, to the database of s (as another
+// office would have): made, not opened.
+QSqlDatabase addConnection(const zub::DbSettings &s, const QString &name);
+
 // Runs every statement of an SQL file (statements end with ';' at the end of a line;
 // whole-line "--" comments are skipped). Throws std::runtime_error on failure.
 void loadSqlFile(QSqlDatabase &db, const QString &path, const QString &prefix = {});
