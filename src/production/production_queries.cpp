@@ -47,6 +47,13 @@ void putPeriod(QVariantMap &v, const QDate &from, const QDate &to)
 
 QVariant intValue(const QVariant &v) { return integerValue(v); }
 
+// The days the net deposit's rules change on with the group fee.
+void putGroupFeeStart(QVariantMap &v)
+{
+    v["taxa_grupo_desde"] = firm_rules::kGroupFeeFrom;
+    v["vespera_taxa_grupo"] = firm_rules::kGroupFeeFrom.addDays(-1);
+}
+
 void putMonths(QVariantMap &v, const QDate &earlier, const QDate &current)
 {
     v["anterior_inicio"] = firstOfMonth(earlier);
@@ -126,6 +133,7 @@ Statement earningsOfProfessional(const ProfessionalEarnings &in)
     putPeriod(v, in.from, in.to);
     v["id_nome"] = intValue(in.professional);
     v["local"] = prefixPattern(in.placePrefix);
+    putGroupFeeStart(v);
     return boundStatement(s(sql::kRendProfissional).arg(s(sql::kDepositoLiquido)), v);
 }
 
@@ -137,6 +145,7 @@ Statement earningsOfCompanyProfessionals(const CompanyProfessionals &in)
     QVariantMap v;
     putPeriod(v, in.from, in.to);
     v["id_prest"] = intValue(in.companyId);
+    putGroupFeeStart(v);
     return boundStatement(text, v);
 }
 

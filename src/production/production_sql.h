@@ -106,13 +106,14 @@ inline constexpr const char *kApagaNoPrazo = "delete from zubernacolo where nume
 // ---- earnings between two deposit dates (inclusive)
 
 // The net deposit of the rows of a partner company by the rule of each row's
-// work date, summed: 82.5 % of v_prof before 01/06/2016 (the start of the
-// group fee, firm_rules::kGroupFeeFrom); to 30/09/2019 v_prof grossed up by
-// the row's fee and reduced by its tx_total_ate_medico, less 13; from
-// 01/10/2019 the same without the 13. Other rows add nothing.
+// work date, summed: 82.5 % of v_prof before the start of the group fee
+// (:taxa_grupo_desde, its day before :vespera_taxa_grupo; both from
+// firm_rules::kGroupFeeFrom); to 30/09/2019 v_prof grossed up by the row's fee
+// and reduced by its tx_total_ate_medico, less 13; from 01/10/2019 the same
+// without the 13. Other rows add nothing.
 inline constexpr const char *kDepositoLiquido =
-    "sum(( CASE   WHEN (zubernacolo.data < '2016-06-01' and zubernacolo.socio_zub='s') THEN v_prof*.825  "
-    "WHEN (zubernacolo.data > '2016-05-31' and zubernacolo.data <= '2019-09-30' and zubernacolo.socio_zub='s') "
+    "sum(( CASE   WHEN (zubernacolo.data < :taxa_grupo_desde and zubernacolo.socio_zub='s') THEN v_prof*.825  "
+    "WHEN (zubernacolo.data > :vespera_taxa_grupo and zubernacolo.data <= '2019-09-30' and zubernacolo.socio_zub='s') "
     "THEN (v_prof/((100-tx_zelpa)/100)*((100-tx_total_ate_medico)/100))-13  "
     "WHEN (zubernacolo.data >= '2019-10-01' and zubernacolo.socio_zub='s') "
     "THEN v_prof/((100-tx_zelpa)/100)*((100-tx_total_ate_medico)/100)  END ))";

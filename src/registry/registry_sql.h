@@ -31,7 +31,7 @@ inline constexpr const char *kApagaMes = "delete from procedimentos where comp >
 inline constexpr const char *kUltimoDoMes =
     "select coalesce(max(num_proc), 0) from procedimentos where comp >= :inicio and comp < :fim";
 inline constexpr const char *kMesDepoisDaCopia =
-    "select coalesce(sum(num_proc between :primeiro and :ultimo and comp = :comp_nova), 0),"
+    "select coalesce(sum(num_proc >= :primeiro and num_proc <= :ultimo and comp = :comp_nova), 0),"
     " coalesce(sum(num_proc <= :antes), 0) from procedimentos where comp >= :inicio and comp < :fim";
 inline constexpr const char *kApagaProcedimento = " delete from procedimentos where num_proc =:num_proc";
 
