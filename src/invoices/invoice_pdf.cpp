@@ -16,6 +16,7 @@
 #include "core/base/prompts.h"
 #include "core/base/settings.h"
 #include "core/base/shared.h"
+#include "core/data/builtsql.h"
 #include "core/data/checkedwrite.h"
 #include "core/data/u_dm.h"
 #include "core/kit/attempt.h"
@@ -187,15 +188,12 @@ QHash<int, QByteArray> readInvoicePdfs(const QList<int> &ids)
     QHash<int, QByteArray> out;
     for (int from = 0; from < ids.size(); from += kPdfsPerRead) {
         // The statement is built from fixed pieces: the ids travel as bound values.
-        QString sql = QString::fromLatin1(invoices_sql::kPdfsPorId);
+        QVariantList some;
+        for (const int id : ids.mid(from, kPdfsPerRead))
+            some << id;
         QVariantMap values;
-        const int to = std::min<int>(int(ids.size()), from + kPdfsPerRead);
-        for (int i = from; i < to; ++i) {
-            const QString name = QStringLiteral("id%1").arg(i - from);
-            sql += (i > from ? QStringLiteral(",:") : QStringLiteral(":")) + name;
-            values.insert(name, ids.at(i));
-        }
-        sql += u')';
+        const QString sql =
+            QString::fromLatin1(invoices_sql::kPdfsPorId) + placeholderList(QStringLiteral("id"), some, values);
         QSqlQuery q = dm->sqlq_zub->read(sql, values);
         while (q.next())
             if (!q.value(1).isNull())

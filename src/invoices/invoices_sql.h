@@ -98,8 +98,8 @@ inline constexpr const char *kPdfApagadoConfere =
 // The largest packet the server accepts: a PDF goes to it in one statement.
 inline constexpr const char *kMaiorPacote = "select @@max_allowed_packet";
 // The PDFs of several invoices, by id: the statement is this head followed by
-// a list of placeholders (":id0,:id1,…") and a closing parenthesis.
-inline constexpr const char *kPdfsPorId = "select id_cont,img_nota from contnotas where id_cont in (";
+// a list of placeholders ("(:id0,:id1,…)", placeholderList).
+inline constexpr const char *kPdfsPorId = "select id_cont,img_nota from contnotas where id_cont in ";
 
 // The settlement list: the invoices issued from :inicio to :fim (both days
 // included), then optionally of one taker and of one issuer.
