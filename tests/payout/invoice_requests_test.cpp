@@ -604,7 +604,8 @@ TEST_F(InvoiceRequestsTest, AServerThatNeverAnswersHoldsNeitherTheWindowNorTheLo
     EXPECT_EQ(gaugeTip, kGroupName);
     EXPECT_TRUE(live);
     EXPECT_TRUE(closeRefused);
-    EXPECT_TRUE(prompts->messages.value(1).startsWith("Aguarde o fim do trabalho em andamento para fechar o programa"))
+    EXPECT_EQ(prompts->messages.value(1), "Aguarde o fim do trabalho em andamento para fechar o programa; ele pode "
+                                          "ser interrompido com \"Cancelar\".")
         << prompts->messages.join('\n').toStdString();
     // The request and its notice, each at its limit.
     EXPECT_LE(largestGap, allowedGap);

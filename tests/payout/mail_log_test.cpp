@@ -308,9 +308,9 @@ TEST_F(MailLogTest, AResendLogRowWhoseCommitAnswerWasLostIsFoundStored)
 }
 
 // The company's server takes the re-sent message and never answers: the
-// screen is held while the window goes on answering, the send comes back at
-// its limit saying that the server may have taken the message, and nothing is
-// logged as sent.
+// screen is held while the window goes on answering (closing it waits), the
+// send comes back at its limit saying that the server may have taken the
+// message, and nothing is logged as sent.
 TEST_F(MailLogTest, AResendToAServerThatNeverAnswersIsNotLogged)
 {
     zubtest::SmtpServer hung(mail->password(), zubtest::SmtpServer::Behaviour::HangsAfterData);
@@ -321,13 +321,18 @@ TEST_F(MailLogTest, AResendToAServerThatNeverAnswersIsNotLogged)
     searchMonth("01/03/2020");
     ui::clickCell(grid(), 1, "assunto");
 
-    bool heldWhileSending = false;
+    // Closing the window waits for the send, which offers no "Cancelar".
+    bool heldWhileSending = false, closeRefused = false;
     const zubtest::OnFirstMessage whileSending(hung, [&] {
         heldWhileSending = !win->screen("pn_mail")->isEnabled() && !win->menuBar()->isEnabled();
+        closeRefused = !win->close() && win->isVisible();
     });
     ui::click(child<QPushButton>("Button10"));
     EXPECT_TRUE(whileSending.done());
     EXPECT_TRUE(heldWhileSending);
+    EXPECT_TRUE(closeRefused);
+    EXPECT_TRUE(prompts->messages.contains("Aguarde o fim do trabalho em andamento para fechar o programa."))
+        << prompts->messages.join('\n').toStdString();
     EXPECT_TRUE(win->screen("pn_mail")->isEnabled());
     ASSERT_EQ(prompts->errors.size(), 1);
     EXPECT_TRUE(prompts->errors[0].startsWith("Erro ao tentar enviar: não se sabe se o servidor aceitou a mensagem"))

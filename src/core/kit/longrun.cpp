@@ -17,6 +17,7 @@ namespace zub {
 
 namespace {
 int g_longRuns = 0;
+int g_cancellable = 0; // scopes alive that offer "Cancelar"
 std::function<void(bool)> &hold()
 {
     static std::function<void(bool)> h;
@@ -26,6 +27,7 @@ std::function<void(bool)> &hold()
 
 void setLongRunHold(std::function<void(bool)> h) { hold() = std::move(h); }
 bool longRunInProgress() { return g_longRuns > 0; }
+bool longRunCancellable() { return g_cancellable > 0; }
 LongRun::LongRun()
 {
     if (g_longRuns++ == 0 && hold())
@@ -75,6 +77,8 @@ LongRunScope::LongRunScope(const LongRunView &view, const QList<ClientDataSet *>
         m_cancel->setAutoDefault(false);
         box->insertWidget(at + 1, m_cancel);
         m_cancel->show();
+        m_offersCancel = true;
+        ++g_cancellable;
         QObject::connect(m_cancel, &QPushButton::clicked, m_cancel, [this] {
             m_cancelled = true;
             m_cancel->setEnabled(false);
@@ -97,6 +101,8 @@ LongRunScope::LongRunScope(const LongRunView &view, const QList<ClientDataSet *>
 
 LongRunScope::~LongRunScope()
 {
+    if (m_offersCancel)
+        --g_cancellable;
     for (const QPointer<ClientDataSet> &ds : m_dataSets)
         if (ds)
             ds->enableControls();

@@ -32,6 +32,9 @@ class ClientDataSet;
 // The deposit list, the mail loops and the system invoices let the message loop
 // run while they work; the update check must not replace the program under them.
 bool longRunInProgress();
+// Whether a long run under way offers "Cancelar" (a mail loop), so the user
+// can stop it instead of waiting for its end.
+bool longRunCancellable();
 // What the main window holds still while a long run works (its menu, its
 // update timer): called with true when the first run starts and with false
 // when the last one ends. Null: nothing to hold.
@@ -87,6 +90,7 @@ private:
     QList<QPointer<QWidget>> m_held; // disabled here, enabled again at the end
     QString m_gaugeFormat, m_gaugeTip;
     bool m_cancelled = false;
+    bool m_offersCancel = false;
     QList<QPointer<ClientDataSet>> m_dataSets;
     LongRun m_marker;
     QString m_step;

@@ -424,11 +424,14 @@ void Tf_sistema::FormShow()
 void Tf_sistema::closeEvent(QCloseEvent *event)
 {
     // A long run (a deposit list, a loop of e-mails, a single send) is never
-    // left half done by closing the window: it ends first.
+    // left half done by closing the window: it ends first, or is stopped
+    // with "Cancelar" where it offers one.
     if (longRunInProgress()) {
         event->ignore();
-        prompts().message(QStringLiteral("Aguarde o fim do trabalho em andamento para fechar o programa; um envio "
-                                         "de e-mails pode ser interrompido com \"Cancelar\"."));
+        prompts().message(longRunCancellable()
+                              ? QStringLiteral("Aguarde o fim do trabalho em andamento para fechar o programa; ele "
+                                               "pode ser interrompido com \"Cancelar\".")
+                              : QStringLiteral("Aguarde o fim do trabalho em andamento para fechar o programa."));
         return;
     }
     if (!m_closed) {
