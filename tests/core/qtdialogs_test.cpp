@@ -1,7 +1,8 @@
 // The dialogs the toolkit draws (questions, file and print dialogs) speak
-// Brazilian Portuguese: the toolkit's translation is chosen by the system's
-// locale, Brazilian Portuguese when it has none for it, and questions answer
-// "Sim" or "Não" whatever the translation.
+// Brazilian Portuguese: a Portuguese system locale picks its own variant of
+// the toolkit's translation where there is one, any other language (English
+// included) Brazilian Portuguese, and questions answer "Sim" or "Não"
+// whatever the translation.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -21,7 +22,7 @@
 
 namespace {
 
-TEST(QtDialogsTest, TranslationFollowsTheSystemLocaleAndFallsBackToBrazilianPortuguese)
+TEST(QtDialogsTest, TranslationIsPortugueseWhateverTheSystemLanguage)
 {
     const struct {
         const char *locale, *file;
@@ -29,8 +30,10 @@ TEST(QtDialogsTest, TranslationFollowsTheSystemLocaleAndFallsBackToBrazilianPort
         {"C", "qtbase_pt_BR.qm"},     // a machine that names no language
         {"pt_BR", "qtbase_pt_BR.qm"},
         {"pt_PT", "qtbase_pt_BR.qm"}, // no translation of its own
-        {"de_DE", "qtbase_de.qm"},
-        {"es_AR", "qtbase_es.qm"},
+        {"en_US", "qtbase_pt_BR.qm"}, // the toolkit has an English one
+        {"en_GB", "qtbase_pt_BR.qm"},
+        {"de_DE", "qtbase_pt_BR.qm"},
+        {"es_AR", "qtbase_pt_BR.qm"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(QFileInfo(zub::qtTranslationFile(QLocale(QString::fromLatin1(c.locale)))).fileName(),

@@ -54,7 +54,10 @@ QString qtTranslationFile(const QLocale &locale)
 {
     const QString dir = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
     QTranslator probe;
-    if (probe.load(locale, QStringLiteral("qtbase"), QStringLiteral("_"), dir))
+    // The program speaks Portuguese: the system's own variant of it where the
+    // toolkit has one, Brazilian Portuguese for every other language.
+    if (locale.language() == QLocale::Portuguese &&
+        probe.load(locale, QStringLiteral("qtbase"), QStringLiteral("_"), dir))
         return probe.filePath();
     if (probe.load(QLocale(QLocale::Portuguese, QLocale::Brazil), QStringLiteral("qtbase"), QStringLiteral("_"), dir))
         return probe.filePath();

@@ -8,8 +8,10 @@
 namespace zub {
 
 // The file of the toolkit's own texts (file, print and question dialogs) for a
-// locale: the system's language where the toolkit is translated into it,
-// Brazilian Portuguese otherwise. Empty when not even that is installed.
+// locale: the program speaks Portuguese, so a Portuguese locale gets its own
+// variant where the toolkit has one, and every other locale (or a Portuguese
+// one without its own) Brazilian Portuguese. Empty when not even that is
+// installed.
 QString qtTranslationFile(const QLocale &locale);
 
 class Application : public QApplication {
