@@ -106,6 +106,12 @@ TNotas::TNotas(QWidget *parent) : Screen(parent)
         if (isBound() && !m_pondoDatas)
             guard([&] { dtp_competChange(); });
     });
+    // The works date is read by "Incluir" only: on a browsed invoice it goes
+    // back to the stored date, as the other two do.
+    connect(ui.dtp_dt_trab, &DatePicker::dateChanged, this, [this] {
+        if (isBound() && !m_pondoDatas && !editando())
+            guard([&] { naoEditando(); });
+    });
     // Long company names make a box as wide as they are: the form keeps its
     // width and the box drops down wide enough to read them.
     for (QComboBox *box : findChildren<QComboBox *>()) {

@@ -258,6 +258,8 @@ TEST_F(NotasTest, LinkListOffersTheTakersInvoicesOfTheWorksMonth)
             out << vinc->itemText(i);
         return out;
     };
+    // The works date is the invoice's own: typed once the invoice is edited.
+    clica("bt_edita_nota");
     digita("dtp_dt_trab", "20/12/2020");
     clica("bt_busca_vinc");
     EXPECT_EQ(oferecidas(), (QStringList{"501 - Hospital Santa Helena - 05/12/2020",
@@ -265,7 +267,6 @@ TEST_F(NotasTest, LinkListOffersTheTakersInvoicesOfTheWorksMonth)
     digita("dtp_dt_trab", "01/12/2017");
     clica("bt_busca_vinc");
     EXPECT_EQ(oferecidas(), QStringList{"401 - Hospital Santa Helena - 20/12/2017"});
-    clica("bt_edita_nota");
     ui::pick(vinc, "401 - Hospital Santa Helena - 20/12/2017");
     clica("bt_inclui_nota");
     EXPECT_TRUE(prompts->shown.isEmpty()) << prompts->shown.join('|').toStdString();

@@ -169,15 +169,21 @@ TEST_F(NotasTest, TheInvoiceClickedIsTheOneHighlightedAndShown)
 TEST_F(NotasTest, ADateChangedOnABrowsedInvoiceIsNotTaken)
 {
     const int id = nota("7", QDate(2020, 12, 8), QDate(2020, 12, 10));
+    dbs->exec(db, "update contnotas set dt_trabalhos='2020-11-30' where id_cont=?", {id});
     abre();
-    ui::clickCell(w<DbGrid>("dbg_not1"), linhaDaNota(id), "num_nota");
-    digita("dtp_emissao", "01/11/2020");
-    EXPECT_EQ(prompts->shown, QStringList{kEditar});
-    EXPECT_EQ(w<DatePicker>("dtp_emissao")->date(), QDate(2020, 12, 10));
-    EXPECT_EQ(w<DatePicker>("dtp_compet")->date(), QDate(2020, 12, 8));
-    clica("bt_inclui_nota");
-    EXPECT_EQ(linha("select emissao_cont, compet_cont from contnotas where id_cont=?", {id}),
-              (QVariantList{QDate(2020, 12, 10), QDate(2020, 12, 8)}));
+    for (const char *picker : {"dtp_emissao", "dtp_compet", "dtp_dt_trab"}) {
+        SCOPED_TRACE(picker);
+        ui::clickCell(w<DbGrid>("dbg_not1"), linhaDaNota(id), "num_nota");
+        prompts->clear();
+        digita(picker, "01/10/2020");
+        EXPECT_EQ(prompts->shown, QStringList{kEditar});
+        EXPECT_EQ(w<DatePicker>("dtp_emissao")->date(), QDate(2020, 12, 10));
+        EXPECT_EQ(w<DatePicker>("dtp_compet")->date(), QDate(2020, 12, 8));
+        EXPECT_EQ(w<DatePicker>("dtp_dt_trab")->date(), QDate(2020, 11, 30));
+        clica("bt_inclui_nota");
+        EXPECT_EQ(linha("select emissao_cont, compet_cont, dt_trabalhos from contnotas where id_cont=?", {id}),
+                  (QVariantList{QDate(2020, 12, 10), QDate(2020, 12, 8), QDate(2020, 11, 30)}));
+    }
 }
 
 // An import starts from a clean record: with an invoice typed, or a saved one
