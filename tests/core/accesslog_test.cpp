@@ -151,9 +151,10 @@ TEST_F(AccessLogTest, ARowIsRepeatedOrReadBackAndNeverLostInSilence)
         {"lost before the commit was sent: written again", lostAt("COMMIT", false, false), "login", 1, {}},
         {"lost once the commit was answered: found, not written twice", lostAt("COMMIT", true, false), "login", 1,
          {}},
-        {"lost at every commit", lostAt("COMMIT", false, true), "login", 0,
-         {"O registro de acesso \"Acessar...\" pode não ter sido gravado: a conexão com o banco de dados foi "
-          "perdida ao confirmar a gravação: não se sabe se ela foi feita.\nLost connection to server during query"}},
+        {"lost at every commit: read back, told as not stored", lostAt("COMMIT", false, true), "login", 0,
+         {"O registro de acesso \"Acessar...\" não foi gravado: a conexão com o banco de dados foi perdida.\nA "
+          "conexão com o banco de dados caiu de novo ao confirmar a gravação; os dados lidos de novo mostram que "
+          "nada foi gravado.\nLost connection to server during query"}},
         {"lost at every insert", lostAt("insert into acesso_zub", false, true), "login", 0,
          {"O registro de acesso \"Acessar...\" não foi gravado: " + lost}},
         {"refused by the server", nullptr, QString(300, 'x'), 0,

@@ -2,16 +2,19 @@
 
 #include "core/kit/attempt.h"
 
+#include <QSqlQuery>
 #include <QSysInfo>
 #include <arpa/inet.h>
 #include <ifaddrs.h>
 #include <net/if.h>
 #include <netinet/in.h>
 #include <pwd.h>
+#include <stdexcept>
 #include <unistd.h>
 
 #include "core/base/clock.h"
 #include "core/base/prompts.h"
+#include "core/data/checkedwrite.h"
 #include "core/data/dberror.h"
 #include "core/data/dbmessages.h"
 #include "core/shell/http.h"
@@ -52,38 +55,30 @@ const char *kInsert = "insert into acesso_zub (login_zub,nome_zub,maq_user,maq_n
 const char *kReadBack = "select count(*) from acesso_zub where id_acesso=:id and login_zub<=>:login_zub and "
                         "evento<=>:evento and extr<=>:extr and data<=>:data and maq_name<=>:maq_name";
 
-// Stores one row like any other write: a unit whose connection was lost before
-// its commit is repeated whole (runUnit); when the answer to the commit was
-// lost the row is looked for, and written once more only when it is surely
-// not there. Throws DbError when the row is not stored, or may not be.
+// Stores one row like any other write (runCheckedUnit): a unit whose
+// connection was lost before its commit is repeated whole; when the answer to
+// the commit was lost the row is looked for, and written once more only when
+// it is surely not there. Throws DbError when the row is not stored, or when
+// that cannot be known.
 void writeRow(const QVariantMap &row)
 {
-    for (int attempt = 0;; ++attempt) {
-        QVariant id;
-        try {
-            runUnit(dm->my_conexao_med, [&] {
-                dm->sqlq_zub->run(kInsert, row);
-                id = dm->sqlq_zub->lastInsertId();
-            });
-            return;
-        } catch (const DbError &e) {
-            if (e.kind() != DbError::Kind::Uncertain || attempt > 0 || id.isNull())
-                throw;
+    QVariant id;
+    runCheckedUnit(
+        dm->my_conexao_med,
+        [&] {
+            id = QVariant();
+            dm->sqlq_zub->run(kInsert, row);
+            id = dm->sqlq_zub->lastInsertId();
+        },
+        [&] {
+            if (id.isNull())
+                throw std::runtime_error("the insert gave no key to look the row up by");
             QVariantMap look = row;
             look.insert("id", id);
-            int found = -1;
-            try {
-                QSqlQuery q = dm->sqlq_zub->read(kReadBack, look);
-                found = q.next() ? q.value(0).toInt() : -1;
-            } catch (const DbError &) {
-                throw e; // still unknown
-            }
-            if (found > 0)
-                return;
-            if (found < 0)
-                throw;
-        }
-    }
+            QSqlQuery q = dm->sqlq_zub->read(kReadBack, look);
+            return q.next() && q.value(0).toInt() > 0;
+        },
+        QString());
 }
 
 } // namespace
