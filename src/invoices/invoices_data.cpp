@@ -65,11 +65,12 @@ InvoicesData::InvoicesData(Tdm *owner) : DataGroup(owner)
     cds_contador = list("cds_contador", QString(), "qt_notas:l");
     ds_contador = source(cds_contador);
     cds_som_nota = list("cds_som_nota", QString(),
-                        "bruto:f ir_ret_total:f pis_ret_total:f confis_ret_total:f csl_ret_total:f IMP5952_total:f");
+                        "bruto:f:money ir_ret_total:f:money pis_ret_total:f:money confis_ret_total:f:money "
+                        "csl_ret_total:f:money IMP5952_total:f:money");
     ds_som_nota = source(cds_som_nota);
-    cds_zub_zelpa = list("cds_zub_zelpa", QString(), "bruto_zub_zelpa:f pis_provisao:f cofins_provisao:f");
+    cds_zub_zelpa = list("cds_zub_zelpa", QString(), "bruto_zub_zelpa:f:money pis_provisao:f:money cofins_provisao:f:money");
     ds_zub_zelpa = source(cds_zub_zelpa);
-    cds_pis_cof = list("cds_pis_cof", QString(), "pis_credito:f cofins_credito:f");
+    cds_pis_cof = list("cds_pis_cof", QString(), "pis_credito:f:money cofins_credito:f:money");
     // ---- settlement, inspection, quarterly tax ----
     ds_q_prest = source(cds_q_prest);
     ds_q_tomad = source(cds_q_tomad);

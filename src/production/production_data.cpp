@@ -38,10 +38,10 @@ const char *kListaAnestFields = "numero:i:key nome:s70 desco:f cnpj_assoc:s15 id
 const char *kMedPlFields = "numero:i:key nome:s70 cnpj_assoc:s15 id_prest:i r_social:s60 empresa_do_grupo:s1 "
                            "simples:s1";
 const char *kZubPlantFields =
-    "numero:i:key nome:s80 data:d zub_dif:i dt_solic_nota:d procedimento:s1140 valor:f qzub:i vzub:f v_prof:f "
-    "tx_zelpa:f tx_total_ate_medico:f complzub:f reten:f v_menos_reten:f compl_menos_reten:f tx_anest:f "
-    "v_anest:f v_ret_p_zelpa:f v_tot_zub:f loc_zub:s40 obs_zub:s100 v_unit_com_compl:f socio_zub:s1 "
-    "cnpj_zub:s15 r_social_zub:s80";
+    "numero:i:key nome:s80 data:d zub_dif:i dt_solic_nota:d procedimento:s1140 valor:f:money qzub:i vzub:f:money "
+    "v_prof:f:money tx_zelpa:f tx_total_ate_medico:f complzub:f:money reten:f v_menos_reten:f:money "
+    "compl_menos_reten:f:money tx_anest:f v_anest:f:money v_ret_p_zelpa:f:money v_tot_zub:f:money loc_zub:s40 "
+    "obs_zub:s100 v_unit_com_compl:f:money socio_zub:s1 cnpj_zub:s15 r_social_zub:s80";
 
 // The production query's sums and rows.
 const char *kS2Fields = "tomc:f:money v_s_ret:f:money v_men_ret:f:money compl:f:money compl_men_ret:f:money "

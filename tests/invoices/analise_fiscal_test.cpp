@@ -116,16 +116,16 @@ TEST_F(AnaliseFiscalTest, ZelpaPositionToTheGrandTotal)
         // Received 3500 (5952: 46.50 + 93 + 23.25; 1708: 15 + 30 + 7.50), issued 15000,
         // provisions 247.50 and 1140, credits on R1's 1000: 16.50 and 76.
         {"todas", "rg_tipo_analise_todas", false, false, {"R1", "R2", "R3"},
-         "3", "3500", "15000", "162.75", "52.5", "11,500", "247.5", "1,140", "231", "1,064", "10,205", "R$ 1,810.25", "3500"},
+         "3", "3,500.00", "15,000.00", "162.75", "52.5", "11,500", "247.5", "1,140", "231", "1,064", "10,205", "R$ 1,810.25", "3500"},
         // The same sums with one row per issuer.
         {"agrupada", "rg_tipo_analise_todas", true, false, {"CONTABIL CREDITO LTDA", "FERREIRA LIMA CIRURGIA LTDA"},
-         "3", "3500", "15000", "162.75", "52.5", "11,500", "247.5", "1,140", "231", "1,064", "10,205", "R$ 1,810.25", "3500"},
+         "3", "3,500.00", "15,000.00", "162.75", "52.5", "11,500", "247.5", "1,140", "231", "1,064", "10,205", "R$ 1,810.25", "3500"},
         // Issued only by hand: Z2 and R3 leave.
         {"emitidas", "rg_tipo_analise_emitidas", false, false, {"R1", "R2"},
-         "2", "3000", "10000", "139.5", "45", "7,000", "165", "760", "148.5", "684", "6,167.5", "R$ 1,217.00", "3000"},
+         "2", "3,000.00", "10,000.00", "139.5", "45", "7,000", "165", "760", "148.5", "684", "6,167.5", "R$ 1,217.00", "3000"},
         // Only issuers of the group: nothing received, the firm (of the group) issued 15000.
         {"grupo", "rg_tipo_analise_todas", false, true, {},
-         "0", "0", "15000", "", "", "15,000", "247.5", "1,140", "247.5", "1,140", "13,612.5", "R$ 1,687.50", ""},
+         "0", "0.00", "15,000.00", "", "", "15,000", "247.5", "1,140", "247.5", "1,140", "13,612.5", "R$ 1,687.50", ""},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -221,12 +221,12 @@ TEST_F(AnaliseFiscalTest, ListsOfThePeriod)
     EXPECT_EQ(texto("Label195"), "Emitidas pela Zelpa");
     EXPECT_EQ(shared().nomenotas, "Zelpa emitidas");
     EXPECT_EQ(texto("dbt_ana_quant_notas"), "2");
-    EXPECT_EQ(texto("dbt_total_zub_zelpa"), "15000");
+    EXPECT_EQ(texto("dbt_total_zub_zelpa"), "15,000.00");
     EXPECT_EQ(w<QLineEdit>("ed_total_bruto")->text(), "15000");
 
     clica("bt_notas_emit_qk");
     EXPECT_EQ(numeros(), QStringList{"Q1"});
-    EXPECT_EQ(texto("dbt_total_zub_zelpa"), "8000");
+    EXPECT_EQ(texto("dbt_total_zub_zelpa"), "8,000.00");
 
     // "Do Sistema" over every company; the gross sum is left as it was.
     ui::click(w<QRadioButton>("rg_tipo_analise_sistema"));
@@ -302,7 +302,7 @@ TEST_F(AnaliseFiscalTest, FiguresThatFailLeaveNoneOfTheLastList)
 {
     clica("bt_not_pela_zelpa");
     EXPECT_EQ(texto("dbt_ana_quant_notas"), "2");
-    EXPECT_EQ(texto("dbt_total_zub_zelpa"), "15000");
+    EXPECT_EQ(texto("dbt_total_zub_zelpa"), "15,000.00");
     DbConnection::setFaultHookForTests([](const QString &sql, const QVariantList &, bool answered) {
         if (!answered && sql.contains("count(*) as qt_notas"))
             throw DbError("Lost connection to server during query", 2013, DbError::Kind::ConnectionLost);

@@ -101,7 +101,8 @@ TEST_F(OncallFormTest, TheNetPathIsCalculatedSavedAndListed)
     EXPECT_DOUBLE_EQ(want["tx_total_ate_medico"].toDouble(), 25);
     // The month's entries of the professional at the place for the payer.
     ASSERT_EQ(gridRows("dbg_lanc_plant"), 1);
-    EXPECT_EQ(cell("dbg_lanc_plant", 0, "vzub"), "1000");
+    EXPECT_EQ(cell("dbg_lanc_plant", 0, "vzub"), "1,000.00");
+    EXPECT_EQ(cell("dbg_lanc_plant", 0, "v_prof"), "900.00");
     EXPECT_EQ(cell("dbg_lanc_plant", 0, "data"), "15/03/2017");
     EXPECT_EQ(QApplication::focusWidget(), child<QComboBox>("DBCB_PLANTONISTA"));
 }

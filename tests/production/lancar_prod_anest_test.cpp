@@ -131,6 +131,23 @@ TEST_F(AnestFormTest, AnEntryIsCalculatedSavedAndListed)
     EXPECT_EQ(QApplication::focusWidget(), child<QComboBox>("dbc_lista_anest"));
 }
 
+// Up to 31/05/2016 the server gives the professional's value as a bare
+// number, from then on as its FORMAT() text: the list shows both as money.
+TEST_F(AnestFormTest, TheProfessionalsValueShowsAsMoneyInEveryEra)
+{
+    add({"ANA PAULA RIBEIRO SANTOS", 2, "PVN - Pronto Atendimento Norte", 1, 300, 2700.000293, 13, 27.5},
+        QDate(2016, 5, 10));
+    add({"ANA PAULA RIBEIRO SANTOS", 2, "PVN - Pronto Atendimento Norte", 1, 300, 999.99853458, 13, 27.5},
+        QDate(2016, 5, 11));
+    chooseAll();
+    typeDate("dtp_prod_anest", QDate(2016, 5, 12));
+    click("bt_busca_zub_anest");
+    ASSERT_EQ(gridRows("dbg_zub_anest"), 2);
+    QStringList shown{cell("dbg_zub_anest", 0, "valor_do_prof_bruto"), cell("dbg_zub_anest", 1, "valor_do_prof_bruto")};
+    shown.sort();
+    EXPECT_EQ(shown, (QStringList{"1,000.00", "2,700.00"}));
+}
+
 // The figures never stay from other inputs: a changed daily value, another
 // professional or another date computes them again, and what is saved is
 // what is shown, also a value the user typed over.

@@ -403,6 +403,15 @@ QString ClientDataSet::fieldDisplay(const FieldDef &f, const QVariant &v) const
     if (!f.displayFormat.isEmpty() && !v.isNull() &&
         (f.type == FieldType::Float || f.type == FieldType::Integer || f.type == FieldType::LargeInt))
         return formatMask(v.toDouble(), f.displayFormat);
+    if (f.money && f.type == FieldType::String && !v.isNull()) {
+        // A money column that one statement gives as the server's FORMAT()
+        // text ("2,700.00") and another as a bare number ("2700.000293"): the
+        // number is shown as money too.
+        bool number = false;
+        const double d = v.toString().trimmed().toDouble(&number);
+        if (number)
+            return formatMask(d, kMoneyMask);
+    }
     return fieldText(f, v);
 }
 

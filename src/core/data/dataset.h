@@ -44,7 +44,8 @@ struct FieldDef {
     QString label;           // column title (defaults to the name)
     QString displayFormat;   // one of the program's display masks
     // An amount of money: shown right-aligned, a number through kMoneyMask (a
-    // FORMAT() text of the server as it comes).
+    // FORMAT() text of the server as it comes, a text that is a bare number
+    // through kMoneyMask too).
     bool money = false;
     QString editFormat;
     // Lookup field: the value of resultField in lookupDataSet's row whose
