@@ -50,18 +50,21 @@ private:
 
 } // namespace
 
-QString qtTranslationFile(const QLocale &locale)
+bool loadQtTranslation(QTranslator &translator, const QLocale &locale)
 {
     const QString dir = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
-    QTranslator probe;
     // The program speaks Portuguese: the system's own variant of it where the
     // toolkit has one, Brazilian Portuguese for every other language.
-    if (locale.language() == QLocale::Portuguese &&
-        probe.load(locale, QStringLiteral("qtbase"), QStringLiteral("_"), dir))
-        return probe.filePath();
-    if (probe.load(QLocale(QLocale::Portuguese, QLocale::Brazil), QStringLiteral("qtbase"), QStringLiteral("_"), dir))
-        return probe.filePath();
-    return QString();
+    return (locale.language() == QLocale::Portuguese &&
+            translator.load(locale, QStringLiteral("qtbase"), QStringLiteral("_"), dir)) ||
+           translator.load(QLocale(QLocale::Portuguese, QLocale::Brazil), QStringLiteral("qtbase"),
+                           QStringLiteral("_"), dir);
+}
+
+QString qtTranslationFile(const QLocale &locale)
+{
+    QTranslator probe;
+    return loadQtTranslation(probe, locale) ? probe.filePath() : QString();
 }
 
 Application::Application(int &argc, char **argv) : QApplication(argc, argv)
@@ -70,7 +73,7 @@ Application::Application(int &argc, char **argv) : QApplication(argc, argv)
     // The dialogs the toolkit draws itself speak the office's language; a
     // machine without the translations shows them in English and works the same.
     auto *translator = new QTranslator(this);
-    if (const QString file = qtTranslationFile(QLocale::system()); !file.isEmpty() && translator->load(file))
+    if (loadQtTranslation(*translator, QLocale::system()))
         installTranslator(translator);
     else
         delete translator;

@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QLocale>
 
+class QTranslator;
+
 namespace zub {
 
 // The file of the toolkit's own texts (file, print and question dialogs) for a
@@ -13,6 +15,9 @@ namespace zub {
 // one without its own) Brazilian Portuguese. Empty when not even that is
 // installed.
 QString qtTranslationFile(const QLocale &locale);
+// Loads that file into translator; false when not even Brazilian Portuguese is
+// installed.
+bool loadQtTranslation(QTranslator &translator, const QLocale &locale);
 
 class Application : public QApplication {
 public:
