@@ -11,7 +11,8 @@
 --     green rows beside the red and purple ones; the current month's are not
 --     settled yet;
 --   * no date lies after the day the demo is loaded: a day of the month still
---     to come is today.
+--     to come is today; the works date, which the register refuses to be
+--     today, is the day before at the latest.
 -- Withholdings follow the register's rules ("Com Retenções": IR 1.5 %,
 -- PIS 0.65 %, COFINS 3 %, CSLL 1 %, each rounded to the cent, from 215.00 of
 -- gross), and the net is the gross less the four. Invoice numbers have six
@@ -43,7 +44,7 @@ SELECT
   UPPER(LEFT(MD5(CONCAT(v.emissor, '-', v.seq, '-', v.n)), 8)),
   v.descricao,
   LEAST(v.compet + INTERVAL (v.dia + 2) DAY, CURDATE()), LEAST(v.compet + INTERVAL v.dia DAY, CURDATE()),
-  LEAST(v.compet + INTERVAL 14 DAY, CURDATE()),
+  LEAST(v.compet + INTERVAL 14 DAY, CURDATE() - INTERVAL 1 DAY),
   IF(v.n = 0, NULL, LEAST(v.compet + INTERVAL (v.dia + 25) DAY, CURDATE())), v.banco,
   v.bruto,
   IF(v.bruto >= 215, ROUND(v.bruto * 1.5 / 100, 2), 0),

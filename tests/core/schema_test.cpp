@@ -203,6 +203,9 @@ TEST_F(SchemaTest, DemoDataHasNoDateAfterTodayAndPlausibleMobileNumbers)
                       .toInt(),
                   0)
             << d.table << "." << d.column;
+    // The register stores no invoice whose works date is today: every demo
+    // invoice can be edited and stored again on the day it was loaded.
+    EXPECT_EQ(dbs->scalar(dbs->clientDb(), "select count(*) from contnotas where dt_trabalhos >= curdate()").toInt(), 0);
     EXPECT_GT(dbs->scalar(dbs->clientDb(), "select count(*) from prestador where administrador <> ''").toInt(), 0);
     EXPECT_EQ(dbs->scalar(dbs->clientDb(), "select count(*) from prestador where administrador <> '' and "
                                            "(cel_adm_1 not between 11900000000 and 99999999999 or "
