@@ -407,6 +407,9 @@ class Generator:
                 else:
                     desc_equip = last_discount
                 place = payer_places[pid][days[i] % len(payer_places[pid])]
+                # One row in forty carries an anesthetist's daily rates (1 to 5
+                # days), so the daily-rate lists of a payer's places have rows.
+                daily_rates = 1 + numero % 5 if numero % 40 == 0 else None
                 deposit = solic = invoice = None
                 if settled:
                     deposit = next_month + dt.timedelta(days=9 + (id_prest % 12))
@@ -422,7 +425,7 @@ class Generator:
                     "0.00" if not_billed else fmt(gross_unit), q, "0" if not_billed else fmt(G), 0, 0,
                     "0.00" if not_billed else fmt(first[3]), fmt(F), None, fmt(t),
                     "0.00" if not_billed else fmt(fee), fmt(a_pct), fmt(prof_part), fmt(anest_part), 0, 0,
-                    "0.00" if not_billed else fmt(F), fmt(iss), 0, desc_equip, None, None, None, fmt(tx_ate),
+                    "0.00" if not_billed else fmt(F), fmt(iss), 0, desc_equip, daily_rates, None, None, fmt(tx_ate),
                     place[1], None, "obs", group, cnpj, r_social, id_prest, simples, pid, pc["r_social"],
                     None, None, solic, 0 if r.random() < 0.98 else 1, deposit, invoice,
                     users[numero % len(users)], entered,
