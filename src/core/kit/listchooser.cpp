@@ -18,8 +18,30 @@ namespace {
 constexpr int kListMargin = 24;
 } // namespace
 
+namespace {
+
+bool isNumber(const QVariant &v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
 bool sameKey(const QVariant &a, const QVariant &b)
 {
+    // Two numbers compare as numbers without a detour through their texts: a
+    // list of a thousand keys is searched at every sync.
+    if (isNumber(a) && isNumber(b))
+        return a.toDouble() == b.toDouble();
     bool okA = false, okB = false;
     const double x = a.toString().trimmed().toDouble(&okA);
     const double y = b.toString().trimmed().toDouble(&okB);
@@ -72,10 +94,12 @@ int ListChooser::rowOfChoice() const
     // The row with the same key and text; else one with the same key (a name
     // changed meanwhile).
     int byKey = -1;
+    const int key = m_list->fieldIndex(m_keyField);
+    const int text = m_list->fieldIndex(m_listField);
     for (int r = 0; r < m_list->recordCount(); ++r) {
-        if (!sameKey(m_list->valueAt(r, m_keyField), m_key))
+        if (!sameKey(m_list->valueAt(r, key), m_key))
             continue;
-        if (m_list->textAt(r, m_listField) == m_text)
+        if (m_list->textAt(r, text) == m_text)
             return r;
         if (byKey < 0)
             byKey = r;
