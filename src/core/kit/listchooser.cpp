@@ -16,9 +16,6 @@ namespace {
 // Room beside an entry's text in the drop-down list: the item's own margins
 // and the list's frame.
 constexpr int kListMargin = 24;
-} // namespace
-
-namespace {
 
 bool isNumber(const QVariant &v)
 {
