@@ -309,7 +309,14 @@ void ClientDataSet::sortView()
         const double nullKey = -std::numeric_limits<double>::infinity();
         std::vector<Entry> e;
         e.reserve(m_view.size());
-        for (size_t i = 0; i < m_view.size(); ++i) {
+        const size_t n = m_view.size();
+        for (size_t i = 0; i < n; ++i) {
+            // The rows live apart on the heap: the row and its values a few
+            // steps ahead are asked for while this one is read, as the filter does.
+            if (i + 24 < n)
+                __builtin_prefetch(m_view[i + 24]);
+            if (i + 8 < n)
+                __builtin_prefetch(m_view[i + 8]->cur.constData() + fi);
             Row *r = m_view[i];
             const QVariant &v = r->cur.at(fi);
             const bool null = v.isNull();
