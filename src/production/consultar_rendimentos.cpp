@@ -32,8 +32,9 @@ QList<QVariant> column(const ClientDataSet *ds, const QString &field)
     if (!ds->isActive())
         return out;
     out.reserve(ds->recordCount());
+    const int f = ds->fieldIndex(field);
     for (int r = 0; r < ds->recordCount(); ++r)
-        out << ds->valueAt(r, field);
+        out << ds->valueAt(r, f);
     return out;
 }
 

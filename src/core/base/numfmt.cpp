@@ -197,8 +197,12 @@ QString generalFormat(double v)
 
 double parseNumber(const QString &text, bool *ok)
 {
-    QLocale c = QLocale::c();
-    c.setNumberOptions(QLocale::RejectGroupSeparator);
+    // Made once per thread: a list adds hundreds of texts a click.
+    thread_local const QLocale c = [] {
+        QLocale l = QLocale::c();
+        l.setNumberOptions(QLocale::RejectGroupSeparator);
+        return l;
+    }();
     bool good = false;
     double v = c.toDouble(text.trimmed(), &good);
     if (!good)
