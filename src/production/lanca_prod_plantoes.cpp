@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QSignalBlocker>
+#include <utility>
 
 #include "core/base/clock.h"
 #include "core/base/prompts.h"
@@ -77,8 +78,8 @@ TLancaProdPlantoes::TLancaProdPlantoes(QWidget *parent)
     connect(ui.ed_val_bruto_plantao, &QLineEdit::textChanged, this, gross);
     connect(ui.ed_val_bruto_quant, &QLineEdit::textChanged, this, gross);
     // The estimated taxes typed by the user stay until a rate cell sets them;
-    // the whole percentage is typed where no cell names it.
-    for (QLineEdit *e : {ui.ed_imp, ui.ed_tx_ate_prof}) {
+    // the fee and the whole percentage are typed where no cell names them.
+    for (QLineEdit *e : rateEdits()) {
         connect(e, &QLineEdit::textEdited, this, [this, e, net] {
             checkRate(e, false);
             net();
@@ -233,8 +234,8 @@ of::RateTexts TLancaProdPlantoes::rateTexts() const
 void TLancaProdPlantoes::applyRates()
 {
     // Applied once the choices it depends on are made. The selection the rates
-    // are shown for is remembered: a whole percentage typed for one is never
-    // carried to another.
+    // are shown for is remembered: a fee or a whole percentage typed for one is
+    // never carried to another.
     const of::Professional p = professional();
     const of::Payer pay = payer();
     const QDate d = ui.dtp_plantonista->date();
@@ -249,10 +250,13 @@ void TLancaProdPlantoes::applyRates()
     showFigure(ui.ed_tx, a.texts.tx);
     showFigure(ui.ed_imp, a.texts.imp);
     showFigure(ui.ed_tx_ate_prof, a.texts.ate);
-    ui.ed_tx_ate_prof->setReadOnly(!a.ateTyped);
-    ui.ed_tx_ate_prof->setFocusPolicy(a.ateTyped ? Qt::StrongFocus : Qt::NoFocus);
-    checkRate(ui.ed_imp, false);
-    checkRate(ui.ed_tx_ate_prof, false);
+    // An edit the cell sets is shown only; one it leaves is the user's.
+    for (const auto &[e, typed] : {std::pair{ui.ed_tx, a.txTyped}, std::pair{ui.ed_tx_ate_prof, a.ateTyped}}) {
+        e->setReadOnly(!typed);
+        e->setFocusPolicy(typed ? Qt::StrongFocus : Qt::NoFocus);
+    }
+    for (QLineEdit *e : rateEdits())
+        checkRate(e, false);
 }
 
 void TLancaProdPlantoes::ed_pl_liqChange()
@@ -304,12 +308,12 @@ bool TLancaProdPlantoes::checkWhole(QLineEdit *edit, bool announce)
 bool TLancaProdPlantoes::checkRate(QLineEdit *edit, bool announce)
 {
     // Empty until a rate cell or the user sets it: the save names it then. The
-    // estimate is any number; the whole percentage is one from 0 to under 100.
+    // estimate is any number; the fee and the whole percentage are from 0 to
+    // under 100.
     const QString caption = controlCaption(edit, edit->objectName());
     TypedInput in;
     if (!edit->text().trimmed().isEmpty())
-        in = edit == ui.ed_tx_ate_prof ? of::rateInput(edit->text(), caption)
-                                       : fees::numberInput(edit->text(), caption);
+        in = edit == ui.ed_imp ? fees::numberInput(edit->text(), caption) : of::rateInput(edit->text(), caption);
     return markTypedInput(edit, in, announce);
 }
 
@@ -330,22 +334,24 @@ void TLancaProdPlantoes::checkTypedInputs()
         checkNumber(e, false);
     for (QLineEdit *e : {ui.ed_pl_quant, ui.ed_val_bruto_quant})
         checkWhole(e, false);
-    for (QLineEdit *e : {ui.ed_imp, ui.ed_tx_ate_prof})
+    for (QLineEdit *e : rateEdits())
         checkRate(e, false);
     for (QLineEdit *e : {ui.obs_plantao, ui.ed_obs_plantao_bruto})
         checkObservation(e, false);
 }
 
+QList<QLineEdit *> TLancaProdPlantoes::rateEdits() const { return {ui.ed_tx, ui.ed_imp, ui.ed_tx_ate_prof}; }
+
 QList<QWidget *> TLancaProdPlantoes::netInputs() const
 {
-    return {ui.dtp_plantonista, ui.dtp_solic_nota, ui.ed_pl_v_liq,    ui.ed_pl_quant,
-            ui.ed_pl_liq,       ui.ed_imp,         ui.ed_tx_ate_prof, ui.obs_plantao};
+    return {ui.dtp_plantonista, ui.dtp_solic_nota, ui.ed_pl_v_liq, ui.ed_pl_quant,    ui.ed_pl_liq,
+            ui.ed_tx,           ui.ed_imp,         ui.ed_tx_ate_prof, ui.obs_plantao};
 }
 
 QList<QWidget *> TLancaProdPlantoes::grossInputs() const
 {
-    return {ui.dtp_plantonista, ui.dtp_solic_nota,  ui.ed_val_bruto_plantao, ui.ed_val_bruto_quant,
-            ui.ed_imp,          ui.ed_tx_ate_prof, ui.ed_obs_plantao_bruto};
+    return {ui.dtp_plantonista, ui.dtp_solic_nota, ui.ed_val_bruto_plantao, ui.ed_val_bruto_quant,
+            ui.ed_tx,           ui.ed_imp,         ui.ed_tx_ate_prof,       ui.ed_obs_plantao_bruto};
 }
 
 // ---------------------------------------------------------------- saves

@@ -73,6 +73,8 @@ private:
     bool checkObservation(QLineEdit *edit, bool announce);
     void watchNumber(QLineEdit *edit);
     void watchWhole(QLineEdit *edit);
+    // ed_tx, ed_imp and ed_tx_ate_prof.
+    QList<QLineEdit *> rateEdits() const;
     QList<QWidget *> netInputs() const;
     QList<QWidget *> grossInputs() const;
     void checkTypedInputs();
@@ -86,7 +88,7 @@ private:
     QString m_dtExecPlantao;
     QString m_mesTrabPlantao;
     // The professional, Gestão, payer and work date the rate edits were last
-    // applied for.
+    // applied for: a rate typed for one is never carried to another.
     QString m_rateSelection;
     bool m_computing = false;
 };

@@ -95,22 +95,19 @@ QString tooMuchForShifts(const QString &caption, const QString &text, int shifts
 }
 
 // Reads the three rate edits; the problem names the first one that is empty or
-// not a number. The fee is only ever set by the table; the other two may be
-// typed.
+// not a number. Each may have been typed where the table does not name it; the
+// fee and the whole percentage are percentages of the gross, the estimate any
+// number.
 QString readRates(const RateTexts &texts, Rates *out)
 {
-    if (texts.tx.trimmed().isEmpty())
-        return QStringLiteral("Falta %1: nenhuma regra de taxas a preencheu para esta data, gestão e pagador; "
-                              "escolha outra combinação.")
-            .arg(kTxCaption);
-    if (!typedNumber(texts.tx, &out->tx))
-        return invalidValueMessage(kTxCaption, texts.tx);
     const struct {
         const QString &text;
         const QString &caption;
         double *value;
         bool percentage;
-    } typed[] = {{texts.imp, kImpCaption, &out->imp, false}, {texts.ate, kAteCaption, &out->ate, true}};
+    } typed[] = {{texts.tx, kTxCaption, &out->tx, true},
+                 {texts.imp, kImpCaption, &out->imp, false},
+                 {texts.ate, kAteCaption, &out->ate, true}};
     for (const auto &e : typed) {
         if (e.text.trimmed().isEmpty())
             return QStringLiteral("Falta %1: nenhuma regra de taxas a preencheu para esta data, gestão e "
@@ -150,6 +147,22 @@ QString readShifts(const QString &quantity, const QString &quantityCaption, cons
     return QString();
 }
 
+// No shift, or an amount that rounds to no cent: refused as the form refuses
+// them, naming the field.
+const QString kNoShiftValues = QStringLiteral("Valores inválidos para quantidade/valor de plantão");
+
+QString zeroQuantityMessage(const QString &caption)
+{
+    return QStringLiteral("%1: %2 é 0.").arg(kNoShiftValues, caption);
+}
+
+QString zeroAmountMessage(const QString &caption)
+{
+    return QStringLiteral("%1: %2 fica em 0,00.").arg(kNoShiftValues, caption);
+}
+
+bool roundsToZero(double amount) { return TBRound(amount, 2) == 0; }
+
 // The guards both saves share, in the form's order; the shift's quantity and
 // value are read with the captions of the calculator the save belongs to.
 QString entryProblem(const SaveInput &in, const QString &perShiftCaption, const QString &quantityCaption)
@@ -163,8 +176,10 @@ QString entryProblem(const SaveInput &in, const QString &perShiftCaption, const 
                                          &perShift);
         !typed.isEmpty())
         return typed;
-    if (quantity == 0 || perShift == 0)
-        return QStringLiteral("Valores inválidos para quantidade/valor de plantão");
+    if (quantity == 0)
+        return zeroQuantityMessage(quantityCaption);
+    if (roundsToZero(perShift))
+        return zeroAmountMessage(perShiftCaption);
     if (!in.dateConfirmed)
         return QStringLiteral("Clique em uma data para confirmar a data do trabalho realizado");
     if (!typedWhole(in.dif, nullptr))
@@ -247,20 +262,22 @@ std::optional<RateCell> rateCell(const QDate &workDate, const QString &gestao, c
 AppliedRates applyRates(const RateTexts &current, const QDate &workDate, const QString &gestao,
                         const QVariant &payerId, bool sameSelection)
 {
-    const std::optional<RateCell> cell = rateCell(workDate, gestao, payerId);
+    const RateCell cell = rateCell(workDate, gestao, payerId).value_or(RateCell{});
     AppliedRates a;
     a.texts = current;
-    if (cell && cell->tx)
-        a.texts.tx = *cell->tx;
-    if (cell && cell->imp)
-        a.texts.imp = *cell->imp;
-    if (cell && cell->ate) {
-        a.texts.ate = *cell->ate;
-    } else {
-        a.ateTyped = true;
-        if (!sameSelection)
-            a.texts.ate.clear();
-    }
+    if (cell.imp)
+        a.texts.imp = *cell.imp;
+    // The fee and the whole percentage: the cell's, else what the user typed
+    // for this very selection.
+    const auto rate = [sameSelection](const std::optional<QString> &named, QString &text, bool &typed) {
+        typed = !named;
+        if (named)
+            text = *named;
+        else if (!sameSelection)
+            text.clear();
+    };
+    rate(cell.tx, a.texts.tx, a.txTyped);
+    rate(cell.ate, a.texts.ate, a.ateTyped);
     return a;
 }
 
@@ -315,7 +332,12 @@ EntryNet entryNet(const QString &quantity, const QString &perShift)
     return e;
 }
 
-NetFigures netFigures(const QString &net, const RateTexts &rates)
+namespace {
+
+// The net calculator; a gross past the largest amount is laid to the field
+// named, the one whose value gave the net.
+NetFigures netFiguresOf(const QString &net, const RateTexts &rates, const QString &causeCaption,
+                        const QString &causeText)
 {
     NetFigures n;
     Rates r;
@@ -329,7 +351,8 @@ NetFigures netFigures(const QString &net, const RateTexts &rates)
         return n;
     const double total = TBRound(liq.value.toDouble() / ((100 - r.ate) / 100), 2);
     if (total > kMaxAmount) {
-        n.problem = outOfRange(kNetCaption, net, QStringLiteral("o bruto passaria de %1").arg(generalFormat(kMaxAmount)));
+        n.problem = outOfRange(causeCaption, causeText,
+                               QStringLiteral("o bruto passaria de %1").arg(generalFormat(kMaxAmount)));
         return n;
     }
     n.total = generalFigure(total);
@@ -338,6 +361,10 @@ NetFigures netFigures(const QString &net, const RateTexts &rates)
     n.depositAndTaxes = generalFigure(TBRound(n.total.value - n.fee.value, 2));
     return n;
 }
+
+} // namespace
+
+NetFigures netFigures(const QString &net, const RateTexts &rates) { return netFiguresOf(net, rates, kNetCaption, net); }
 
 GrossFigures grossFigures(const QString &perShift, const QString &quantity, const RateTexts &rates)
 {
@@ -375,8 +402,17 @@ QString registerProblem(const SaveInput &in)
 QString netSaveProblem(const SaveInput &in)
 {
     QString problem = entryProblem(in, kNetPerShiftCaption, kNetQuantityCaption);
-    if (problem.isEmpty())
-        problem = netFigures(in.net, appliedTexts(in)).problem;
+    if (problem.isEmpty()) {
+        // A gross too large from the net the shifts gave is laid to the value
+        // per shift; from a net typed over it, to the net.
+        const bool fromShifts = in.net == entryNet(in.quantity, in.perShift).net.text;
+        problem = netFiguresOf(in.net, appliedTexts(in), fromShifts ? kNetPerShiftCaption : kNetCaption,
+                               fromShifts ? in.perShift : in.net)
+                      .problem;
+    }
+    // The net of the entry may be typed over the one the shifts give.
+    if (problem.isEmpty() && roundsToZero(checked(in.net)))
+        problem = zeroAmountMessage(kNetCaption);
     return problem;
 }
 

@@ -53,16 +53,18 @@ std::optional<RateCell> rateCell(const QDate &workDate, const QString &gestao, c
 
 struct AppliedRates {
     RateTexts texts;
-    // The cell does not name ed_tx_ate_prof: the user types it.
+    // The cell does not name ed_tx (ed_tx_ate_prof): the user types it.
+    bool txTyped = false;
     bool ateTyped = false;
 };
 
 // The rate edits after the table is applied to their current texts: the cell
-// of the date, Gestão and payer sets the edits it names, and the others keep
-// their texts, but for ed_tx_ate_prof: where the cell does not name it, it is
-// the user's to type, and it is emptied unless sameSelection (the texts were
-// shown for the same professional, Gestão, payer and date), so a percentage of
-// another selection never prices this one.
+// of the date, Gestão and payer sets the edits it names. The fee and the whole
+// percentage it does not name are the user's to type: each is emptied unless
+// sameSelection (the texts were shown for the same professional, Gestão, payer
+// and date), so a rate of another selection never prices this one. The
+// estimate ed_imp, which no stored amount depends on, keeps its text unless
+// the cell names it.
 AppliedRates applyRates(const RateTexts &current, const QDate &workDate, const QString &gestao,
                         const QVariant &payerId, bool sameSelection);
 
@@ -80,7 +82,7 @@ TypedInput amountInput(const QString &text, const QString &caption);
 // save's own guard).
 TypedInput quantityInput(const QString &text, const QString &caption);
 // A percentage typed into a rate edit: a number from 0 to less than 100 (the
-// whole percentage leaves nothing of the gross at 100).
+// fee or the whole percentage leaves nothing of the gross at 100).
 TypedInput rateInput(const QString &text, const QString &caption);
 
 // ---------------------------------------------------------------- calculators

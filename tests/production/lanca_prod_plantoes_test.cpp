@@ -170,32 +170,49 @@ TEST_F(OncallFormTest, FiguresFollowThePayerAndTheDateChosenAfterThem)
     EXPECT_DOUBLE_EQ(net["v_prof"].toDouble(), 920.25);
 
     // Payer 771 on 31/12/2018 is row C; on 15/12/2017 (row B) it has no rates:
-    // the fee and the estimate stay, and the whole percentage is emptied for
-    // the user to type; without it neither save stores anything.
+    // the estimate stays, and the fee and the whole percentage are emptied for
+    // the user to type. Until both are typed the calculators show nothing and
+    // neither save stores anything.
     typeDate("dtp_plantonista", QDate(2018, 12, 31));
     EXPECT_EQ(rates(), (QStringList{"0.00", "18.50", "18.50"}));
+    EXPECT_TRUE(edit("ed_tx")->isReadOnly());
     EXPECT_TRUE(edit("ed_tx_ate_prof")->isReadOnly());
     typeDate("dtp_plantonista", QDate(2017, 12, 15));
-    EXPECT_EQ(rates(), (QStringList{"0.00", "18.50", ""}));
+    EXPECT_EQ(rates(), (QStringList{"", "18.50", ""}));
+    EXPECT_FALSE(edit("ed_tx")->isReadOnly());
     EXPECT_FALSE(edit("ed_tx_ate_prof")->isReadOnly());
-    EXPECT_EQ(text("ed_pl_total"), "");
+    const auto figures = [this] {
+        return QStringList{text("ed_pl_total"), text("ed_pl_tx"), text("ed_pl_dep_imp"),
+                           text("ed_val_bruto_valor_zelpa"), text("ed_val_bruto_liquido")};
+    };
+    EXPECT_EQ(figures(), QStringList(5, QString()));
+    const QString missing = "Falta %1: nenhuma regra de taxas a preencheu para esta data, gestão e pagador; "
+                            "informe-a ou escolha outra combinação.";
+    typeIn("ed_tx_ate_prof", "20");
+    EXPECT_EQ(figures(), QStringList(5, QString()));
     prompts->clear();
-    const QString missing = "Falta Tx total até profissional: nenhuma regra de taxas a preencheu para esta data, "
-                            "gestão e pagador; informe-a ou escolha outra combinação.";
     click("grava_plantao");
     click("bt_grava_plantao_bruto");
-    EXPECT_EQ(prompts->messages, (QStringList{missing, missing}));
+    EXPECT_EQ(prompts->messages, QStringList(2, missing.arg("Tx - pagador")));
     EXPECT_EQ(stored(), 1);
-    // Typed, it prices the entry and is stored with it.
+    typeIn("ed_tx", "4");
+    typeIn("ed_tx_ate_prof", "");
+    prompts->clear();
+    click("grava_plantao");
+    EXPECT_EQ(prompts->messages, QStringList{missing.arg("Tx total até profissional")});
+    EXPECT_EQ(stored(), 1);
+    // Typed, they price the entry and are stored with it.
     typeIn("ed_tx_ate_prof", "20");
-    EXPECT_EQ(text("ed_pl_total"), "937.5");
+    EXPECT_EQ(figures(), (QStringList{"937.5", "37.5", "900", "40", "782.4"}));
     prompts->clear();
     click("grava_plantao");
     EXPECT_TRUE(prompts->shown.isEmpty()) << prompts->shown.join('\n').toStdString();
-    const QVariantMap typed = lastRow({"tx_zelpa", "tx_total_ate_medico", "vzub", "v_prof"});
+    const QVariantMap typed = lastRow({"tx_zelpa", "tx_total_ate_medico", "vzub", "v_ret_p_zelpa", "v_prof"});
     EXPECT_DOUBLE_EQ(typed["tx_total_ate_medico"].toDouble(), 20);
     EXPECT_DOUBLE_EQ(typed["vzub"].toDouble(), 937.5);
-    EXPECT_DOUBLE_EQ(typed["tx_zelpa"].toDouble(), 0);
+    EXPECT_DOUBLE_EQ(typed["tx_zelpa"].toDouble(), 4);
+    EXPECT_DOUBLE_EQ(typed["v_ret_p_zelpa"].toDouble(), 37.5);
+    EXPECT_DOUBLE_EQ(typed["v_prof"].toDouble(), 900);
 
     // An estimate typed by the user survives a payer without rates: ANA for
     // the billing firm on 01/03/2017, then payer 771, then the firm again.
@@ -204,7 +221,7 @@ TEST_F(OncallFormTest, FiguresFollowThePayerAndTheDateChosenAfterThem)
     typeIn("ed_imp", "17,5");
     EXPECT_EQ(rates(), (QStringList{"10.0", "17,5", "25.0"}));
     choose("dbl_plantoes_pagador", kNossaSenhora, 2);
-    EXPECT_EQ(rates(), (QStringList{"10.0", "17,5", ""}));
+    EXPECT_EQ(rates(), (QStringList{"", "17,5", ""}));
     choose("dbl_plantoes_pagador", kFirm, 4);
     EXPECT_EQ(rates(), (QStringList{"10.0", "17,5", "25.0"}));
     EXPECT_EQ(text("ed_pl_imp"), "175");
@@ -217,9 +234,9 @@ TEST_F(OncallFormTest, FiguresFollowThePayerAndTheDateChosenAfterThem)
 // The rate table through the form: each of its rows and a combination that
 // sets nothing, reached from two earlier selections, one whose cell named
 // every rate and one whose whole percentage the user typed. The cell sets what
-// it names; the fee it does not name stays as it was, the estimate the user
-// typed stays, and the whole percentage it does not name is emptied for the
-// user: no total is ever priced with an earlier selection's percentage.
+// it names; the estimate the user typed stays, and the fee and the whole
+// percentage it does not name are emptied for the user: no total is ever
+// priced with an earlier selection's rates.
 TEST_F(OncallFormTest, TheRateTableAfterEarlierSelections)
 {
     struct Selection {
@@ -276,22 +293,92 @@ TEST_F(OncallFormTest, TheRateTableAfterEarlierSelections)
                 typeIn("ed_tx_ate_prof", "30");
             ASSERT_EQ(text("ed_pl_total"), ate->text() == "30" ? "1071.43" : "1000");
 
-            QString txBefore;
-            select(c.target, [&] {
-                txBefore = text("ed_tx");
-                typeIn("ed_imp", "16");
-            });
-            EXPECT_EQ(rates(), (QStringList{c.tx ? c.tx : txBefore, c.imp ? c.imp : "16", c.ate ? c.ate : ""}));
+            select(c.target, [&] { typeIn("ed_imp", "16"); });
+            EXPECT_EQ(rates(), (QStringList{c.tx ? c.tx : "", c.imp ? c.imp : "16", c.ate ? c.ate : ""}));
+            EXPECT_EQ(edit("ed_tx")->isReadOnly(), c.tx != nullptr);
             EXPECT_EQ(ate->isReadOnly(), c.ate != nullptr);
             EXPECT_EQ(text("ed_pl_total"), c.total);
             if (c.ate)
                 continue;
-            // The user's percentage prices the entry, with the fee shown.
+            // The user's rates price the entry, with the fee shown.
+            if (!c.tx)
+                typeIn("ed_tx", "7");
             typeIn("ed_tx_ate_prof", "20");
             EXPECT_EQ(text("ed_pl_total"), "937.5");
             EXPECT_EQ(text("ed_pl_tx"), zub::generalFormat(zub::TBRound(937.5 * text("ed_tx").toDouble() / 100, 2)));
         }
     }
+}
+
+// A combination the rate table sets nothing for (a company the firm does not
+// manage, for payer 771), reached on the same form after an entry for payer
+// 197 and after ANA for payer 771, whose rates differ: each time the fee and
+// the whole percentage wait to be typed and both saves refuse without them;
+// typed, the same rates store the same money.
+TEST_F(OncallFormTest, AShiftWithoutRatesStoresTheSameMoneyWhateverWasChosenBefore)
+{
+    const QString missingTx = "Falta Tx - pagador: nenhuma regra de taxas a preencheu para esta data, gestão e "
+                              "pagador; informe-a ou escolha outra combinação.";
+    const QStringList money{"procedimento", "tx_zelpa", "v_ret_p_zelpa", "tx_total_ate_medico", "valor", "vzub",
+                            "v_prof"};
+    const struct {
+        const char *what;
+        QString prof, payer;
+        const char *tx;
+    } earlier[] = {
+        {"after an entry for payer 197", kJuliana, kSantaHelena, "11.758"},
+        {"after ANA for payer 771", kAna, kNossaSenhora, "0.00"},
+    };
+    QList<QList<QVariantList>> stores;
+    for (const auto &e : earlier) {
+        SCOPED_TRACE(e.what);
+        open();
+        dbs->exec(dbs->clientDb(), "truncate table zubernacolo");
+        chooseAll(QDate(2020, 11, 17), e.prof, e.payer);
+        ASSERT_EQ(text("ed_tx"), e.tx);
+        typeIn("ed_pl_v_liq", "1000");
+        if (!edit("ed_tx_ate_prof")->isReadOnly())
+            typeIn("ed_tx_ate_prof", "30");
+        typeIn("ed_val_bruto_plantao", "1000");
+        click("grava_plantao");
+        ASSERT_EQ(stored(), 1);
+
+        if (e.prof == kJuliana)
+            choose("dbl_plantoes_pagador", kNossaSenhora, 2);
+        else
+            choose("DBCB_PLANTONISTA", kJuliana);
+        EXPECT_EQ(text("ed_tx"), "");
+        EXPECT_EQ(text("ed_tx_ate_prof"), "");
+        EXPECT_FALSE(edit("ed_tx")->isReadOnly());
+        EXPECT_FALSE(edit("ed_tx_ate_prof")->isReadOnly());
+        EXPECT_EQ(text("ed_pl_total"), "");
+        EXPECT_EQ(text("ed_val_bruto_valor_zelpa"), "");
+        prompts->clear();
+        click("grava_plantao");
+        click("bt_grava_plantao_bruto");
+        EXPECT_EQ(prompts->messages, QStringList(2, missingTx));
+        EXPECT_EQ(stored(), 1);
+
+        // Clicked and typed into, as the user does.
+        QTest::mouseClick(edit("ed_tx"), Qt::LeftButton);
+        EXPECT_EQ(QApplication::focusWidget(), edit("ed_tx"));
+        typeIn("ed_tx", "12");
+        typeIn("ed_tx_ate_prof", "20");
+        prompts->clear();
+        click("grava_plantao");
+        click("bt_grava_plantao_bruto");
+        EXPECT_TRUE(prompts->shown.isEmpty()) << prompts->shown.join('\n').toStdString();
+        stores << dbs->rows(dbs->clientDb(),
+                            "select " + money.join(',') +
+                                " from zubernacolo where nome = ? and id_prestador_pagador = '771' order by numero",
+                            {kJuliana});
+    }
+    // Net 1000 grossed up by 20 %: 1250, a fee of 150; gross 1000: a fee of 120.
+    const QList<QVariantList> want{{"plantão", 12.0, 150.0, 20.0, 1250.0, 1250.0, 1100.0},
+                                   {"plantão", 12.0, 120.0, 20.0, 1000.0, 1000.0, 880.0}};
+    ASSERT_EQ(stores.size(), 2);
+    EXPECT_EQ(stores[0], want);
+    EXPECT_EQ(stores[1], want);
 }
 
 // A shift of a company the firm does not manage (row F names no whole
@@ -322,13 +409,21 @@ TEST_F(OncallFormTest, AnUnmanagedCompanysShiftOnAFreshForm)
     EXPECT_EQ(row["socio_zub"].toString(), "n");
 }
 
+// Each refusal names the field at fault, and nothing is stored.
 TEST_F(OncallFormTest, GuardsAndRefusedInputStoreNothing)
 {
+    const QString zero = "Valores inválidos para quantidade/valor de plantão: %1.";
+    const QString marked = "Nada foi gravado. Corrija o que está marcado:\n";
+    const QString netPerShift = "Valor liquido estimado do plantão";
+    const QString grossPerShift = "Bruto faturado ( dep+taxa pagador+impostos)";
+    const auto chosen = [this] { chooseAll(QDate(2020, 11, 17), kAna, kSantaHelena); };
+    const char *const gross = "bt_grava_plantao_bruto";
     const struct {
         const char *what;
         std::function<void()> fill;
         QString message;
         bool typed = false; // refused as typed (an error), not a guard (a message)
+        const char *save = "grava_plantao";
     } cases[] = {
         {"no professional",
          [this] {
@@ -343,55 +438,128 @@ TEST_F(OncallFormTest, GuardsAndRefusedInputStoreNothing)
              choose("dbcb_loc_plantao", kPvn, 3);
          },
          "Selecione a empresa pagadora"},
-        {"no net per shift", [this] { chooseAll(QDate(2020, 11, 17), kAna, kSantaHelena); },
-         "Valores inválidos para quantidade/valor de plantão"},
+        {"no net per shift", chosen, zero.arg(netPerShift + " fica em 0,00")},
+        {"no gross per shift", chosen, zero.arg(grossPerShift + " fica em 0,00"), false, gross},
+        {"a net per shift under a cent",
+         [&] {
+             chosen();
+             typeIn("ed_pl_v_liq", "0,004");
+         },
+         zero.arg(netPerShift + " fica em 0,00")},
+        {"a gross per shift under a cent",
+         [&] {
+             chosen();
+             typeIn("ed_val_bruto_plantao", "0.001");
+             typeIn("ed_val_bruto_quant", "3");
+         },
+         zero.arg(grossPerShift + " fica em 0,00"), false, gross},
+        {"no shifts",
+         [&] {
+             chosen();
+             typeIn("ed_pl_v_liq", "750");
+             typeIn("ed_pl_quant", "0");
+         },
+         zero.arg("Quant de plantões é 0")},
+        {"no gross shifts",
+         [&] {
+             chosen();
+             typeIn("ed_val_bruto_plantao", "1000");
+             typeIn("ed_val_bruto_quant", "0");
+         },
+         zero.arg("Quant Plantôes é 0"), false, gross},
+        {"a net of the entry typed as 0",
+         [&] {
+             chosen();
+             typeIn("ed_pl_v_liq", "750");
+             typeIn("ed_pl_liq", "0");
+         },
+         zero.arg("Liquido para depósito fica em 0,00")},
+        {"an emptied net per shift",
+         [&] {
+             chosen();
+             typeIn("ed_pl_v_liq", "750");
+             typeIn("ed_pl_v_liq", "");
+         },
+         marked + "Valor inválido em " + netPerShift + ": ", true},
+        {"an emptied gross per shift",
+         [&] {
+             chosen();
+             typeIn("ed_val_bruto_plantao", "1000");
+             typeIn("ed_val_bruto_plantao", "");
+         },
+         marked + "Valor inválido em " + grossPerShift + ": ", true, gross},
+        {"a net per shift too large for its shifts",
+         [&] {
+             chosen();
+             typeIn("ed_pl_v_liq", "9000000000000");
+             typeIn("ed_pl_quant", "2");
+         },
+         "Valor inválido em " + netPerShift + ": 9000000000000 (2 plantões passam de 9999999999999.99)"},
+        {"a net per shift whose gross is too large",
+         [&] {
+             chosen();
+             typeIn("ed_pl_v_liq", "9000000000000");
+         },
+         "Valor inválido em " + netPerShift + ": 9000000000000 (o bruto passaria de 9999999999999.99)"},
+        {"a gross per shift too large for its shifts",
+         [&] {
+             chosen();
+             typeIn("ed_val_bruto_plantao", "9000000000000");
+             typeIn("ed_val_bruto_quant", "2");
+         },
+         "Valor inválido em " + grossPerShift + ": 9000000000000 (2 plantões passam de 9999999999999.99)", false,
+         gross},
         {"a fraction of a shift",
-         [this] {
-             chooseAll(QDate(2020, 11, 17), kAna, kSantaHelena);
+         [&] {
+             chosen();
              typeIn("ed_pl_v_liq", "750");
              typeIn("ed_pl_quant", "1.5");
          },
-         "Nada foi gravado. Corrija o que está marcado:\nValor inválido em Quant de plantões: 1.5", true},
+         marked + "Valor inválido em Quant de plantões: 1.5", true},
         {"letters in the net",
-         [this] {
-             chooseAll(QDate(2020, 11, 17), kAna, kSantaHelena);
+         [&] {
+             chosen();
              typeIn("ed_pl_v_liq", "750");
              typeIn("ed_pl_liq", "7S0");
          },
-         "Nada foi gravado. Corrija o que está marcado:\nValor inválido em Liquido para depósito: 7S0", true},
-        {"Gestão 'n' for payer 771 on a fresh form: no rule ever set the fee",
+         marked + "Valor inválido em Liquido para depósito: 7S0", true},
+        {"Gestão 'n' for payer 771 on a fresh form: the fee is the user's to type",
          [this] {
              chooseAll(QDate(2020, 11, 17), kJuliana, kNossaSenhora);
              typeIn("ed_pl_v_liq", "750");
              typeIn("ed_tx_ate_prof", "20");
          },
-         "Falta Tx - pagador: nenhuma regra de taxas a preencheu para esta data, gestão e pagador; escolha outra "
-         "combinação."},
-        {"a negative net",
+         "Falta Tx - pagador: nenhuma regra de taxas a preencheu para esta data, gestão e pagador; informe-a ou "
+         "escolha outra combinação."},
+        {"a fee typed out of range",
          [this] {
-             chooseAll(QDate(2020, 11, 17), kAna, kSantaHelena);
+             chooseAll(QDate(2020, 11, 17), kJuliana, kNossaSenhora);
+             typeIn("ed_val_bruto_plantao", "1000");
+             typeIn("ed_tx", "100");
+             typeIn("ed_tx_ate_prof", "20");
+         },
+         marked + "Valor inválido em Tx - pagador: 100 (de 0 a menos de 100)", true, gross},
+        {"a negative net",
+         [&] {
+             chosen();
              typeIn("ed_pl_v_liq", "750");
              typeIn("ed_pl_liq", "-5");
          },
-         "Nada foi gravado. Corrija o que está marcado:\nValor inválido em Liquido para depósito: -5 (o valor não "
-         "pode ser negativo)",
-         true},
+         marked + "Valor inválido em Liquido para depósito: -5 (o valor não pode ser negativo)", true},
         {"a negative quantity",
-         [this] {
-             chooseAll(QDate(2020, 11, 17), kAna, kSantaHelena);
+         [&] {
+             chosen();
              typeIn("ed_pl_v_liq", "750");
              typeIn("ed_pl_quant", "-5");
          },
-         "Nada foi gravado. Corrija o que está marcado:\nValor inválido em Quant de plantões: -5 (de 1 a 999 "
-         "plantões)",
-         true},
+         marked + "Valor inválido em Quant de plantões: -5 (de 1 a 999 plantões)", true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         open();
         c.fill();
         prompts->clear();
-        click("grava_plantao");
+        click(c.save);
         if (c.typed)
             EXPECT_EQ(prompts->errors, QStringList{c.message});
         else
@@ -482,6 +650,17 @@ TEST_F(OncallFormTest, PastedTextsAreStoredExactlyOrRefusedAndKept)
     const auto clear = [] { dbs->exec(dbs->clientDb(), "truncate table zubernacolo"); };
     for (const Field &f : fields)
         pasteTable(edit(f.control), edit(f.control), f.save, f.valid, f.column, f.refusal, clear);
+
+    // Where the table names neither the fee nor the whole percentage, the
+    // user's are pasted too.
+    choose("DBCB_PLANTONISTA", kJuliana);
+    choose("dbl_plantoes_pagador", kNossaSenhora, 2);
+    typeIn("ed_tx", "12");
+    typeIn("ed_tx_ate_prof", "20");
+    for (const char *control : {"ed_tx", "ed_tx_ate_prof"})
+        pasteTable(edit(control), edit(control), "grava_plantao", edit(control)->text(), nullptr,
+                   number(control == QLatin1String("ed_tx") ? "Tx - pagador" : "Tx total até profissional", false),
+                   clear);
 }
 
 TEST_F(OncallFormTest, NamesWithApostrophesSaveListAndDelete)

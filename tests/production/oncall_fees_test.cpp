@@ -84,9 +84,10 @@ TEST(OncallRates, TheTableByDateGestaoAndPayer)
     }
 }
 
-// The cell sets what it names and nothing else; the whole percentage it does
-// not name is the user's, kept only for the selection it was typed for.
-TEST(OncallRates, ApplyingSetsWhatTheCellNamesAndNeverCarriesTheWholePercentage)
+// The cell sets what it names and nothing else; the fee and the whole
+// percentage it does not name are the user's, kept only for the selection they
+// were typed for; the estimate the user typed stays.
+TEST(OncallRates, ApplyingSetsWhatTheCellNamesAndNeverCarriesAFeeOrAWholePercentage)
 {
     const RateTexts shown{"13", "16", "27.50"};
     const struct {
@@ -96,21 +97,24 @@ TEST(OncallRates, ApplyingSetsWhatTheCellNamesAndNeverCarriesTheWholePercentage)
         int payer;
         bool sameSelection;
         RateTexts want;
-        bool ateTyped;
+        bool txTyped, ateTyped;
     } cases[] = {
-        {"row B names tx and ate", QDate(2017, 3, 15), "s", 19, false, {"10.0", "16", "25.0"}, false},
-        {"row C names all three", QDate(2018, 12, 31), "s", 771, false, {"0.00", "18.50", "18.50"}, false},
-        {"row A names tx only", QDate(2016, 12, 1), "s", 197, false, {"14.7", "16", ""}, true},
-        {"row E", QDate(2017, 2, 28), "n", 114, false, {"13", "16", ""}, true},
-        {"row F", QDate(2017, 3, 1), "n", 197, false, {"11.758", "16", ""}, true},
-        {"row F, as typed for it", QDate(2017, 3, 1), "n", 197, true, {"11.758", "16", "27.50"}, true},
-        {"a cell of nothing", QDate(2017, 12, 15), "s", 771, false, {"13", "16", ""}, true},
-        {"a cell of nothing, as typed for it", QDate(2017, 12, 15), "s", 771, true, {"13", "16", "27.50"}, true},
+        {"row B names tx and ate", QDate(2017, 3, 15), "s", 19, false, {"10.0", "16", "25.0"}, false, false},
+        {"row C names all three", QDate(2018, 12, 31), "s", 771, false, {"0.00", "18.50", "18.50"}, false, false},
+        {"row A names tx only", QDate(2016, 12, 1), "s", 197, false, {"14.7", "16", ""}, false, true},
+        {"row E", QDate(2017, 2, 28), "n", 114, false, {"13", "16", ""}, false, true},
+        {"row F", QDate(2017, 3, 1), "n", 197, false, {"11.758", "16", ""}, false, true},
+        {"row F, as typed for it", QDate(2017, 3, 1), "n", 197, true, {"11.758", "16", "27.50"}, false, true},
+        {"a cell of nothing", QDate(2017, 12, 15), "s", 771, false, {"", "16", ""}, true, true},
+        {"a cell of nothing, as typed for it", QDate(2017, 12, 15), "s", 771, true, {"13", "16", "27.50"}, true,
+         true},
+        {"no row", QDate(2016, 5, 31), "s", 19, false, {"", "16", ""}, true, true},
     };
     for (const auto &c : cases) {
         const AppliedRates a = applyRates(shown, c.date, c.gestao, c.payer, c.sameSelection);
         EXPECT_EQ(QStringList({a.texts.tx, a.texts.imp, a.texts.ate}), QStringList({c.want.tx, c.want.imp, c.want.ate}))
             << c.what;
+        EXPECT_EQ(a.txTyped, c.txTyped) << c.what;
         EXPECT_EQ(a.ateTyped, c.ateTyped) << c.what;
     }
 }
@@ -210,8 +214,14 @@ TEST(OncallCalculators, MissingOrBadRatesAreNamed)
 {
     const char *const missingAte = "Falta Tx total até profissional: nenhuma regra de taxas a preencheu para esta "
                                    "data, gestão e pagador; informe-a ou escolha outra combinação.";
+    const char *const missingTx = "Falta Tx - pagador: nenhuma regra de taxas a preencheu para esta data, gestão e "
+                                  "pagador; informe-a ou escolha outra combinação.";
     EXPECT_EQ(netFigures("750", {"10.0", "17.5", ""}).problem, missingAte);
     EXPECT_EQ(grossFigures("1000", "2", {"10.0", "17.5", ""}).problem, missingAte);
+    EXPECT_EQ(netFigures("750", {"", "17.5", ""}).problem, missingTx);
+    EXPECT_EQ(grossFigures("1000", "2", {" ", "17.5", "25.0"}).problem, missingTx);
+    EXPECT_EQ(grossFigures("1000", "2", {"100", "17.5", "25.0"}).problem,
+              "Valor inválido em Tx - pagador: 100 (de 0 a menos de 100)");
     EXPECT_EQ(netFigures("750", {"10.0", "dez", "25.0"}).problem,
               "Valor inválido em Imposto e custos da empresa medica (estim): dez");
     EXPECT_EQ(netFigures("", {"10.0", "17.5", "25.0"}).problem, "Valor inválido em Liquido para depósito: ");
@@ -243,7 +253,8 @@ SaveInput validShift()
 
 TEST(OncallSaves, GuardsInOrder)
 {
-    const char *const zero = "Valores inválidos para quantidade/valor de plantão";
+    const char *const missingTx = "Falta Tx - pagador: nenhuma regra de taxas a preencheu para esta data, gestão e "
+                                  "pagador; informe-a ou escolha outra combinação.";
     const struct {
         const char *what;
         std::function<void(SaveInput &)> change;
@@ -254,8 +265,12 @@ TEST(OncallSaves, GuardsInOrder)
          "selecione um plantonista"},
         {"no place", [](SaveInput &s) { s.place.clear(); s.payer.id = QVariant(); }, "Selecione uma localidade"},
         {"no payer", [](SaveInput &s) { s.payer.id = QVariant(); s.quantity = "0"; }, "Selecione a empresa pagadora"},
-        {"no shifts", [](SaveInput &s) { s.quantity = "0"; s.dateConfirmed = false; }, zero},
-        {"no value", [](SaveInput &s) { s.perShift = "0,00"; }, zero},
+        {"no shifts", [](SaveInput &s) { s.quantity = "0"; s.perShift = "0"; s.dateConfirmed = false; },
+         "Valores inválidos para quantidade/valor de plantão: %Q é 0."},
+        {"no value", [](SaveInput &s) { s.perShift = "0,00"; s.dateConfirmed = false; },
+         "Valores inválidos para quantidade/valor de plantão: %V fica em 0,00."},
+        {"a value under half a cent", [](SaveInput &s) { s.perShift = "0,0049"; },
+         "Valores inválidos para quantidade/valor de plantão: %V fica em 0,00."},
         {"a fraction of a shift", [](SaveInput &s) { s.quantity = "0.0"; }, "Valor inválido em %Q: 0.0"},
         {"letters in the value", [](SaveInput &s) { s.perShift = "3OO"; }, "Valor inválido em %V: 3OO"},
         {"date not confirmed", [](SaveInput &s) { s.dateConfirmed = false; },
@@ -265,7 +280,7 @@ TEST(OncallSaves, GuardsInOrder)
          "Valor inválido em %V: -375 (o valor não pode ser negativo)"},
         {"too many shifts", [](SaveInput &s) { s.quantity = "1000"; },
          "Valor inválido em %Q: 1000 (de 1 a 999 plantões)"},
-        {"no rates for the payer: the percentage typed is used", [](SaveInput &s) {
+        {"no rates for the payer: the fee and the percentage typed are used", [](SaveInput &s) {
              s.payer.id = 771;
              s.workDate = QDate(2017, 12, 15);
          }, ""},
@@ -281,13 +296,25 @@ TEST(OncallSaves, GuardsInOrder)
              s.rates.ate = "100";
          },
          "Valor inválido em Tx total até profissional: 100 (de 0 a menos de 100)"},
-        {"no fee: no rule ever set it", [](SaveInput &s) {
+        {"no rates for the payer and no fee typed", [](SaveInput &s) {
              s.payer.id = 771;
              s.workDate = QDate(2017, 12, 15);
              s.rates.tx = "";
          },
-         "Falta Tx - pagador: nenhuma regra de taxas a preencheu para esta data, gestão e pagador; escolha outra "
-         "combinação."},
+         missingTx},
+        {"no rates for the payer and neither typed", [](SaveInput &s) {
+             s.payer.id = 771;
+             s.workDate = QDate(2017, 12, 15);
+             s.rates.tx = "";
+             s.rates.ate = "";
+         },
+         missingTx},
+        {"a fee typed out of range", [](SaveInput &s) {
+             s.prof.groupCompany = "n";
+             s.payer.id = 771;
+             s.rates.tx = "100";
+         },
+         "Valor inválido em Tx - pagador: 100 (de 0 a menos de 100)"},
         {"a rate never set", [](SaveInput &s) { s.rates.imp = ""; },
          "Falta Imposto e custos da empresa medica (estim): nenhuma regra de taxas a preencheu para esta data, "
          "gestão e pagador; informe-a ou escolha outra combinação."},
@@ -308,9 +335,24 @@ TEST(OncallSaves, GuardsInOrder)
             expected.replace("%Q", save.quantity).replace("%V", save.perShift);
             EXPECT_EQ(save.problem(in), expected) << save.save << ": " << c.what;
         }
+    // The net of the entry, typed over what the shifts give.
     SaveInput letters = validShift();
     letters.net = "7S0";
     EXPECT_EQ(netSaveProblem(letters), "Valor inválido em Liquido para depósito: 7S0");
+    // A gross past the largest amount names the value per shift when the net
+    // is the one its shifts give, else the net typed.
+    SaveInput huge = validShift();
+    huge.perShift = "9000000000000";
+    huge.quantity = "1";
+    huge.net = "9000000000000";
+    const QString tooLarge = "Valor inválido em %1 (o bruto passaria de 9999999999999.99)";
+    EXPECT_EQ(netSaveProblem(huge), tooLarge.arg("Valor liquido estimado do plantão: 9000000000000"));
+    huge.net = "9000000000000,0";
+    EXPECT_EQ(netSaveProblem(huge), tooLarge.arg("Liquido para depósito: 9000000000000,0"));
+    SaveInput noNet = validShift();
+    noNet.net = "0.004";
+    EXPECT_EQ(netSaveProblem(noNet), "Valores inválidos para quantidade/valor de plantão: Liquido para depósito fica "
+                                     "em 0,00.");
 }
 
 TEST(OncallSaves, ValuesFollowTheCurrentDateAndPayerNotStaleRates)
