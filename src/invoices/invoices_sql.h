@@ -55,9 +55,10 @@ inline constexpr const char *kNotFields =
     "tomad_mun_cont:s60 tomad_tipo_iss_cont:s10 tomad_cnpj_cont:s20 vinc_not:l log_user:s20 tem_nota:i:noupd";
 
 // The register's search: these columns, the month's range on the index of the
-// date searched (the hint and the column come from notas_search), issuer and
-// taker joined (an invoice without either is not listed), the professional's
-// name when there is one.
+// date searched (the hint and the column come from buscaNotas), the issuer's,
+// the taker's and the professional's names where they are registered: an
+// invoice whose company is missing is listed too, so it can be completed or
+// deleted.
 inline constexpr const char *kBuscaNotasColunas =
     "select id_cont,prestador_id_cont,prestador_nom_cont,tomador_id_cont,emissao_cont,nome,dt_solicitacao,"
     "status_nota,prof_id_cont,vlr_bruto_cont,vlr_ir_ret_cont,vlr_confis_ret_cont,vlr_csl_ret_cont,vlr_liq_cont,"
@@ -67,8 +68,8 @@ inline constexpr const char *kBuscaNotasColunas =
     "tomad_mun_cont,tomad_tipo_iss_cont,tomad_cnpj_cont,vinc_not,log_user,"
     "case when tem_img=1 then 1 end as tem_nota \n";
 inline constexpr const char *kBuscaNotasJuncoes =
-    "join prestador c1 on prestador_id_cont=c1.id_prest \n"
-    "join prestador c2 on tomador_id_cont=c2.id_prest \n"
+    "left join prestador c1 on prestador_id_cont=c1.id_prest \n"
+    "left join prestador c2 on tomador_id_cont=c2.id_prest \n"
     "left join medicos c3 on prof_id_cont=c3.numero \n";
 
 // A company registered by the XML import: a payer, of the kind the user answered.
@@ -281,9 +282,13 @@ inline constexpr const char *kColQuitacao = "data_dep";
 inline constexpr const char *kIndiceEmissao = "emit_cont";
 
 // The register's month, on the index of the date searched (%1 the date column).
+// An invoice with neither a competence nor an issue date belongs to no month:
+// every month lists it (its null is one more range of the same index), so it
+// can be completed or deleted.
 inline constexpr const char *kBuscaNotasPorCompetencia = "from contnotas use index (compet_cont) \n";
 inline constexpr const char *kBuscaNotasPorEmissao = "from contnotas use index (emit_cont) \n";
-inline constexpr const char *kBuscaNotasMes = "where (%1 >= :inicio) and (%1 < :fim) ";
+inline constexpr const char *kBuscaNotasMes =
+    "where ((%1 >= :inicio) and (%1 < :fim) or (compet_cont is null and emissao_cont is null)) ";
 // Invoices of one day keep the order they were entered in.
 inline constexpr const char *kBuscaNotasOrdem = " \norder by emissao_cont,id_cont";
 

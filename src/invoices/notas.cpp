@@ -48,6 +48,23 @@ void reabre(ClientDataSet *ds)
 }
 
 const QString kNaoImportada = QStringLiteral("A nota não foi importada");
+
+// Asked before an invoice being typed, or changed, and not saved is given up;
+// the end of the question says what comes next.
+QString naoGravada(const char *depois)
+{
+    return QStringLiteral("A nota que está sendo digitada não foi gravada. Deseja descartá-la") +
+           QString::fromUtf8(depois);
+}
+
+// "A, B e C".
+QString enumera(const QStringList &itens)
+{
+    if (itens.size() < 2)
+        return itens.join(QString());
+    return itens.mid(0, itens.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" e ") + itens.last();
+}
+
 // Said after a company that an import could not register.
 const QString kImportacaoParou = QStringLiteral("\n\nA importação parou: a nota não foi importada.");
 
@@ -224,6 +241,11 @@ void TNotas::bindControls()
                    {QStringLiteral("prestador"), QStringLiteral("tomador"), QStringLiteral("loc_trabalhos"),
                     QStringLiteral("descricao_nota"), QStringLiteral("nome")});
     connect(d.cds_not, &ClientDataSet::afterScroll, bindingScope(), [this] { cds_notAfterScroll(); });
+    // Moving off an invoice being typed, or changed, and not saved asks first:
+    // only the invoice on screen ever waits to be saved.
+    d.cds_not->setLeaveCheck([self = QPointer<TNotas>(this)] {
+        return self ? self->deixaNota() : ClientDataSet::LeaveAnswer::Keep;
+    });
     connect(ds, &DataSource::dataChange, bindingScope(), [this] { emit pdfViewerOff(); });
 
     InvoicePdfScreen pdf;
@@ -261,6 +283,14 @@ void TNotas::activate()
     InvoicesData &d = inv();
     for (ClientDataSet *list : {d.cds_prof_not, d.cds_tomad, d.cds_prest, d.cds_banco, d.cds_loc_zub, d.cds_muni})
         reabre(list);
+    // An invoice being typed, or changed, and not saved waits as it was left.
+    ClientDataSet *ds = notas();
+    ds->flushControls();
+    if (ds->isActive() && ds->currentRowHoldsInput()) {
+        if (m_scan)
+            m_scan->prepare();
+        return;
+    }
     const QDate hoje = clock().today();
     ui.dt_notas->setDate(hoje);
     m_pondoDatas = true;
@@ -280,6 +310,8 @@ void TNotas::activate()
 
 void TNotas::bt_busca_notasClick()
 {
+    if (!largaNotaDigitada(naoGravada(" e buscar as notas ?")))
+        return;
     const st::TipoNota tipo = ui.rg_tipo_nota_emitidas->isChecked() ? st::TipoNota::Emitidas
                               : ui.rg_tipo_nota_sistema->isChecked() ? st::TipoNota::DoSistema
                                                                       : st::TipoNota::Todas;
@@ -305,6 +337,26 @@ bool TNotas::editando() const
 {
     const DataSetState s = notas()->state();
     return s == DataSetState::Edit || s == DataSetState::Insert;
+}
+
+bool TNotas::largaNotaDigitada(const QString &pergunta)
+{
+    ClientDataSet *ds = notas();
+    if (!ds->isActive())
+        return true;
+    ds->flushControls();
+    if (!ds->currentRowHoldsInput())
+        return true;
+    if (prompts().question(pergunta) != mrYes)
+        return false;
+    ds->cancelCurrentRow();
+    return true;
+}
+
+ClientDataSet::LeaveAnswer TNotas::deixaNota()
+{
+    return prompts().question(naoGravada(" ?")) == mrYes ? ClientDataSet::LeaveAnswer::Discard
+                                                          : ClientDataSet::LeaveAnswer::Stay;
 }
 
 void TNotas::cds_notAfterScroll()
@@ -363,6 +415,15 @@ void TNotas::bt_inclui_notaClick()
     if (!ds->isActive() || ds->recNo() < 0)
         return;
     ds->flushControls();
+    // A value refused where it was typed is named by the store; otherwise no
+    // invoice is saved without its number, companies and issue date.
+    if (ds->refusedInputs().isEmpty()) {
+        if (const QStringList falta = faltamNaNota(); !falta.isEmpty()) {
+            prompts().message(QStringLiteral("A nota não foi gravada. Preencha: ") + enumera(falta) +
+                              QStringLiteral("."));
+            return;
+        }
+    }
     if (!editando())
         ds->edit();
     const auto data = [](const DatePicker *p) { return p->date().isValid() ? QVariant(p->date()) : QVariant(); };
@@ -391,6 +452,33 @@ void TNotas::bt_inclui_notaClick()
     const QDate buscada = ds->asDate(ui.rd_buscanotapor_emissao->isChecked() ? QStringLiteral("emissao_cont")
                                                                            : QStringLiteral("compet_cont"));
     attempt(QStringLiteral("A lista de notas não foi lida de novo"), [&] { mostraGravada(id, numero, buscada); });
+}
+
+QStringList TNotas::faltamNaNota()
+{
+    ClientDataSet *ds = notas();
+    InvoicesData &d = inv();
+    // A company counts when it is registered: an id that no company holds names none.
+    const auto registrada = [&](ClientDataSet *lista, const char *campo) {
+        const QVariant id = ds->value(QLatin1String(campo));
+        return !id.isNull() && lista->locate(QStringLiteral("id_prest"), id);
+    };
+    QStringList falta;
+    QWidget *primeiro = nullptr;
+    const auto exige = [&](bool tem, QWidget *campo, const char *legenda) {
+        if (tem)
+            return;
+        falta << controlCaption(campo, QString::fromUtf8(legenda));
+        if (!primeiro)
+            primeiro = campo;
+    };
+    exige(!ds->text(QStringLiteral("num_nota")).trimmed().isEmpty(), ui.db_num_nota, "Número da nota");
+    exige(registrada(d.cds_prest, "prestador_id_cont"), ui.dblc_prest, "Prestador do serviço");
+    exige(registrada(d.cds_tomad, "tomador_id_cont"), ui.dblc_tomad, "Tomador do serviço");
+    exige(ui.dtp_emissao->date().isValid(), ui.dtp_emissao, "Data de emissão");
+    if (primeiro)
+        primeiro->setFocus();
+    return falta;
 }
 
 bool TNotas::gravaNotas()
@@ -627,12 +715,8 @@ void TNotas::importa(xml::InvoiceKind kind)
         return;
     // An import starts from a clean record: what was typed into the current
     // invoice and not saved is given up only when the user says so, and is
-    // never stored beside it. Other invoices changed and not yet saved keep
-    // their changes, which the next save stores with the imported one.
-    ds->flushControls();
-    if ((ds->isCurrentRowPending() || !ds->refusedInputs().isEmpty()) &&
-        prompts().question(QStringLiteral("A nota que está sendo digitada não foi gravada. Deseja descartá-la e "
-                                          "importar o XML ?")) != mrYes)
+    // never stored beside it.
+    if (!largaNotaDigitada(naoGravada(" e importar o XML ?")))
         return;
     const QString arquivo = prompts().openFileName(QString(), QString(), QStringLiteral("*.xml"));
     if (arquivo.isEmpty())
@@ -646,8 +730,8 @@ void TNotas::importa(xml::InvoiceKind kind)
     m_importada.reset();
     ds->cancelCurrentRow();
     ds->append();
-    // Whatever stops the import half-way takes its record away: nothing half
-    // imported is left to be saved.
+    // Whatever stops the import half-way (a No, a Cancel, an error) takes its
+    // record away: nothing half imported is left to be saved.
     const auto desiste = [&] {
         m_importada.reset();
         if (ds->state() == DataSetState::Insert)
@@ -657,8 +741,10 @@ void TNotas::importa(xml::InvoiceKind kind)
         // An invoice with the same number or code, issuer and issue date may be there already.
         const xml::DuplicateKey k = xml::duplicateKey(nota);
         const QList<int> achadas = notasIguais(k);
-        if (!achadas.isEmpty() && prompts().question(xml::duplicateQuestion(nota)) != mrYes)
+        if (!achadas.isEmpty() && prompts().question(xml::duplicateQuestion(nota)) != mrYes) {
+            desiste();
             return;
+        }
         m_importada = Importada{nota, k, achadas, ds->bookmark()};
 
         const xml::InvoiceFields &n = nota.nota;
@@ -680,10 +766,7 @@ void TNotas::importa(xml::InvoiceKind kind)
             prompts().message(xml::noDescriptionMessage());
 
         for (const xml::CompanyRole papel : {xml::CompanyRole::Issuer, xml::CompanyRole::Taker}) {
-            const Empresa e = empresaDaNota(nota, papel);
-            if (e == Empresa::Cancelada)
-                return;
-            if (e == Empresa::Falhou) {
+            if (empresaDaNota(nota, papel) != Empresa::Achada) {
                 desiste();
                 return;
             }

@@ -24,7 +24,8 @@ public:
     explicit TNotas(QWidget *parent = nullptr);
 
     // Reopens the lists, searches the current month and starts a new invoice;
-    // the first time, the list of scanners is read in the background.
+    // an invoice being typed and not saved is kept as it was left instead. The
+    // first time, the list of scanners is read in the background.
     void activate() override;
 
     // The month of the last search, 'yyyy-mm'.
@@ -57,12 +58,23 @@ private:
     // current invoice's dates (no date: an empty picker).
     void cds_notAfterScroll();
     bool editando() const;
+    // The invoice being typed, or a saved one being changed, and not saved is
+    // given up only when the user answers Yes to the question (which says what
+    // comes next): true when there is none, or it was given up.
+    bool largaNotaDigitada(const QString &pergunta);
+    // Asked by the list before it moves off such an invoice (a click on
+    // another row): Yes gives it up, No stays on it.
+    ClientDataSet::LeaveAnswer deixaNota();
+    // The fields no invoice is saved without that the invoice shown lacks, by
+    // their captions on the form; the first of their controls takes the focus.
+    QStringList faltamNaNota();
     // A date changed on an invoice that is only browsed: the user is told to
     // edit it first, and the pickers show its dates again.
     void naoEditando();
     void mostraQuantidade();
-    // Stores the invoice list. An import's invoice still pending is stored
-    // under its duplicate check (see Importada). True when everything was stored.
+    // Stores the invoice on screen, the only one that can wait to be saved (the
+    // list asks before it moves off one). An import's invoice is stored under
+    // its duplicate check (see Importada). True when it was stored.
     bool gravaNotas();
     // After a save that stored nothing: the current invoice stays in edit
     // only while a change of it waits (a store the server refused), else it is

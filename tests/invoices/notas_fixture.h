@@ -44,6 +44,20 @@ protected:
                   {num, compet, emissao, sistema, emissor, tomador});
         return dbs->scalar(db, "select max(id_cont) from contnotas").toInt();
     }
+    // The same with the snapshots of its companies and the user's login, as
+    // "Incluir" writes them: saving it again finds nothing to store.
+    int notaCompleta(const QString &num, const QDate &compet, const QDate &emissao)
+    {
+        dbs->exec(db,
+                  "insert into contnotas (num_nota, compet_cont, emissao_cont, prestador_id_cont, tomador_id_cont, "
+                  "vlr_bruto_cont, prestador_nom_cont, prest_cnpj_cont, tomad_end_cont, tomad_mun_cont, "
+                  "tomad_tipo_iss_cont, tomad_cnpj_cont, log_user) "
+                  "select ?, ?, ?, e.id_prest, t.id_prest, 100, e.r_social, e.cnpj_prest, t.end_prest, t.mun_prest, "
+                  "t.tipo_iss, t.cnpj_prest, 'admin' from prestador e, prestador t "
+                  "where e.id_prest=201 and t.id_prest=19",
+                  {num, compet, emissao});
+        return dbs->scalar(db, "select max(id_cont) from contnotas").toInt();
+    }
     QStringList numerosNaLista() const
     {
         QStringList out;

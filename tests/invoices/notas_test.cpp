@@ -122,7 +122,7 @@ TEST_F(NotasTest, WithholdingsFollowTheChoiceAndTheLimit)
 
 // Today's works date is refused; a save the server refuses says so with its
 // reason and keeps the invoice for correction; a re-save of a browsed invoice
-// keeps its empty dates and takes its snapshots from its own companies.
+// keeps its empty works date and takes its snapshots from its own companies.
 TEST_F(NotasTest, SaveGuardsRefusalsAndResaves)
 {
     abre();
@@ -149,13 +149,12 @@ TEST_F(NotasTest, SaveGuardsRefusalsAndResaves)
     EXPECT_TRUE(prompts->shown.isEmpty()) << prompts->shown.join('|').toStdString();
     EXPECT_EQ(count("select count(*) from contnotas where num_nota='77' and vlr_bruto_cont=500"), 1);
 
-    // An invoice without issue and works dates, and with stale snapshots.
-    const int id = nota("88", QDate(2020, 12, 3), QVariant(), "n", 202, 114);
+    // An invoice without a works date, and with stale snapshots.
+    const int id = nota("88", QDate(2020, 12, 3), QDate(2020, 12, 4), "n", 202, 114);
     dbs->exec(db, "update contnotas set prest_cnpj_cont='velho', tomad_cnpj_cont='velho', log_user='outro' "
                   "where id_cont=?", {id});
     clica("bt_busca_notas");
     ASSERT_TRUE(invoicesData().cds_not->locate("id_cont", id));
-    EXPECT_TRUE(w<DatePicker>("dtp_emissao")->text().isEmpty());
     EXPECT_TRUE(w<DatePicker>("dtp_dt_trab")->text().isEmpty());
     // The issuer list stands elsewhere: the snapshot is still the invoice's own issuer's.
     invoicesData().cds_prest->first();
@@ -164,7 +163,7 @@ TEST_F(NotasTest, SaveGuardsRefusalsAndResaves)
     EXPECT_TRUE(prompts->shown.isEmpty()) << prompts->shown.join('|').toStdString();
     const QVariantList r = linha("select emissao_cont, dt_trabalhos, compet_cont, prest_cnpj_cont, tomad_cnpj_cont, "
                                  "log_user from contnotas where id_cont=?", {id});
-    EXPECT_TRUE(r[0].isNull());
+    EXPECT_EQ(r[0].toDate(), QDate(2020, 12, 4));
     EXPECT_TRUE(r[1].isNull());
     EXPECT_EQ(r[2].toDate(), QDate(2020, 12, 3));
     EXPECT_EQ(r[3].toString(), "52739146000157");
@@ -174,7 +173,8 @@ TEST_F(NotasTest, SaveGuardsRefusalsAndResaves)
 
 // The month is a range on the date searched (its last day in, the next month's
 // first day out, the picker's day playing no part), of the type chosen, in
-// issue-date order; an invoice without its taker's row is not listed.
+// issue-date order; an invoice whose taker is not registered is listed, and one
+// with neither a competence nor an issue date is listed in every month.
 TEST_F(NotasTest, SearchTakesTheMonthAndTheTypeChosen)
 {
     nota("nov-30", QDate(2020, 11, 30), QDate(2020, 12, 1));
@@ -183,16 +183,19 @@ TEST_F(NotasTest, SearchTakesTheMonthAndTheTypeChosen)
     nota("jan-01", QDate(2021, 1, 1), QDate(2020, 12, 30));
     nota("outro", QDate(2020, 12, 15), QDate(2020, 12, 15), "x");
     nota("sem-tomador", QDate(2020, 12, 10), QDate(2020, 12, 10), "n", 201, 9999);
+    dbs->exec(db, "insert into contnotas (num_nota, vlr_bruto_cont) values ('sem-datas', 1000.5)");
     abre();
     struct Case {
         const char *por, *tipo;
         QStringList esperado;
     } cases[] = {
-        {"rd_buscanotapor_compet", "rg_tipo_nota_todas", {"dez-01", "outro", "dez-31"}},
-        {"rd_buscanotapor_compet", "rg_tipo_nota_emitidas", {"dez-31"}},
+        {"rd_buscanotapor_compet", "rg_tipo_nota_todas", {"sem-datas", "dez-01", "sem-tomador", "outro", "dez-31"}},
+        {"rd_buscanotapor_compet", "rg_tipo_nota_emitidas", {"sem-datas", "sem-tomador", "dez-31"}},
         {"rd_buscanotapor_compet", "rg_tipo_nota_sistema", {"dez-01"}},
-        {"rd_buscanotapor_emissao", "rg_tipo_nota_todas", {"nov-30", "outro", "jan-01", "dez-31"}},
-        {"rd_buscanotapor_emissao", "rg_tipo_nota_emitidas", {"nov-30", "jan-01", "dez-31"}},
+        {"rd_buscanotapor_emissao", "rg_tipo_nota_todas",
+         {"sem-datas", "nov-30", "sem-tomador", "outro", "jan-01", "dez-31"}},
+        {"rd_buscanotapor_emissao", "rg_tipo_nota_emitidas",
+         {"sem-datas", "nov-30", "sem-tomador", "jan-01", "dez-31"}},
     };
     digita("dt_notas", "28/12/2020");
     for (const Case &c : cases) {
@@ -322,6 +325,7 @@ TEST_F(NotasTest, PastedTextsAreStoredExactlyOrRefusedAndKept)
             if (ds->state() == DataSetState::Insert)
                 clica("bt_deleta_nota");
             clica("bt_nova_nota");
+            digita("db_num_nota", "1");
             ui::pick(w<QComboBox>("dblc_prest"), "ALMEIDA COSTA ORTOPEDIA LTDA");
             ui::pick(w<QComboBox>("dblc_tomad"), "QK SERVIÇOS MÉDICOS LTDA");
             digita("dtp_dt_trab", "01/12/2020");
@@ -395,15 +399,14 @@ TEST_F(ImportaXmlTest, ServiceInvoiceWithBothCompaniesKnown)
     EXPECT_EQ(ds()->state(), DataSetState::Browse);
     EXPECT_EQ(w<QLabel>("lb_nota_gravada")->text(), QString("Nota 2871 gravada (ID %1).").arg(id));
 
-    // The same file again: the duplicate question; No leaves the new record empty.
+    // The same file again: the duplicate question; No takes the new record away.
     prompts->answers.push_back(mrNo);
     importa("bt_imp_xml", "nfse-1.00.xml");
     ASSERT_EQ(vistos().size(), 1);
     EXPECT_TRUE(vistos()[0].contains("Esta nota da empresa 2871  cod: A7K2-M9QX")) << vistos()[0].toStdString();
-    EXPECT_EQ(ds()->state(), DataSetState::Insert);
-    // The line about the invoice stored goes with it.
-    EXPECT_TRUE(w<QLabel>("lb_nota_gravada")->text().isEmpty());
-    EXPECT_TRUE(ds()->isNull("num_nota"));
+    EXPECT_EQ(ds()->state(), DataSetState::Browse);
+    EXPECT_FALSE(ds()->hasPendingChanges());
+    EXPECT_EQ(ds()->asInteger("id_cont"), id);
     prompts->clear();
     prompts->answers.push_back(mrYes);
     importa("bt_imp_xml", "nfse-1.00.xml");
@@ -442,8 +445,8 @@ TEST_F(ImportaXmlTest, UnknownTakerIsRegisteredThroughTheTwoQuestions)
     EXPECT_GE(w<QComboBox>("dblc_prest")->findText("D'Ávila Serviços Ltda"), 0);
 }
 
-// Cancel at the issuer question ends the import: nothing registered, the
-// record keeps what was read so far.
+// Cancel at the issuer question ends the import: nothing registered, and
+// nothing of what was read so far is left to be saved.
 TEST_F(ImportaXmlTest, CancelAtTheIssuerQuestionRegistersNothing)
 {
     abre();
@@ -454,10 +457,8 @@ TEST_F(ImportaXmlTest, CancelAtTheIssuerQuestionRegistersNothing)
               QStringList{"question: Grupo Cirurgico Horizonte S/S nao existe como prestador de servico. Deseja "
                           "cadastrar ?"});
     EXPECT_EQ(count("select count(*) from prestador"), empresas);
-    EXPECT_EQ(ds()->state(), DataSetState::Insert);
-    EXPECT_EQ(ds()->text("num_nota"), "202400000000418");
-    EXPECT_TRUE(ds()->isNull("prestador_id_cont"));
-    EXPECT_TRUE(ds()->isNull("tomador_id_cont"));
+    EXPECT_EQ(ds()->state(), DataSetState::Browse);
+    EXPECT_FALSE(ds()->hasPendingChanges());
 }
 
 // Another office registers the same company between the questions and the

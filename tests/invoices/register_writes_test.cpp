@@ -4,12 +4,15 @@
 // two offices registering the same new company at once.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSqlQuery>
+#include <QTest>
+#include <functional>
 
 #include "core/base/prompts.h"
 #include "core/data/checkedwrite.h"
@@ -31,6 +34,15 @@ using zubtest::ImportaXmlTest;
 using zubtest::NotasTest;
 
 const char *const kEditar = "message: Clique em editar nota acima ... ";
+
+// One click of the mouse on a row, whatever comes of it.
+void umClique(DbGrid *grid, int row)
+{
+    const QModelIndex cell = grid->model()->index(row, grid->columnOfField("num_nota"));
+    grid->scrollTo(cell);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
+    QApplication::processEvents();
+}
 
 int linhaDaNota(int id)
 {
@@ -234,42 +246,217 @@ TEST_F(ImportaXmlTest, AnImportAsksBeforeItGivesUpAnInvoiceNotSaved)
     }
 }
 
-// Only the invoice being typed is given up for an import: another invoice
-// changed and left without saving keeps its change (no question while it is
-// the only one), and the save stores it with the imported invoice.
-TEST_F(ImportaXmlTest, AnImportGivesUpOnlyTheInvoiceBeingTyped)
+// Only the invoice on screen ever waits to be saved. Moving off an invoice
+// typed, or a saved one changed, and not saved (a click on another invoice, a
+// search) asks first: No stays on it as it was typed, the row clicked giving
+// the highlight back; Yes gives it up. Nothing of it is stored, then or by a
+// later "Incluir": the row count and the changed invoice stay as they were.
+// Leaving the screen and coming back keeps it as it was.
+TEST_F(NotasTest, LeavingAnInvoiceNotSavedAsksAndNothingOfItIsStoredUnseen)
+{
+    const int salva = notaCompleta("salva", QDate(2020, 12, 8), QDate(2020, 12, 10));
+    const int outra = notaCompleta("outra", QDate(2020, 12, 9), QDate(2020, 12, 11));
+    const QString pergunta = "question: A nota que está sendo digitada não foi gravada. Deseja descartá-la";
+    const QString tabela = "select id_cont, num_nota, vlr_bruto_cont from contnotas order by id_cont";
+    const QList<QVariantList> antes = dbs->rows(db, tabela);
+    abre();
+    auto *grid = w<DbGrid>("dbg_not1");
+    ClientDataSet *ds = invoicesData().cds_not;
+    struct Saida {
+        const char *como, *fim;
+        std::function<void()> sai;
+    };
+    const Saida saidas[] = {
+        {"a click on another invoice", " ?", [&] { umClique(grid, linhaDaNota(outra)); }},
+        {"a search", " e buscar as notas ?", [&] { clica("bt_busca_notas"); }},
+    };
+    struct Nota {
+        const char *qual;
+        std::function<void()> digita;
+        double bruto;
+    };
+    const Nota notas[] = {
+        {"a new invoice", [&] { clica("bt_nova_nota"); digita("db_vl_bruto", "1000,50"); }, 1000.5},
+        {"a saved invoice edited",
+         [&] {
+             ui::clickCell(grid, linhaDaNota(salva), "num_nota");
+             clica("bt_edita_nota");
+             digita("db_vl_bruto", "150");
+         },
+         150},
+    };
+    for (const Saida &saida : saidas)
+        for (const Nota &n : notas) {
+            SCOPED_TRACE(std::string(n.qual) + ", left by " + saida.como);
+            n.digita();
+            const ClientDataSet::Bookmark digitada = ds->bookmark();
+            prompts->clear();
+            prompts->answers.push_back(mrNo);
+            saida.sai();
+            EXPECT_EQ(prompts->shown, QStringList{pergunta + saida.fim});
+            EXPECT_NE(ds->state(), DataSetState::Browse);
+            EXPECT_EQ(ds->bookmark(), digitada);
+            EXPECT_DOUBLE_EQ(ds->asFloat("vlr_bruto_cont"), n.bruto);
+            EXPECT_TRUE(QTest::qWaitFor([&] {
+                const QModelIndexList marcadas = grid->selectionModel()->selectedRows();
+                return marcadas.size() == 1 && marcadas[0].row() == ds->recNo();
+            }));
+
+            prompts->clear();
+            prompts->answers.push_back(mrYes);
+            saida.sai();
+            EXPECT_EQ(prompts->shown, QStringList{pergunta + saida.fim});
+            EXPECT_EQ(ds->state(), DataSetState::Browse);
+            EXPECT_FALSE(ds->hasPendingChanges());
+            if (&saida == &saidas[0]) {
+                EXPECT_EQ(ds->asInteger("id_cont"), outra);
+            }
+            // "Incluir" on the invoice now shown finds nothing to store.
+            prompts->clear();
+            clica("bt_inclui_nota");
+            EXPECT_EQ(prompts->shown, QStringList{"message: " + zub::kNothingToStore});
+            EXPECT_EQ(dbs->rows(db, tabela), antes);
+        }
+
+    // Another screen and back: the invoice typed waits as it was left, unasked.
+    clica("bt_nova_nota");
+    digita("db_vl_bruto", "1000,50");
+    prompts->clear();
+    openScreen("Anlisefiscal1", "pn_analisefiscal");
+    abre();
+    EXPECT_TRUE(prompts->shown.isEmpty()) << prompts->shown.join('|').toStdString();
+    EXPECT_EQ(ds->state(), DataSetState::Insert);
+    EXPECT_DOUBLE_EQ(ds->asFloat("vlr_bruto_cont"), 1000.5);
+    EXPECT_EQ(dbs->rows(db, tabela), antes);
+}
+
+// "Incluir" stores no invoice without its number, issuer, taker and issue
+// date: it names what is missing by the captions of the form, puts the cursor
+// where the first one goes, and stores nothing until all are there.
+TEST_F(NotasTest, TheSaveNamesWhatAnInvoiceLacksAndStoresNothingWithoutIt)
+{
+    abre();
+    clica("bt_nova_nota");
+    digita("dtp_dt_trab", "01/12/2020");
+    digita("db_vl_bruto", "1000,50");
+    const QString recusa = "message: A nota não foi gravada. Preencha: ";
+    struct Passo {
+        std::function<void()> digita;
+        const char *falta;  // nullptr: stored
+        const char *cursor; // the control that takes the cursor
+    };
+    const Passo passos[] = {
+        {[] {}, "Número da nota, Prestador do serviço e Tomador do serviço.", "db_num_nota"},
+        {[&] { digita("db_num_nota", "   "); }, "Número da nota, Prestador do serviço e Tomador do serviço.",
+         "db_num_nota"},
+        {[&] { digita("db_num_nota", "123"); }, "Prestador do serviço e Tomador do serviço.", "dblc_prest"},
+        {[&] { ui::pick(w<QComboBox>("dblc_prest"), "ALMEIDA COSTA ORTOPEDIA LTDA"); }, "Tomador do serviço.",
+         "dblc_tomad"},
+        {[&] {
+             ui::pick(w<QComboBox>("dblc_tomad"), "QK SERVIÇOS MÉDICOS LTDA");
+             digita("dtp_emissao", "");
+         },
+         "Data de emissão.", "dtp_emissao"},
+        {[&] { digita("dtp_emissao", "15/12/2020"); }, nullptr, nullptr},
+    };
+    for (const Passo &p : passos) {
+        SCOPED_TRACE(p.falta ? p.falta : "stored");
+        p.digita();
+        prompts->clear();
+        clica("bt_inclui_nota");
+        if (!p.falta) {
+            EXPECT_TRUE(prompts->shown.isEmpty()) << prompts->shown.join('|').toStdString();
+            break;
+        }
+        EXPECT_EQ(prompts->shown, QStringList{recusa + QString::fromUtf8(p.falta)});
+        EXPECT_TRUE(w<QWidget>(p.cursor)->hasFocus());
+        EXPECT_EQ(invoicesData().cds_not->state(), DataSetState::Insert);
+        EXPECT_EQ(count("select count(*) from contnotas"), 0);
+    }
+    EXPECT_EQ(linha("select num_nota, prestador_id_cont, tomador_id_cont, emissao_cont, vlr_bruto_cont "
+                    "from contnotas"),
+              (QVariantList{"123", 201, 114, QDate(2020, 12, 15), 1000.5}));
+}
+
+// Invoices the register stored incomplete before (a gross typed and left, an
+// import stopped at its company question): the month lists them, "Incluir"
+// names what each lacks and stores nothing, and each can be deleted.
+TEST_F(NotasTest, InvoicesStoredIncompleteAreListedAndCanBeDeleted)
+{
+    dbs->exec(db, "insert into contnotas (vlr_bruto_cont, vlr_liq_cont, descricao_nota) "
+                  "values (1000.5, 938.96, 'Prestação de serviços médicos')");
+    const int semNada = dbs->scalar(db, "select max(id_cont) from contnotas").toInt();
+    dbs->exec(db, "insert into contnotas (num_nota, emissao_cont, compet_cont, dt_trabalhos, vlr_bruto_cont, log_user) "
+                  "values ('202400000000418', '2020-12-05', '2020-12-05', '2020-12-05', 4800, 'admin')");
+    const int semEmpresas = dbs->scalar(db, "select max(id_cont) from contnotas").toInt();
+    const QString tabela = "select * from contnotas order by id_cont";
+    const QList<QVariantList> antes = dbs->rows(db, tabela);
+    abre();
+    EXPECT_EQ(w<QLabel>("lb_qt_not")->text(), "2");
+    const struct {
+        int id;
+        const char *falta;
+    } notas[] = {
+        {semNada, "Número da nota, Prestador do serviço, Tomador do serviço e Data de emissão."},
+        {semEmpresas, "Prestador do serviço e Tomador do serviço."},
+    };
+    for (const auto &n : notas) {
+        ui::clickCell(w<DbGrid>("dbg_not1"), linhaDaNota(n.id), "id_cont");
+        prompts->clear();
+        clica("bt_inclui_nota");
+        EXPECT_EQ(prompts->shown,
+                  QStringList{"message: A nota não foi gravada. Preencha: " + QString::fromUtf8(n.falta)});
+        EXPECT_EQ(dbs->rows(db, tabela), antes);
+    }
+    for (const auto &n : notas) {
+        ui::clickCell(w<DbGrid>("dbg_not1"), linhaDaNota(n.id), "id_cont");
+        prompts->answers.push_back(mrYes);
+        clica("bt_deleta_nota");
+        EXPECT_EQ(count("select count(*) from contnotas where id_cont=?", {n.id}), 0);
+    }
+    EXPECT_EQ(count("select count(*) from contnotas"), 0);
+    EXPECT_EQ(w<QLabel>("lb_qt_not")->text(), "0");
+}
+
+// An import that stops at any question takes its record away: the invoice
+// shown afterwards is the one browsed, and "Incluir" stores nothing more.
+TEST_F(ImportaXmlTest, AnImportThatStopsLeavesNothingToBeSaved)
 {
     empresa(501, "Clinica Anestesica Serra Azul Ltda", "11222333000181");
     empresa(502, "Hospital Sao Lucas do Vale S/A", "44555666000172");
-    const int mudada = nota("mudada", QDate(2020, 12, 8), QDate(2020, 12, 10));
-    const int outra = nota("outra", QDate(2020, 12, 9), QDate(2020, 12, 11));
+    notaCompleta("salva", QDate(2020, 12, 8), QDate(2020, 12, 10));
+    // The same invoice as the service sample, stored before.
+    dbs->exec(db, "insert into contnotas (num_nota, cod_nota, prestador_id_cont, tomador_id_cont, prest_cnpj_cont, "
+                  "emissao_cont, compet_cont) values ('2871', 'A7K2-M9QX', 501, 502, '11222333000181', "
+                  "'2023-04-03', '2023-03-31')");
+    const QString tabela = "select * from contnotas order by id_cont";
+    const QList<QVariantList> antes = dbs->rows(db, tabela);
     abre();
-    auto *grid = w<DbGrid>("dbg_not1");
-    ui::clickCell(grid, linhaDaNota(mudada), "num_nota");
-    clica("bt_edita_nota");
-    digita("db_vl_bruto", "150");
-    ui::clickCell(grid, linhaDaNota(outra), "num_nota");
-    ASSERT_TRUE(ds()->hasPendingChanges());
-
-    // Nothing is being typed: nothing to give up, nothing asked.
-    importa("bt_imp_xml", "nfse-1.00.xml");
-    EXPECT_TRUE(vistos().isEmpty()) << vistos().join('|').toStdString();
-    ASSERT_EQ(ds()->text("num_nota"), "2871");
-
-    // The imported invoice, not saved, is the one being typed now: Yes gives
-    // it up for the next import, and the other invoice's change stays.
-    prompts->answers.push_back(mrYes);
-    importa("bt_imp_xml", "nfse-1.00.xml");
-    EXPECT_EQ(vistos(), QStringList{"question: A nota que está sendo digitada não foi gravada. Deseja descartá-la e "
-                                    "importar o XML ?"});
-    prompts->clear();
-    clica("bt_inclui_nota");
-    EXPECT_TRUE(vistos().isEmpty()) << vistos().join('|').toStdString();
-    EXPECT_EQ(count("select count(*) from contnotas where num_nota='2871' and vlr_bruto_cont=12500"), 1);
-    EXPECT_EQ(linha("select num_nota, vlr_bruto_cont from contnotas where id_cont=?", {mudada}),
-              (QVariantList{"mudada", 150.0}));
-    EXPECT_EQ(count("select count(*) from contnotas"), 3);
-    EXPECT_FALSE(ds()->hasPendingChanges());
+    const struct {
+        const char *como, *arquivo;
+        int resposta;
+        bool emissorConhecido;
+    } casos[] = {
+        {"No to the duplicate question", "nfse-1.00.xml", mrNo, false},
+        {"Cancel at the issuer's question", "nfse-2.03.xml", mrCancel, false},
+        {"Cancel at the taker's question", "nfse-2.03.xml", mrCancel, true},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.como);
+        if (c.emissorConhecido)
+            empresa(503, "Grupo Cirurgico Horizonte S/S", "33444555000190");
+        prompts->clear();
+        prompts->answers.push_back(c.resposta);
+        importa("bt_imp_xml", c.arquivo);
+        ASSERT_EQ(vistos().size(), 1) << vistos().join('|').toStdString();
+        EXPECT_EQ(ds()->state(), DataSetState::Browse);
+        EXPECT_FALSE(ds()->hasPendingChanges());
+        EXPECT_EQ(ds()->text("num_nota"), "salva");
+        prompts->clear();
+        clica("bt_inclui_nota");
+        EXPECT_EQ(vistos(), QStringList{"message: " + zub::kNothingToStore});
+        EXPECT_EQ(dbs->rows(db, tabela), antes);
+    }
 }
 
 // Two offices import the same file and save it at once: while this office's

@@ -2,6 +2,7 @@
 
 #include <QPointer>
 #include <QFile>
+#include <QScopeGuard>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlField>
@@ -651,8 +652,12 @@ void ClientDataSet::checkBrowseMode()
 
 void ClientDataSet::setPos(int pos, bool force)
 {
-    if (pos != m_pos)
+    if (pos != m_pos) {
+        const Row *target = pos >= 0 && pos < int(m_view.size()) ? m_view[size_t(pos)] : nullptr;
+        if (!mayLeaveCurrent(target, &pos))
+            return;
         checkBrowseMode();
+    }
     if (m_view.empty())
         pos = -1;
     else
@@ -661,6 +666,40 @@ void ClientDataSet::setPos(int pos, bool force)
     m_pos = pos;
     if (moved || force)
         emitScroll();
+}
+
+bool ClientDataSet::currentRowHoldsInput() const
+{
+    const bool editing = m_state == DataSetState::Edit || m_state == DataSetState::Insert;
+    return isCurrentRowPending() || (editing && !m_refusedInputs.isEmpty());
+}
+
+bool ClientDataSet::mayLeaveCurrent(const Row *target, int *pos)
+{
+    if (!m_leaveCheck || m_givingUp || !currentRow())
+        return true;
+    // A move asked for while the form is asking (none is expected) stays.
+    if (m_askingLeave)
+        return false;
+    flushControls();
+    if (!currentRowHoldsInput())
+        return true;
+    LeaveAnswer answer = LeaveAnswer::Keep;
+    {
+        m_askingLeave = true;
+        const auto asked = qScopeGuard([this] { m_askingLeave = false; });
+        answer = m_leaveCheck();
+    }
+    if (answer == LeaveAnswer::Stay)
+        return false;
+    if (answer == LeaveAnswer::Discard) {
+        cancelCurrentRow();
+        // A new row given up leaves the list: the row moved to is found again.
+        const int at = target ? viewPosOf(target) : -1;
+        if (at >= 0)
+            *pos = at;
+    }
+    return true;
 }
 
 void ClientDataSet::first()

@@ -238,7 +238,8 @@ public:
     void prior();
     void moveTo(int viewRow);
     // Moves to the first visible row whose field equals value (texts compared exactly,
-    // or case-insensitively when asked). Returns false and stays put when none matches.
+    // or case-insensitively when asked). Returns false and stays put when none matches,
+    // or when the row it is on is not left (setLeaveCheck).
     bool locate(const QString &field, const QVariant &value, bool caseInsensitive = false);
     Bookmark bookmark() const;
     bool gotoBookmark(Bookmark b);
@@ -336,6 +337,21 @@ public:
     // Leaves edit or insert state as moving to another row would: pending input is
     // written, a changed row is posted and a new row nobody filled in is dropped.
     void checkBrowseMode();
+
+    // --- leaving a row that holds changes ---
+    // What a form answers when the cursor is about to move to another row (a
+    // click in a grid, a locate, first, last...) off a row that holds a change
+    // not yet stored (isCurrentRowPending), or, while it is edited or inserted,
+    // a value a control refused: Keep leaves it as every dataset does (the
+    // change is posted and waits to be stored); Discard gives up every change
+    // of that row (cancelCurrentRow) and moves on; Stay keeps the cursor on it,
+    // and the move does not happen. Without a check, Keep. An insert, a close
+    // or an open asks nothing: a form asks its user before it calls them.
+    enum class LeaveAnswer { Keep, Discard, Stay };
+    using LeaveCheck = std::function<LeaveAnswer()>;
+    void setLeaveCheck(LeaveCheck check) { m_leaveCheck = std::move(check); }
+    // True when the current row holds what the leave check is asked about.
+    bool currentRowHoldsInput() const;
 
     // --- filter and indexes ---
     void setFilter(Filter f);
@@ -438,6 +454,10 @@ private:
     int viewPosOf(const Row *r) const;
     void dropLocateIndex() const;
     void setPos(int pos, bool force = false);
+    // Asks the leave check, when there is one and the current row holds changes;
+    // false when the cursor is to stay. A row given up may shift the rows after
+    // it: target (a visible row) is then found again.
+    bool mayLeaveCurrent(const Row *target, int *pos);
     void emitScroll();
     void checkActive() const;
     void ensureCurrent() const;
@@ -478,6 +498,11 @@ private:
     bool m_readOnly = false;
     bool m_autoEdit = true;
     QString m_notEditingText;
+    LeaveCheck m_leaveCheck;
+    bool m_askingLeave = false;
+    // A row is being given up (cancel, remove): the views that move meanwhile
+    // move without asking.
+    bool m_givingUp = false;
 
     std::vector<RowPtr> m_rows;    // load order, inserted rows appended
     std::vector<RowPtr> m_deleted; // pending deletes

@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QFile>
 #include <QRegularExpression>
+#include <QScopedValueRollback>
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
@@ -196,6 +197,7 @@ void ClientDataSet::settleRow(Row *r)
 
 void ClientDataSet::cancel()
 {
+    const QScopedValueRollback givingUp(m_givingUp, true);
     if (m_state == DataSetState::Insert) {
         const int at = viewPosOf(m_insertRow.get());
         m_state = DataSetState::Browse;
@@ -245,6 +247,7 @@ void ClientDataSet::revertRow(Row *r)
 
 void ClientDataSet::remove()
 {
+    const QScopedValueRollback givingUp(m_givingUp, true);
     ensureCurrent();
     if (m_readOnly)
         throw DbError(QStringLiteral("%1: somente leitura").arg(objectName()));

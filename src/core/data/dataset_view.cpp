@@ -94,8 +94,10 @@ bool ClientDataSet::locate(const QString &field, const QVariant &value, bool cas
     }
     if (found < 0)
         return false;
+    // False too when the cursor stays where it is (see setLeaveCheck).
+    const Row *row = m_view[size_t(found)];
     moveTo(found);
-    return true;
+    return currentRow() == row;
 }
 
 ClientDataSet::Bookmark ClientDataSet::bookmark() const
@@ -114,7 +116,7 @@ bool ClientDataSet::gotoBookmark(Bookmark b)
     for (size_t i = 0; i < m_view.size(); ++i)
         if (m_view[i]->id == b) {
             moveTo(int(i));
-            return true;
+            return bookmark() == b;
         }
     return false;
 }

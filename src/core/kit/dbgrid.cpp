@@ -418,6 +418,10 @@ DbGrid::DbGrid(QWidget *parent) : QTableView(parent), m_model(new GridModel(this
                     m_syncing = true;
                     ds->moveTo(current.row());
                     m_syncing = false;
+                    // The dataset kept its row (its form keeps a row not saved):
+                    // the grid shows that row again.
+                    if (ds->recNo() != current.row())
+                        scheduleFollow();
                 }
             });
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
