@@ -25,7 +25,7 @@ InvoicesData::InvoicesData(Tdm *owner) : DataGroup(owner)
     cds_tipoimposto = list("cds_tipoimposto", sql::kTiposImposto, tf::codrec_imp);
 
     cds_img_not = dataSet("cds_img_not", sql::kImgNot,
-                          "id_cont:i:key:auto num_nota:s15 compet_cont:d img_nota:b prestador_nom_cont:s60");
+                          "id_cont:i:key:auto num_nota:s15 compet_cont:d img_nota:b prestador_nom_cont:s80");
     cds_img_not->setUpdateMode(UpdateMode::ByKey);
     cds_vinc_not = list("cds_vinc_not", sql::kVincNot, "num_nota:s15 todos:s80");
     cds_det_not = list("cds_det_not", sql::kDetNot, "num_nota:s15 todos:s80");

@@ -107,7 +107,7 @@ inline constexpr const char *kPdfsPorId = "select id_cont,img_nota from contnota
 inline constexpr const char *kQuitFields =
     "id_cont:i:key:auto prestador_id_cont:i tomador_id_cont:i emissao_cont:d vlr_bruto_cont:f vlr_liq_cont:f "
     "vlr_ir_ret_cont:f vlr_pis_ret_cont:f vlr_confis_ret_cont:f vlr_csl_ret_cont:f banco_dep_cont:s50 "
-    "num_nota:s15 cod_nota:s10 descricao_nota:s160 data_dep:d os_nota:s10 compet_cont:d gera_cred_pis_cof:s1 "
+    "num_nota:s15 cod_nota:s44 descricao_nota:s160 data_dep:d os_nota:s10 compet_cont:d gera_cred_pis_cof:s1 "
     "forma_pag:i dt_trabalhos:d loc_trabalhos:s11 dt_solicitacao:d";
 inline constexpr const char *kQuit =
     "select id_cont,prestador_id_cont,tomador_id_cont,emissao_cont,vlr_bruto_cont,vlr_liq_cont,vlr_ir_ret_cont,"
@@ -124,7 +124,7 @@ inline constexpr const char *kQuitLocais = "select * from local_zub";
 // in place of "%1", the name one of kFiscoColunas), the marks asked for, and
 // the order by that column.
 inline constexpr const char *kFiscoFields =
-    "prestador_id_cont:i prestador_nom_cont:s80 num_nota:s15 cod_nota:s10 tomador_id_cont:i compet_cont:d "
+    "prestador_id_cont:i prestador_nom_cont:s80 num_nota:s15 cod_nota:s44 tomador_id_cont:i compet_cont:d "
     "emissao_cont:d fiscalizacao:s1 fisc_retirada:s1 dt_trabalhos:d id_cont:i:key:auto nota_do_sistema:s1 "
     "vlr_bruto_cont:f vlr_liq_cont:f vlr_errado:s1 tem_nota:l:ro:noupd";
 inline constexpr const char *kFisco =

@@ -28,7 +28,7 @@ PayoutData::PayoutData(Tdm *owner) : DataGroup(owner)
                         "nome:s80 conta:s20 agencia:s10 banco:s30 nom_banco:s50 deposito:s28:money cpf:s14 "
                         "desc_almoco:f:money v_imp_prof:f:money p_prest_ret:f r_social_zub:s80 valor_bruto:f:money "
                         "r_social:s60 cnpj_prest:s14 n_banco_emp:i ag_emp:s6 cc_emp:s12 nota:s24:money "
-                        "empresa_do_grupo:s1 procedimento:s300 "
+                        "empresa_do_grupo:s1 procedimento:s1140 "
                         "liq_estimado:s58 informa_liq:s1 administrador:s60 email_copia:s70 id_nome:i socio_zub:s1 "
                         "email:s50 loc_zub:s40 id_prestador_pagador:s15 zub_dif:i dt_solic_nota:d nota_liquida:s61 "
                         "data_deposito:d registrado:s1");
@@ -42,11 +42,11 @@ PayoutData::PayoutData(Tdm *owner) : DataGroup(owner)
     cds_gera_ret3 = list("cds_gera_ret3", {}, {});
 
     cds_falta_dep = list("cds_falta_dep", sql::kFaltaDep,
-                         "loc_zub:s40 data:d pagador:s60 profisional:s80 dt_solic_nota:d procedimento:s300");
+                         "loc_zub:s40 data:d pagador:s60 profisional:s80 dt_solic_nota:d procedimento:s1140");
     ds_falta_dep = source(cds_falta_dep);
     cds_dt_dep = list("cds_dt_dep", QString::fromLatin1(sql::kDtDepHead) + QString::fromLatin1(sql::kDtDepTail),
                       "numero:i nome:s80 qzub:i loc_zub:s40 r_social_zub:s80 cnpj_zub:s15 Valor_liquido:s30:money "
-                      "deposito:d obs_zub:s100 procedimento:s300");
+                      "deposito:d obs_zub:s100 procedimento:s1140");
     ds_dt_dep = source(cds_dt_dep);
     cds_n_not = list("cds_n_not", sql::kNNot, "num_nota:s15 status_nota:s30");
 

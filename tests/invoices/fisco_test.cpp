@@ -244,6 +244,22 @@ TEST_F(FiscoTest, AMarkTypedInTheGridIsStoredAloneAndColoursFollowThePdf)
     EXPECT_TRUE(invoicesData().cds_fisco->hasChanges());
 }
 
+// A whole access key of a product invoice, as long as the column holds it,
+// is taken by the list and stored as typed.
+TEST_F(FiscoTest, AWholeAccessKeyTypedInTheListIsStored)
+{
+    const int id = nota({.prestador = 201, .tomador = 19, .num = "1", .emissao = {2014, 1, 1}, .valor = 10});
+    open();
+    click("bt_todas_fisco");
+    click("bt_ed_fisco");
+    const QString key = "35140112345678000199550010000000011000000019";
+    ASSERT_EQ(key.size(), 44);
+    ui::pasteIntoCell(grid, 0, "cod_nota", key);
+    click("Button52");
+    EXPECT_TRUE(prompts->errors.isEmpty()) << prompts->shown.join('|').toStdString();
+    EXPECT_EQ(dbs->scalar(dbs->clientDb(), "select cod_nota from contnotas where id_cont=?", {id}).toString(), key);
+}
+
 // Every hostile text pasted into every cell of the list that may be typed in:
 // stored exactly, or refused with the column's name and kept; never cut.
 TEST_F(FiscoTest, PastedTextsAreStoredExactlyOrRefusedAndKept)
