@@ -3,11 +3,19 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QCryptographicHash>
+#include <QDialog>
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QBoxLayout>
+#include <QGuiApplication>
 #include <QPdfDocument>
+#include <QPdfView>
+#include <QPushButton>
 #include <QSaveFile>
+#include <QScreen>
+#include <QStyle>
 #include <QSqlQuery>
 #include <algorithm>
 #include <stdexcept>
@@ -48,6 +56,84 @@ QString notasFolder() { return QDir(settings().workPath()).filePath(QStringLiter
 // invoice's id, the packet's own header), and what the row read back with it
 // takes besides it: well within this.
 constexpr qint64 kRoomForStatement = 1024;
+
+// The reading window: "-" and "+" above the page, which fills its width at
+// first (about its printed size, see readingWindowGeometry) and zooms from there.
+class ReadingWindow : public QDialog {
+public:
+    ReadingWindow(QPdfDocument *document, QWidget *parent) : QDialog(parent), m_document(document)
+    {
+        setObjectName(QStringLiteral("dlg_imagem_nota"));
+        setModal(false);
+        auto *lay = new QVBoxLayout(this);
+        auto *botoes = new QHBoxLayout;
+        auto *menos = new QPushButton(QStringLiteral("-"), this);
+        menos->setObjectName(QStringLiteral("bt_z_out_imagem"));
+        auto *mais = new QPushButton(QStringLiteral("+"), this);
+        mais->setObjectName(QStringLiteral("bt_z_in_imagem"));
+        for (QPushButton *b : {menos, mais}) {
+            b->setAutoDefault(false);
+            b->setMaximumWidth(32);
+            takeQuickRepeats(b);
+            botoes->addWidget(b);
+        }
+        botoes->addStretch();
+        lay->addLayout(botoes);
+        m_view = new QPdfView(this);
+        m_view->setObjectName(QStringLiteral("pdfv_imagem_nota"));
+        lay->addWidget(m_view, 1);
+        m_control = new PdfViewerControl(m_view, document, false, this);
+        onClick(menos, this, &ReadingWindow::zoomOut);
+        onClick(mais, this, &ReadingWindow::zoomIn);
+    }
+
+    // Shows the document under this title, the page's whole width in sight.
+    void showDocument(const QString &title)
+    {
+        setWindowTitle(title);
+        m_control->setOn(true);
+        m_view->setZoomMode(QPdfView::ZoomMode::FitToWidth);
+        const QScreen *screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
+        const QMargins page = m_view->documentMargins();
+        const QMargins around = layout()->contentsMargins();
+        const int chrome = page.left() + page.right() + 2 * m_view->frameWidth() +
+                           m_view->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + around.left() + around.right();
+        setGeometry(readingWindowGeometry(screen->availableGeometry(), pageWidth(), chrome));
+        show();
+        raise();
+        activateWindow();
+    }
+
+private:
+    // The first page's width in pixels at its printed size, as the view draws it.
+    int pageWidth() const
+    {
+        const qreal dpi = QGuiApplication::primaryScreen()->logicalDotsPerInch();
+        return qRound(m_document->pagePointSize(0).width() * dpi / 72.0);
+    }
+    // A zoom step starts from the size the fitted page is shown at.
+    void fromFit()
+    {
+        if (m_view->zoomMode() != QPdfView::ZoomMode::FitToWidth || pageWidth() <= 0)
+            return;
+        const QMargins page = m_view->documentMargins();
+        m_view->setZoomFactor(qreal(m_view->viewport()->width() - page.left() - page.right()) / pageWidth());
+    }
+    void zoomIn()
+    {
+        fromFit();
+        m_control->zoomIn();
+    }
+    void zoomOut()
+    {
+        fromFit();
+        m_control->zoomOut();
+    }
+
+    QPdfDocument *m_document;
+    QPdfView *m_view = nullptr;
+    PdfViewerControl *m_control = nullptr;
+};
 
 QString megabytes(qint64 bytes) { return QString::number(double(bytes) / (1024.0 * 1024.0), 'f', 1); }
 
@@ -202,9 +288,52 @@ QHash<int, QByteArray> readInvoicePdfs(const QList<int> &ids)
     return out;
 }
 
+QRect readingWindowGeometry(const QRect &available, int pageWidth, int chrome)
+{
+    // The window's frame, which the system draws around it, stays on the screen too.
+    constexpr int kFrame = 8;
+    const int width = std::min(pageWidth + chrome, available.width() - 2 * kFrame);
+    const int height = available.height() * 9 / 10;
+    return QRect(available.left() + (available.width() - width) / 2,
+                 available.top() + (available.height() - height) / 2, width, height);
+}
+
 InvoicePdf::InvoicePdf(const InvoicePdfScreen &screen, QObject *parent) : QObject(parent), m_s(screen)
 {
     m_viewer = new PdfViewerControl(m_s.viewer, m_s.document, m_s.fitPage, this);
+    if (!m_s.readingWindow)
+        return;
+    if (m_s.invoices) {
+        connect(m_s.invoices, &ClientDataSet::afterScroll, this, &InvoicePdf::closeWindowIfMoved);
+        connect(m_s.invoices, &ClientDataSet::afterClose, this, &InvoicePdf::closeWindowIfMoved);
+    }
+    // Another screen brought to the front takes the reading window away too.
+    if (m_s.screen)
+        m_s.screen->installEventFilter(this);
+}
+
+bool InvoicePdf::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_s.screen && event->type() == QEvent::Hide)
+        closeWindow();
+    return false;
+}
+
+void InvoicePdf::closeWindowIfMoved()
+{
+    if (currentId() != m_windowInvoice)
+        closeWindow();
+}
+
+void InvoicePdf::closeWindow()
+{
+    if (!m_window || !m_window->isVisible())
+        return;
+    // The keyboard goes back to the screen the window was opened from.
+    const bool active = m_window->isActiveWindow();
+    m_window->hide();
+    if (active && m_s.screen)
+        m_s.screen->activateWindow();
 }
 
 std::optional<int> InvoicePdf::currentId() const
@@ -305,6 +434,22 @@ void InvoicePdf::view()
         m_s.grid->setFocus();
 }
 
+void InvoicePdf::read()
+{
+    view();
+    if (!m_s.readingWindow || !m_viewer->isOn())
+        return;
+    m_windowInvoice = currentId();
+    if (!m_window)
+        m_window = new ReadingWindow(m_s.document, m_s.screen);
+    const QString numero = m_s.invoices->fieldIndex("num_nota") >= 0 ? m_s.invoices->text(QStringLiteral("num_nota"))
+                                                                      : QString();
+    const QString titulo =
+        numero.isEmpty() ? QStringLiteral("Imagem da nota") : QStringLiteral("Imagem da nota ") + numero;
+    static_cast<ReadingWindow *>(m_window.data())
+        ->showDocument(titulo + QStringLiteral(" (ID %1)").arg(*m_windowInvoice));
+}
+
 void InvoicePdf::remove()
 {
     const std::optional<int> id = currentId();
@@ -317,6 +462,7 @@ void InvoicePdf::remove()
                QStringLiteral("Deletando procedimento !"), QStringLiteral("SIM"), QStringLiteral("Cancelar")) != mrYes)
         return;
     viewerOff();
+    closeWindow();
     if (!removeInvoicePdf(*id, QStringLiteral("Imagem de nota / cupon  não deletada.... tente novamente.")))
         return;
     refreshList();
@@ -383,7 +529,7 @@ InvoicePdf *wireInvoicePdf(const InvoicePdfScreen &screen, const InvoicePdfButto
             onClick(b, pdf, member);
     };
     on(buttons.store, &InvoicePdf::store);
-    on(buttons.view, &InvoicePdf::view);
+    on(buttons.view, screen.readingWindow ? &InvoicePdf::read : &InvoicePdf::view);
     on(buttons.zoomIn, &InvoicePdf::zoomIn);
     on(buttons.zoomOut, &InvoicePdf::zoomOut);
     // Each click of a quick repeat is one more zoom step.

@@ -11,12 +11,14 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QRect>
 #include <QString>
 #include <functional>
 #include <optional>
 
 class QAbstractButton;
 class QCheckBox;
+class QDialog;
 class QPdfDocument;
 class QPdfView;
 class QWidget;
@@ -75,7 +77,16 @@ struct InvoicePdfScreen {
     QCheckBox *allRows = nullptr;      // "Gerar de todas as notas"
     QCheckBox *openFolder = nullptr;   // "Abrir pasta do PDF gerado"
     std::function<QDate()> mergeMonth = {}; // the month in the merged file's name
+    // The view button (read) also opens the PDF in a window of its own, large
+    // enough to read it, which stays while its invoice is the current one.
+    bool readingWindow = false;
 };
+
+// Where the reading window goes on a screen whose free area is available: as
+// wide as a page of pageWidth pixels (at its printed size) and chrome pixels
+// around it, but no wider than the screen leaves room for its frame; nine
+// tenths of its height; centred.
+QRect readingWindowGeometry(const QRect &available, int pageWidth, int chrome);
 
 class InvoicePdf : public QObject {
     Q_OBJECT
@@ -87,6 +98,9 @@ public:
     void store();
     // Shows the current invoice's PDF; with none the viewer stays off.
     void view();
+    // The same, and the PDF shown opens in the reading window too (when the
+    // screen has one).
+    void read();
     void zoomIn();
     void zoomOut();
     // Removes the current invoice's PDF, after the user confirms.
@@ -100,9 +114,15 @@ public:
 private:
     std::optional<int> currentId() const;
     void refreshList();
+    // The reading window goes once its invoice is no longer the current one.
+    void closeWindowIfMoved();
+    void closeWindow();
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
     InvoicePdfScreen m_s;
     PdfViewerControl *m_viewer = nullptr;
+    QPointer<QDialog> m_window;
+    std::optional<int> m_windowInvoice;
 };
 
 // The buttons of one screen's PDF family; a screen without a member leaves it out.
@@ -117,7 +137,8 @@ struct InvoicePdfButtons {
 
 // Makes a screen's InvoicePdf, owned by scope, and connects the buttons and a
 // double click on the screen's grid (which shows the invoice's PDF) to it,
-// each under guard() (core/kit/attempt.h).
+// each under guard() (core/kit/attempt.h). With a reading window the view
+// button reads (InvoicePdf::read) and the double click only shows.
 InvoicePdf *wireInvoicePdf(const InvoicePdfScreen &screen, const InvoicePdfButtons &buttons, QObject *scope);
 
 } // namespace zub

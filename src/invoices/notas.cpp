@@ -139,7 +139,7 @@ TNotas::TNotas(QWidget *parent) : Screen(parent)
     // options to choose for it.
     ui.chb_scanner->setEnabled(false);
     ui.chb_scanner->setToolTip(QStringLiteral("A página escaneada vira um PDF do tamanho da imagem; não há opções a escolher."));
-    // The grid's pop-up menu: show the invoice's PDF, scan one onto it.
+    // The grid's pop-up menu: read the invoice's PDF, scan one onto it.
     Popup_notas = new QMenu(this);
     Popup_notas->setObjectName(QStringLiteral("Popup_notas"));
     QAction *verNota = Popup_notas->addAction(QStringLiteral("Ver nota"));
@@ -148,7 +148,7 @@ TNotas::TNotas(QWidget *parent) : Screen(parent)
     escanear->setObjectName(QStringLiteral("EscanearNotas1"));
     connect(verNota, &QAction::triggered, this, [this] {
         if (m_pdf)
-            guard([&] { m_pdf->view(); });
+            guard([&] { m_pdf->read(); });
     });
     connect(escanear, &QAction::triggered, this, [this] {
         if (m_scan)
@@ -256,6 +256,9 @@ void TNotas::bindControls()
     pdf.invoices = d.cds_not;
     pdf.grid = ui.dbg_not1;
     pdf.focusGridAfterView = true;
+    // The panel's viewer shows a page small; "Visualiza imagem da nota" opens
+    // it large enough to read.
+    pdf.readingWindow = true;
     m_pdf = wireInvoicePdf(pdf,
                            {.store = ui.bt_grava_img_nota,
                             .view = ui.bt_busca_img_nota,

@@ -2,11 +2,17 @@
 // like the register's: removing a PDF after the user confirms, and scanning a
 // page through SANE's test backend (enabled for this test alone by a
 // configuration folder of its own) onto the invoice current when the scan
-// started, with its copy file in the work folder.
+// started, with its copy file in the work folder. And, through the main
+// window, the window that shows an invoice's PDF large enough to read.
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDialog>
+#include <QScreen>
+#include <QScrollBar>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -22,7 +28,9 @@
 #include "invoices/invoice_fixture.h"
 #include "invoices/invoice_pdf.h"
 #include "invoices/invoice_scan.h"
+#include "invoices/notas.h"
 #include "support/dmfixture.h"
+#include "support/shellfixture.h"
 #include "support/sanetest.h"
 #include "support/ui.h"
 
@@ -169,6 +177,99 @@ TEST_F(RegisterPdfTest, WithoutSaneTheUserIsToldAndNothingChanges)
     EXPECT_EQ(prompts->messages, (QStringList{msg, msg}));
     EXPECT_EQ(sources.count(), 0);
     EXPECT_TRUE(row(semPdf).at(0).isNull());
+}
+
+// Where the reading window goes: a page's whole width at its printed size
+// with room around it, as tall as nine tenths of the screen, centred; on a
+// screen narrower than that, the screen's width less room for the frame.
+TEST(ReadingWindow, TakesAPagesPrintedWidthWhereTheScreenHasIt)
+{
+    // An A4 page is 595 points: 794 pixels at 96 dots per inch.
+    const struct {
+        QRect tela, janela;
+    } casos[] = {
+        {{0, 0, 1366, 768}, {266, 38, 834, 691}},
+        {{0, 0, 1920, 1040}, {543, 52, 834, 936}},
+        {{0, 0, 800, 600}, {8, 30, 784, 540}},
+    };
+    for (const auto &c : casos)
+        EXPECT_EQ(readingWindowGeometry(c.tela, 794, 40), c.janela) << c.tela.width();
+}
+
+class RegisterReadingTest : public zubtest::ShellTest {
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        invfix::clearNotas(dbs);
+    }
+    template <typename T> T *w(const char *name) { return ui::find<T>(win.get(), QString::fromLatin1(name)); }
+    void clica(const char *button) { ui::click(w<QAbstractButton>(button)); }
+};
+
+// "Visualiza imagem da nota" and "Ver nota" open the invoice's PDF in a window
+// of its own, over the screen, with the page's whole width in sight at about
+// its printed size; it stays while its invoice is the one chosen and goes
+// when another one is, or another screen comes to the front. A double click
+// shows the panel's small viewer alone, and an invoice without PDF opens nothing.
+TEST_F(RegisterReadingTest, TheViewButtonOpensThePdfLargeEnoughToRead)
+{
+    const int a = invfix::insertNota(dbs, {.prestador = 201, .tomador = 19, .num = "1", .emissao = {2020, 12, 2},
+                                           .compet = {2020, 12, 2}, .img = zubtest::makePdf(2, zubtest::kA4)});
+    const int b = invfix::insertNota(dbs, {.prestador = 201, .tomador = 19, .num = "2", .emissao = {2020, 12, 3},
+                                           .compet = {2020, 12, 3}, .img = zubtest::makePdf(1, zubtest::kA5)});
+    invfix::insertNota(dbs, {.prestador = 201, .tomador = 19, .num = "3", .emissao = {2020, 12, 4},
+                             .compet = {2020, 12, 4}});
+    loginAsAdmin();
+    openScreen<TNotas>("Notas_fiscais", "pn_notas");
+    auto *grid = w<DbGrid>("dbg_not1");
+    ui::clickCell(grid, 0, "num_nota");
+    clica("bt_busca_img_nota");
+    auto *janela = child<QDialog>("dlg_imagem_nota");
+    ASSERT_NE(janela, nullptr);
+    EXPECT_TRUE(janela->isVisible());
+    EXPECT_FALSE(janela->isModal());
+    EXPECT_EQ(janela->windowTitle(), QString("Imagem da nota 1 (ID %1)").arg(a));
+    auto *pagina = janela->findChild<QPdfView *>("pdfv_imagem_nota");
+    ASSERT_NE(pagina, nullptr);
+    EXPECT_EQ(pagina->document(), win->gt_pdf_nota);
+    EXPECT_EQ(win->gt_pdf_nota->pageCount(), 2);
+    QApplication::processEvents();
+    // The whole width in sight, at (nearly) the printed size the screen allows.
+    EXPECT_EQ(pagina->zoomMode(), QPdfView::ZoomMode::FitToWidth);
+    EXPECT_EQ(pagina->horizontalScrollBar()->maximum(), 0);
+    const QRect tela = janela->screen()->availableGeometry();
+    EXPECT_TRUE(tela.contains(janela->frameGeometry()));
+    const double impressa = zubtest::kA4.width() * janela->screen()->logicalDotsPerInch() / 72.0;
+    const int mostrada = pagina->viewport()->width() - pagina->documentMargins().left() -
+                         pagina->documentMargins().right();
+    EXPECT_GE(mostrada, std::min(0.9 * impressa, 0.9 * tela.width()));
+    EXPECT_GT(mostrada, 3 * w<QPdfView>("pdfv_nota")->width());
+    // "+" goes one step past the fitted size.
+    ui::click(janela->findChild<QAbstractButton *>("bt_z_in_imagem"));
+    EXPECT_EQ(pagina->zoomMode(), QPdfView::ZoomMode::Custom);
+    EXPECT_GT(pagina->zoomFactor() * impressa, mostrada);
+
+    ui::clickCell(grid, 1, "num_nota");
+    EXPECT_FALSE(janela->isVisible());
+    child<QAction>("Vernota1")->trigger();
+    EXPECT_TRUE(janela->isVisible());
+    EXPECT_EQ(janela->windowTitle(), QString("Imagem da nota 2 (ID %1)").arg(b));
+    EXPECT_EQ(pagina->zoomMode(), QPdfView::ZoomMode::FitToWidth);
+
+    ui::doubleClickCell(grid, 0, "num_nota");
+    EXPECT_FALSE(janela->isVisible());
+    EXPECT_EQ(w<QPdfView>("pdfv_nota")->document(), win->gt_pdf_nota);
+    clica("bt_busca_img_nota");
+    EXPECT_TRUE(janela->isVisible());
+    openScreen("Anlisefiscal1", "pn_analisefiscal");
+    EXPECT_FALSE(janela->isVisible());
+
+    openScreen("Notas_fiscais", "pn_notas");
+    ui::clickCell(grid, 2, "num_nota");
+    clica("bt_busca_img_nota");
+    EXPECT_FALSE(janela->isVisible());
+    EXPECT_TRUE(prompts->shown.isEmpty()) << prompts->shown.join('|').toStdString();
 }
 
 } // namespace
