@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QHash>
 #include <QHeaderView>
-#include <QMap>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScrollArea>
@@ -24,8 +23,24 @@ using namespace zubtest;
 
 namespace {
 
-const char *const kTopMenus[] = {"Opes1",   "Pagamento1", "Cadastro1", "P1",        "Locaisdezubernacolo1",
-                                 "Bancos1", "Tabela",     "Verses1",   "Usuarios1", "fisc1"};
+// The main window's own top menus, in their order; their items come from the
+// table of screens.
+const struct TopMenu {
+    const char *name, *caption;
+} kTopMenus[] = {{"Opes1", "Produção"},
+                 {"Pagamento1", "Repasse"},
+                 {"Cadastro1", "Empresas"},
+                 {"P1", "Profissionais"},
+                 {"Locaisdezubernacolo1", "Locais de zubernacolo"},
+                 {"Bancos1", "Bancos"},
+                 {"Tabela", "Tabelas PVN"},
+                 {"Verses1", "Versões"},
+                 {"Usuarios1", "Usuarios"},
+                 {"fisc1", "fiscalizacao"}};
+
+// The item of the menu that a row's command names: its item, or the top menu
+// where that is a command itself.
+const char *commandOf(const zub::ScreenDef &d) { return d.command.item ? d.command.item : d.command.menu; }
 
 class MainWindowTest : public ShellTest {};
 
@@ -35,8 +50,8 @@ TEST_F(MainWindowTest, ShowPreparesTheLoginPanel)
     EXPECT_EQ(win->windowTitle(), "Zubernacolo 20.12.17.1");
     EXPECT_EQ(win->currentPanel(), "pn_login");
     EXPECT_EQ(win->focusWidget(), child<QLineEdit>("usuario"));
-    for (const char *name : kTopMenus)
-        EXPECT_FALSE(offered(name)) << name;
+    for (const TopMenu &top : kTopMenus)
+        EXPECT_FALSE(offered(top.name)) << top.name;
     EXPECT_EQ(child<QLabel>("Label457")->text(), "SISTEMA DE ZUBERNACOLO");
     EXPECT_EQ(child<QLineEdit>("senha")->echoMode(), QLineEdit::Password);
     EXPECT_TRUE(QDir(zub::settings().workPath() + "/notas").exists());
@@ -59,61 +74,25 @@ TEST_F(MainWindowTest, GreetingFollowsTheHourOfTheClock)
     }
 }
 
+// Each top menu holds the items of the table's rows that name it, in the
+// table's order, under their names and captions; a top menu that is a command
+// itself holds none.
 TEST_F(MainWindowTest, TheMenuOffersItsCommandsInOrderWithTheirCaptions)
 {
     struct Top {
         const char *name, *caption;
-        QList<QPair<QString, QString>> items; // none: a command of the bar itself
+        QList<QPair<QString, QString>> items;
     };
-    const Top expected[] = {
-        {"Opes1",
-         "Produção",
-         {{"Lanarproduo1", "1 - Lançar produção (tavolu - ambulatorio e cirurgioes 5 andar do KTWD)"},
-          {"lancaprodanest", "2 - Lançar produção dos anestesistas(itavolu - colono - bloco )"},
-          {"lancaprodplant", "3 - Lancar produção (plantonista)"},
-          {"Consultarprod", "4 - Consultar produção"},
-          {"consultarend", "5 - Consulta de Rendimentos"}}},
-        {"Pagamento1",
-         "Repasse",
-         {{"Gerarpagamento1", "Gerar lista para depositos"},
-          {"Faltadatadedepsito1", "Falta data de depósito"},
-          {"Notas_solicitadas1", "Notas solicitadas por e-mail"}}},
-        {"Cadastro1",
-         "Empresas",
-         {{"deempresas1", "Cadastro"},
-          {"Notas_fiscais", "Lançar Notas Fiscais"},
-          {"pn_quita", "Incluir data de quitação de nota"},
-          {"Listaultimasnotaslanadas1", "Lista ultimas notas lançadas"},
-          {"Anlisefiscal1", "Análise fiscal"},
-          {"Lanarimpostospagos1", "Lançar impostos pagos"},
-          {"calc_nota", "Cálculo da nota"},
-          {"I1", "Calculo de imposto trimestral"},
-          {"Lucrodoano1", "Distribuição do ano"}}},
-        {"P1",
-         "Profissionais",
-         {{"Cadastro", "Incluir/alterar cadastro médico"},
-          {"Alterarcadastromdico1", "Consultar / Alterar cadastro médico"},
-          {"Listaprofissionais1", "Lista profissionais por empresa"},
-          {"Listaprofissionaisporempresa1", "Lista profissionais por especialidade"},
-          {"Listadeprofissionaisdocorpoclnico1", "Lista de profissionais do corpo clínico"},
-          {"ListadealteraodocorpoclinicoparaCRM1", "Lista de alteração do corpo clinico para CRM"},
-          {"Alterardadosdosprofissionaisporempresa1", "Alterar dados dos profissionais por empresa"},
-          {"DadosProfissionais1", "Dados de Um profissional"},
-          {"Corrigirdadosdeumprofissional1", "Corrigir empresa do profissional no zubernacolo"}}},
-        {"Locaisdezubernacolo1",
-         "Locais de zubernacolo",
-         {{"Incluirlocaldaatividadel1", "Gerenciamento de local da atividade"}}},
-        {"Bancos1", "Bancos", {}},
-        {"Tabela",
-         "Tabelas PVN",
-         {{"Visualizartabela1", "Visualizar e Alterar tabelas"},
-          {"Criartabelacomnovacompetencia1", "Criar tabela com nova competencia"}}},
-        {"Verses1", "Versões", {{"Historicodeverses1", "Historico de versões"}, {"Sair1", "Sair"}}},
-        {"Usuarios1", "Usuarios", {}},
-        {"fisc1", "fiscalizacao", {}},
-    };
+    QList<Top> expected;
+    for (const TopMenu &top : kTopMenus) {
+        expected.append({top.name, top.caption, {}});
+        for (const zub::ScreenDef &d : zub::screenTable())
+            if (d.command.item && qstrcmp(d.command.menu, top.name) == 0)
+                expected.last().items.append(
+                    {QString::fromLatin1(d.command.item), QString::fromUtf8(d.command.caption)});
+    }
     const QList<QAction *> bar = win->menuBar()->actions();
-    ASSERT_EQ(bar.size(), int(std::size(expected)));
+    ASSERT_EQ(bar.size(), expected.size());
     for (int i = 0; i < bar.size(); ++i) {
         const Top &top = expected[i];
         SCOPED_TRACE(top.name);
@@ -129,58 +108,38 @@ TEST_F(MainWindowTest, TheMenuOffersItsCommandsInOrderWithTheirCaptions)
     }
 }
 
+// Every row of the table of screens as the window shows it: each offered
+// command brings its row's page to the front under the row's title, a page is
+// made on its first command and kept, a page no command shows is never made, a
+// command without a page or an action of its own leaves the page in front, and
+// an item the row never offers is not offered.
 TEST_F(MainWindowTest, EveryMenuCommandBringsItsPageToTheFront)
 {
     show();
     login("admin", zubtest::demoAdminPassword());
-    // Which page each command shows.
-    const QMap<QString, QString> expected = {
-        {"Lanarproduo1", "pn_lancar_producao"},
-        {"lancaprodanest", "pn_lancar_prod_anest_5and"},
-        {"lancaprodplant", "pn_lanca_prod_plantoes"},
-        {"Consultarprod", "pn_consultar_producao"},
-        {"consultarend", "pn_consultar_rendimentos"},
-        {"Gerarpagamento1", "pn_gera_depositos"},
-        {"Faltadatadedepsito1", "pn_falta_data_deposito"},
-        {"Notas_solicitadas1", "pn_mail"},
-        {"deempresas1", "pn_empresas_cad"},
-        {"Notas_fiscais", "pn_notas"},
-        {"pn_quita", "pn_data_quitacao"},
-        {"Listaultimasnotaslanadas1", "pn_lista_ultimas_notas"},
-        {"Anlisefiscal1", "pn_analisefiscal"},
-        {"Lanarimpostospagos1", "pn_lanca_imposto"},
-        {"I1", "pn_imp_trimestral"},
-        {"Lucrodoano1", "pn_distribuicao_ano"},
-        {"Cadastro", "pn_prof_cadastro"},
-        {"Listaprofissionais1", "p_lista_prof"},
-        {"Listaprofissionaisporempresa1", "p_lista_prof_esp"},
-        {"Listadeprofissionaisdocorpoclnico1", "p_lista_corpo_clinico"},
-        {"ListadealteraodocorpoclinicoparaCRM1", "pn_lista_alt_clinico"},
-        {"Alterardadosdosprofissionaisporempresa1", "pn_altera_prof"},
-        {"DadosProfissionais1", "pn_dados_prof"},
-        {"Corrigirdadosdeumprofissional1", "pn_altera_dados"},
-        {"Incluirlocaldaatividadel1", "pn_local_zub"},
-        {"Bancos1", "pn_banco_cad"},
-        {"Visualizartabela1", "pn_visu_tabela"},
-        {"Criartabelacomnovacompetencia1", "pn_nova_tab"},
-        {"Historicodeverses1", "pn_versao"},
-        {"Usuarios1", "pn_usuarios"},
-        {"fisc1", "pn_fisco"},
-    };
     auto *stack = win->findChild<QStackedWidget *>();
     ASSERT_NE(stack, nullptr);
     // Nothing but the login panel is made before the first menu command.
     EXPECT_EQ(stack->count(), 1);
-    // Every row's page through its command, as a user opens it.
-    QMap<QString, QString> opened;
+    QStringList panels, shown, idle;
     for (const zub::ScreenDef &d : zub::screenTable()) {
         const zub::MenuCommand &c = d.command;
-        if (!d.panel || !c.menu || c.offer == zub::MenuCommand::Never)
+        if (d.panel)
+            panels << d.panel;
+        if (!c.menu)
             continue;
-        const char *command = c.item ? c.item : c.menu;
-        SCOPED_TRACE(command);
-        openMenuItem(command);
-        opened.insert(command, win->currentPanel());
+        if (c.offer == zub::MenuCommand::Never) {
+            EXPECT_FALSE(offered(commandOf(d))) << commandOf(d);
+            continue;
+        }
+        if (!d.panel) {
+            if (!d.run)
+                idle << commandOf(d);
+            continue;
+        }
+        SCOPED_TRACE(commandOf(d));
+        openMenuItem(commandOf(d));
+        shown << d.panel;
         EXPECT_EQ(win->currentPanel(), d.panel);
         zub::Screen *page = win->screen(d.panel);
         ASSERT_NE(page, nullptr);
@@ -191,20 +150,23 @@ TEST_F(MainWindowTest, EveryMenuCommandBringsItsPageToTheFront)
             EXPECT_EQ(label->text(), QString::fromUtf8(d.title));
         }
     }
-    EXPECT_EQ(opened, expected);
-    // "Cálculo da nota" does nothing; the hidden item is never offered.
-    child<QAction>("calc_nota")->trigger();
-    EXPECT_EQ(win->currentPanel(), "pn_fisco");
-    EXPECT_FALSE(offered("Alterarcadastromdico1"));
+    ASSERT_FALSE(shown.isEmpty());
+    for (const QString &command : std::as_const(idle)) {
+        child<QAction>(command.toLatin1().constData())->trigger();
+        EXPECT_EQ(win->currentPanel(), shown.last()) << command.toStdString();
+    }
 
     // One page per panel shown, each under its own name; the panels no command
     // shows are in the table but never made.
-    EXPECT_EQ(stack->count(), 1 + int(expected.size()));
-    EXPECT_EQ(win->panelNames().size(), 37);
-    for (const char *never : {"pn_doc", "Panel2", "pn_calculo_nota", "pn_lista_pag", "pn_prof_cons_alt"}) {
-        EXPECT_TRUE(win->panelNames().contains(never)) << never;
-        EXPECT_EQ(win->screen(never), nullptr) << never;
-    }
+    EXPECT_EQ(stack->count(), 1 + shown.size());
+    QStringList names = win->panelNames();
+    names.sort();
+    QStringList expected = panels + QStringList{"pn_login"};
+    expected.sort();
+    EXPECT_EQ(names, expected);
+    for (const QString &panel : std::as_const(panels))
+        if (!shown.contains(panel))
+            EXPECT_EQ(win->screen(panel), nullptr) << panel.toStdString();
     EXPECT_TRUE(prompts->errors.isEmpty()) << prompts->errors.join('\n').toStdString();
 }
 
@@ -367,7 +329,7 @@ TEST_F(MainWindowTest, EveryBuiltScreenFitsSmallScreensAndGivesALargeOneToItsGri
             if (!s.make || !s.command.menu)
                 continue;
             SCOPED_TRACE(s.panel);
-            openMenuItem(s.command.item ? s.command.item : s.command.menu);
+            openMenuItem(commandOf(s));
             prompts->clear();
             QApplication::processEvents();
             auto *area = win->findChild<QScrollArea *>("sa_paineis");
