@@ -24,10 +24,12 @@ public:
     bool inputText(const QString &, const QString &, QString &) override { return false; }
     QString openFileName(const QString &, const QString &, const QString &) override { return {}; }
     QStringList openFileNames(const QString &, const QString &, const QString &) override { return {}; }
-    QString saveFileName(const QString &, const QString &, const QString &) override { return {}; }
     void progressStart(const QString &, bool) override {}
     bool progress(const QString &, qint64, qint64) override { return true; }
     void progressEnd() override {}
+
+protected:
+    QString chooseSaveFileName(const QString &, const QString &, const QString &) override { return {}; }
 
 private:
     void keep(const QString &kind, const QString &t)

@@ -125,14 +125,14 @@ void TGeraDepositos::bt_gera_relat_dep_pdfClick()
             return;
         const DepositResult &r = *depositResult();
         const QString preset = depositReportFileName(r.params.place(0), r.params.monthText(), r.params.payer.r_social);
-        QString path = prompts().saveFileName(QStringLiteral("Salvar como"),
-                                              QDir(settings().workPath()).filePath(preset),
-                                              QStringLiteral("Acrobat Reader (*.PDF *.pdf)"));
+        // A file that is there already is replaced only when the user says so.
+        const QString path = prompts().saveFileName(QStringLiteral("Salvar como"),
+                                                    QDir(settings().workPath()).filePath(preset),
+                                                    QStringLiteral("Acrobat Reader (*.PDF *.pdf)"),
+                                                    QStringLiteral(".PDF"));
         // A cancelled dialog writes no PDF; the CSV still goes under the preset name.
         QString csvName = preset;
         if (!path.isEmpty()) {
-            if (!path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
-                path += QLatin1String(".PDF");
             DepositReportInput in;
             if (!attempt(QString::fromUtf8(kReportNotMade), [&] { in = reportInput(r, window()->windowTitle()); }))
                 return;

@@ -124,15 +124,19 @@ TEST_F(DepositReportScreenTest, PdfButtonWritesTheReportAndTheCsvAndMailsThePdf)
     EXPECT_EQ(m.attachments[0].fileName, "deposito.PDF");
     EXPECT_EQ(m.attachments[0].data, fileBytes(pdf));
 
-    // A refused login says why; the files are written all the same.
+    // A refused login says why; the files are written all the same (the PDF
+    // over the first one, as the user answered).
     dbs->exec(dbs->clientDb(), "update prestador set mail_remet_pass='errada' where id_prest=?", {kPayer});
     QFile::remove(workFile("deposito.PDF.csv"));
     prompts->clear();
     prompts->files.push_back(pdf);
+    prompts->answers.push_back(mrYes);
     prompts->inputs.push_back("financeiro@destino.test");
     click("bt_gera_relat_dep_pdf");
     ASSERT_EQ(prompts->errors.size(), 1);
     EXPECT_TRUE(prompts->errors[0].startsWith("Erro ao tentar enviar: ")) << prompts->errors[0].toStdString();
+    EXPECT_TRUE(prompts->shown.contains("question: O arquivo \"deposito.PDF\" já existe.\nDeseja substituí-lo?"))
+        << prompts->shown.join('\n').toStdString();
     EXPECT_EQ(mail->messages().size(), 1);
     EXPECT_EQ(fileBytes(workFile("deposito.PDF.csv")), kCsv);
 
@@ -142,6 +146,7 @@ TEST_F(DepositReportScreenTest, PdfButtonWritesTheReportAndTheCsvAndMailsThePdf)
     mail->clear();
     prompts->clear();
     prompts->files.push_back(pdf);
+    prompts->answers.push_back(mrYes);
     prompts->inputs.push_back("financeiro@destino.test, a@b%c@d");
     click("bt_gera_relat_dep_pdf");
     EXPECT_TRUE(prompts->errors.isEmpty()) << prompts->errors.join('\n').toStdString();
@@ -177,6 +182,54 @@ TEST_F(DepositReportScreenTest, AReportMailToAServerThatNeverAnswersSaysSo)
     ASSERT_EQ(prompts->errors.size(), 1);
     EXPECT_TRUE(prompts->errors[0].startsWith("Erro ao tentar enviar: não se sabe se o servidor aceitou a mensagem"))
         << prompts->errors[0].toStdString();
+}
+
+// A PDF of that name is there already (the name typed without its extension,
+// which the program adds): it is replaced only when the user answers "Sim";
+// "Não" shows the dialog again, where another name or Cancelar follows.
+TEST_F(DepositReportScreenTest, SavingTheReportOverAFileThatIsThereAsksFirst)
+{
+    const QString folder = work->path() + "/relatorios";
+    QDir().mkpath(folder);
+    const QString kept = folder + "/deposito.PDF";
+    const struct {
+        const char *what;
+        QStringList files; // the dialog's answers, in order
+        int answer;
+        QStringList pdfs; // the folder's PDFs afterwards
+        QString csv;      // the CSV's name
+    } cases[] = {
+        {"Não, then another name", {folder + "/deposito", folder + "/outro"}, mrNo, {"deposito.PDF", "outro.PDF"},
+         "outro.PDF.csv"},
+        {"Não, then Cancelar", {folder + "/deposito", QString()}, mrNo, {"deposito.PDF"}, kPreset + ".csv"},
+        {"Sim", {folder + "/deposito"}, mrYes, {"deposito.PDF"}, "deposito.PDF.csv"},
+    };
+    openOnTheMonth();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(folder).removeRecursively();
+        QDir().mkpath(folder);
+        QFile old(kept);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("o relatório de ontem");
+        old.close();
+        prompts->clear();
+        for (const QString &f : c.files)
+            prompts->files.push_back(f);
+        prompts->answers.push_back(c.answer);
+        click("bt_gera_relat_dep_pdf");
+        EXPECT_TRUE(prompts->errors.isEmpty()) << prompts->errors.join('\n').toStdString();
+        EXPECT_EQ(prompts->shown.filter("question: "),
+                  QStringList{"question: O arquivo \"deposito.PDF\" já existe.\nDeseja substituí-lo?"});
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files, QDir::Name), c.pdfs);
+        // The old report stays unless the user said "Sim"; a new one is a PDF.
+        EXPECT_EQ(fileBytes(kept) == "o relatório de ontem", c.answer == mrNo);
+        for (const QString &pdf : c.pdfs) {
+            const bool old = folder + "/" + pdf == kept && c.answer == mrNo;
+            EXPECT_EQ(fileBytes(folder + "/" + pdf).startsWith("%PDF"), !old) << pdf.toStdString();
+        }
+        EXPECT_EQ(fileBytes(workFile(c.csv)), kCsv);
+    }
 }
 
 TEST_F(DepositReportScreenTest, ACancelledSaveDialogWritesTheCsvUnderTheCleanedPresetAndOffersNoMail)

@@ -95,7 +95,7 @@ QStringList ScriptedPrompts::openFileNames(const QString &title, const QString &
     return f.isEmpty() ? QStringList() : f.split(u'|');
 }
 
-QString ScriptedPrompts::saveFileName(const QString &title, const QString &dir, const QString &filter)
+QString ScriptedPrompts::chooseSaveFileName(const QString &title, const QString &dir, const QString &filter)
 {
     shown << "save: " + title;
     return openFileName(title, dir, filter);

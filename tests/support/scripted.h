@@ -57,11 +57,15 @@ public:
     bool inputText(const QString &title, const QString &label, QString &value) override;
     QString openFileName(const QString &title, const QString &dir, const QString &filter) override;
     QStringList openFileNames(const QString &title, const QString &dir, const QString &filter) override;
-    QString saveFileName(const QString &title, const QString &dir, const QString &filter) override;
     void progressStart(const QString &title, bool cancellable) override;
     bool progress(const QString &text, qint64 position, qint64 maximum) override;
     void progressEnd() override;
     void longRunProgress(const QString &caption, int position, int maximum) override;
+
+protected:
+    // The save dialog answers from files like the open dialog; the question
+    // before a file is replaced comes from answers, like any other.
+    QString chooseSaveFileName(const QString &title, const QString &dir, const QString &filter) override;
 
 private:
     int nextAnswer(const QString &text, int fallback);

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QProgressDialog>
@@ -99,10 +100,31 @@ QStringList QtPrompts::openFileNames(const QString &title, const QString &dir, c
                                          filter);
 }
 
-QString QtPrompts::saveFileName(const QString &title, const QString &dir, const QString &filter)
+QString QtPrompts::chooseSaveFileName(const QString &title, const QString &dir, const QString &filter)
 {
+    // The dialog's own question would come before the suffix is added, about
+    // another name; saveFileName asks instead, about the name that is written.
     return QFileDialog::getSaveFileName(parentWindow(), title.isEmpty() ? QStringLiteral("Salvar como") : title,
-                                        dir, filter);
+                                        dir, filter, nullptr, QFileDialog::DontConfirmOverwrite);
+}
+
+QString Prompts::saveFileName(const QString &title, const QString &dir, const QString &filter, const QString &suffix)
+{
+    QString start = dir;
+    for (;;) {
+        QString path = chooseSaveFileName(title, start, filter);
+        if (path.isEmpty())
+            return path;
+        if (!suffix.isEmpty() && !path.endsWith(suffix, Qt::CaseInsensitive))
+            path += suffix;
+        const QFileInfo existing(path);
+        if (!existing.exists())
+            return path;
+        if (question(QStringLiteral("O arquivo \"%1\" já existe.\nDeseja substituí-lo?").arg(existing.fileName()),
+                     title.isEmpty() ? QStringLiteral("Salvar como") : title) == mrYes)
+            return path;
+        start = path;
+    }
 }
 
 void QtPrompts::progressStart(const QString &title, bool cancellable)

@@ -31,7 +31,13 @@ public:
     virtual bool inputText(const QString &title, const QString &label, QString &value) = 0;
     virtual QString openFileName(const QString &title, const QString &dir, const QString &filter) = 0;
     virtual QStringList openFileNames(const QString &title, const QString &dir, const QString &filter) = 0;
-    virtual QString saveFileName(const QString &title, const QString &dir, const QString &filter) = 0;
+    // The name to save a file under: the save dialog's choice, with suffix
+    // appended when it does not end so (any case). A file of that name there
+    // already is replaced only when the user answers "Sim" to the question
+    // that says so; "Não" shows the dialog again on that name. Empty when the
+    // dialog is cancelled.
+    QString saveFileName(const QString &title, const QString &dir, const QString &filter,
+                         const QString &suffix = QString());
 
     // The progress of a long piece of work (a download, a long run), one at a
     // time; ProgressDisplay below opens and closes it.
@@ -53,6 +59,12 @@ public:
         Q_UNUSED(position);
         Q_UNUSED(maximum);
     }
+
+protected:
+    // The save dialog itself, starting at dir (a folder or a file's path): the
+    // name chosen as it stands, empty when cancelled. It asks nothing about a
+    // file that exists; saveFileName does, through question().
+    virtual QString chooseSaveFileName(const QString &title, const QString &dir, const QString &filter) = 0;
 };
 
 // The prompts in force (the Qt dialogs unless a test installed its own).
@@ -72,12 +84,14 @@ public:
     bool inputText(const QString &title, const QString &label, QString &value) override;
     QString openFileName(const QString &title, const QString &dir, const QString &filter) override;
     QStringList openFileNames(const QString &title, const QString &dir, const QString &filter) override;
-    QString saveFileName(const QString &title, const QString &dir, const QString &filter) override;
     // A window of its own, not modal (the program stays usable while it shows),
     // that appears once the work has taken half a second.
     void progressStart(const QString &title, bool cancellable) override;
     bool progress(const QString &text, qint64 position, qint64 maximum) override;
     void progressEnd() override;
+
+protected:
+    QString chooseSaveFileName(const QString &title, const QString &dir, const QString &filter) override;
 
 private:
     QPointer<QProgressDialog> m_progress;

@@ -444,12 +444,10 @@ Report::Outcome Report::execute() const
         break;
     }
     case ReportDestination::File: {
-        QString path = prompts().saveFileName(QStringLiteral("Salvar como"), settings().workPath(),
-                                              QStringLiteral("PDF (*.pdf)"));
+        const QString path = prompts().saveFileName(QStringLiteral("Salvar como"), settings().workPath(),
+                                                    QStringLiteral("PDF (*.pdf)"), QStringLiteral(".pdf"));
         if (path.isEmpty())
             return Outcome::Cancelled;
-        if (!path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
-            path += QLatin1String(".pdf");
         if (writePdf(path, &error))
             return Outcome::Done;
         break;
