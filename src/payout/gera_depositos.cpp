@@ -11,6 +11,7 @@
 #include "core/data/u_dm.h"
 #include "core/base/session.h"
 #include "core/kit/attempt.h"
+#include "core/kit/widgethelpers.h"
 #include "payout/payout_data.h"
 #include "payout/payout_rules.h"
 
@@ -27,6 +28,10 @@ TGeraDepositos::TGeraDepositos(QWidget *parent)
     : Screen(parent)
 {
     ui.setupUi(this);
+    // The outputs and the request-date list come and go; the controls around
+    // them stay where the user saw them.
+    keepPlaceWhenHidden({ui.dbl_dt_sol, ui.bt_relatorio, ui.bt_lan_not_ger, ui.bt_sol_not_ger, ui.bt_sol_not_ext,
+                         ui.chb_sms_ext, ui.lb_comp_notas, ui.dtp_comp_notas});
     connect(ui.dtp_trab, &DatePicker::dateChanged, this, [this] { guard([&] { dtp_trabChange(); }); });
     connect(ui.dtp_deposito, &DatePicker::dateChanged, this, &TGeraDepositos::dtp_depositoChange);
     connect(ui.chb_dt_sol, &QCheckBox::toggled, this, [this] { guard([&] { chb_dt_solClick(); }); });

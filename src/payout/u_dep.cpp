@@ -4,6 +4,7 @@
 
 #include "core/base/clock.h"
 #include "core/kit/attempt.h"
+#include "core/kit/widgethelpers.h"
 #include "core/shell/u_sistema.h"
 #include "payout/deposit_dates.h"
 #include "payout/deposit_run.h"
@@ -34,6 +35,8 @@ Tdiscri_dep::Tdiscri_dep(QWidget *parent) : QDialog(parent)
                                    {"cnpj_zub", QString(), 120},
                                    {"obs_zub", QString(), 150}});
     ui.dbg_discri_dep->setReadOnly(true);
+    // The date hides while the removal is ticked; the button beside it stays put.
+    keepPlaceWhenHidden({ui.lb_alter_data_dep, ui.dtp_alter_data_dep});
     connect(ui.chb_retira_data_dep, &QCheckBox::toggled, this, &Tdiscri_dep::chb_retira_data_depClick);
     onClick(ui.bt_alter_data_dep, this, &Tdiscri_dep::bt_alter_data_depClick);
 }

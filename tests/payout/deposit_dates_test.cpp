@@ -178,12 +178,16 @@ TEST_F(DepositDatesScreenTest, TheDialogWritesAndRemovesTheDateOfExactlyItsRows)
     const int row = grid()->model()->index(1, grid()->columnOfField("nome")).data().toString() == kPartnerName ? 1 : 0;
     EXPECT_EQ(grid()->model()->index(row, grid()->columnOfField("data_deposito")).data().toString(), "05/12/2020");
 
-    // Removed: the box hides the picker.
+    // Removed: the box hides the picker; the button beside it stays put.
     whenShown<Tdiscri_dep>("Descrição do zubernacolo/depositos", [&](Tdiscri_dep *d) {
         auto *box = ui::find<QCheckBox>(d, "chb_retira_data_dep");
+        auto *button = ui::find<QPushButton>(d, "bt_alter_data_dep");
+        const QPoint at = button->mapTo(d, QPoint(0, 0));
         QTest::mouseClick(box, Qt::LeftButton);
         EXPECT_FALSE(ui::find<DatePicker>(d, "dtp_alter_data_dep")->isVisible());
-        ui::click(ui::find<QPushButton>(d, "bt_alter_data_dep"));
+        QApplication::processEvents();
+        EXPECT_EQ(button->mapTo(d, QPoint(0, 0)), at);
+        ui::click(button);
     });
     doubleClickProfessional(kPartnerName);
     EXPECT_EQ(dateOf(partnerA), "");

@@ -54,7 +54,9 @@ ListChooser::ListChooser(QComboBox *box, ClientDataSet *list, const QString &key
     // layout can give, and its drop-down list is as wide as its longest entry.
     m_box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_box->setMinimumContentsLength(12);
-    m_box->setSizePolicy(QSizePolicy::Expanding, m_box->sizePolicy().verticalPolicy());
+    QSizePolicy policy = m_box->sizePolicy(); // the rest of it (a place kept while hidden) stays
+    policy.setHorizontalPolicy(QSizePolicy::Expanding);
+    m_box->setSizePolicy(policy);
     connect(list, &ClientDataSet::afterOpen, this, [this] { m_opened = true; });
     connect(list, &ClientDataSet::rowsReset, this, [this] { fill(); });
     connect(list, &ClientDataSet::afterScroll, this, [this] {

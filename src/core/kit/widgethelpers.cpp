@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QLineEdit>
+#include <QWidget>
 
 namespace zub {
 
@@ -24,5 +25,14 @@ void forceUpperCase(QLineEdit *edit)
 void takeQuickRepeats(QAbstractButton *button) { button->setProperty(kQuickRepeats, true); }
 
 bool takesQuickRepeats(const QObject *button) { return button->property(kQuickRepeats).toBool(); }
+
+void keepPlaceWhenHidden(std::initializer_list<QWidget *> widgets)
+{
+    for (QWidget *w : widgets) {
+        QSizePolicy policy = w->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        w->setSizePolicy(policy);
+    }
+}
 
 } // namespace zub

@@ -1,8 +1,11 @@
 #pragma once
 // Small behaviours of standard controls that several screens share.
+#include <initializer_list>
+
 class QAbstractButton;
 class QLineEdit;
 class QObject;
+class QWidget;
 
 namespace zub {
 
@@ -16,5 +19,9 @@ void forceUpperCase(QLineEdit *edit);
 // takeQuickRepeats: each click of a double click counts.
 void takeQuickRepeats(QAbstractButton *button);
 bool takesQuickRepeats(const QObject *button);
+
+// Controls that a screen shows and hides keep their room in their row while
+// hidden, so that the buttons beside them never move under the mouse.
+void keepPlaceWhenHidden(std::initializer_list<QWidget *> widgets);
 
 } // namespace zub
