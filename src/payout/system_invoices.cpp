@@ -36,6 +36,28 @@ QVariant amount(const ClientDataSet::RowRef &row, const char *field)
     return v;
 }
 
+// How a launch ended: the invoices it launched, or that it launched none and
+// why; those found launched before, those whose fate is not known and those
+// that failed are counted apart (the last two are told one by one after it).
+QString launchSummary(int listed, int launched, int keptBefore, int failed, int unknown)
+{
+    if (listed == 0)
+        return QStringLiteral("Nenhuma nota foi lançada: a lista de depósitos não tem notas de empresas do grupo.");
+    QStringList why;
+    if (keptBefore > 0)
+        why << QStringLiteral("%1 já estava(m) lançada(s) e foi(ram) mantida(s), com os seus lançamentos")
+                   .arg(keptBefore);
+    if (unknown > 0)
+        why << QStringLiteral("de %1 não se sabe se foi(ram) lançada(s) (veja a seguir)").arg(unknown);
+    if (failed > 0)
+        why << QStringLiteral("%1 não foi(ram) lançada(s) (veja a seguir)").arg(failed);
+    QString head = launched > 0  ? QStringLiteral("%1 nota(s) lançada(s)").arg(launched)
+                   : unknown > 0 ? QStringLiteral("Nenhuma nota lançada com certeza")
+                                 : QStringLiteral("Nenhuma nota foi lançada");
+    if (!why.isEmpty())
+        head += (launched > 0 ? QStringLiteral("; ") : QStringLiteral(": ")) + why.join(QStringLiteral("; "));
+    return head + u'.';
+}
 
 } // namespace
 
@@ -75,13 +97,15 @@ SystemInvoice SystemInvoice::fromRow(const ClientDataSet::RowRef &row, const Dep
     return inv;
 }
 
-int launchSystemInvoice(const SystemInvoice &invoice, WriteOutcome *outcome)
+int launchSystemInvoice(const SystemInvoice &invoice, WriteOutcome *outcome, bool *launched)
 {
     const QVariantMap &v = invoice.values;
     if (v.value("id_prest").isNull())
         throw DbError(QStringLiteral("a lista não traz o código da empresa"));
     int id = 0;
+    bool inserted = false;
     const auto body = [&] {
+        inserted = false; // a unit repeated after a rollback looks again
         // The lock of the payer's month first: a second program launching it
         // waits here and then sees what the first one stored.
         lockForUnit(dm->my_conexao_med, systemInvoiceLockKey(v),
@@ -93,6 +117,7 @@ int launchSystemInvoice(const SystemInvoice &invoice, WriteOutcome *outcome)
         } else {
             dm->sqlq_zub->run(QString::fromLatin1(sql::kSystemInvoiceInsert), v);
             id = dm->sqlq_zub->lastInsertId().toInt();
+            inserted = true;
         }
         QVariantMap link = v;
         link.insert("id_cont", id);
@@ -111,6 +136,8 @@ int launchSystemInvoice(const SystemInvoice &invoice, WriteOutcome *outcome)
         QStringLiteral("Lance as notas de novo para conferir: uma nota já gravada é encontrada e não se repete."));
     if (outcome)
         *outcome = o;
+    if (launched)
+        *launched = inserted;
     return id;
 }
 
@@ -161,6 +188,7 @@ bool launchSystemInvoices(const SystemInvoiceInput &in)
     const ClientDataSet *list = DepositResult::list(kGroupCompanies);
     const int count = list && list->isActive() ? list->recordCount() : 0;
     QStringList failures, uncertain, foundStored;
+    int launched = 0, keptBefore = 0;
     {
         LongRunScope scope(in.view);
         scope.step(QStringLiteral("Lançando %1 nota(s).. ").arg(count), count);
@@ -172,7 +200,9 @@ bool launchSystemInvoices(const SystemInvoiceInput &in)
             } else {
                 try {
                     WriteOutcome o = WriteOutcome::Stored;
-                    launchSystemInvoice(SystemInvoice::fromRow(list->rowAt(r), params, shared), &o);
+                    bool isNew = false;
+                    launchSystemInvoice(SystemInvoice::fromRow(list->rowAt(r), params, shared), &o, &isNew);
+                    ++(isNew ? launched : keptBefore);
                     if (o == WriteOutcome::StoredAfterLoss)
                         foundStored << QStringLiteral("a nota de %1 está gravada, com os seus lançamentos").arg(company);
                 } catch (const DbError &e) {
@@ -185,7 +215,8 @@ bool launchSystemInvoices(const SystemInvoiceInput &in)
             scope.advance();
         }
     }
-    prompts().message(QStringLiteral("Lancamento de notas encerrado !"));
+    prompts().message(QStringLiteral("Lancamento de notas encerrado !\n") +
+                      launchSummary(count, launched, keptBefore, int(failures.size()), int(uncertain.size())));
     if (!foundStored.isEmpty())
         prompts().message(storedAfterLossMessage(foundStored.join(QStringLiteral("; "))));
     if (!uncertain.isEmpty())

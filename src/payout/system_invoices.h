@@ -37,10 +37,11 @@ struct SystemInvoice {
 QString systemInvoiceLockKey(const QVariantMap &values);
 
 // Launches the invoice of one row in its own unit of work and returns its
-// id_cont (the existing one when it was launched before). When the answer to
-// the commit is lost, the invoice and its links are looked for (see
-// checkedwrite.h); outcome says whether they were found so. Throws DbError.
-int launchSystemInvoice(const SystemInvoice &invoice, WriteOutcome *outcome = nullptr);
+// id_cont (the existing one when it was launched before; launched then says
+// false). When the answer to the commit is lost, the invoice and its links are
+// looked for (see checkedwrite.h); outcome says whether they were found so.
+// Throws DbError.
+int launchSystemInvoice(const SystemInvoice &invoice, WriteOutcome *outcome = nullptr, bool *launched = nullptr);
 
 struct SystemInvoiceInput {
     QString event;    // the clicked button's caption, for the access log
@@ -48,8 +49,9 @@ struct SystemInvoiceInput {
     LongRunView view;
 };
 
-// Launches the invoices of the last deposit run. True when every invoice was
-// launched (the caller then hides its button).
+// Launches the invoices of the last deposit run and ends by saying how many it
+// launched, or that it launched none and why. True when every invoice was
+// launched or found launched before (the caller then hides its button).
 bool launchSystemInvoices(const SystemInvoiceInput &in);
 
 } // namespace zub

@@ -4,7 +4,8 @@
 // each launch on its own), a second launch that adds nothing, an invoice
 // already there (with its PDF) kept and linked, the launches refused, a launch
 // after a printed report, a failure between insert and link that leaves
-// neither, and two programs launching the same month at once.
+// neither, and two programs launching the same month at once. Every launch
+// ends saying how many invoices it launched, or that it launched none and why.
 #include <gtest/gtest.h>
 
 #include <QSqlQuery>
@@ -28,6 +29,9 @@ namespace ui = zubtest::ui;
 namespace {
 
 const QDate kRequest(2020, 12, 5);
+// The end of a launch whose one invoice was there before.
+const QString kKeptBefore = QStringLiteral("Lancamento de notas encerrado !\nNenhuma nota foi lançada: 1 já "
+                                           "estava(m) lançada(s) e foi(ram) mantida(s), com os seus lançamentos.");
 
 class SystemInvoicesTest : public OutputsTest {
 protected:
@@ -89,7 +93,7 @@ TEST_F(SystemInvoicesTest, FirstLaunchWritesTheInvoiceAndLinksItsRowsOnce)
 
     launch();
     EXPECT_EQ(prompts->shown, (QStringList{"message: agora os lancamentos de notas administradas",
-                                           "message: Lancamento de notas encerrado !"}));
+                                           "message: Lancamento de notas encerrado !\n1 nota(s) lançada(s)."}));
     EXPECT_EQ(prompts->longRunSteps.filter("Lançando"),
               (QStringList{"Lançando 1 nota(s)..  0/1", "Lançando 1 nota(s)..  1/1"}));
     const QList<QStringList> log = accessLog(dbs->clientDb());
@@ -132,9 +136,10 @@ TEST_F(SystemInvoicesTest, FirstLaunchWritesTheInvoiceAndLinksItsRowsOnce)
     // Every row of the invoice's company, payer, month, place, professional and request date.
     EXPECT_EQ(linked(id), (QList<int>{first, second}));
 
-    // A second launch of the same month adds nothing and keeps the links.
+    // A second launch of the same month adds nothing, keeps the links and says so.
     runList("10/11/2020", "2020-12-05");
     launch();
+    EXPECT_EQ(prompts->messages.last(), kKeptBefore);
     EXPECT_EQ(invoices().size(), 1);
     EXPECT_EQ(linked(id), (QList<int>{first, second}));
     EXPECT_EQ(count("select count(*) from zubernacolo where zub_id_nota is not null"), 2);
@@ -164,6 +169,7 @@ TEST_F(SystemInvoicesTest, AnInvoiceAlreadyThereIsKeptAndLinked)
     const QList<QVariantList> before = dbs->rows(dbs->clientDb(), "select * from contnotas");
     runList("10/11/2020", "2020-12-05");
     launch();
+    EXPECT_EQ(prompts->messages.last(), kKeptBefore);
     EXPECT_EQ(dbs->rows(dbs->clientDb(), "select * from contnotas"), before);
     EXPECT_EQ(linked(before[0][0].toInt()), (QList<int>{first, second}));
 }
@@ -198,6 +204,19 @@ TEST_F(SystemInvoicesTest, LaunchesRefused)
     EXPECT_EQ(count("select count(*) from zubernacolo where zub_id_nota is not null"), 0);
 }
 
+// A run whose list has no invoice of a group company launches nothing and says why.
+TEST_F(SystemInvoicesTest, ALaunchOfAListWithoutGroupInvoicesSaysWhy)
+{
+    dbs->exec(dbs->clientDb(), "update prestador set empresa_do_grupo='n' where id_prest=?", {kGroup});
+    runList("10/11/2020", "2020-12-05");
+    ASSERT_EQ(DepositResult::list(kGroupCompanies)->recordCount(), 0);
+    launch();
+    EXPECT_EQ(prompts->shown, (QStringList{"message: agora os lancamentos de notas administradas",
+                                           "message: Lancamento de notas encerrado !\nNenhuma nota foi lançada: a "
+                                           "lista de depósitos não tem notas de empresas do grupo."}));
+    EXPECT_TRUE(invoices().isEmpty());
+}
+
 // The printed report leaves the run's lists as they were: the launch after it
 // writes the invoice.
 TEST_F(SystemInvoicesTest, ALaunchAfterAPrintedReport)
@@ -226,6 +245,8 @@ TEST_F(SystemInvoicesTest, AFailureBetweenInsertAndLinkLeavesNeither)
     });
     launch();
     DbConnection::setFaultHookForTests(nullptr);
+    EXPECT_EQ(prompts->messages.last(),
+              "Lancamento de notas encerrado !\nNenhuma nota foi lançada: 1 não foi(ram) lançada(s) (veja a seguir).");
     EXPECT_EQ(prompts->errors,
               QStringList{"Notas não lançadas (nada foi gravado para elas):\n" + kGroupName + ": recusado pelo teste"});
     EXPECT_TRUE(invoices().isEmpty());
@@ -249,13 +270,15 @@ TEST_F(SystemInvoicesTest, ALaunchWhoseCommitAnswerIsLostSaysWhatIsStored)
         const char *what;
         zubtest::LostCommit::Plan plan;
         bool saidStored;
+        QString end; // the launch's end
         QStringList errors;
     } cases[] = {
-        {"the answer lost after the commit", {"insert into contnotas", true}, true, {}},
-        {"lost before the commit was sent", {"insert into contnotas", false}, false, {}},
+        {"the answer lost after the commit", {"insert into contnotas", true}, true, "1 nota(s) lançada(s).", {}},
+        {"lost before the commit was sent", {"insert into contnotas", false}, false, "1 nota(s) lançada(s).", {}},
         {"the answer lost and no look-up",
          {"insert into contnotas", true, false, "select id_cont from contnotas"},
          false,
+         "Nenhuma nota lançada com certeza: de 1 não se sabe se foi(ram) lançada(s) (veja a seguir).",
          {"Notas que podem não ter sido lançadas:\n" + kGroupName +
           ": A conexão com o banco de dados foi perdida ao confirmar a gravação e os dados não puderam ser lidos de "
           "novo: não se sabe se ela foi feita. Lance as notas de novo para conferir: uma nota já gravada é encontrada "
@@ -275,6 +298,8 @@ TEST_F(SystemInvoicesTest, ALaunchWhoseCommitAnswerIsLostSaysWhatIsStored)
         ASSERT_EQ(invoices().size(), 1);
         EXPECT_EQ(linked(invoices()[0][0].toInt()), (QList<int>{first, second}));
         EXPECT_EQ(prompts->messages.contains(stored), c.saidStored) << prompts->messages.join('\n').toStdString();
+        EXPECT_TRUE(prompts->messages.contains("Lancamento de notas encerrado !\n" + c.end))
+            << prompts->messages.join('\n').toStdString();
         EXPECT_EQ(prompts->errors, c.errors);
         EXPECT_EQ(child<QPushButton>("bt_lan_not_ger")->isVisible(), !c.errors.isEmpty());
     }
