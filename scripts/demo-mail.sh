@@ -13,7 +13,9 @@
 # program at it: the settings file gets the mail port, the certificate as CA
 # file, the consultancy's account and a text-message gateway address, and the
 # demo payers (197 and 771) get the server and password as their mail account.
-# Each message received is kept as DIR/inbox/NNNN.eml. The password is made
+# Each message received is kept as DIR/inbox/NNNN.eml, numbered on from the
+# highest number in the inbox, so that a server started again never writes
+# over a message received before. The password is made
 # here and written only to files readable by their owner and to the demo
 # database, never on a command line. Start the local database (./run.sh does) before this.
 # A program already open reads the new settings at its next send. "stop" ends
@@ -93,7 +95,11 @@ SQL
   ;;
 stop)
   if is_running; then
-    kill "$(cat "$PIDF")"; rm -f "$PIDF"
+    PID="$(cat "$PIDF")"
+    kill "$PID"
+    # Stopped means stopped: a "start" right after finds the inbox at rest.
+    for _ in $(seq 1 50); do kill -0 "$PID" 2>/dev/null || break; sleep 0.1; done
+    rm -f "$PIDF"
     echo "Servidor de e-mail de demonstração parado (porta $(cat "$DIR/port")); as mensagens recebidas continuam em $DIR/inbox."
   else
     echo "O servidor de e-mail de demonstração não estava rodando."

@@ -22,6 +22,9 @@ public:
     zub::DbSettings loginSettings() const;
     // The administration account (for statements from another session).
     zub::DbSettings adminSettings(const QString &database) const;
+    // Its folder, laid out as the local database's data folder (ZUB_DATA_DIR):
+    // the server in mariadb/ and the settings file zubernacolo.ini.
+    QString folder() const { return m_dir.path(); }
 
     void stop();
     void start();

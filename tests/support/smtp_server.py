@@ -9,6 +9,9 @@ user name with the one password given and refuses every other password with
 bytes as received, NNNN.json the envelope, the login user and what Python's own
 mail parser reads from it (decoded headers, the HTML body, the attachments), so
 that the tests check the program's messages with a parser that is not theirs.
+Numbering goes on after the highest number already in the folder, and a name
+taken meanwhile is skipped: a server started again on a folder that holds
+messages never writes over one of them.
 
 It can also misbehave, as mail servers on the way sometimes do:
   --behaviour hang-after-data  takes the whole message (and stores it), then
@@ -67,12 +70,35 @@ def parsed(content):
     }
 
 
+def highest_number(store):
+    """The highest NNNN of the messages stored in the folder (0 for none)."""
+    top = 0
+    for name in os.listdir(store):
+        stem = name.split(".", 1)[0]
+        if stem.isdigit():
+            top = max(top, int(stem))
+    return top
+
+
 class Handler:
     def __init__(self, store, hang_after_data=False):
         self.store = store
         self.hang_after_data = hang_after_data
-        self.count = 0
+        self.count = highest_number(store)
         self.lock = threading.Lock()
+
+    def new_message(self, content):
+        """Writes content under the next free number; returns the path without extension."""
+        with self.lock:
+            while True:
+                self.count += 1
+                base = os.path.join(self.store, "%04d" % self.count)
+                try:
+                    with open(base + ".eml", "xb") as f:
+                        f.write(content)
+                    return base
+                except FileExistsError:
+                    continue
 
     async def handle_RCPT(self, server, session, envelope, address, rcpt_options):
         if address.lower().startswith("recusado"):
@@ -81,12 +107,8 @@ class Handler:
         return "250 OK"
 
     async def handle_DATA(self, server, session, envelope):
-        with self.lock:
-            self.count += 1
-            base = os.path.join(self.store, "%04d" % self.count)
         content = envelope.original_content or b""
-        with open(base + ".eml", "wb") as f:
-            f.write(content)
+        base = self.new_message(content)
         record = {
             "mail_from": envelope.mail_from,
             "rcpt_tos": envelope.rcpt_tos,
