@@ -1,6 +1,7 @@
 // The access log: the columns of a row, the public address taken from the
-// firm's page, the rule that a failed page request writes no row, the timeout
-// of a slow page, a row repeated, read back or said missing; and the HTTP client's certificate checks.
+// firm's page, a row without an address when the page cannot be read (the
+// local set-up has no web address), the timeout of a slow page, a row
+// repeated, read back or said missing; and the HTTP client's certificate checks.
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
@@ -88,37 +89,44 @@ TEST_F(AccessLogTest, RowCarriesTheUserTheMachineTheVersionAndThePublicAddress)
     EXPECT_TRUE(prompts->shown.isEmpty());
 }
 
-TEST_F(AccessLogTest, FailedPageRequestWritesNoRowAndSaysNothing)
+// The page cannot be read: the row is written all the same, without a public
+// address (not the one an earlier request got), and nothing is said.
+TEST_F(AccessLogTest, APageThatCannotBeReadLeavesThePublicAddressEmpty)
 {
     HttpServer site; // serves no ip.php: 404
+    HttpServer::Options slow;
+    slow.delaySeconds = 30;
+    HttpServer slowSite(QString(), slow);
+    slowSite.put("/ip.php", "IP publico atual:200.1.2.3");
+    HttpServer answering;
+    answering.put("/ip.php", "IP publico atual:200.1.2.3");
     struct Case { const char *what; QString web; };
     const Case cases[] = {
         {"no web address", ""},
         {"server down", downUrl()},
         {"page missing", site.url()},
+        {"page slower than the timeout", slowSite.url()},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
+        // An earlier row got an address.
+        zub::settings().webAddress = answering.url();
+        zub::grava_log("Acessar...", "antes");
+        ASSERT_EQ(zub::ip_publico(), "200.1.2.3");
+        dbs->exec(dbs->clientDb(), "delete from acesso_zub");
         zub::settings().webAddress = c.web;
+        QElapsedTimer t;
+        t.start();
         zub::grava_log("Acessar...", "login");
-        EXPECT_EQ(rowCount(), 0);
+        EXPECT_LE(t.elapsed(), zub::kHttpTimeoutMs + 1500);
+        const auto rows = dbs->rows(dbs->clientDb(), "select evento, extr, ip_publico from acesso_zub");
+        ASSERT_EQ(rows.size(), 1);
+        EXPECT_EQ(rows[0][0].toString(), "Acessar...");
+        EXPECT_EQ(rows[0][1].toString(), "login");
+        EXPECT_FALSE(rows[0][2].isNull());
+        EXPECT_EQ(rows[0][2].toString(), "");
     }
     EXPECT_TRUE(prompts->shown.isEmpty()) << prompts->shown.join('\n').toStdString();
-}
-
-TEST_F(AccessLogTest, SlowPageDelaysTheCallerByAtMostTheTimeout)
-{
-    HttpServer::Options slow;
-    slow.delaySeconds = 30;
-    HttpServer site(QString(), slow);
-    site.put("/ip.php", "IP publico atual:200.1.2.3");
-    zub::settings().webAddress = site.url();
-    QElapsedTimer t;
-    t.start();
-    zub::grava_log("Acessar...", "login");
-    EXPECT_LE(t.elapsed(), zub::kHttpTimeoutMs + 1500);
-    EXPECT_EQ(rowCount(), 0);
-    EXPECT_TRUE(prompts->shown.isEmpty());
 }
 
 // A log row is written like any other write: repeated when it surely was not

@@ -134,18 +134,21 @@ void grava_log(const QString &ativi, const QString &extr)
 {
     if (!dm)
         return;
-    // The public address first: without it there is no row.
+    // The public address, when the firm's page gives it; the row is written
+    // either way, without an address when the page could not be read.
+    QString address;
     QString web = settings().webAddress.trimmed();
     while (web.endsWith(u'/'))
         web.chop(1);
-    if (web.isEmpty())
-        return;
-    const HttpResponse page = httpGet(web + QLatin1String(kPublicAddressPage));
-    if (!page.ok)
-        return;
-    LastAnswer &last = lastAnswer();
-    last.linkPag = QString::fromUtf8(page.body);
-    last.ipPublico = last.linkPag.mid(17);
+    if (!web.isEmpty()) {
+        const HttpResponse page = httpGet(web + QLatin1String(kPublicAddressPage));
+        if (page.ok) {
+            LastAnswer &last = lastAnswer();
+            last.linkPag = QString::fromUtf8(page.body);
+            last.ipPublico = last.linkPag.mid(17);
+            address = last.ipPublico;
+        }
+    }
 
     const Session &s = session();
     const QString caption = captionProvider() ? captionProvider()() : QString();
@@ -156,7 +159,7 @@ void grava_log(const QString &ativi, const QString &extr)
             {"maq_user", UserComputador()},
             {"maq_name", NomeComputador()},
             {"maq_ip", localIpAddress()},
-            {"ip_publico", last.ipPublico},
+            {"ip_publico", address},
             {"localidade", QStringLiteral("localidade")},
             {"software", softwareTag(caption)},
             {"evento", ativi},

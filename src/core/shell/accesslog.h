@@ -12,10 +12,11 @@ namespace zub {
 // Writes one access-log row with ativi as event and extr as extra text, through
 // the contract connection (before any login that is still the login database).
 // The public address comes from the page "/ip.php" of the firm's web site; when
-// that request fails (no web address set, server down, timeout) no row is
-// written. The row is written like any other write (repeated when it surely
-// was not stored, read back when that is uncertain); a row that is not stored
-// is said in the error box, and the caller's work goes on. Never throws.
+// that page cannot be read (no web address set, server down, timeout) the row
+// is written with an empty public address. The row is written like any other
+// write (repeated when it surely was not stored, read back when that is
+// uncertain); a row that is not stored is said in the error box, and the
+// caller's work goes on. Never throws.
 void grava_log(const QString &ativi, const QString &extr);
 
 // The page of the firm's web site that answers with the caller's public address
@@ -27,7 +28,7 @@ constexpr const char *kPublicAddressPage = "/ip.php";
 void setCaptionProvider(std::function<QString()> provider);
 
 // Last response of the public-address page and the address taken from it; a
-// failed request leaves the previous values.
+// failed request leaves the previous values (its row carries no address).
 QString LinkPag();
 QString ip_publico();
 
