@@ -25,7 +25,8 @@ public:
     // The run stopped before its end (the user cancelled it, or the program is
     // closing) and left work undone.
     void stopped() { m_stopped = true; }
-    // A send that did not go, as a failure or as an unknown fate.
+    // A send that did not go, as a failure or as an unknown fate; one that
+    // "Cancelar" abandoned before the server had it whole, as a row not sent.
     void notSent(const QString &who, const MailResult &r);
     // The addresses a send left out, as a note.
     void addressesLeftOut(const QString &who, const MailResult &r);

@@ -2,6 +2,7 @@
 // reports, and that nested scopes release the window only when the outer ends.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QGroupBox>
@@ -104,6 +105,20 @@ TEST_F(LongRunTest, ACancellableRunOffersCancelarBesideItsGaugeAndHoldsTheRest)
         scope.working("CLINICA %v 100% LTDA");
         EXPECT_EQ(gauge->text().remove(QChar(0x2060)), "1/2 CLINICA %v 100% LTDA");
         EXPECT_EQ(gauge->toolTip(), "CLINICA %v 100% LTDA");
+        // A name wider than the gauge is cut to its width, on one line, and
+        // again when the gauge gets narrower.
+        const auto fits = [gauge] {
+            return gauge->fontMetrics().horizontalAdvance(gauge->text()) <= gauge->contentsRect().width();
+        };
+        scope.working(QString(80, u'M'));
+        EXPECT_TRUE(fits()) << gauge->text().toStdString();
+        const int wide = gauge->width();
+        gauge->setMinimumWidth(150);
+        page.resize(page.minimumSizeHint().width(), page.height());
+        QApplication::processEvents();
+        EXPECT_LT(gauge->width(), wide);
+        EXPECT_TRUE(fits()) << gauge->text().toStdString();
+        EXPECT_TRUE(gauge->text().startsWith("1/2 MMM"));
         EXPECT_FALSE(scope.cancelled());
         QTest::mouseClick(cancel, Qt::LeftButton);
         EXPECT_TRUE(scope.cancelled());

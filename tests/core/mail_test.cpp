@@ -1,9 +1,14 @@
 // Mail against a local server with implicit TLS and a required login: what a
 // sent message carries (read back by another parser than ours), every way a
 // send must fail and say why, and the text-message notice.
+#include <QBoxLayout>
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -12,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include "core/base/settings.h"
+#include "core/kit/longrun.h"
 #include "core/shell/mail.h"
 #include "support/httpserver.h"
 #include "support/qtprint.h"
@@ -170,7 +176,24 @@ TEST_F(MailTest, AnAttachmentWhoseFileDoesNotExistIsLeftOut)
     EXPECT_EQ(got[0].contentType, "text/html");
 }
 
-// Every way a send fails returns false with a reason the user can act on, and
+// A reason as the user reads it: in Portuguese, the mail library's text and the
+// server's answer only as the details in parentheses after it.
+QString withoutDetails(const QString &reason)
+{
+    static const QRegularExpression details(QStringLiteral(" \\((detalhe técnico|resposta do servidor): [^)]*\\)"));
+    return QString(reason).remove(details);
+}
+bool hasEnglish(const QString &text)
+{
+    static const QRegularExpression english(
+        QStringLiteral("\\b(Failed|Could|Couldn't|Timeout|reached|server|connect|error|refused|SSL|certificate|"
+                       "Login|denied|Recipient|rejected|Authentication)\\b"),
+        QRegularExpression::CaseInsensitiveOption);
+    return english.match(text).hasMatch();
+}
+
+// Every way a send fails returns false with a reason the user can act on, told
+// in Portuguese (the library's and the server's texts only as details), and
 // the server keeps no message.
 TEST_F(MailTest, EveryFailureReturnsFalseWithItsReason)
 {
@@ -210,6 +233,7 @@ TEST_F(MailTest, EveryFailureReturnsFalseWithItsReason)
         const QString reason = r.error;
         for (const QString &part : c.reasonHas)
             EXPECT_TRUE(reason.contains(part)) << reason.toStdString();
+        EXPECT_FALSE(hasEnglish(withoutDetails(reason))) << reason.toStdString();
         EXPECT_FALSE(reason.contains(server->password())) << "the password is never part of a message";
     }
     EXPECT_TRUE(server->messages().isEmpty());
@@ -241,6 +265,11 @@ TEST_F(MailTest, EntriesThatAreNoAddressAreNamedAndLeftOutAndNoneIsCut)
         {"ana@-clinica.test", "", "ana@-clinica.test"},
         {"ana\t@clinica.test", "", "ana @clinica.test"},
         {"ana@clinica.test\x07", "", "ana@clinica.test "},
+        // A control character anywhere, in the name too, makes no address.
+        {"Ana\nSouza <ana.souza@clinica.test>", "", "Ana Souza <ana.souza@clinica.test>"},
+        {"\"Ana\r\nBcc: intruso@fora.test\" <ana@clinica.test>", "", "\"Ana  Bcc: intruso@fora.test\" <ana@clinica.test>"},
+        {QStringLiteral("Ana\u2028Souza <ana@clinica.test>"), "", "Ana Souza <ana@clinica.test>"},
+        {QStringLiteral("Ana\u0085 <ana@clinica.test>"), "", "Ana  <ana@clinica.test>"},
         {QStringLiteral("joão@clinica.test"), "", QStringLiteral("joão@clinica.test")},
         {"Ana <ana@clinica.test", "", "Ana <ana@clinica.test"},
         {"<a@b%c@d>", "", "<a@b%c@d>"},
@@ -308,6 +337,7 @@ TEST_F(MailTest, AServerThatNeverAnswersHoldsNeitherTheWindowNorTheSendPastItsLi
         EXPECT_EQ(send.r.uncertain, c.uncertain);
         EXPECT_FALSE(send.r.interrupted);
         EXPECT_TRUE(send.r.error.contains(c.reasonHas)) << send.r.error.toStdString();
+        EXPECT_FALSE(hasEnglish(withoutDetails(send.r.error))) << send.r.error.toStdString();
         // The message that is of unknown fate did reach the server.
         EXPECT_EQ(hung.messages().size(), c.uncertain ? 1 : 0);
     }
@@ -344,6 +374,43 @@ TEST_F(MailTest, QuittingAbandonsASendAtOnce)
     EXPECT_TRUE(send.r.uncertain);
     EXPECT_TRUE(send.r.error.startsWith("não se sabe se o servidor aceitou a mensagem: envio interrompido"))
         << send.r.error.toStdString();
+}
+
+// "Cancelar" of the run that sends, clicked while a message waits for a server
+// that never answers: the transfer is abandoned at once, the message told as of
+// unknown fate (the server got it whole); a send asked for afterwards, while
+// the run still lives, goes nowhere.
+TEST_F(MailTest, CancelarAbandonsTheSendUnderWayAtOnceAndSendsNoMore)
+{
+    SmtpServer hung(SmtpServer::Behaviour::HangsAfterData);
+    QWidget page;
+    auto *row = new QHBoxLayout(&page);
+    auto *gauge = new QProgressBar;
+    row->addWidget(gauge);
+    page.show();
+    zub::LongRunScope scope({&page, gauge, nullptr}, {}, zub::LongRunScope::Cancel::Offered);
+    QElapsedTimer sinceClick;
+    const OnFirstMessage cancel(hung, [&] {
+        sinceClick.start();
+        QTest::mouseClick(page.findChild<QPushButton *>("bt_cancelar_execucao"), Qt::LeftButton);
+    });
+    const TimedSend send = sendTo(hung);
+
+    ASSERT_TRUE(cancel.done());
+    EXPECT_LT(sinceClick.elapsed(), 1000);
+    EXPECT_LE(send.largestGapMs, send.allowedGapMs);
+    EXPECT_FALSE(send.r.sent);
+    EXPECT_TRUE(send.r.cancelled);
+    EXPECT_FALSE(send.r.interrupted);
+    EXPECT_TRUE(send.r.uncertain);
+    EXPECT_EQ(send.r.error, "não se sabe se o servidor aceitou a mensagem: envio cancelado");
+
+    hung.clear();
+    const TimedSend after = sendTo(*server);
+    EXPECT_TRUE(after.r.cancelled);
+    EXPECT_FALSE(after.r.uncertain);
+    EXPECT_EQ(after.r.error, "envio cancelado");
+    EXPECT_TRUE(server->messages().isEmpty());
 }
 
 // The settings file as the program names it at start: written anew while the

@@ -13,14 +13,22 @@
 //  - when the run may be cancelled (the mail loops), a "Cancelar" button
 //    stands beside the gauge, and it, the gauge and the caption are all that
 //    stays enabled on the screen; the run asks cancelled() before each piece
-//    of work and stops there.
+//    of work and stops there, and work that waits meanwhile (a message on its
+//    way to a server) is told at once through a LongRunCancelWatch;
+//  - the caption stands above the gauge, in the gauge's place, when the row
+//    that holds them has the height for both, so that the caption, the gauge's
+//    text and "Cancelar" keep their whole width; the gauge's text is cut to
+//    the gauge's width on one line whenever that width changes.
 // Scopes nest: an inner one leaves everything as the outer one wants it.
 #include <QList>
 #include <QPointer>
 #include <QString>
+#include <QtCore/qnamespace.h>
 #include <functional>
 
+class QBoxLayout;
 class QLabel;
+class QObject;
 class QProgressBar;
 class QPushButton;
 class QWidget;
@@ -39,6 +47,23 @@ bool longRunCancellable();
 // update timer): called with true when the first run starts and with false
 // when the last one ends. Null: nothing to hold.
 void setLongRunHold(std::function<void(bool running)> hold);
+// Whether the user clicked "Cancelar" of a run under way.
+bool longRunCancelled();
+// For as long as it lives, onCancel runs (on the window's thread) when the user
+// clicks "Cancelar" of a run under way, so that work that waits (a message on
+// its way to a server) stops at once instead of at its end.
+class LongRunCancelWatch {
+public:
+    explicit LongRunCancelWatch(std::function<void()> onCancel);
+    ~LongRunCancelWatch();
+    LongRunCancelWatch(const LongRunCancelWatch &) = delete;
+    LongRunCancelWatch &operator=(const LongRunCancelWatch &) = delete;
+
+private:
+    std::function<void()> m_onCancel;
+    friend class LongRunScope;
+};
+
 // Marks a long run for as long as it lives (nesting allowed).
 class LongRun {
 public:
@@ -81,6 +106,12 @@ private:
     void report() const;
     // Disables every widget under w but the kept ones and those that hold them.
     void holdAllBut(QWidget *w, const QList<QWidget *> &keep);
+    // Puts the caption above the gauge in the row that holds them side by
+    // side, when the row has the height for both; restoreRow() undoes it.
+    void stackCaption(QBoxLayout *row);
+    void restoreRow();
+    // The gauge's text: what the step works on, cut to the gauge's width.
+    void showWorking();
 
     QPointer<QWidget> m_screen;
     QPointer<QProgressBar> m_gauge;
@@ -89,6 +120,15 @@ private:
     bool m_screenWasEnabled = false;
     QList<QPointer<QWidget>> m_held; // disabled here, enabled again at the end
     QString m_gaugeFormat, m_gaugeTip;
+    QString m_working;            // the gauge's text before it is cut to the gauge's width
+    QObject *m_gaugeWatch = nullptr; // follows the gauge's width
+    // The caption stacked above the gauge: the row, the stack and where the
+    // caption stood in the row (its stretch and alignment).
+    QPointer<QBoxLayout> m_row;
+    QPointer<QBoxLayout> m_stack;
+    int m_captionAt = -1;
+    int m_captionStretch = 0, m_gaugeStretch = 0;
+    Qt::Alignment m_captionAlign, m_gaugeAlign;
     bool m_cancelled = false;
     bool m_offersCancel = false;
     QList<QPointer<ClientDataSet>> m_dataSets;

@@ -14,12 +14,14 @@
 #include <winsock2.h>
 #else
 #include <sys/socket.h>
+#include <unistd.h>
 #endif
 // GLib names a member "signals", which Qt keeps as a keyword macro.
 #pragma push_macro("signals")
 #undef signals
 #include <gmime/gmime.h>
 #pragma pop_macro("signals")
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <mutex>
@@ -29,6 +31,7 @@
 #include "core/base/helpers.h"
 #include "core/base/prompts.h"
 #include "core/base/settings.h"
+#include "core/kit/longrun.h"
 #include "core/shell/curltls.h"
 
 namespace zub {
@@ -60,17 +63,30 @@ void gmimeInit()
     std::call_once(once, [] { g_mime_init(); });
 }
 
+// A control character (a line break among them), of ASCII or beyond it, or a
+// line or paragraph separator.
+bool isControl(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u < 0x20 || (u >= 0x7f && u <= 0x9f) || u == 0x2028 || u == 0x2029;
+}
+
 // A header value on one line: every line break and other control character
 // becomes a blank, so that no value can start a header of its own.
 QString oneLine(const QString &value)
 {
     QString s = value;
-    for (QChar &c : s) {
-        const char16_t u = c.unicode();
-        if (u < 0x20 || u == 0x7f || u == 0x85 || u == 0x2028 || u == 0x2029)
+    for (QChar &c : s)
+        if (isControl(c))
             c = u' ';
-    }
     return s;
+}
+
+// A reason in the user's words, with the library's own text after it as a detail.
+QString withDetail(const QString &reason, const QString &detail)
+{
+    const QString d = oneLine(detail).trimmed();
+    return d.isEmpty() ? reason : reason + QStringLiteral(" (detalhe técnico: ") + d + u')';
 }
 
 // An address the SMTP envelope can carry as it stands: printable ASCII with no
@@ -145,7 +161,7 @@ GMimeObject *attachmentPart(const QString &path, QString *error)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
-        *error = QStringLiteral("não foi possível ler o anexo %1: %2").arg(path, f.errorString());
+        *error = withDetail(QStringLiteral("não foi possível ler o anexo %1").arg(oneLine(path)), f.errorString());
         return nullptr;
     }
     const QByteArray data = f.readAll();
@@ -237,12 +253,76 @@ int followServer(CURL *, curl_infotype type, char *data, size_t size, void *user
     return 0;
 }
 
-// Ends a transfer when the program is closing or when it has run out of time.
+void cutConnection(curl_socket_t sock)
+{
+#ifdef Q_OS_WIN
+    ::shutdown(sock, SD_BOTH);
+#else
+    ::shutdown(sock, SHUT_RDWR);
+#endif
+}
+
+// Why a transfer is abandoned before its end.
+enum class StopReason { None, Quitting, Cancelled };
+
+// What the window's thread may do to a transfer under way: stop it, and cut
+// its connection so that a wait for the server ends at once (libcurl by itself
+// notices the stop only at its next progress call, up to a second later). The
+// transfer's sockets are known from their opening to their closing, so only a
+// socket of this transfer is ever cut.
+class TransferStop {
+public:
+    void request(StopReason why)
+    {
+        const std::lock_guard<std::mutex> hold(m_lock);
+        if (m_reason.load() == StopReason::None)
+            m_reason = why;
+        for (const curl_socket_t sock : m_sockets)
+            cutConnection(sock);
+    }
+    StopReason reason() const { return m_reason.load(); }
+    bool requested() const { return reason() != StopReason::None; }
+
+    // libcurl's callbacks for opening and closing the transfer's sockets.
+    static curl_socket_t open(void *user, curlsocktype, curl_sockaddr *addr)
+    {
+        auto *t = static_cast<TransferStop *>(user);
+        const std::lock_guard<std::mutex> hold(t->m_lock);
+        if (t->requested())
+            return CURL_SOCKET_BAD;
+        int type = addr->socktype;
+#ifdef SOCK_CLOEXEC
+        type |= SOCK_CLOEXEC;
+#endif
+        const curl_socket_t sock = ::socket(addr->family, type, addr->protocol);
+        if (sock != CURL_SOCKET_BAD)
+            t->m_sockets.append(sock);
+        return sock;
+    }
+    static int close(void *user, curl_socket_t sock)
+    {
+        auto *t = static_cast<TransferStop *>(user);
+        const std::lock_guard<std::mutex> hold(t->m_lock);
+        t->m_sockets.removeOne(sock);
+#ifdef Q_OS_WIN
+        return ::closesocket(sock);
+#else
+        return ::close(sock);
+#endif
+    }
+
+private:
+    std::atomic<StopReason> m_reason{StopReason::None};
+    std::mutex m_lock;
+    QList<curl_socket_t> m_sockets;
+};
+
+// Ends a transfer when it is stopped or when it has run out of time.
 // libcurl's own time-out does not cover the wait for the server's answer to
 // the message, which it bounds only by the reply time-out counted from the
 // end of the message; libcurl asks here at least once a second in that wait.
 struct Watchdog {
-    const std::atomic<bool> *stop;
+    const TransferStop *stop;
     QElapsedTimer clock;
     qint64 limitMs = 0;
     bool overLimit = false;
@@ -251,7 +331,7 @@ struct Watchdog {
 int stopWhenDue(void *user, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
 {
     auto *w = static_cast<Watchdog *>(user);
-    if (w->stop->load())
+    if (w->stop->requested())
         return 1;
     if (w->clock.elapsed() >= w->limitMs) {
         w->overLimit = true;
@@ -268,8 +348,8 @@ bool isHostName(const QString &host)
     return re.match(host).hasMatch();
 }
 
-// What went wrong, in the user's words, with libcurl's own text and the
-// server's refusal after it.
+// What went wrong, in the user's words; the server's refusal and libcurl's
+// own text follow only as details.
 QString failureReason(CURLcode rc, const char *errbuf, const QByteArray &refusal, const SmtpJob &job)
 {
     const QString &server = job.server;
@@ -292,20 +372,43 @@ QString failureReason(CURLcode rc, const char *errbuf, const QByteArray &refusal
         lead = QStringLiteral("o certificado do servidor de e-mail %1 não pôde ser verificado").arg(server);
         break;
     case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_SSL_ENGINE_NOTFOUND:
+    case CURLE_SSL_ENGINE_SETFAILED:
+    case CURLE_SSL_CIPHER:
+    case CURLE_SSL_ENGINE_INITFAILED:
+    case CURLE_USE_SSL_FAILED:
+    case CURLE_SSL_SHUTDOWN_FAILED:
         lead = QStringLiteral("falhou a conexão segura (TLS) com o servidor de e-mail %1").arg(server);
         break;
     case CURLE_LOGIN_DENIED:
         lead = QStringLiteral("o servidor de e-mail recusou o usuário ou a senha");
         break;
+    case CURLE_WEIRD_SERVER_REPLY:
+        lead = QStringLiteral("o servidor de e-mail %1 deu uma resposta que não é de e-mail").arg(server);
+        break;
+    case CURLE_SEND_ERROR:
+    case CURLE_RECV_ERROR:
+    case CURLE_GOT_NOTHING:
+        lead = refusal.isEmpty()
+                   ? QStringLiteral("a conexão com o servidor de e-mail %1 caiu durante o envio").arg(server)
+                   : QStringLiteral("o servidor de e-mail %1 não aceitou a mensagem").arg(server);
+        break;
+    case CURLE_OUT_OF_MEMORY:
+    case CURLE_FAILED_INIT:
+    case CURLE_UNSUPPORTED_PROTOCOL:
+        lead = QStringLiteral("o programa não conseguiu iniciar o envio do e-mail");
+        break;
     default:
-        lead = QStringLiteral("o servidor de e-mail não aceitou a mensagem");
+        lead = QStringLiteral("o servidor de e-mail %1 não aceitou a mensagem").arg(server);
         break;
     }
-    QString detail = QString::fromUtf8(errbuf[0] && rc != CURLE_OPERATION_TIMEDOUT ? errbuf : curl_easy_strerror(rc))
-                         .trimmed();
     if (!refusal.isEmpty())
-        detail += QStringLiteral("; servidor: ") + oneLine(QString::fromUtf8(refusal.left(kReplyQuote)));
-    return lead + QStringLiteral(" (") + detail + QStringLiteral(")");
+        lead += QStringLiteral(" (resposta do servidor: ") + oneLine(QString::fromUtf8(refusal.left(kReplyQuote))) +
+                u')';
+    // A time-out says all there is to say.
+    if (rc == CURLE_OPERATION_TIMEDOUT)
+        return lead;
+    return withDetail(lead, QString::fromUtf8(errbuf[0] ? errbuf : curl_easy_strerror(rc)));
 }
 
 MailResult failed(const QString &why)
@@ -322,22 +425,20 @@ MailResult interrupted()
     return r;
 }
 
-void cutConnection(curl_socket_t sock)
+MailResult cancelled()
 {
-#ifdef Q_OS_WIN
-    ::shutdown(sock, SD_BOTH);
-#else
-    ::shutdown(sock, SHUT_RDWR);
-#endif
+    MailResult r = failed(QStringLiteral("envio cancelado"));
+    r.cancelled = true;
+    return r;
 }
 
 // One SMTP transfer, on the worker thread: it touches only the job, its own
-// locals and the stop flag.
-MailResult transfer(const SmtpJob &job, const std::atomic<bool> &stop)
+// locals and the stop.
+MailResult transfer(const SmtpJob &job, TransferStop &stop)
 {
     CURL *curl = curl_easy_init();
     if (!curl)
-        return failed(QStringLiteral("libcurl não iniciou"));
+        return failed(QStringLiteral("o programa não conseguiu iniciar o envio do e-mail"));
     curl_slist *rcpt = nullptr;
     for (const QByteArray &to : job.recipients)
         rcpt = curl_slist_append(rcpt, to.constData());
@@ -368,6 +469,10 @@ MailResult transfer(const SmtpJob &job, const std::atomic<bool> &stop)
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, stopWhenDue);
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &watchdog);
+    curl_easy_setopt(curl, CURLOPT_OPENSOCKETFUNCTION, &TransferStop::open);
+    curl_easy_setopt(curl, CURLOPT_OPENSOCKETDATA, &stop);
+    curl_easy_setopt(curl, CURLOPT_CLOSESOCKETFUNCTION, &TransferStop::close);
+    curl_easy_setopt(curl, CURLOPT_CLOSESOCKETDATA, &stop);
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errbuf);
     curl_easy_setopt(curl, CURLOPT_DEBUGFUNCTION, followServer);
     curl_easy_setopt(curl, CURLOPT_DEBUGDATA, &dialogue);
@@ -394,8 +499,10 @@ MailResult transfer(const SmtpJob &job, const std::atomic<bool> &stop)
         r.sent = true;
         return r;
     }
-    MailResult r = rc == CURLE_ABORTED_BY_CALLBACK ? interrupted()
-                                                   : failed(failureReason(rc, errbuf, dialogue.refusal, job));
+    // A stopped transfer ends in whatever error the cut connection gave.
+    MailResult r = stop.reason() == StopReason::Quitting    ? interrupted()
+                   : stop.reason() == StopReason::Cancelled ? cancelled()
+                                                             : failed(failureReason(rc, errbuf, dialogue.refusal, job));
     // The message went whole and the server said nothing after it: it may
     // have taken it.
     if (dialogue.dataGoAhead && dialogue.bodyHandedOver && !dialogue.answerAfterBody) {
@@ -409,11 +516,16 @@ MailResult transfer(const SmtpJob &job, const std::atomic<bool> &stop)
 // on: the window paints and answers (the caller holds its screen still), and
 // the answer comes back here. The loop ends early only when the application
 // quits (once it has, a new loop ends at once): the transfer is then abandoned
-// at once, and the caller's loop of sends stops on the interrupted result.
+// at once, and the caller's loop of sends stops on the interrupted result. A
+// click on "Cancelar" of the run abandons it at once too; a run cancelled
+// already sends nothing more.
 MailResult sendOffThread(const SmtpJob &job)
 {
+    if (longRunCancelled())
+        return cancelled();
     curlGlobalInit();
-    std::atomic<bool> stop{false};
+    TransferStop stop;
+    const LongRunCancelWatch watch([&stop] { stop.request(StopReason::Cancelled); });
     MailResult result;
     bool finished = false;
     QEventLoop loop;
@@ -427,7 +539,7 @@ MailResult sendOffThread(const SmtpJob &job)
     loop.exec();
     QGuiApplication::restoreOverrideCursor();
     if (!finished)
-        stop = true;
+        stop.request(StopReason::Quitting);
     worker->wait();
     return result;
 }
@@ -527,7 +639,9 @@ CheckedRecipients checkRecipients(const QString &list)
         const QString entry = raw.trimmed();
         if (entry.isEmpty())
             continue;
-        if (const std::optional<MailRecipient> r = recipient(entry))
+        // A line break in a name is no part of an address a user meant.
+        const bool control = std::any_of(entry.begin(), entry.end(), isControl);
+        if (const std::optional<MailRecipient> r = control ? std::nullopt : recipient(entry))
             out.good << *r;
         else
             out.bad << oneLine(entry);

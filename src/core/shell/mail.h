@@ -21,6 +21,13 @@
 // that is no e-mail address is named and left out, and the message goes to
 // the others; an address is never cut to make it fit.
 //
+// A send that fails says why in Portuguese; the mail library's own text and
+// the server's answer follow only as details, in parentheses.
+//
+// While a long run offers "Cancelar" (core/kit/longrun.h), a click on it
+// abandons the transfer under way at once: the message is not sent, or, when
+// the server had got it whole, of unknown fate; it is never reported as sent.
+//
 // The message goes through one MailSender: the SMTP one unless a test installed
 // another (a recorder, or the SMTP sender aimed at a local server).
 #include <QDateTime>
@@ -52,6 +59,9 @@ struct MailResult {
     // server, whose answer never came: it may have accepted it. Never logged as sent.
     bool uncertain = false;
     bool interrupted = false; // the program is closing: the transfer was abandoned
+    // The user clicked "Cancelar" of the run that sends it: the transfer was
+    // abandoned at once (or, the run being cancelled already, never begun).
+    bool cancelled = false;
     QString error;            // why not, in words for the user
     // Entries of the recipient lists that are no e-mail address, left out
     // (the message went, or would have gone, to the others).
@@ -89,8 +99,11 @@ struct MailRecipient {
 };
 
 // A recipient list checked: the entries that can be sent to and, as typed,
-// those that cannot. Entries are separated by commas (not those inside a
-// quoted name); empty ones are ignored.
+// those that cannot (a control character, such as a line break, shown as a
+// blank). Entries are separated by commas (not those inside a quoted name);
+// empty ones are ignored. An entry that holds a control character anywhere
+// (in its name too) cannot be sent to. The company register checks its
+// e-mail fields with this same rule.
 struct CheckedRecipients {
     QList<MailRecipient> good;
     QStringList bad;
