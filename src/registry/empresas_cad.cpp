@@ -1,6 +1,8 @@
 #include "registry/empresas_cad.h"
 
 #include "core/shell/accesslog.h"
+#include "core/shell/mail.h"
+#include "core/kit/binders.h"
 #include "core/kit/dbgrid.h"
 #include "core/base/prompts.h"
 #include "core/base/session.h"
@@ -9,6 +11,16 @@
 #include "registry/registry_rules.h"
 
 namespace zub {
+
+namespace {
+
+// A field of e-mail addresses holding entries no e-mail can be sent to.
+QString mensagemEmailInvalido(const QString &campo, const QStringList &invalidos)
+{
+    return QStringLiteral("E-mail inválido em %1: %2").arg(campo, invalidos.join(QStringLiteral(", ")));
+}
+
+} // namespace
 
 TEmpresasCad::TEmpresasCad(QWidget *parent)
     : Screen(parent)
@@ -130,6 +142,42 @@ bool TEmpresasCad::mostraEmpresaSemNome()
     return true;
 }
 
+bool TEmpresasCad::mostraEmailInvalido()
+{
+    ClientDataSet *ds = dm->cds_cad_emp;
+    if (!ds->isActive())
+        return false;
+    const std::pair<const char *, QLineEdit *> campos[] = {{"administrador", ui.dbe_mail_adm},
+                                                           {"email_copia", ui.dbe_mail_copia}};
+    QLineEdit *campo = nullptr;
+    QStringList invalidos;
+    const int linha = findRowPastFilter(ui.ed_busca_emp, [&] {
+        for (int r = 0; r < ds->recordCount(); ++r) {
+            // Only what would be stored now: an address stored before stays
+            // as it is until someone changes it.
+            const bool nova = ds->valueAt(r, "id_prest").isNull();
+            for (const auto &[field, edit] : campos) {
+                if (!nova && !ds->isChangedAt(r, field))
+                    continue;
+                invalidos = checkRecipients(ds->textAt(r, field)).bad;
+                if (!invalidos.isEmpty()) {
+                    campo = edit;
+                    return r;
+                }
+            }
+        }
+        return -1;
+    });
+    if (linha < 0)
+        return false;
+    // The company is shown with the text as typed, ready to be corrected.
+    ds->moveTo(linha);
+    campo->setFocus();
+    campo->selectAll();
+    prompts().error(mensagemEmailInvalido(buddyCaption(campo), invalidos));
+    return true;
+}
+
 void TEmpresasCad::bt_valida_cad_empClick()
 {
     // Every click is logged, before any check, with the name on the form.
@@ -148,6 +196,8 @@ void TEmpresasCad::bt_valida_cad_empClick()
             prompts().message(mensagemSemRazaoSocial());
             return;
         }
+        if (refusedInputs().isEmpty() && mostraEmailInvalido())
+            return;
         // All or nothing: the first refused change rolls the others back, and
         // every change stays pending with the server's reason shown.
         store(dm->cds_cad_emp, StoreMode::AllOrNothing, QStringLiteral("Inserido / Atualizado com sucesso !"),

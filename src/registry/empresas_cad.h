@@ -31,9 +31,12 @@ private:
     // every company to be stored has one.
     bool mostraEmpresaSemNome();
     int linhaSemNome() const;
+    // Shows the first company to be stored whose administrator or copy e-mail
+    // the mail senders could not send to, with the focus on that field and
+    // its text as typed, and names the field; false when there is none.
+    bool mostraEmailInvalido();
 
     Ui::TEmpresasCad ui;
-    // Companies whose name was changed since the list was opened.
 };
 
 } // namespace zub

@@ -1,7 +1,8 @@
 // The company register over the shared company cursor, through the main window
 // as a user works: the form and grid, the store button with its access-log row,
-// its mobile-number and name checks, the payer flag, the name filter, what the
-// screen never shows, and every pasted text stored exactly or refused and kept.
+// its mobile-number, name and e-mail checks, the payer flag, the name filter,
+// what the screen never shows, and every pasted text stored exactly or refused
+// and kept.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -305,6 +306,84 @@ TEST_F(EmpresasTest, ACompanyIsStoredOnlyWithAName)
     EXPECT_EQ(coluna(201, "mun_prest").toString(), "Indaiatuba");
 }
 
+// The e-mail fields, typed in the form or pasted into the grid, are checked
+// with the rule the mail senders use: an entry no e-mail can go to stops the
+// store, the field is named and shown with its text as typed; a list of good
+// entries and an empty field are stored exactly.
+TEST_F(EmpresasTest, EmailFieldsAreCheckedWithTheSendersRule)
+{
+    const QString adm = "E-mail do Administrador", copia = "E-mail para cópia";
+    const struct {
+        const char *caso;
+        const char *edit; // typed here; null: pasted into the grid's cell of the field
+        const char *field;
+        QString text;
+        QString recusa; // the message, empty when stored
+    } casos[] = {
+        {"two signs", "dbe_mail_adm", "administrador", "financeiro tavares@@example",
+         "E-mail inválido em " + adm + ": financeiro tavares@@example"},
+        {"one bad entry of two", "dbe_mail_copia", "email_copia", "contas@clinica.com.br, fiscal@",
+         "E-mail inválido em " + copia + ": fiscal@"},
+        {"in the grid", nullptr, "administrador", "sem arroba", "E-mail inválido em " + adm + ": sem arroba"},
+        {"a line break in a name, in the grid", nullptr, "email_copia", "Ana\nSouza <ana@clinica.com.br>",
+         "E-mail inválido em " + copia + ": Ana Souza <ana@clinica.com.br>"},
+        {"names and a list", "dbe_mail_adm", "administrador",
+         "\"Souza, Ana\" <ana@clinica.com.br>, contas@clínica.com.br", {}},
+        {"empty", "dbe_mail_copia", "email_copia", "", {}},
+    };
+    int corrigidos = 0;
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        abre();
+        vaiPara(197);
+        const QVariant antes = coluna(197, c.field);
+        if (c.edit)
+            ui::type(edit(c.edit), c.text);
+        else
+            ui::pasteIntoCell(grade(), linha(197), c.field, c.text);
+        vaiPara(771); // the company is left; the store finds it
+        prompts->clear();
+        valida();
+        QLineEdit *campo = edit(QString(c.field) == "administrador" ? "dbe_mail_adm" : "dbe_mail_copia");
+        if (c.recusa.isEmpty()) {
+            EXPECT_EQ(prompts->shown, QStringList{"message: " + kOk});
+            EXPECT_EQ(coluna(197, c.field).toString(), c.text);
+            continue;
+        }
+        EXPECT_EQ(prompts->shown, QStringList{"error: " + c.recusa});
+        EXPECT_EQ(coluna(197, c.field), antes);
+        EXPECT_EQ(dm->cds_cad_emp->asInteger("id_prest"), 197);
+        EXPECT_EQ(campo->text(), c.text);
+        EXPECT_EQ(QApplication::focusWidget(), campo);
+        // Corrected, it is stored.
+        const QString correto = QStringLiteral("contas%1@clinica.com.br").arg(++corrigidos);
+        ui::type(campo, correto);
+        prompts->clear();
+        valida();
+        EXPECT_EQ(prompts->shown, QStringList{"message: " + kOk});
+        EXPECT_EQ(coluna(197, c.field).toString(), correto);
+    }
+
+    // A new company is checked too; an address stored before, and left as it
+    // is, does not stop a change of another field.
+    abre();
+    ui::click(w<QPushButton>("bt_inclui_emp"));
+    ui::type(edit("dbe_r_social"), "CLÍNICA NOVA LTDA");
+    ui::type(edit("dbe_mail_adm"), "adm@clinica");
+    prompts->clear();
+    valida();
+    EXPECT_EQ(prompts->shown, QStringList{"error: E-mail inválido em " + adm + ": adm@clinica"});
+    EXPECT_EQ(count("select count(*) from prestador where r_social='CLÍNICA NOVA LTDA'"), 0);
+    dbs->exec(dbs->clientDb(), "update prestador set administrador='antigo@@exemplo' where id_prest=201");
+    abre();
+    vaiPara(201);
+    ui::type(edit("dbe_municipio"), "Indaiatuba");
+    prompts->clear();
+    valida();
+    EXPECT_EQ(prompts->shown, QStringList{"message: " + kOk});
+    EXPECT_EQ(coluna(201, "mun_prest").toString(), "Indaiatuba");
+}
+
 TEST_F(EmpresasTest, ChoiceBoxesStoreTheTextPickedAndShowAnyOtherStoredText)
 {
     dbs->exec(dbs->clientDb(), "update prestador set simples='S' where id_prest=771");
@@ -352,14 +431,17 @@ TEST_F(EmpresasTest, ARefusedValueStopsTheStoreAndNothingIsLost)
     EXPECT_EQ(coluna(114, "r_social").toString(), longo.left(60));
     EXPECT_EQ(coluna(197, "mun_prest").toString(), "Vinhedo");
 
-    // The server out of reach: the store is reported as not done and the change stays.
+    // The server out of reach: the store is reported as not done and the change
+    // stays; so is the click's access-log row.
     dm->my_conexao_med->disconnect();
     dm->my_conexao_med->setServer("127.0.0.1:1");
     ui::type(edit("dbe_municipio"), "Louveira");
     prompts->clear();
     valida();
     EXPECT_EQ(prompts->messages, QStringList{kFalhou});
-    EXPECT_EQ(prompts->errors.size(), 1);
+    ASSERT_EQ(prompts->errors.size(), 2);
+    EXPECT_TRUE(prompts->errors[0].startsWith("O registro de acesso \"" + kCaption + "\" não foi gravado"))
+        << prompts->errors[0].toStdString();
     EXPECT_TRUE(dm->cds_cad_emp->hasChanges());
     EXPECT_EQ(dm->cds_cad_emp->text("mun_prest"), "Louveira");
     EXPECT_EQ(edit("dbe_municipio")->text(), "Louveira");
@@ -447,7 +529,8 @@ TEST_F(EmpresasTest, MailAndCertificatePasswordsAreNeverShownOrCopied)
 
 // Every hostile text, pasted into every edit of the form and every editable
 // cell of a company's row, then stored with "Validar": stored exactly, or
-// refused with its message and kept for correction.
+// refused with its message and kept for correction. (The e-mail fields take
+// addresses only: their own test above.)
 TEST_F(EmpresasTest, PastedTextsAreStoredExactlyOrRefusedAndKept)
 {
     vaiPara(771);
@@ -468,8 +551,6 @@ TEST_F(EmpresasTest, PastedTextsAreStoredExactlyOrRefusedAndKept)
         {"dbe_quant_prof", "quant_de_prof", "Quant de profissionais"},
         {"dbe_imp_total", "imposto_total", "imposto_total"},
         {"dbe_tx_ate_med", "tx_ate_medico", "Taxa até Médico"},
-        {"dbe_mail_adm", "administrador", "E-mail do Administrador"},
-        {"dbe_mail_copia", "email_copia", "E-mail para cópia"},
         {"dbe_cel_adm_1", "cel_adm_1", "Celular"},
         {"dbe_cel_adm_2", "cel_adm_2", "Celular cópia"},
     };
@@ -477,6 +558,7 @@ TEST_F(EmpresasTest, PastedTextsAreStoredExactlyOrRefusedAndKept)
         t.edits << zubtest::PastedEdit{edit(e.edit), e.field, e.caption};
     t.grid = grade();
     t.gridRow = linha(771);
+    t.skipFields = {"administrador", "email_copia"};
     t.store = w<QPushButton>("bt_valida_cad_emp");
     t.doneMessage = kOk;
     t.stored = [](const QString &field) { return coluna(771, field); };
