@@ -39,6 +39,26 @@ namespace {
 // one), other values as numbers (dates as day numbers).
 bool isTextField(const FieldDef &f) { return f.lookup || f.type == FieldType::String || f.type == FieldType::Memo; }
 
+// Whether a value not null is of the very kind a number or date field keeps,
+// so that converting it would give it back unchanged.
+bool holdsFieldType(const FieldDef &f, const QVariant &v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Int:
+        return f.type == FieldType::Integer;
+    case QMetaType::LongLong:
+        return f.type == FieldType::LargeInt;
+    case QMetaType::Double:
+        return f.type == FieldType::Float;
+    case QMetaType::QDate:
+        return f.type == FieldType::Date && static_cast<const QDate *>(v.constData())->isValid();
+    case QMetaType::QDateTime:
+        return f.type == FieldType::DateTime && static_cast<const QDateTime *>(v.constData())->isValid();
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 bool ClientDataSet::locate(const QString &field, const QVariant &value, bool caseInsensitive)
@@ -61,16 +81,7 @@ bool ClientDataSet::locate(const QString &field, const QVariant &value, bool cas
             idx.texts.reserve(n);
         else
             idx.numbers.reserve(n);
-        // From the last row up, so that a value seen again keeps its first row.
-        // Rows live apart on the heap: the rows and the field's value a few
-        // steps ahead are asked for while this one is read.
-        for (int i = n - 1; i >= 0; --i) {
-            if (i >= 24)
-                __builtin_prefetch(m_view[size_t(i - 24)]);
-            if (i >= 8)
-                __builtin_prefetch(m_view[size_t(i - 8)]->cur.constData() + fi);
-            const Row *row = m_view[size_t(i)];
-            const QVariant v = f.lookup ? rowValue(*row, fi) : row->cur.at(fi);
+        const auto add = [&](const QVariant &v, int i) {
             if (text) {
                 const QString t = v.isNull() ? QString() : v.toString();
                 idx.texts.insert(caseInsensitive ? t.toCaseFolded() : t, i);
@@ -79,6 +90,22 @@ bool ClientDataSet::locate(const QString &field, const QVariant &value, bool cas
             } else {
                 idx.numbers.insert(sortNumber(v), i);
             }
+        };
+        // From the last row up, so that a value seen again keeps its first row.
+        // Rows live apart on the heap: the rows and the field's value a few
+        // steps ahead are asked for while this one is read.
+        for (int i = n - 1; i >= 0; --i) {
+            if (i >= 64)
+                __builtin_prefetch(m_view[size_t(i - 64)]);
+            if (i >= 32)
+                __builtin_prefetch(m_view[size_t(i - 32)]->cur.constData() + fi);
+            const Row *row = m_view[size_t(i)];
+            // A field of the row's own is read in place, without a copy; a
+            // lookup is resolved.
+            if (f.lookup)
+                add(rowValue(*row, fi), i);
+            else
+                add(row->cur.at(fi), i);
         }
         it = cache.insert(fi, std::move(idx));
     }
@@ -88,6 +115,9 @@ bool ClientDataSet::locate(const QString &field, const QVariant &value, bool cas
         found = it->texts.value(caseInsensitive ? t.toCaseFolded() : t, -1);
     } else if (value.isNull()) {
         found = it->firstNull;
+    } else if (holdsFieldType(f, value)) {
+        // A value of the field's own kind is its key as it is.
+        found = it->numbers.value(sortNumber(value), -1);
     } else {
         const QVariant v = convert(f, value, false);
         found = v.isNull() ? -1 : it->numbers.value(sortNumber(v), -1);
@@ -140,6 +170,9 @@ void ClientDataSet::rebuildView(Bookmark keep, const Row *keptRow)
                     break;
                 }
     }
+    // The row being edited stays in view, as a new row does, until it is
+    // posted or given up: a filter never takes it, and its change, out of sight.
+    const Row *edited = m_state == DataSetState::Edit ? currentRow() : nullptr;
     m_lookupIndex.clear();
     dropLocateIndex();
     m_view.clear();
@@ -160,7 +193,7 @@ void ClientDataSet::rebuildView(Bookmark keep, const Row *keptRow)
             if (i + 8 < n)
                 __builtin_prefetch(m_rows[i + 8]->cur.constData());
             Row *r = m_rows[i].get();
-            if (m_filter(RowRef(this, r)))
+            if (r == edited || m_filter(RowRef(this, r)))
                 m_view.push_back(r);
         }
     }
