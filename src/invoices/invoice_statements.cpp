@@ -55,12 +55,14 @@ QString periodo(const QString &col) { return s(sql::kAnaPeriodo).arg(col); }
 
 // The invoice table read through the index of the date column of the period,
 // or, for a list of one issuer's or one taker's invoices, through the index of
-// that company's invoices by that date when it reads less: never the whole
-// table, nor the company's other periods.
+// that company's invoices by that date alone: never the whole table, nor the
+// company's other periods, nor every company's invoices of the period (which
+// the server would read for a company found by its name, not knowing how few
+// rows the name leaves).
 QString notasPor(const QString &col, const char *empresa = nullptr)
 {
     const QString indice = col == QLatin1String(sql::kColEmissao) ? s(sql::kIndiceEmissao) : col;
-    return s(sql::kAnaNotasPor).arg(indice, empresa ? u',' + s(empresa).arg(indice) : QString());
+    return s(sql::kAnaNotasPor).arg(empresa ? s(empresa).arg(indice) : indice, QString());
 }
 const char *kPorEmissor = sql::kAnaPorEmissor;
 const char *kPorTomador = sql::kAnaPorTomador;
