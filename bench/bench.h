@@ -9,6 +9,7 @@
 
 #include "core/base/settings.h"
 #include "harness.h"
+#include "statement_check.h"
 #include "statements.h"
 
 namespace zub {
@@ -54,14 +55,16 @@ struct Context {
     zub::DbConnection *conn = nullptr; // the bench's own connection to the data set
     QSqlDatabase db;
     Picks picks;
-    // Statements to judge: recorded from the program's work, with their
-    // month; typed: stored, given values of their columns' types.
+    // Statements to judge: recorded from the program's work, with what their
+    // row asked for; typed: stored, given values of their columns' types.
+    // The self-check plants its faults in the statements marked with them.
     struct Analysed {
         QString label;
         QString sql;
         QVariantList values;
-        QDate month;
+        Asked asked;
         bool typed = false;
+        int plant = kPlantNothing;
     };
     std::vector<Analysed> toAnalyse;
     bool wanted(const QString &op) const { return opt.only.isEmpty() || opt.only.contains(op); }
@@ -93,5 +96,9 @@ void measureStartup(Context &cx, Table &table);
 // the deposit run in all its forms and the stored statements; returns those
 // over their limit.
 QStringList checkStatements(Context &cx);
+// The self-check of the statement check: the statements marked with a fault
+// are judged as sent and with their fault planted; returns what went wrong
+// (a planted fault not caught, a statement as sent over its limit).
+QStringList checkPlantedFaults(Context &cx);
 
 } // namespace bench

@@ -123,12 +123,15 @@ int main(int argc, char *argv[])
         const int invoices = count.value(0).toInt();
         // The company that issued most invoices in the year, and the one that took most.
         QSqlQuery top(db);
-        top.prepare("select c.r_social, count(*) n from contnotas join prestador c on c.id_prest=prestador_id_cont "
-                    "where compet_cont >= ? and compet_cont <= ? group by c.id_prest order by n desc limit 1");
+        top.prepare("select c.r_social, c.cnpj_prest, count(*) n from contnotas join prestador c on "
+                    "c.id_prest=prestador_id_cont where compet_cont >= ? and compet_cont <= ? group by c.id_prest "
+                    "order by n desc limit 1");
         top.addBindValue(ini);
         top.addBindValue(fim);
         top.exec();
-        const QString emissor = top.next() ? top.value(0).toString() : QString();
+        const bool issuerFound = top.next();
+        const QString emissor = issuerFound ? top.value(0).toString() : QString();
+        const QString emissorCnpj = issuerFound ? top.value(1).toString() : QString();
         top.prepare("select c.r_social, count(*) n from contnotas join prestador c on c.id_prest=tomador_id_cont "
                     "where compet_cont >= ? and compet_cont <= ? group by c.id_prest order by n desc limit 1");
         top.addBindValue(ini);
@@ -152,21 +155,39 @@ int main(int argc, char *argv[])
         choose("dblu_anal_emp", emissor);
         choose("dbl_emp_nota", tomador);
 
+        // What each click asks for: the year by competence and, for a list of
+        // one company's invoices, that company; where the list is plain, the
+        // bench's own count of its rows, a statement of its own.
         struct Op {
             const char *label;
             std::function<void()> click;
+            bench::Asked asked;
+            QString own;
+            QVariantList ownValues;
             std::vector<bench::Statement> statements;
         };
+        const bench::Asked year = bench::Asked::period(QStringLiteral("compet_cont"), ini, fim.addDays(1));
+        const auto issuedBy = [&](const QString &who) { return year.about(QStringLiteral("issuer ") + who, who); };
+        const auto takenBy = [&](const QString &who) { return year.about(QStringLiteral("taker ") + who, who); };
         std::vector<Op> ops = {
-            {"Lista notas empresa acima", [&] { screen.bt_lista_emp_acimaClick(); }, {}},
-            {"Lista notas de todas as emp", [&] { screen.bt_lista_notas_todas_empClick(); }, {}},
-            {"Somatório de notas", [&] { screen.bt_somatorioClick(); }, {}},
-            {"Notas emitidas pela ZELPA", [&] { screen.bt_not_pela_zelpaClick(); }, {}},
-            {"Notas emitidas pela QK", [&] { screen.bt_notas_emit_qkClick(); }, {}},
-            {"Notas emitidas pela emp acima", [&] { screen.Button54Click(); }, {}},
-            {"Notas dadas para a ZELPA", [&] { screen.btn_nota_para_zelpaClick(); }, {}},
-            {"Notas dadas para a QK", [&] { screen.bt_notas_p_qkClick(); }, {}},
-            {"Notas dadas para emp acima", [&] { screen.Button16Click(); }, {}},
+            {"Lista notas empresa acima", [&] { screen.bt_lista_emp_acimaClick(); }, issuedBy(emissor),
+             QStringLiteral("select count(*) from contnotas n join prestador c on c.id_prest = n.prestador_id_cont "
+                            "where n.compet_cont >= ? and n.compet_cont <= ? and c.cnpj_prest = ?"),
+             {ini, fim, emissorCnpj}, {}},
+            {"Lista notas de todas as emp", [&] { screen.bt_lista_notas_todas_empClick(); }, year,
+             QStringLiteral("select count(*) from contnotas where compet_cont >= ? and compet_cont <= ?"), {ini, fim},
+             {}},
+            {"Somatório de notas", [&] { screen.bt_somatorioClick(); }, year,
+             QStringLiteral("select count(distinct c.r_social) + max(c.r_social is null) from contnotas n left join "
+                            "prestador c on c.id_prest = n.prestador_id_cont where n.compet_cont >= ? and "
+                            "n.compet_cont <= ?"),
+             {ini, fim}, {}},
+            {"Notas emitidas pela ZELPA", [&] { screen.bt_not_pela_zelpaClick(); }, issuedBy("ZELPA"), {}, {}, {}},
+            {"Notas emitidas pela QK", [&] { screen.bt_notas_emit_qkClick(); }, issuedBy("QK"), {}, {}, {}},
+            {"Notas emitidas pela emp acima", [&] { screen.Button54Click(); }, issuedBy(emissor), {}, {}, {}},
+            {"Notas dadas para a ZELPA", [&] { screen.btn_nota_para_zelpaClick(); }, takenBy("ZELPA"), {}, {}, {}},
+            {"Notas dadas para a QK", [&] { screen.bt_notas_p_qkClick(); }, takenBy("QK"), {}, {}, {}},
+            {"Notas dadas para emp acima", [&] { screen.Button16Click(); }, takenBy(tomador), {}, {}, {}},
         };
         std::printf("Invoices of %d: %d by competence; company lists of \"%s\" (issuer) and \"%s\" (taker).\n",
                     opt.year, invoices, qPrintable(emissor), qPrintable(tomador));
@@ -225,6 +246,19 @@ int main(int argc, char *argv[])
                                return out;
                            },
                            nullptr});
+            if (!op.own.isEmpty() && !lists.empty()) {
+                // The list the click shows (its last) against the bench's own count.
+                QSqlQuery own(db);
+                own.prepare(op.own);
+                for (const QVariant &v : op.ownValues)
+                    own.addBindValue(v);
+                if (!own.exec() || !own.next())
+                    throw zub::DbError(own.lastError().text());
+                const size_t shown = lists.back();
+                bench::Table::checkOwn(
+                    row, {QStringLiteral("%1: %2 rows").arg(op.statements[shown].dataSet).arg(read[shown].rows.size())},
+                    {QStringLiteral("%1: %2 rows").arg(op.statements[shown].dataSet, own.value(0).toString())});
+            }
             QStringList counts;
             for (size_t i : lists)
                 counts << QStringLiteral("%1 rows").arg(read[i].rows.size());
@@ -235,7 +269,7 @@ int main(int argc, char *argv[])
             std::printf("\nThe statement check of the lists' statements:\n");
             bench::StatementCheck check(db);
             for (const Op &op : ops)
-                check.add(QString::fromUtf8(op.label), op.statements);
+                check.add(QString::fromUtf8(op.label), op.statements, op.asked);
             for (const QString &f : check.judge()) {
                 std::fprintf(stderr, "fiscal bench failed: a statement reads over its limit: %s\n", qPrintable(f));
                 status = 1;

@@ -1,6 +1,7 @@
 #include "floor.h"
 
 #include <cmath>
+#include <limits>
 
 #include <QDate>
 #include <QDateTime>
@@ -67,6 +68,11 @@ QString floorText(const QVariant &v)
     default:
         return v.toString();
     }
+}
+
+double floorKey(const QVariant &v)
+{
+    return floorNumber(v).value_or(-std::numeric_limits<double>::infinity());
 }
 
 QString valueKey(const QVariant &v)

@@ -7,7 +7,10 @@
 #include <QList>
 #include <QSqlDatabase>
 #include <QStringList>
+#include <QDate>
+#include <QDateTime>
 #include <QVariant>
+#include <optional>
 #include <vector>
 
 namespace zub {
@@ -31,6 +34,33 @@ void floorRead(FloorTable &t, QSqlDatabase db, const QString &sql, const QVarian
 // The text a grid cell shows for a value: numbers with up to fifteen
 // significant digits, whole numbers as integers, dates day/month/year.
 QString floorText(const QVariant &v);
+
+// A number's or a date's value, read in place by its type (a date as its day
+// number, a moment as its milliseconds); none for a null.
+inline std::optional<double> floorNumber(const QVariant &v)
+{
+    if (v.isNull())
+        return std::nullopt;
+    switch (v.typeId()) {
+    case QMetaType::Double:
+        return *static_cast<const double *>(v.constData());
+    case QMetaType::Int:
+        return *static_cast<const int *>(v.constData());
+    case QMetaType::UInt:
+        return *static_cast<const uint *>(v.constData());
+    case QMetaType::LongLong:
+        return double(*static_cast<const qlonglong *>(v.constData()));
+    case QMetaType::QDate:
+        return double(static_cast<const QDate *>(v.constData())->toJulianDay());
+    case QMetaType::QDateTime:
+        return double(static_cast<const QDateTime *>(v.constData())->toMSecsSinceEpoch());
+    default:
+        return v.toDouble();
+    }
+}
+
+// The same as a key to sort or find it by: a null sorts first.
+double floorKey(const QVariant &v);
 
 // A value's exact text, for comparing answers: NULL told apart from an empty
 // text, numbers with every digit of the double, dates in ISO form.

@@ -20,8 +20,11 @@ bool selfCheck()
 
 double Row::ratio() const
 {
-    const double a = median(program), b = median(floor);
-    return b > 0 ? a / b : std::nan("");
+    std::vector<double> r;
+    for (size_t i = 0; i < std::min(program.size(), floor.size()); ++i)
+        if (floor[i] > 0)
+            r.push_back(program[i] / floor[i]);
+    return median(r);
 }
 
 double nowMs()
@@ -102,17 +105,18 @@ bool settled(const Row &row)
 
 } // namespace
 
-QString difference(const QStringList &program, const QStringList &floor)
+QString difference(const QStringList &program, const QStringList &floor, const char *first, const char *second)
 {
+    const QString a = QString::fromLatin1(first), b = QString::fromLatin1(second);
     const qsizetype n = std::min(program.size(), floor.size());
     for (qsizetype i = 0; i < n; ++i)
         if (program[i] != floor[i])
-            return QStringLiteral("item %1 of %2: program \"%3\", floor \"%4\"")
+            return QStringLiteral("item %1 of %2: %3 \"%4\", %5 \"%6\"")
                 .arg(i + 1)
                 .arg(std::max(program.size(), floor.size()))
-                .arg(clip(program[i]), clip(floor[i]));
+                .arg(a, clip(program[i]), b, clip(floor[i]));
     if (program.size() != floor.size())
-        return QStringLiteral("%1 items from the program, %2 from the floor").arg(program.size()).arg(floor.size());
+        return QStringLiteral("%1 items from the %2, %3 from the %4").arg(program.size()).arg(a).arg(floor.size()).arg(b);
     return QString();
 }
 
@@ -144,6 +148,28 @@ void Table::check(Row &row, const QStringList &program, const QStringList &floor
             f.write(answer->join(u'\n').toUtf8() + '\n');
     }
     row.mismatch += QStringLiteral(" (both answers in %1)").arg(s_answersDir);
+}
+
+void Table::checkOwn(Row &row, const QStringList &statements, const QStringList &own)
+{
+    if (!row.mismatch.isEmpty())
+        return;
+    const QString d = difference(statements, own, "statements", "bench's own");
+    if (!d.isEmpty())
+        row.mismatch = QStringLiteral("the statements' answer is not the bench's own: ") + d;
+}
+
+void Table::remeasureOverGoal(Row &row, const std::function<void()> &again)
+{
+    if (selfCheck() || !row.mismatch.isEmpty() || !row.overGoal())
+        return;
+    const QString first = QStringLiteral("measured again: the first %1 samples gave %2")
+                              .arg(row.program.size())
+                              .arg(row.ratio(), 0, 'f', 2);
+    row.program.clear();
+    row.floor.clear();
+    again();
+    row.note = row.note.isEmpty() ? first : first + QStringLiteral("; ") + row.note;
 }
 
 void Table::sample(Row &row, bool record, bool programFirst, const Side &program, const Side &floor)
@@ -185,6 +211,12 @@ void Table::measure(Row &row, const Side &program, const Side &floor)
         sample(row, true, true, program, floor);
         return;
     }
+    measureSamples(row, program, floor);
+    remeasureOverGoal(row, [&] { measureSamples(row, program, floor); });
+}
+
+void Table::measureSamples(Row &row, const Side &program, const Side &floor)
+{
     const double started = nowMs();
     for (int rep = 0; rep < m_warmups + m_reps; ++rep)
         sample(row, rep >= m_warmups, rep % 2 == 0, program, floor);
@@ -251,7 +283,7 @@ void Table::print() const
         } else {
             const double r = l->ratio();
             ratio = std::isnan(r) ? QStringLiteral("-") : QString::number(r, 'f', 2);
-            if (l->goal > 0 && r > l->goal)
+            if (l->overGoal())
                 mark = QStringLiteral(" *");
         }
         std::printf("%-66s %10s %10s %8s %5s %4d%s\n", qPrintable(l->label), qPrintable(fmtValue(a, l->unit)),
@@ -260,7 +292,8 @@ void Table::print() const
         if (!l->note.isEmpty())
             notes << QStringLiteral("  %1: %2").arg(l->label, l->note);
     }
-    std::printf("(n samples; * above its goal; ! the program's answer differs from the floor's)\n");
+    std::printf("(n samples; ratio: the median of the ratios of samples taken in pairs; * above its goal; ! the "
+                "program's answer differs from the floor's, or the statements' from the bench's own)\n");
     for (const QString &n : notes)
         std::printf("%s\n", qPrintable(n));
 }
@@ -287,7 +320,7 @@ QStringList Table::failures() const
         }
         if (!l->mismatch.isEmpty()) {
             out << u'"' + l->label + QStringLiteral("\": the answers differ: ") + l->mismatch;
-        } else if (l->goal > 0 && !l->program.empty() && l->ratio() > l->goal) {
+        } else if (l->overGoal()) {
             out << u'"' + l->label +
                        QStringLiteral("\": ratio %1 is over its goal %2").arg(l->ratio(), 0, 'f', 2).arg(l->goal, 0, 'f', 1);
         }

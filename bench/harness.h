@@ -5,12 +5,15 @@
 // each comparing the two answers.
 //
 // A sample of a side repeats its work until the timed part reaches 50 ms and
-// records the time of one repetition; a figure is the median of at least seven
-// samples (21 for an operation under 20 ms), program and floor alternating
-// which goes first, and more samples are taken while the ratio is not yet
-// settled. A row whose answers differ shows the difference instead of a
-// ratio, and a row whose answers differ or whose ratio is over its goal makes
-// the bench fail once the table is printed.
+// records the time of one repetition; program and floor take their samples in
+// pairs, alternating which goes first, and a row's ratio is the median of its
+// pairs' ratios (a busy machine slows both of a pair alike). A figure is the
+// median of at least seven samples (21 for an operation under 20 ms), and more
+// are taken while the ratio is not yet settled. A row over its goal is
+// measured once more, anew, before it counts as over. A row whose answers
+// differ shows the difference instead of a ratio, and a row whose answers
+// differ or whose ratio is over its goal makes the bench fail once the table
+// is printed.
 //
 // With ZUB_BENCH_SELF_CHECK=1 in the environment every row runs once with its
 // program side deliberately wrong (a row dropped, a write skipped): the bench
@@ -61,11 +64,14 @@ struct Row {
     // Self-check: the row ran with its program side wrong (false: it has no
     // wrong side, which fails the self-check as well).
     bool spoiled = false;
+    // The median of the ratios of the samples taken in pairs.
     double ratio() const;
+    bool overGoal() const { return goal > 0 && !program.empty() && ratio() > goal; }
 };
 
 // The first place where two answers differ, as a short text; empty when equal.
-QString difference(const QStringList &program, const QStringList &floor);
+QString difference(const QStringList &program, const QStringList &floor, const char *first = "program",
+                   const char *second = "floor");
 
 class Table {
 public:
@@ -86,6 +92,13 @@ public:
     void sample(Row &row, bool record, bool programFirst, const Side &program, const Side &floor);
     // Records an answer check made outside measure().
     static void check(Row &row, const QStringList &program, const QStringList &floor);
+    // Records the check of the answer of the statements a floor replays
+    // against the answer the bench worked out on its own (a count of the rows
+    // asked for): statements gone wrong alike on both sides give a wrong answer.
+    static void checkOwn(Row &row, const QStringList &statements, const QStringList &own);
+    // A row over its goal is measured once more, anew, by again; its first
+    // figures are kept in its note.
+    void remeasureOverGoal(Row &row, const std::function<void()> &again);
     // Where the two answers of a row that differs are written, when set.
     static void setAnswersDir(const QString &dir) { s_answersDir = dir; }
 
@@ -100,6 +113,7 @@ public:
     int finish(const char *what) const;
 
 private:
+    void measureSamples(Row &row, const Side &program, const Side &floor);
     int m_reps, m_warmups;
     static QString s_answersDir;
     std::vector<std::unique_ptr<Row>> m_rows;

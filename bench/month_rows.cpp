@@ -14,6 +14,7 @@
 #include <cmath>
 #include <malloc.h>
 #include <memory>
+#include <optional>
 
 #include "bench.h"
 #include "core/data/connection.h"
@@ -199,14 +200,26 @@ void measureMonth(Context &cx, Table &table)
                          [&] { memFloor = double(heapBytes() - before) / std::max<size_t>(1, ft.rows.size()); }};
         // The floor reads first, so the program's answer has the floor's column names.
         floorOpen();
-        for (int rep = 0; rep < table.rounds(); ++rep) {
-            const bool record = rep >= table.warmupRounds();
-            table.sample(lOpen, record, rep % 2 == 0, program, floor);
-            if (record) {
-                lMem.program.push_back(memProgram);
-                lMem.floor.push_back(memFloor);
+        const auto samples = [&] {
+            for (int rep = 0; rep < table.rounds(); ++rep) {
+                const bool record = rep >= table.warmupRounds();
+                table.sample(lOpen, record, rep % 2 == 0, program, floor);
+                if (record) {
+                    lMem.program.push_back(memProgram);
+                    lMem.floor.push_back(memFloor);
+                }
             }
-        }
+        };
+        samples();
+        // Both rows come from the same samples: either over its goal measures both again.
+        for (Row *over : {&lOpen, &lMem})
+            table.remeasureOverGoal(*over, [&] {
+                for (Row *r : {&lOpen, &lMem}) {
+                    r->program.clear();
+                    r->floor.clear();
+                }
+                samples();
+            });
         // The memory's answer is the open's: what the open kept.
         lMem.spoiled = lOpen.spoiled;
         Table::check(lMem, {QString::number(ds.recordCount())}, {QString::number(ft.rows.size())});
@@ -267,7 +280,12 @@ void measureMonth(Context &cx, Table &table)
                       {[&] { view.clear(); },
                        [&] {
                            const QString needle = typed.toUpper();
+                           // The texts a few rows ahead are asked for while
+                           // these are tested, as the program's filter does.
                            for (int i = 0; i < rows; ++i) {
+                               if (i + 8 < rows)
+                                   for (int c : floorCols)
+                                       __builtin_prefetch(ft.rows[size_t(i + 8)].constData() + c);
                                const QList<QVariant> &r = ft.rows[size_t(i)];
                                for (int c : floorCols)
                                    if (r[c].toString().toUpper().contains(needle)) {
@@ -290,13 +308,18 @@ void measureMonth(Context &cx, Table &table)
             const char *label;
             const char *index;
             int column;
-            std::function<double(const QVariant &)> key;
         } sorts[] = {
-            {"sort by a number index / keys and a stable sort", "v_prof_ASC", cProf,
-             [](const QVariant &v) { return v.toDouble(); }},
-            {"sort by a date index / keys and a stable sort", "data_ASC", cData,
-             [](const QVariant &v) { return double(v.toDate().toJulianDay()); }},
+            {"sort by a number index / keys and a stable sort", "v_prof_ASC", cProf},
+            {"sort by a date index / keys and a stable sort", "data_ASC", cData},
         };
+        // The floor reads each row's key in place, by its type, into a flat
+        // array of (key, place), asking for the rows a few steps ahead as the
+        // program does, and sorts the array stably.
+        struct Entry {
+            double key;
+            quint32 pos;
+        };
+        std::vector<Entry> entries;
         for (const auto &s : sorts) {
             Row &l = table.add(QString::fromLatin1(s.label), 1.5);
             table.measure(l,
@@ -318,18 +341,19 @@ void measureMonth(Context &cx, Table &table)
                            }},
                           {nullptr,
                            [&] {
-                               std::vector<std::pair<double, int>> keys;
-                               keys.reserve(size_t(rows));
-                               for (int i = 0; i < rows; ++i) {
-                                   const QVariant &v = ft.rows[size_t(i)][s.column];
-                                   keys.emplace_back(v.isNull() ? -std::numeric_limits<double>::infinity() : s.key(v),
-                                                     i);
+                               entries.clear();
+                               entries.reserve(size_t(rows));
+                               const size_t n = size_t(rows);
+                               for (size_t i = 0; i < n; ++i) {
+                                   if (i + 8 < n)
+                                       __builtin_prefetch(ft.rows[i + 8].constData() + s.column);
+                                   entries.push_back({floorKey(ft.rows[i].at(s.column)), quint32(i)});
                                }
-                               std::stable_sort(keys.begin(), keys.end(),
-                                                [](const auto &a, const auto &b) { return a.first < b.first; });
-                               order.clear();
-                               for (const auto &k : keys)
-                                   order.push_back(k.second);
+                               std::stable_sort(entries.begin(), entries.end(),
+                                                [](const Entry &a, const Entry &b) { return a.key < b.key; });
+                               order.resize(n);
+                               for (size_t i = 0; i < n; ++i)
+                                   order[i] = int(entries[i].pos);
                                floorModel.setOrder(&order);
                                showCurrentRow(order);
                                settle();
@@ -374,8 +398,14 @@ void measureMonth(Context &cx, Table &table)
                            const QCollator &col = titleCollator();
                            std::vector<QCollatorSortKey> keys;
                            keys.reserve(size_t(rows));
-                           for (int i = 0; i < rows; ++i)
-                               keys.push_back(col.sortKey(ft.rows[size_t(i)][cNome].toString()));
+                           for (int i = 0; i < rows; ++i) {
+                               // A name is read where the row keeps it, without a copy.
+                               const QVariant &v = ft.rows[size_t(i)].at(cNome);
+                               if (v.typeId() == QMetaType::QString)
+                                   keys.push_back(col.sortKey(*static_cast<const QString *>(v.constData())));
+                               else
+                                   keys.push_back(col.sortKey(v.toString()));
+                           }
                            order = asRead;
                            std::stable_sort(order.begin(), order.end(),
                                             [&](int a, int b) { return keys[size_t(a)].compare(keys[size_t(b)]) < 0; });
@@ -388,13 +418,15 @@ void measureMonth(Context &cx, Table &table)
     }
 
     if (cx.wanted(QStringLiteral("locate"))) {
-        // 1,000 keys of the month, each made the current row; the floor builds
-        // its hash once per sample.
+        // 1,000 keys of the month, each made the current row; the grid follows
+        // the current row once the loop is done. The floor builds its hash of
+        // the keys, read in place, once per sample, finds the 1,000 keys in it
+        // and moves its view once, to the last row found.
         std::vector<QVariant> keys;
         for (int k = 0; k < 1000; ++k)
             keys.push_back(ft.rows[size_t((qint64(k) * 7919 + 13) % rows)][cNumero]);
         std::vector<int> programFound, floorFound;
-        // Each side's first locate builds its hash; the last row found is its view's current row.
+        QHash<double, int> byKey;
         Row &l = table.add(QStringLiteral("locate a key 1,000 times / a hash"), 1.5);
         table.measure(l,
                       {[&] {
@@ -422,19 +454,24 @@ void measureMonth(Context &cx, Table &table)
                                    programFound[k] = ds.recNo();
                            settle();
                        }},
-                      {[&] { floorFound.assign(keys.size(), -1); },
+                      {[&] {
+                           floorFound.assign(keys.size(), -1);
+                           QHash<double, int>().swap(byKey);
+                       },
                        [&] {
-                           QHash<int, int> byKey;
+                           const size_t n = size_t(rows);
                            byKey.reserve(rows);
-                           for (int i = 0; i < rows; ++i)
-                               byKey.insert(ft.rows[size_t(i)][cNumero].toInt(), i);
-                           // Each row found becomes the view's current row, as
-                           // each locate makes it the grid's.
-                           for (size_t k = 0; k < keys.size(); ++k) {
-                               floorFound[k] = byKey.value(keys[k].toInt(), -1);
-                               if (floorFound[k] >= 0)
-                                   floorView.setCurrentIndex(floorModel.index(floorFound[k], 0));
+                           for (size_t i = 0; i < n; ++i) {
+                               if (i + 32 < n)
+                                   __builtin_prefetch(ft.rows[i + 32].constData() + cNumero);
+                               byKey.insert(floorKey(ft.rows[i].at(cNumero)), int(i));
                            }
+                           int last = -1;
+                           for (size_t k = 0; k < keys.size(); ++k)
+                               if ((floorFound[k] = byKey.value(floorKey(keys[k]), -1)) >= 0)
+                                   last = floorFound[k];
+                           if (last >= 0)
+                               floorView.setCurrentIndex(floorModel.index(last, 0));
                            settle();
                        },
                        [&] {
@@ -473,12 +510,14 @@ void measureMonth(Context &cx, Table &table)
                        }},
                       {nullptr,
                        [&] {
+                           // Each value read in place by its type, one pass per
+                           // aggregate, as the program's dataset does.
                            auto sum = [&](int c, int *count = nullptr) {
                                double s = 0;
                                int n = 0;
                                for (const QList<QVariant> &r : ft.rows)
-                                   if (!r[c].isNull()) {
-                                       s += r[c].toDouble();
+                                   if (const std::optional<double> x = floorNumber(r.at(c))) {
+                                       s += *x;
                                        ++n;
                                    }
                                if (count)
@@ -487,12 +526,12 @@ void measureMonth(Context &cx, Table &table)
                            };
                            int n = 0;
                            const double tx = sum(cTx, &n);
-                           QDate last;
+                           std::optional<double> last;
                            for (const QList<QVariant> &r : ft.rows)
-                               if (!r[cData].isNull() && (!last.isValid() || r[cData].toDate() > last))
-                                   last = r[cData].toDate();
+                               if (const std::optional<double> x = floorNumber(r.at(cData)); x && (!last || *x > *last))
+                                   last = x;
                            floorValues = {text(sum(cProf)), text(sum(cVzub)), text(sum(cVmr)), text(n ? tx / n : 0),
-                                          last.toString(Qt::ISODate)};
+                                          last ? QDate::fromJulianDay(qint64(*last)).toString(Qt::ISODate) : QString()};
                        },
                        [&] { return floorValues; }, nullptr});
     }
@@ -710,7 +749,19 @@ void measureProductionList(Context &cx, Table &table)
                  .arg(p.professional)
                  .arg(p.professionalPlace, p.professionalPayer)
                  .arg(z->recordCount());
-    cx.toAnalyse.push_back({QStringLiteral("production form's month list (cds_zub)"), ps.sql, positional, p.first});
+    // The bench's own count of the professional's rows of the month there.
+    QSqlQuery own(db);
+    own.prepare(QStringLiteral("select count(*) from zubernacolo where id_nome = ? and data >= ? and data < ? and "
+                               "loc_zub = ? and id_prestador_pagador = ?"));
+    for (const QVariant &v : {QVariant(p.professional), QVariant(p.first), QVariant(p.next),
+                              QVariant(p.professionalPlace), QVariant(p.professionalPayer)})
+        own.addBindValue(v);
+    if (!own.exec() || !own.next())
+        throw zub::DbError(own.lastError().text());
+    Table::checkOwn(l, {QStringLiteral("%1 rows").arg(ft.rows.size())}, {own.value(0).toString() + QStringLiteral(" rows")});
+    cx.toAnalyse.push_back({QStringLiteral("production form's month list (cds_zub)"), ps.sql, positional,
+                            Asked::period(QStringLiteral("data"), p.first, p.next)
+                                .about(QStringLiteral("professional %1").arg(p.professional), p.professional)});
 }
 
 } // namespace bench

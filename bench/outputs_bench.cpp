@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "core/base/prompts.h"
+#include "core/base/session.h"
 #include "core/base/settings.h"
 #include "core/data/connection.h"
 #include "core/data/dberror.h"
@@ -213,6 +214,18 @@ int main(int argc, char **argv)
         benchConn.setSettings(settings.loginDb);
         benchConn.connect();
         QSqlDatabase bdb = benchConn.database();
+        // The deposit run and every launch write an access-log row of their
+        // own, committed: the rows of this run's program, which has no login,
+        // go at the end, so the data set is left as it was found.
+        const QVariant lastLog = scalar(bdb, QStringLiteral("select coalesce(max(id_acesso), 0) from acesso_zub"));
+        const auto logRowsGo = qScopeGuard([&] {
+            try {
+                run(bdb, QStringLiteral("delete from acesso_zub where id_acesso > ? and coalesce(login_zub, '') = ?"),
+                    {lastLog, QStringLiteral("") + zub::session().user});
+            } catch (const zub::DbError &e) {
+                std::fprintf(stderr, "outputs bench: its access-log rows were not removed: %s\n", qPrintable(e.text()));
+            }
+        });
         bench::Table table(reps, 1);
         bench::StatementCheck check(bdb);
 
@@ -248,7 +261,18 @@ int main(int argc, char **argv)
                       {nullptr, [&] { bench::floorRead(missingRows, db, parsed.sql, yearValues); },
                        [&] { return answerOf(bench::answerRows(missingRows)); }, nullptr});
         missing.note = QStringLiteral("the year %1: %2 rows").arg(year.year()).arg(missingRows.rows.size());
-        check.add(QStringLiteral("work without a deposit date"), parsed.sql, yearValues);
+        // The bench's own count of the year's lines of work without a deposit date.
+        const QVariant ownCount =
+            scalar(bdb,
+                   QStringLiteral("select count(*) from (select distinct z.loc_zub, c.r_social, z.nome, z.procedimento, "
+                                  "z.data from zubernacolo z join prestador c on c.id_prest = z.id_prestador_pagador "
+                                  "where z.data_deposito is null and z.data >= ? and z.data < ?) g"),
+                   yearValues);
+        bench::Table::checkOwn(missing, {QStringLiteral("%1 rows").arg(missingRows.rows.size())},
+                               {ownCount.toString() + QStringLiteral(" rows")});
+        check.add(QStringLiteral("work without a deposit date"), parsed.sql, yearValues,
+                  bench::Asked::period(QStringLiteral("data"), year, year.addYears(1)));
+        const bench::Asked theMonth = bench::Asked::period(QStringLiteral("data"), month, month.addMonths(1));
 
         // --- The first launch of a month's system invoices.
         // The payer, place and request date with most work of the group's
@@ -280,7 +304,7 @@ int main(int argc, char **argv)
             bench::StatementRecorder recorder(&dm);
             if (zub::runDepositList(p) != zub::DepositOutcome::Ran)
                 throw zub::DbError("the deposit run did not run: " + quiet.last);
-            check.add(QStringLiteral("deposit run of the month"), recorder.statements);
+            check.add(QStringLiteral("deposit run of the month"), recorder.statements, theMonth);
         }
 
         // A first launch, not timed, records every statement of a launch, each
@@ -295,7 +319,7 @@ int main(int argc, char **argv)
         });
         zub::launchSystemInvoices(in);
         zub::DbConnection::setFaultHookForTests(nullptr);
-        check.add(QStringLiteral("first launch of the month's system invoices"), statements);
+        check.add(QStringLiteral("first launch of the month's system invoices"), statements, theMonth);
         const int invoices = zub::DepositResult::list(zub::kGroupCompanies)->recordCount();
 
         bench::Row &launch =

@@ -25,6 +25,7 @@
 #include "core/shell/u_sistema.h"
 #include "floor.h"
 #include "shell.h"
+#include "statements.h"
 #include "silentprompts.h"
 
 namespace bench {
@@ -32,13 +33,20 @@ namespace bench {
 namespace {
 
 // One search: its screen, how its controls are set (after the screen is
-// shown), its button and the grid the click fills.
+// shown), its button and the grid the click fills; what the search asks for
+// (the period it set, the one it is about), and the bench's own count of the
+// rows the grid must show, a statement of its own that none of the program's
+// decides. The self-check plants its fault in the grid's statement.
 struct Search {
     QString label;
     QString panel;
     std::function<void(zub::Tf_sistema *)> setUp;
     const char *button;
     const char *grid;
+    Asked asked;
+    QString own;
+    QVariantList ownValues;
+    int plant = kPlantNothing;
 };
 
 QVariant first(QSqlDatabase db, const QString &sql, const QVariantList &values)
@@ -101,6 +109,12 @@ std::vector<Search> searches(const Context &cx)
     };
     const QVariant payerPlace = place(0), payerPlace2 = place(1);
     const QDate day = month.addDays(9);
+    const auto named = [](const QString &name) { return QStringLiteral("%") + name + u'%'; };
+    const Asked workMonth = Asked::period(QStringLiteral("data"), month, next);
+    const Asked depositMonth = Asked::period(QStringLiteral("data_deposito"), depositFrom, depositTo.addDays(1));
+    const Asked twoMonths = Asked::period(QStringLiteral("data"), month.addMonths(-1), next);
+    const Asked busiest =
+        workMonth.about(QStringLiteral("professional %1").arg(p.professional), p.professional);
     return {
         {QStringLiteral("production query of the month's main payer"), QStringLiteral("pn_consultar_producao"),
          [=](zub::Tf_sistema *w) {
@@ -109,7 +123,11 @@ std::vector<Search> searches(const Context &cx)
              setChecked(w, "chb_todos", true);
              pick(w, "dbcb_loc", "loc_local", payerPlace);
          },
-         "bt_buscar", "DBG_producao"},
+         "bt_buscar", "DBG_producao", workMonth,
+         QStringLiteral("select count(*) from zubernacolo z join medicos m on m.numero = z.id_nome where "
+                        "z.id_prestador_pagador = ? and z.data >= ? and z.data < ? and z.loc_zub = ? and "
+                        "z.procedimento is not null and m.nome is not null"),
+         {p.payer, month, next, payerPlace}, kPlantWiderPeriod},
         {QStringLiteral("earnings of the group's companies, a deposit month"),
          QStringLiteral("pn_consultar_rendimentos"),
          [=](zub::Tf_sistema *w) {
@@ -117,8 +135,13 @@ std::vector<Search> searches(const Context &cx)
              setDate(w, "dtp_zub_emp_ini", depositFrom);
              setDate(w, "dtp_zub_emp_fin", depositTo);
              setChecked(w, "chb_todos_pag", true);
+             setChecked(w, "cb_emp_soc", true);
          },
-         "bt_cons_zub_emp", "dbg_zub_emp"},
+         "bt_cons_zub_emp", "dbg_zub_emp", depositMonth,
+         QStringLiteral("select count(distinct z.id_prest_zub) from zubernacolo z join prestador c on c.id_prest = "
+                        "z.id_prest_zub where c.empresa_do_grupo = 's' and z.data_deposito >= ? and "
+                        "z.data_deposito <= ?"),
+         {depositFrom, depositTo}},
         {QStringLiteral("earnings of one professional, a deposit month"),
          QStringLiteral("pn_consultar_rendimentos"),
          [=](zub::Tf_sistema *w) {
@@ -127,7 +150,11 @@ std::vector<Search> searches(const Context &cx)
              setDate(w, "dtp_zub_prof_ini", depositFrom);
              setDate(w, "dtp_zub_prof_fin", depositTo);
          },
-         "bt_cons_zub_prof", "dbg_cons_zub_prof"},
+         "bt_cons_zub_prof", "dbg_cons_zub_prof",
+         depositMonth.about(QStringLiteral("professional %1").arg(professional.toString()), professional),
+         QStringLiteral("select count(*) from (select distinct data, loc_zub, id_prest_zub from zubernacolo where "
+                        "id_nome = ? and data_deposito >= ? and data_deposito <= ? and loc_zub is not null) g"),
+         {professional, depositFrom, depositTo}, kPlantKeyInFunction},
         {QStringLiteral("earnings of a company's professionals, a deposit month"),
          QStringLiteral("pn_consultar_rendimentos"),
          [=](zub::Tf_sistema *w) {
@@ -136,7 +163,11 @@ std::vector<Search> searches(const Context &cx)
              setDate(w, "dtp_prof_emp_ini", depositFrom);
              setDate(w, "dtp_prof_emp_fin", depositTo);
          },
-         "bt_pesq_empr_prof", "dbg_rend_emp_prof"},
+         "bt_pesq_empr_prof", "dbg_rend_emp_prof",
+         depositMonth.about(QStringLiteral("company %1").arg(company.toString()), company),
+         QStringLiteral("select count(*) from (select distinct id_nome from zubernacolo where id_prest_zub = ? and "
+                        "data_deposito >= ? and data_deposito <= ?) g"),
+         {company, depositFrom, depositTo}},
         {QStringLiteral("anesthetists: a professional's month"), QStringLiteral("pn_lancar_prod_anest_5and"),
          [=](zub::Tf_sistema *w) {
              setDate(w, "dtp_prod_anest", day);
@@ -144,7 +175,10 @@ std::vector<Search> searches(const Context &cx)
              pick(w, "dbc_lista_anest", "numero", p.professional);
              pick(w, "dbc_loc_zub_anest", "loc_local", p.professionalPlace);
          },
-         "bt_busca_zub_anest", "dbg_zub_anest"},
+         "bt_busca_zub_anest", "dbg_zub_anest", busiest,
+         QStringLiteral("select count(*) from zubernacolo where id_prestador_pagador = ? and data >= ? and data < ? "
+                        "and nome like ? and loc_zub = ?"),
+         {p.professionalPayer, month, next, named(p.professionalName), p.professionalPlace}},
         {QStringLiteral("anesthetists: the daily rates of a month"), QStringLiteral("pn_lancar_prod_anest_5and"),
          [=](zub::Tf_sistema *w) {
              setDate(w, "dtp_prod_anest", day);
@@ -152,7 +186,10 @@ std::vector<Search> searches(const Context &cx)
              pick(w, "dbc_loc_zub_anest", "loc_local", payerPlace);
              pick(w, "dbc_loc_zub_2_anest", "loc_local", payerPlace2);
          },
-         "bt_busca_diarias_anest", "dbg_zub_anest"},
+         "bt_busca_diarias_anest", "dbg_zub_anest", workMonth,
+         QStringLiteral("select count(*) from zubernacolo where id_prestador_pagador = ? and data >= ? and data < ? "
+                        "and diarias_anest <> 0 and (loc_zub like ? or loc_zub like ?) and nome <> 'Caixa Anestesia'"),
+         {p.payer, month, next, payerPlace.toString() + u'%', payerPlace2.toString() + u'%'}},
         {QStringLiteral("on-call: a professional's month at a place"), QStringLiteral("pn_lanca_prod_plantoes"),
          [=](zub::Tf_sistema *w) {
              setDate(w, "dtp_plantonista", day);
@@ -160,30 +197,51 @@ std::vector<Search> searches(const Context &cx)
              pick(w, "DBCB_PLANTONISTA", "numero", p.professional);
              pick(w, "dbcb_loc_plantao", "loc_local", p.professionalPlace);
          },
-         "bt_busca_lanc_plant", "dbg_lanc_plant"},
+         "bt_busca_lanc_plant", "dbg_lanc_plant", busiest,
+         QStringLiteral("select count(*) from zubernacolo where nome like ? and data >= ? and data < ? and "
+                        "loc_zub = ? and id_prestador_pagador = ?"),
+         {named(p.professionalName), month, next, p.professionalPlace, p.professionalPayer}},
         {QStringLiteral("clinical staff of the main payer's month"), QStringLiteral("p_lista_corpo_clinico"),
          [=](zub::Tf_sistema *w) {
              setDate(w, "dtp_corpo_clinico", day);
              pick(w, "dbl_corpo_clinico", "id_prest", p.payer);
          },
-         "bt_corpo_clinico", "dbg_corpo_clinico"},
+         "bt_corpo_clinico", "dbg_corpo_clinico", workMonth,
+         QStringLiteral("select count(*) from (select distinct z.nome, m.crm, m.especialidade from zubernacolo z "
+                        "join medicos m on m.numero = z.id_nome where z.data >= ? and z.data < ? and "
+                        "z.id_prestador_pagador = ?) g"),
+         {month, next, p.payer}},
         {QStringLiteral("ethics committee of the main payer"), QStringLiteral("p_lista_corpo_clinico"),
          [=](zub::Tf_sistema *w) { pick(w, "dbl_corpo_clinico", "id_prest", p.payer); }, "Button20",
-         "dbg_corpo_clinico"},
+         "dbg_corpo_clinico", Asked(),
+         QStringLiteral("select count(*) from (select distinct z.nome, m.crm, m.especialidade from medicos m join "
+                        "zubernacolo z on z.id_nome = m.numero where m.com_etic = ? and z.id_prestador_pagador = ?) g"),
+         {p.payer.toInt(), p.payer}},
         {QStringLiteral("staff that joined the main payer in the month"), QStringLiteral("pn_lista_alt_clinico"),
          [=](zub::Tf_sistema *w) {
              setDate(w, "dtp_lista_ant", day.addMonths(-1));
              setDate(w, "dtp_lista_atual", day);
              pick(w, "dblc_alt_clin", "id_prest", p.payer);
          },
-         "Button12", "dbg_alt_clin"},
+         "Button12", "dbg_alt_clin", twoMonths,
+         QStringLiteral("select count(*) from (select distinct z.nome, m.crm, m.especialidade from zubernacolo z "
+                        "join medicos m on m.numero = z.id_nome where z.id_prestador_pagador = ? and z.data >= ? and "
+                        "z.data < ? and z.nome is not null and not exists (select 1 from zubernacolo y where "
+                        "y.id_prestador_pagador = ? and y.data >= ? and y.data < ? and y.nome = z.nome)) g"),
+         {p.payer, month, next, p.payer, month.addMonths(-1), month}},
         {QStringLiteral("staff that left the main payer in the month"), QStringLiteral("pn_lista_alt_clinico"),
          [=](zub::Tf_sistema *w) {
              setDate(w, "dtp_lista_ant", day.addMonths(-1));
              setDate(w, "dtp_lista_atual", day);
              pick(w, "dblc_alt_clin", "id_prest", p.payer);
          },
-         "bt_lista_sairam", "dbg_alt_clin"},
+         "bt_lista_sairam", "dbg_alt_clin", twoMonths,
+         QStringLiteral("select count(*) from (select distinct z.nome, m.crm, m.com_etic from zubernacolo z join "
+                        "medicos m on m.numero = z.id_nome where z.id_prestador_pagador = ? and z.data >= ? and "
+                        "z.data < ? and (m.com_etic is null or m.com_etic <> ?) and not exists (select 1 from "
+                        "zubernacolo y where y.id_prestador_pagador = ? and y.data >= ? and y.data < ? and "
+                        "y.id_nome = z.id_nome)) g"),
+         {p.payer, month.addMonths(-1), month, p.payer.toInt(), p.payer, month, next}},
     };
 }
 
@@ -232,8 +290,18 @@ void measureSearches(Context &cx, Table &table)
         if (!silent().said.isEmpty())
             throw zub::DbError(s.label + QStringLiteral(": ") + silent().said.join(u' '));
         const std::vector<size_t> lists = listsRead(recorded);
-        for (const Statement &st : recorded)
-            cx.toAnalyse.push_back({s.label, st.sql, st.values, cx.picks.first});
+        const QString gridList = grid->dataSet() ? grid->dataSet()->objectName() : QString();
+        // The statement that read the grid's list.
+        size_t shownAt = recorded.size();
+        for (size_t i : lists)
+            if (recorded[i].dataSet == gridList)
+                shownAt = i;
+        if (shownAt == recorded.size())
+            throw zub::DbError(s.label + QStringLiteral(": no statement read the list of the grid ") +
+                               QString::fromLatin1(s.grid));
+        for (size_t i = 0; i < recorded.size(); ++i)
+            cx.toAnalyse.push_back({s.label, recorded[i].sql, recorded[i].values, s.asked, false,
+                                    i == shownAt ? s.plant : kPlantNothing});
 
         // The floor: its own connection, and a bare view of the grid's size
         // showing the grid's columns, with their titles and widths.
@@ -259,7 +327,6 @@ void measureSearches(Context &cx, Table &table)
         view.show();
         settleWindow();
         PaintSeen viewPainted(view.viewport());
-        const QString gridList = grid->dataSet() ? grid->dataSet()->objectName() : QString();
         // The statements' columns, which the program's answer is read in.
         for (size_t i = 0; i < recorded.size(); ++i)
             floorRead(read[i], floorConn.database(), recorded[i].sql, recorded[i].values);
@@ -346,6 +413,24 @@ void measureSearches(Context &cx, Table &table)
                  return out;
              },
              nullptr});
+        // The grid's list as its statement read it against the bench's own count.
+        const auto ownCount = [&] {
+            return QStringList{QStringLiteral("%1: %2 rows").arg(gridList, first(cx.db, s.own, s.ownValues).toString())};
+        };
+        const auto counted = [&](const FloorTable &t) {
+            return QStringList{QStringLiteral("%1: %2 rows").arg(gridList).arg(t.rows.size())};
+        };
+        Table::checkOwn(row, counted(read[shownAt]), ownCount());
+        if (selfCheck() && (s.plant & kPlantWiderPeriod)) {
+            // The grid's statement with its period a year wider, on both sides
+            // alike: the bench's own count tells it.
+            Row &wider = table.add(s.label + QStringLiteral(": its period a year wider on both sides / own count"), 0);
+            wider.spoiled = true;
+            FloorTable widened;
+            floorRead(widened, floorConn.database(), recorded[shownAt].sql,
+                      widerPeriod(recorded[shownAt].values, s.asked.from));
+            Table::checkOwn(wider, counted(widened), ownCount());
+        }
         if (fitsColumns)
             row.note += QStringLiteral("columns fitted to their texts; ");
         QStringList counts;

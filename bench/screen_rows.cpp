@@ -6,11 +6,14 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSet>
 #include <QStackedWidget>
 #include <QTableView>
+#include <QTimer>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <cstdio>
@@ -27,6 +30,7 @@
 #include "core/kit/datepicker.h"
 #include "core/kit/dbgrid.h"
 #include "core/kit/listchooser.h"
+#include "core/kit/longrun.h"
 #include "core/shell/u_sistema.h"
 #include "floor.h"
 #include "payout/deposit_run.h"
@@ -516,9 +520,12 @@ void measurePages(Context &cx, Table &table)
                                recorded = recorder->statements;
                                grids = boundGrids(shell->win->page(page));
                                boxes = boundBoxes(shell->win->page(page));
+                               // A first showing is asked nothing: no date
+                               // is set, no one chosen; its statements are
+                               // judged by their own texts.
                                for (const Statement &st : recorded)
-                                   cx.toAnalyse.push_back({QStringLiteral("first showing of ") + page, st.sql,
-                                                           st.values, cx.picks.first});
+                                   cx.toAnalyse.push_back(
+                                       {QStringLiteral("first showing of ") + page, st.sql, st.values, Asked()});
                            }
                            recorder.reset();
                            painted.reset();
@@ -605,6 +612,23 @@ void measureDepositScreen(Context &cx, Table &table)
     std::unique_ptr<StatementRecorder> recorder;
     std::vector<Statement> recorded;
     ClientRun clientRun;
+    // The run writes its access-log row in a unit of its own, then takes the
+    // lock of its payer's month before anything else of its unit: the bench's
+    // unit, rolled back after each sample, begins when the run's long run
+    // begins, after that row (removed with the bench's other access-log rows at
+    // the end), and the run's unit joins it. The window's own hold of its menu
+    // and update check is kept.
+    auto *updateTimer = win->findChild<QTimer *>(QStringLiteral("timer_versao"));
+    zub::setLongRunHold([&](bool running) {
+        win->menuBar()->setEnabled(!running);
+        if (updateTimer && running)
+            updateTimer->stop();
+        else if (updateTimer)
+            updateTimer->start();
+        if (running && !unit)
+            unit = std::make_unique<zub::Transaction>(dm->my_conexao_med);
+    });
+    const auto holdEnds = qScopeGuard([] { zub::setLongRunHold(nullptr); });
     Row &l = table.add(QStringLiteral("deposit run of the biggest payer-month, its screen / the client"), 1.5);
     table.measure(
         l,
@@ -612,7 +636,6 @@ void measureDepositScreen(Context &cx, Table &table)
              // The run is rolled back after each sample: every run finds the month as the data set has it.
              dateYes->setChecked(true);
              silent().said.clear();
-             unit = std::make_unique<zub::Transaction>(dm->my_conexao_med);
              recorder = std::make_unique<StatementRecorder>(dm);
          },
          [&] { runButton->click(); },
@@ -636,6 +659,8 @@ void measureDepositScreen(Context &cx, Table &table)
          [&] {
              // One company's withholding of the run is not written.
              runButton->click();
+             if (!unit)
+                 throw zub::DbError(QStringLiteral("the deposit run did not run: ") + silent().said.join(u' '));
              QSqlQuery skip(dm->my_conexao_med->database());
              skip.prepare(QStringLiteral("delete from prestador_ret where compet_ret = ? order by id_prest limit 1"));
              skip.addBindValue(workDate);
@@ -673,7 +698,8 @@ void measureDepositScreen(Context &cx, Table &table)
                  .arg(p.depositPayer, workDate.toString(QStringLiteral("dd/MM/yyyy")), p.depositPlace)
                  .arg(recorded.size());
     for (const Statement &s : recorded)
-        cx.toAnalyse.push_back({QStringLiteral("deposit run"), s.sql, s.values, p.depositMonth});
+        cx.toAnalyse.push_back({QStringLiteral("deposit run"), s.sql, s.values,
+                                Asked::period(QStringLiteral("data"), p.depositMonth, p.depositMonth.addMonths(1))});
 }
 
 } // namespace bench

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 
 namespace bench {
 
@@ -213,13 +214,42 @@ QHash<QString, QString> aliases(const QString &sql)
     return out;
 }
 
+bool isDateType(const QString &type)
+{
+    return type == QLatin1String("date") || type == QLatin1String("datetime") || type == QLatin1String("timestamp");
+}
+
 // The range a statement gives a date column.
 struct Range {
     QString lo, hi; // ISO dates; empty: no bound on that side
     bool loOpen = false, hiClosed = false;
     bool zero = false; // the zero date is asked for too
+    // Every bound, each on its own: the first day a lower bound lets in, the
+    // first day an upper bound keeps out.
+    QStringList firstIn, firstOut;
     bool complete() const { return !lo.isEmpty() && !hi.isEmpty(); }
 };
+
+// A date literal's day, and whether it names a moment after that day's start.
+std::pair<QDate, bool> dayOf(const QString &literal)
+{
+    const QDate d = QDate::fromString(literal.left(10), Qt::ISODate);
+    const QString time = literal.mid(10).trimmed();
+    static const QRegularExpression midnight(QStringLiteral("^(00:00(:00(\\.0*)?)?)?$"));
+    return {d, !midnight.match(time).hasMatch()};
+}
+
+void addLower(Range &r, const QString &literal, bool strict)
+{
+    const auto [d, later] = dayOf(literal);
+    r.firstIn << (strict && !later ? d.addDays(1) : d).toString(Qt::ISODate);
+}
+
+void addUpper(Range &r, const QString &literal, bool closed)
+{
+    const auto [d, later] = dayOf(literal);
+    r.firstOut << (closed || later ? d.addDays(1) : d).toString(Qt::ISODate);
+}
 
 // The ranges of date columns in a statement's text, by table alias and column.
 QHash<QString, QHash<QString, Range>> periods(const QString &sql, const QHash<QString, QString> &tables,
@@ -230,10 +260,7 @@ QHash<QString, QHash<QString, Range>> periods(const QString &sql, const QHash<QS
     // table of the statement that has it as a date.
     const auto owners = [&](const QString &qualifier, const QString &column) {
         QStringList o;
-        const auto isDate = [&](const QString &table) {
-            const QString t = columns.value(table).value(column);
-            return t == QLatin1String("date") || t == QLatin1String("datetime") || t == QLatin1String("timestamp");
-        };
+        const auto isDate = [&](const QString &table) { return isDateType(columns.value(table).value(column)); };
         if (!qualifier.isEmpty()) {
             if (tables.contains(qualifier) && isDate(tables.value(qualifier)))
                 o << qualifier;
@@ -244,35 +271,45 @@ QHash<QString, QHash<QString, Range>> periods(const QString &sql, const QHash<QS
                 o << it.key();
         return o;
     };
+    // A date followed by arithmetic (a day or a year added in the statement)
+    // is no bound the check can read: the column stays unbounded on that side.
     static const QRegularExpression cmp(
-        QStringLiteral("(?:\\b(\\w+)`?\\.`?)?\\b(\\w+)`?\\s*(>=|<=|>|<)\\s*'(\\d{4}-\\d\\d-\\d\\d)[^']*'"));
+        QStringLiteral("(?:\\b(\\w+)`?\\.`?)?\\b(\\w+)`?\\s*(>=|<=|>|<)\\s*'((\\d{4}-\\d\\d-\\d\\d)[^']*)'"
+                       "(?!\\s*(?:[-+*/]|interval\\b))"),
+        QRegularExpression::CaseInsensitiveOption);
     for (auto it = cmp.globalMatch(sql); it.hasNext();) {
         const auto m = it.next();
         for (const QString &a : owners(m.captured(1).toLower(), m.captured(2).toLower())) {
             Range &r = out[a][m.captured(2).toLower()];
-            const QString op = m.captured(3), d = m.captured(4);
+            const QString op = m.captured(3), d = m.captured(5);
             if (op.startsWith(u'>')) {
                 if (r.lo.isEmpty() || d > r.lo) {
                     r.lo = d;
                     r.loOpen = op == QLatin1String(">");
                 }
-            } else if (r.hi.isEmpty() || d < r.hi) {
-                r.hi = d;
-                r.hiClosed = op == QLatin1String("<=");
+                addLower(r, m.captured(4), op == QLatin1String(">"));
+            } else {
+                if (r.hi.isEmpty() || d < r.hi) {
+                    r.hi = d;
+                    r.hiClosed = op == QLatin1String("<=");
+                }
+                addUpper(r, m.captured(4), op == QLatin1String("<="));
             }
         }
     }
     static const QRegularExpression between(
-        QStringLiteral("(?:\\b(\\w+)`?\\.`?)?\\b(\\w+)`?\\s+between\\s+'(\\d{4}-\\d\\d-\\d\\d)[^']*'\\s+and\\s+'(\\d{4}-"
-                       "\\d\\d-\\d\\d)[^']*'"),
+        QStringLiteral("(?:\\b(\\w+)`?\\.`?)?\\b(\\w+)`?\\s+between\\s+'((\\d{4}-\\d\\d-\\d\\d)[^']*)'\\s+and\\s+'((\\d{4}-"
+                       "\\d\\d-\\d\\d)[^']*)'(?!\\s*(?:[-+*/]|interval\\b))"),
         QRegularExpression::CaseInsensitiveOption);
     for (auto it = between.globalMatch(sql); it.hasNext();) {
         const auto m = it.next();
         for (const QString &a : owners(m.captured(1).toLower(), m.captured(2).toLower())) {
             Range &r = out[a][m.captured(2).toLower()];
-            r.lo = m.captured(3);
-            r.hi = m.captured(4);
+            r.lo = m.captured(4);
+            r.hi = m.captured(6);
             r.hiClosed = true;
+            addLower(r, m.captured(3), false);
+            addUpper(r, m.captured(5), true);
         }
     }
     static const QRegularExpression like(QStringLiteral("(?:\\b(\\w+)`?\\.`?)?\\b(\\w+)`?\\s+like\\s+'(\\d{4}-\\d\\d)%'"),
@@ -284,6 +321,8 @@ QHash<QString, QHash<QString, Range>> periods(const QString &sql, const QHash<QS
             Range &r = out[a][m.captured(2).toLower()];
             r.lo = first.toString(Qt::ISODate);
             r.hi = first.addMonths(1).toString(Qt::ISODate);
+            r.firstIn << r.lo;
+            r.firstOut << r.hi;
         }
     }
     static const QRegularExpression zero(QStringLiteral("(?:\\b(\\w+)`?\\.`?)?\\b(\\w+)`?\\s*=\\s*'0000-00-00'"));
@@ -321,6 +360,67 @@ QStringList entities(const QString &sql)
     return out;
 }
 
+// Where a statement reads outside the period its row asked for, whatever its
+// text says: each table that holds the period's column is judged by the
+// bounds the statement gives that column (every one inside the period, and
+// both sides bounded unless the table is read by its primary key or a unique
+// join alone, and then no more rows at a time than the period holds).
+QStringList outsidePeriod(const Asked &asked, const QHash<QString, QString> &tables,
+                          const QHash<QString, QHash<QString, Range>> &ranges, const Plan &plan,
+                          const std::function<bool(const QString &table)> &holdsColumn,
+                          const std::function<qint64(const QString &table)> &inPeriod)
+{
+    QStringList reasons;
+    const QString from = asked.from.toString(Qt::ISODate), to = asked.to.toString(Qt::ISODate);
+    const QString period = QStringLiteral("%1 from %2 to %3")
+                               .arg(asked.column, from, asked.to.addDays(-1).toString(Qt::ISODate));
+    for (auto t = tables.begin(); t != tables.end(); ++t) {
+        const QString &alias = t.key(), &table = t.value();
+        if (!holdsColumn(table))
+            continue;
+        std::vector<const Access *> reads;
+        for (const Access &a : plan.accesses)
+            if (a.alias == alias)
+                reads.push_back(&a);
+        if (reads.empty())
+            continue;
+        const Range r = ranges.value(alias).value(asked.column);
+        QStringList outside;
+        for (const QString &d : r.firstIn)
+            if (d < from)
+                outside << QStringLiteral("from %1").arg(d);
+        for (const QString &d : r.firstOut)
+            if (d > to)
+                outside << QStringLiteral("up to %1").arg(QDate::fromString(d, Qt::ISODate).addDays(-1).toString(Qt::ISODate));
+        if (!outside.isEmpty()) {
+            reasons << QStringLiteral("asks for %1 of %2 %3, outside its period (%4)")
+                           .arg(asked.column, alias, outside.join(QStringLiteral(" and ")), period);
+        } else if (r.firstIn.isEmpty() || r.firstOut.isEmpty()) {
+            // (With both bounds inside the period, the check of the
+            // statement's own period, which is no wider, judges the reading.)
+            const qint64 held = inPeriod(table);
+            for (const Access *a : reads) {
+                if (a->type != QLatin1String("const") && a->type != QLatin1String("eq_ref") &&
+                    a->type != QLatin1String("system") && a->key != QLatin1String("PRIMARY")) {
+                    reasons << QStringLiteral("reads %1 rows of %2 with %3 unbounded %4, outside its period (%5)")
+                                   .arg(a->examined(), 0, 'f', 0)
+                                   .arg(alias, asked.column,
+                                        r.firstIn.isEmpty() && r.firstOut.isEmpty() ? QStringLiteral("on both sides")
+                                        : r.firstIn.isEmpty()                       ? QStringLiteral("from below")
+                                                                                    : QStringLiteral("from above"),
+                                        period);
+                } else if (held >= 0 && a->rows > double(held) * 1.02 + 10) {
+                    reasons << QStringLiteral("reads %1 rows of %2 at a time, more than its period (%3) holds: %4")
+                                   .arg(a->rows, 0, 'f', 0)
+                                   .arg(alias, period)
+                                   .arg(held);
+                }
+            }
+        }
+    }
+    return reasons;
+}
+
 QString describe(const Access &a)
 {
     return QStringLiteral("%1 %2 key=%3%4: %5 rows read%6, %7 kept")
@@ -332,6 +432,34 @@ QString describe(const Access &a)
 }
 
 } // namespace
+
+Asked Asked::period(const QString &column, const QDate &from, const QDate &to)
+{
+    Asked a;
+    a.column = column;
+    a.from = from;
+    a.to = to;
+    return a;
+}
+
+Asked Asked::about(const QString &what, const QVariant &k) const
+{
+    Asked a = *this;
+    a.entity = what;
+    a.key = k;
+    return a;
+}
+
+QString Asked::text() const
+{
+    QStringList parts;
+    if (hasPeriod())
+        parts << QStringLiteral("%1 from %2 to %3")
+                     .arg(column, from.toString(Qt::ISODate), to.addDays(-1).toString(Qt::ISODate));
+    if (!entity.isEmpty())
+        parts << entity;
+    return parts.join(QStringLiteral(", "));
+}
 
 StatementCheck::StatementCheck(QSqlDatabase db) : m_db(db)
 {
@@ -346,7 +474,8 @@ StatementCheck::StatementCheck(QSqlDatabase db) : m_db(db)
         m_keys[q.value(0).toString().toLower()][q.value(1).toString().toLower()] << q.value(2).toString().toLower();
 }
 
-void StatementCheck::add(const QString &label, const QString &sql, const QVariantList &values, bool typed)
+void StatementCheck::add(const QString &label, const QString &sql, const QVariantList &values, const Asked &asked,
+                         bool typed)
 {
     static const QRegularExpression reads(QStringLiteral("^\\s*\\(?\\s*(select|delete|update|insert|replace|with)\\b"),
                                           QRegularExpression::CaseInsensitiveOption);
@@ -357,16 +486,37 @@ void StatementCheck::add(const QString &label, const QString &sql, const QVarian
     if (!reads.match(sql).hasMatch() || lock.match(sql).hasMatch())
         return;
     const QString literal = withLiterals(m_db, sql, values);
-    if (m_seen.contains(literal))
+    // The same statement sent for another question is judged by that one too.
+    const QString seen = literal + u'\n' + asked.text();
+    if (m_seen.contains(seen))
         return;
-    m_seen.insert(literal, int(m_items.size()));
-    m_items.push_back({label, literal, typed});
+    m_seen.insert(seen, int(m_items.size()));
+    m_items.push_back({label, literal, asked, typed});
 }
 
-void StatementCheck::add(const QString &label, const std::vector<Statement> &statements)
+void StatementCheck::add(const QString &label, const std::vector<Statement> &statements, const Asked &asked)
 {
     for (const Statement &s : statements)
-        add(label, s.sql, s.values);
+        add(label, s.sql, s.values, asked);
+}
+
+bool StatementCheck::isDate(const QString &table, const QString &column) const
+{
+    return isDateType(m_columns.value(table).value(column));
+}
+
+qint64 StatementCheck::rowsInPeriod(const QString &table, const Asked &asked)
+{
+    // The names come from the schema, the dates are bound.
+    const QString key = table + u'.' + asked.text();
+    if (!m_periodRows.contains(key)) {
+        QSqlQuery c(m_db);
+        c.prepare(QStringLiteral("select count(*) from `%1` where `%2` >= ? and `%2` < ?").arg(table, asked.column));
+        c.addBindValue(asked.from);
+        c.addBindValue(asked.to);
+        m_periodRows.insert(key, c.exec() && c.next() ? c.value(0).toLongLong() : -1);
+    }
+    return m_periodRows.value(key);
 }
 
 QStringList StatementCheck::judge()
@@ -476,7 +626,13 @@ QStringList StatementCheck::judge()
                                    .arg(rejected, 0, 'f', 0);
             }
         }
-        const QStringList about = entities(conditions);
+        if (item.asked.hasPeriod())
+            reasons += outsidePeriod(
+                item.asked, tables, ranges, plan, [&](const QString &t) { return isDate(t, item.asked.column); },
+                [&](const QString &t) { return rowsInPeriod(t, item.asked); });
+        QStringList about = entities(conditions);
+        if (!item.asked.entity.isEmpty())
+            about.prepend(item.asked.entity);
         const double answer = std::max(rows, plan.joined);
         if (!about.isEmpty()) {
             const double limit = std::max(10 * answer, 1000.0);
@@ -493,6 +649,8 @@ QStringList StatementCheck::judge()
         const QString fixed = fixedReading(item.literal);
         std::printf("  %s %s\n      %s\n", fixed.isEmpty() ? "OVER ITS LIMIT:" : "fixed by its text:",
                     qPrintable(item.label), qPrintable(item.literal.simplified().left(400)));
+        if (const QString asked = item.asked.text(); !asked.isEmpty())
+            std::printf("      asked for: %s\n", qPrintable(asked));
         for (const Access &a : plan.accesses)
             std::printf("      %s\n", qPrintable(describe(a)));
         std::printf("      returns or writes %.0f rows%s\n", rows,

@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QSqlQuery>
+#include <algorithm>
 #include <cstdio>
 
 #include "bench.h"
@@ -22,6 +23,7 @@
 #include "core/data/query.h"
 #include "core/data/sqlparams.h"
 #include "core/data/u_dm.h"
+#include "core/kit/longrun.h"
 #include "payout/deposit_run.h"
 #include "registry/price_table.h"
 #include "statement_check.h"
@@ -119,7 +121,7 @@ std::vector<Context::Analysed> storedStatements(Context &cx, const QSet<QString>
             notAnalysed << QStringLiteral("%1: %2").arg(label, unbound.join(QStringLiteral("; ")));
             continue;
         }
-        out.push_back({label, ps.sql, values, cx.picks.first, true});
+        out.push_back({label, ps.sql, values, {}, true});
     }
     return out;
 }
@@ -169,18 +171,25 @@ std::vector<Context::Analysed> depositRunStatements(Context &cx)
             p.depositDate = date.addMonths(1);
             if (payer == QLatin1String("264"))
                 p.requestDate = zub::kNoRequestDate;
+            // The run's writes and lists, in a unit of the bench's own that is
+            // rolled back (the screen's run around them adds its access-log row,
+            // which the deposit screen's row sends).
             StatementRecorder recorder(&dm);
-            {
-                zub::Transaction unit(dm.my_conexao_med); // rolled back
-                if (zub::runDepositList(p) != zub::DepositOutcome::Ran)
-                    throw zub::DbError(QStringLiteral("the deposit run of payer %1 for %2 did not run: %3")
-                                           .arg(payer, date.toString(Qt::ISODate), silentlySaid().join(u' ')));
+            try {
+                zub::Transaction unit(dm.my_conexao_med);
+                zub::LongRunScope scope{zub::LongRunView{}};
+                QStringList notices;
+                zub::depositTransaction(p, scope, notices);
+            } catch (const zub::DbError &e) {
+                throw zub::DbError(QStringLiteral("the deposit run of payer %1 for %2 did not run: %3")
+                                       .arg(payer, date.toString(Qt::ISODate), e.text()));
             }
             ++runs;
+            const QDate month(date.year(), date.month(), 1);
             for (const Statement &s : recorder.statements)
                 out.push_back({QStringLiteral("deposit run (payer %1, %2)")
                                    .arg(payer, date.toString(QStringLiteral("dd/MM/yyyy"))),
-                               s.sql, s.values, QDate(date.year(), date.month(), 1)});
+                               s.sql, s.values, Asked::period(QStringLiteral("data"), month, month.addMonths(1))});
         }
     zub::dm = nullptr;
     zub::setPrompts(nullptr);
@@ -205,10 +214,60 @@ QStringList checkStatements(Context &cx)
     all.insert(all.end(), stored.begin(), stored.end());
     StatementCheck check(cx.db);
     for (const Context::Analysed &s : all)
-        check.add(s.label, s.sql, s.values, s.typed);
+        check.add(s.label, s.sql, s.values, s.asked, s.typed);
     for (const QString &n : notAnalysed)
         std::printf("  not analysed: %s\n", qPrintable(n));
     return check.judge();
+}
+
+QStringList checkPlantedFaults(Context &cx)
+{
+    std::printf("\nThe statement check's self-check: the statements marked for it, as sent and with a fault planted:\n");
+    StatementCheck check(cx.db);
+    QStringList sent, planted, failures;
+    for (const Context::Analysed &s : cx.toAnalyse) {
+        if (s.plant == kPlantNothing)
+            continue;
+        check.add(s.label, s.sql, s.values, s.asked);
+        sent << s.label;
+        if (s.plant & kPlantKeyInFunction) {
+            const QString spoiled = keyInFunction(s.sql, s.values, s.asked.key);
+            if (spoiled.isEmpty())
+                failures << QStringLiteral("%1: no comparison of %2 to put in a function").arg(s.label, s.asked.entity);
+            const QString label = s.label + QStringLiteral(" (planted: its key in a function)");
+            check.add(label, spoiled.isEmpty() ? s.sql : spoiled, s.values, s.asked);
+            planted << label;
+        }
+        if (s.plant & kPlantWiderPeriod) {
+            const QVariantList wider = widerPeriod(s.values, s.asked.from);
+            if (wider == s.values)
+                failures << QStringLiteral("%1: no bound %2 to move").arg(s.label, s.asked.from.toString(Qt::ISODate));
+            const QString label = s.label + QStringLiteral(" (planted: its period a year wider)");
+            check.add(label, s.sql, wider, s.asked);
+            planted << label;
+        }
+    }
+    bool keyPlanted = false, periodPlanted = false;
+    for (const QString &p : planted) {
+        keyPlanted = keyPlanted || p.endsWith(QLatin1String("in a function)"));
+        periodPlanted = periodPlanted || p.endsWith(QLatin1String("a year wider)"));
+    }
+    if (!keyPlanted || !periodPlanted)
+        failures << QStringLiteral("no statement was marked for %1 (the rows production and production-list mark them)")
+                        .arg(!keyPlanted ? QStringLiteral("a key in a function") : QStringLiteral("a wider period"));
+    const QStringList over = check.judge();
+    const auto named = [&](const QString &label) {
+        return std::any_of(over.begin(), over.end(), [&](const QString &o) { return o.startsWith(label + u':'); });
+    };
+    for (const QString &p : planted)
+        std::printf("  %s: %s\n", qPrintable(p), named(p) ? "caught" : "NOT CAUGHT");
+    for (const QString &p : planted)
+        if (!named(p))
+            failures << QStringLiteral("the planted fault went unnoticed: ") + p;
+    for (const QString &s : sent)
+        if (named(s))
+            failures << QStringLiteral("the statement as sent is over its limit: ") + s;
+    return failures;
 }
 
 } // namespace bench

@@ -97,42 +97,78 @@ QString literal(QSqlDatabase db, const QVariant &v)
 
 } // namespace
 
-QString withLiterals(QSqlDatabase db, const QString &sql, const QVariantList &values)
+QList<qsizetype> placeholders(const QString &sql)
 {
-    QString out;
-    out.reserve(sql.size() + 16 * values.size());
-    int next = 0;
+    QList<qsizetype> out;
     for (qsizetype i = 0; i < sql.size(); ++i) {
         const QChar c = sql[i];
         if (c == u'\'' || c == u'"' || c == u'`') {
-            // A quoted text or name, copied whole (a backslash escapes in texts).
+            // A quoted text or name, passed whole (a backslash escapes in texts).
             qsizetype j = i + 1;
             while (j < sql.size() && sql[j] != c) {
                 if (c != u'`' && sql[j] == u'\\')
                     ++j;
                 ++j;
             }
-            out += sql.mid(i, j - i + 1);
             i = j;
         } else if (c == u'#' || (c == u'-' && sql.mid(i, 3) == QLatin1String("-- "))) {
             const qsizetype j = sql.indexOf(u'\n', i);
-            out += sql.mid(i, j < 0 ? -1 : j - i);
             i = j < 0 ? sql.size() : j - 1;
         } else if (c == u'/' && i + 1 < sql.size() && sql[i + 1] == u'*') {
             const qsizetype j = sql.indexOf(QLatin1String("*/"), i + 2);
-            out += sql.mid(i, j < 0 ? -1 : j + 2 - i);
             i = j < 0 ? sql.size() : j + 1;
         } else if (c == u'?') {
-            if (next >= values.size())
-                throw zub::DbError(QStringLiteral("more placeholders than values in: ") + sql.left(200));
-            out += literal(db, values[next++]);
-        } else {
-            out += c;
+            out << i;
         }
     }
-    if (next != values.size())
-        throw zub::DbError(QStringLiteral("more values than placeholders in: ") + sql.left(200));
     return out;
+}
+
+QString withLiterals(QSqlDatabase db, const QString &sql, const QVariantList &values)
+{
+    const QList<qsizetype> at = placeholders(sql);
+    if (at.size() > values.size())
+        throw zub::DbError(QStringLiteral("more placeholders than values in: ") + sql.left(200));
+    if (at.size() < values.size())
+        throw zub::DbError(QStringLiteral("more values than placeholders in: ") + sql.left(200));
+    QString out;
+    out.reserve(sql.size() + 16 * values.size());
+    qsizetype done = 0;
+    for (qsizetype i = 0; i < at.size(); ++i) {
+        out += QStringView(sql).mid(done, at[i] - done);
+        out += literal(db, values[i]);
+        done = at[i] + 1;
+    }
+    out += QStringView(sql).mid(done);
+    return out;
+}
+
+QString keyInFunction(const QString &sql, const QVariantList &values, const QVariant &key)
+{
+    const QList<qsizetype> at = placeholders(sql);
+    static const QRegularExpression compared(QStringLiteral("((?:`?\\w+`?\\.)?`?\\w+`?)(\\s*(?:<=>|=)\\s*)$"));
+    for (qsizetype i = 0; i < at.size() && i < values.size(); ++i) {
+        if (values[i].isNull() || valueKey(values[i]) != valueKey(key))
+            continue;
+        const QString before = sql.left(at[i]);
+        const auto m = compared.match(before);
+        if (!m.hasMatch())
+            continue;
+        bool number = false;
+        values[i].toString().toDouble(&number);
+        return before.left(m.capturedStart()) +
+               (number ? QStringLiteral("abs(%1)") : QStringLiteral("trim(%1)")).arg(m.captured(1)) + m.captured(2) +
+               sql.mid(at[i]);
+    }
+    return QString();
+}
+
+QVariantList widerPeriod(QVariantList values, const QDate &from)
+{
+    for (QVariant &v : values)
+        if (v.typeId() == QMetaType::QDate && v.toDate() == from)
+            v = from.addYears(-1);
+    return values;
 }
 
 // ------------------------------------------------------------------ the client

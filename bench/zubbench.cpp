@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QApplication>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -278,8 +279,20 @@ int main(int argc, char *argv[])
         cx.conn = &conn;
         cx.db = conn.database();
         cx.picks = pick(cx.db, opt.month, opt.db.database);
+        // The logins of the screens' rows and the deposit screen's runs write
+        // access-log rows of the bench's user: they go at the end, however the
+        // bench ends.
         const qlonglong lastLog =
             firstRow(cx.db, QStringLiteral("select coalesce(max(id_acesso), 0) from acesso_zub")).value(0).toLongLong();
+        const auto logRowsGo = qScopeGuard([&] {
+            QSqlQuery q(cx.db);
+            q.prepare(QStringLiteral("delete from acesso_zub where id_acesso > ? and login_zub = ?"));
+            q.addBindValue(lastLog);
+            q.addBindValue(opt.login);
+            if (!q.exec())
+                std::fprintf(stderr, "bench: its access-log rows were not removed: %s\n",
+                             qPrintable(q.lastError().text()));
+        });
 
         Table table(opt.reps, opt.warmups);
         Table::setAnswersDir(opt.answersDir);
@@ -313,22 +326,18 @@ int main(int argc, char *argv[])
                     kMinSampleMs);
         int status = table.finish("bench");
         // The statement check judges what the rows above recorded; the
-        // self-check only shows that the rows' answer checks can fail.
+        // self-check shows that it catches the faults it plants.
         if (cx.wanted("statements") && !selfCheck())
             for (const QString &s : checkStatements(cx)) {
                 std::fprintf(stderr, "bench failed: a statement reads over its limit: %s\n", qPrintable(s));
                 status = 1;
             }
+        if (cx.wanted("statements") && selfCheck())
+            for (const QString &s : checkPlantedFaults(cx)) {
+                std::fprintf(stderr, "bench failed: the statement check's self-check: %s\n", qPrintable(s));
+                status = 1;
+            }
 
-        // The logins of the screens' rows wrote access-log rows of the bench's user.
-        {
-            QSqlQuery q(cx.db);
-            q.prepare(QStringLiteral("delete from acesso_zub where id_acesso > ? and login_zub = ?"));
-            q.addBindValue(lastLog);
-            q.addBindValue(opt.login);
-            if (!q.exec())
-                throw zub::DbError(q.lastError().text());
-        }
         std::printf("\nbench took %.0f s\n", (nowMs() - started) / 1000);
         return status;
     } catch (const zub::DbError &e) {

@@ -11,10 +11,14 @@
 # against their statements replayed bare, and start-up against a hello-world
 # main window linked with the program's libraries. Prints a table of medians
 # and ratios, checks that every row's program and floor gave the same answer
-# (rows, order, texts, rows written), and judges every statement the program
-# ran by what the server reads for it (ANALYZE): one that reads outside its
-# period, or reads more than max(10 x its rows, 1,000) rows for one
-# professional, company or invoice, is named with its plan.
+# (rows, order, texts, rows written) and, where the floor replays the program's
+# statements, that their answer is the bench's own count of the rows asked
+# for, and judges every statement the program ran by what the server reads
+# for it (ANALYZE). A screen's row says what it asked for (the period it set,
+# the professional, company or invoice it chose) and its statements are judged
+# by that, whatever their text says: one that reads outside that period, or
+# reads more than max(10 x its rows, 1,000) rows for that one, is named with its
+# row and its plan.
 #
 #   scripts/bench.sh [--only op,op...] [--reps N] [--warmups N] [--month YYYY-MM]
 #                    [--dir FOLDER] [--regenerate] [--keep-server] [--self-check]
@@ -25,15 +29,21 @@
 # positions over the year of the month (zubbench_fiscal); outputs the first
 # launch of the month's system invoices and a year's work without a deposit
 # date (zubbench_outputs); statements the statement check of zubbench.
-# A figure is the median of at least 7 samples (--reps, default 7), of three
-# times as many for an operation under 20 ms, and of more while the ratio has
-# not settled.
+# Program and floor take their samples in pairs, alternating which goes first;
+# a ratio is the median of the pairs' ratios, over at least 7 pairs (--reps,
+# default 7), three times as many for an operation under 20 ms, and more while
+# the ratio has not settled. A row over its goal is measured once more, anew,
+# before it counts as over.
 #
 # The bench fails (status 1), after printing its tables, when a row's answers
 # differ, a row's ratio is over its goal, a statement reads over its limit or
 # the data set changed. --self-check runs every row once with its program side
-# deliberately wrong (a row dropped, a write skipped) and passes only when every
-# row's answer check then fails.
+# deliberately wrong (a row dropped, a write skipped), plants two faults in
+# statements the searches sent (the key of the professional one is about
+# inside a function; the start of another's month a year earlier) and passes
+# only when every row's answer check then fails, the statement check names
+# both planted faults with their screens, and the bench's own count tells the
+# wider month.
 #
 # The data set lives in a MariaDB server of its own in FOLDER (default
 # ~/.cache/zubernacolo-bench, or $ZUB_BENCH_DIR), started with
@@ -44,7 +54,8 @@
 # and of the login database (its rows and their checksum) is taken before and
 # after the whole run, and a difference fails the bench. Writes are rolled
 # back; the steps that must commit work on a payer of their own, made and
-# removed by the bench. The screens log in as the bench's own user, whose
+# removed by the bench, and the access-log rows of the bench's logins are
+# removed at the end. The screens log in as the bench's own user, whose
 # contract is the data set. The server is stopped at the end unless
 # --keep-server is given.
 set -euo pipefail
@@ -81,7 +92,7 @@ while [ $# -gt 0 ]; do
     --regenerate) REGEN=1; shift ;;
     --keep-server) KEEP=1; shift ;;
     --self-check) SELF_CHECK=1; shift ;;
-    -h|--help) sed -n '2,49p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h|--help) awk 'NR > 1 && !/^#/ { exit } NR > 1 { sub(/^# ?/, ""); print }' "$0"; exit 0 ;;
     *) echo "unknown option: $1" >&2; exit 2 ;;
   esac
 done
@@ -251,7 +262,8 @@ else
   status=1
 fi
 if [ $SELF_CHECK -eq 1 ]; then
-  [ $status -eq 0 ] && echo "self-check passed: every row's answer check caught its wrong program side"
+  [ $status -eq 0 ] && echo "self-check passed: every row's answer check caught its wrong program side, and the" \
+    "statement check and the bench's own count caught the planted faults"
 else
   [ $status -eq 0 ] && echo "bench passed"
 fi
