@@ -164,9 +164,11 @@ TEST_F(MainWindowTest, EveryMenuCommandBringsItsPageToTheFront)
     QStringList expected = panels + QStringList{"pn_login"};
     expected.sort();
     EXPECT_EQ(names, expected);
-    for (const QString &panel : std::as_const(panels))
-        if (!shown.contains(panel))
+    for (const QString &panel : std::as_const(panels)) {
+        if (!shown.contains(panel)) {
             EXPECT_EQ(win->screen(panel), nullptr) << panel.toStdString();
+        }
+    }
     EXPECT_TRUE(prompts->errors.isEmpty()) << prompts->errors.join('\n').toStdString();
 }
 
