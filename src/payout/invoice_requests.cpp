@@ -354,8 +354,9 @@ bool runInvoiceRequests(const RequestRunInput &in)
     MailRunSummary summary;
     {
         // Each message goes out on a thread of its own while the window stays
-        // live; "Cancelar" stops the run before its next message. The database
-        // is read and written here, on the window's thread, between messages.
+        // live; "Cancelar" abandons the message under way at once and sends no
+        // more. The database is read and written here, on the window's thread,
+        // between messages.
         LongRunScope scope(in.view, {}, LongRunScope::Cancel::Offered);
         scope.step(u8(kind.progress).arg(chosen.size()), int(chosen.size()));
         const bool notices = kind.noticeAlways || in.textMessages;

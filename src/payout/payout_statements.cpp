@@ -131,7 +131,8 @@ bool runPayoutStatements(const StatementRunInput &in)
     MailRunSummary summary;
     {
         // Each statement goes out on a thread of its own while the window stays
-        // live; "Cancelar" stops the run before its next statement.
+        // live; "Cancelar" abandons the statement under way at once and sends
+        // no more.
         LongRunScope scope(in.view, {}, LongRunScope::Cancel::Offered);
         scope.step(QStringLiteral("Enviando :%1 e-mail(s) de relatório.. ").arg(chosen.size()), int(chosen.size()));
         const QString subject = statementSubject(params.workDate, params.place(0), city);
