@@ -673,6 +673,8 @@ TEST_F(BinderTest, CheckBoxFollowsTheCursorAndAChooserKeepsItsChoice)
     EXPECT_EQ(companies->value("id_prest").toInt(), 197);
     group.setChecked(true);
     EXPECT_EQ(companies->text("empresa_do_grupo"), "s");
+    // Given up: a filter never hides the row being edited.
+    companies->cancel();
 
     // Rows that no longer hold the choice drop it: the box shows nothing.
     companies->setFilter([](const ClientDataSet::RowRef &r) { return r.value("id_prest").toInt() != 197; });

@@ -66,6 +66,26 @@ TEST_F(LeaveCheckTest, TheFormKeepsGivesUpOrStaysOnARowWithChanges)
     EXPECT_EQ(asked, 4);
 }
 
+// A filter never leaves the row being edited: it stays on screen with its
+// change, unasked, until it is posted, when the filter places it like any row.
+TEST_F(LeaveCheckTest, AFilterKeepsTheRowBeingEditedInView)
+{
+    ds->moveTo(1);
+    ds->setValue("nom_banco", "Dois mudado");
+    ds->setFilter([](const ClientDataSet::RowRef &r) { return r.text("num_banco") != "772"; });
+    EXPECT_EQ(ds->recordCount(), 3);
+    EXPECT_EQ(ds->state(), DataSetState::Edit);
+    EXPECT_EQ(ds->text("num_banco"), "772");
+    EXPECT_EQ(ds->text("nom_banco"), "Dois mudado");
+    EXPECT_EQ(asked, 0);
+    ds->post();
+    EXPECT_EQ(ds->recordCount(), 2);
+    EXPECT_EQ(ds->changeCount(), 1);
+    ds->clearFilter();
+    ASSERT_TRUE(ds->locate("num_banco", "772"));
+    EXPECT_EQ(ds->text("nom_banco"), "Dois mudado");
+}
+
 // A new row given up leaves the list, and in a sorted list the rows after it
 // move up: the cursor still lands on the row it was sent to.
 TEST_F(LeaveCheckTest, AGivenUpNewRowSendsTheCursorToTheRowChosen)

@@ -330,6 +330,62 @@ TEST_F(NotasTest, LeavingAnInvoiceNotSavedAsksAndNothingOfItIsStoredUnseen)
     EXPECT_EQ(dbs->rows(db, tabela), antes);
 }
 
+// The list's filter and an invoice being changed: a filter typed that does not
+// find the invoice keeps it on screen with its change, beside the invoices it
+// finds, and a click on another one asks as any move off it does; a change
+// that takes the invoice out of the filter typed before is stored by
+// "Incluir" without a question. Either way the change is stored on that
+// invoice alone.
+TEST_F(NotasTest, TheFilterNeverLeavesTheInvoiceBeingChanged)
+{
+    const int mudada = notaCompleta("mudada", QDate(2020, 12, 8), QDate(2020, 12, 10));
+    const int outra = notaCompleta("outra", QDate(2020, 12, 9), QDate(2020, 12, 11));
+    dbs->exec(db, "update contnotas set descricao_nota='Consulta de dezembro' where id_cont=?", {mudada});
+    dbs->exec(db, "update contnotas set descricao_nota='Plantão de dezembro' where id_cont=?", {outra});
+    const QString tabela = "select id_cont, descricao_nota, vlr_bruto_cont from contnotas order by id_cont";
+    const QList<QVariantList> antes = dbs->rows(db, tabela);
+    abre();
+    auto *grid = w<DbGrid>("dbg_not1");
+    ClientDataSet *ds = invoicesData().cds_not;
+    auto *filtro = w<QLineEdit>("ed_busca_not");
+    const auto muda = [&](const char *controle, const QString &texto) {
+        ui::clickCell(grid, linhaDaNota(mudada), "num_nota");
+        clica("bt_edita_nota");
+        digita(controle, texto);
+    };
+
+    // A filter typed after the change.
+    muda("db_vl_bruto", "150");
+    prompts->clear();
+    ui::type(filtro, "plantão");
+    EXPECT_EQ(numerosNaLista(), (QStringList{"mudada", "outra"}));
+    EXPECT_TRUE(prompts->shown.isEmpty()) << prompts->shown.join('|').toStdString();
+    EXPECT_EQ(ds->state(), DataSetState::Edit);
+    EXPECT_EQ(ds->asInteger("id_cont"), mudada);
+    EXPECT_DOUBLE_EQ(ds->asFloat("vlr_bruto_cont"), 150);
+    prompts->answers.push_back(mrNo);
+    umClique(grid, linhaDaNota(outra));
+    EXPECT_EQ(prompts->shown,
+              QStringList{"question: A nota que está sendo digitada não foi gravada. Deseja descartá-la ?"});
+    EXPECT_EQ(ds->asInteger("id_cont"), mudada);
+    prompts->clear();
+    clica("bt_inclui_nota");
+    EXPECT_TRUE(prompts->shown.isEmpty()) << prompts->shown.join('|').toStdString();
+    QList<QVariantList> depois = antes;
+    depois[0][2] = 150.0;
+    EXPECT_EQ(dbs->rows(db, tabela), depois);
+
+    // A change that takes the invoice out of the filter typed before.
+    ui::type(filtro, "dezembro");
+    ASSERT_EQ(numerosNaLista(), (QStringList{"mudada", "outra"}));
+    muda("dbc_descricao", "Consulta de novembro");
+    prompts->clear();
+    clica("bt_inclui_nota");
+    EXPECT_TRUE(prompts->shown.isEmpty()) << prompts->shown.join('|').toStdString();
+    depois[0][1] = "Consulta de novembro";
+    EXPECT_EQ(dbs->rows(db, tabela), depois);
+}
+
 // "Incluir" stores no invoice without its number, issuer, taker and issue
 // date: it names what is missing by the captions of the form, puts the cursor
 // where the first one goes, and stores nothing until all are there.

@@ -500,7 +500,8 @@ private:
     QString m_notEditingText;
     LeaveCheck m_leaveCheck;
     bool m_askingLeave = false;
-    // A row is being given up (cancel, remove): the views that move meanwhile
+    // A row is being given up (cancel, remove), or a posted row is being put
+    // where the filter and the index want it: the views that move meanwhile
     // move without asking.
     bool m_givingUp = false;
 

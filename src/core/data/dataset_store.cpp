@@ -139,7 +139,10 @@ int ClientDataSet::viewPosOf(const Row *r) const
 void ClientDataSet::settleRow(Row *r)
 {
     // Only the posted row moves: it leaves the view when the filter no longer
-    // keeps it, or goes where the index puts it; every other row stays.
+    // keeps it, or goes where the index puts it; every other row stays. A grid
+    // that moves its own cursor meanwhile asks nothing: the row is no longer
+    // being typed.
+    const QScopedValueRollback settling(m_givingUp, true);
     const int from = viewPosOf(r);
     if (from < 0)
         return;
