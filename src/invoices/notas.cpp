@@ -448,8 +448,17 @@ void TNotas::bt_inclui_notaClick()
     ds->setValue(QStringLiteral("tomad_cnpj_cont"), doTomador("cnpj_prest"));
     ds->setValue(QStringLiteral("log_user"), session().user);
 
+    const ClientDataSet::Bookmark gravada = ds->bookmark();
     if (!gravaNotas())
         return;
+    // An invoice the filter typed no longer finds leaves the list when it is
+    // stored, and the cursor with it: the filter goes, as it goes below when
+    // the month read again leaves the invoice out, so the invoice named is the
+    // one stored.
+    if (ds->bookmark() != gravada) {
+        ui.ed_busca_not->clear();
+        ds->gotoBookmark(gravada);
+    }
     const QVariant id = ds->value(kIdCont);
     const QString numero = ds->text(QStringLiteral("num_nota"));
     const QDate buscada = ds->asDate(ui.rd_buscanotapor_emissao->isChecked() ? QStringLiteral("emissao_cont")

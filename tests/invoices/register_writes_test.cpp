@@ -330,20 +330,20 @@ TEST_F(NotasTest, LeavingAnInvoiceNotSavedAsksAndNothingOfItIsStoredUnseen)
     EXPECT_EQ(dbs->rows(db, tabela), antes);
 }
 
-// The list's filter and an invoice being changed: a filter typed that does not
-// find the invoice keeps it on screen with its change, beside the invoices it
-// finds, and a click on another one asks as any move off it does; a change
-// that takes the invoice out of the filter typed before is stored by
-// "Incluir" without a question. Either way the change is stored on that
-// invoice alone.
+// The list's filter and an invoice being changed or typed: a filter typed that
+// does not find the invoice keeps it on screen with its change, beside the
+// invoices it finds, and a click on another one asks as any move off it does;
+// "Incluir" stores it without a question, also when it no longer matches the
+// filter (a change that takes it out of the filter, a new invoice), and the
+// form then shows that invoice and says it was stored.
 TEST_F(NotasTest, TheFilterNeverLeavesTheInvoiceBeingChanged)
 {
     const int mudada = notaCompleta("mudada", QDate(2020, 12, 8), QDate(2020, 12, 10));
     const int outra = notaCompleta("outra", QDate(2020, 12, 9), QDate(2020, 12, 11));
     dbs->exec(db, "update contnotas set descricao_nota='Consulta de dezembro' where id_cont=?", {mudada});
     dbs->exec(db, "update contnotas set descricao_nota='Plantão de dezembro' where id_cont=?", {outra});
-    const QString tabela = "select id_cont, descricao_nota, vlr_bruto_cont from contnotas order by id_cont";
-    const QList<QVariantList> antes = dbs->rows(db, tabela);
+    const QString tabela = "select id_cont, num_nota, descricao_nota, vlr_bruto_cont from contnotas order by id_cont";
+    QList<QVariantList> depois = dbs->rows(db, tabela);
     abre();
     auto *grid = w<DbGrid>("dbg_not1");
     ClientDataSet *ds = invoicesData().cds_not;
@@ -352,6 +352,15 @@ TEST_F(NotasTest, TheFilterNeverLeavesTheInvoiceBeingChanged)
         ui::clickCell(grid, linhaDaNota(mudada), "num_nota");
         clica("bt_edita_nota");
         digita(controle, texto);
+    };
+    const auto inclui = [&](const QString &numero) {
+        prompts->clear();
+        clica("bt_inclui_nota");
+        EXPECT_TRUE(prompts->shown.isEmpty()) << prompts->shown.join('|').toStdString();
+        EXPECT_EQ(dbs->rows(db, tabela), depois);
+        const int id = depois.last()[1] == numero ? depois.last()[0].toInt() : mudada;
+        EXPECT_EQ(ds->asInteger("id_cont"), id);
+        EXPECT_EQ(w<QLabel>("lb_nota_gravada")->text(), QString("Nota %1 gravada (ID %2).").arg(numero).arg(id));
     };
 
     // A filter typed after the change.
@@ -368,22 +377,27 @@ TEST_F(NotasTest, TheFilterNeverLeavesTheInvoiceBeingChanged)
     EXPECT_EQ(prompts->shown,
               QStringList{"question: A nota que está sendo digitada não foi gravada. Deseja descartá-la ?"});
     EXPECT_EQ(ds->asInteger("id_cont"), mudada);
-    prompts->clear();
-    clica("bt_inclui_nota");
-    EXPECT_TRUE(prompts->shown.isEmpty()) << prompts->shown.join('|').toStdString();
-    QList<QVariantList> depois = antes;
-    depois[0][2] = 150.0;
-    EXPECT_EQ(dbs->rows(db, tabela), depois);
+    depois[0][3] = 150.0;
+    inclui("mudada");
 
     // A change that takes the invoice out of the filter typed before.
     ui::type(filtro, "dezembro");
     ASSERT_EQ(numerosNaLista(), (QStringList{"mudada", "outra"}));
     muda("dbc_descricao", "Consulta de novembro");
-    prompts->clear();
-    clica("bt_inclui_nota");
-    EXPECT_TRUE(prompts->shown.isEmpty()) << prompts->shown.join('|').toStdString();
-    depois[0][1] = "Consulta de novembro";
-    EXPECT_EQ(dbs->rows(db, tabela), depois);
+    depois[0][2] = "Consulta de novembro";
+    inclui("mudada");
+
+    // A new invoice typed while the list is filtered.
+    ui::type(filtro, "plantão");
+    clica("bt_nova_nota");
+    digita("db_num_nota", "nova");
+    ui::pick(w<QComboBox>("dblc_prest"), "ALMEIDA COSTA ORTOPEDIA LTDA");
+    ui::pick(w<QComboBox>("dblc_tomad"), "QK SERVIÇOS MÉDICOS LTDA");
+    digita("dtp_emissao", "15/12/2020");
+    digita("dtp_dt_trab", "01/12/2020");
+    digita("db_vl_bruto", "1000,50");
+    depois << QVariantList{outra + 1, "nova", "Prestação de serviços médicos", 1000.5};
+    inclui("nova");
 }
 
 // "Incluir" stores no invoice without its number, issuer, taker and issue
