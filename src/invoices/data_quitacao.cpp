@@ -45,6 +45,15 @@ void TDataQuitacao::bindControls()
     // The date and the payment form are stored through their own controls.
     ui.dbg_dt_quitacao->setReadOnly(true);
     ui.dbg_dt_quitacao->setDataSource(d.ds_quit);
+    // A payment form chosen, or a settlement the server refused, waits only on
+    // the invoice shown: moving to another one asks first, so that a later
+    // store never writes it unseen.
+    d.cds_quit->setLeaveCheck([] {
+        return prompts().question(QStringLiteral("A quitação escolhida para esta nota não foi gravada. Deseja "
+                                                 "descartá-la ?")) == mrYes
+                   ? ClientDataSet::LeaveAnswer::Discard
+                   : ClientDataSet::LeaveAnswer::Stay;
+    });
 }
 
 void TDataQuitacao::activate()

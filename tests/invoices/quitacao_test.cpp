@@ -4,8 +4,10 @@
 // the server refuses.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QTest>
 
 #include "core/kit/datepicker.h"
 #include "core/kit/dbgrid.h"
@@ -152,6 +154,47 @@ TEST_F(QuitacaoTest, StoresTheDateWithAPaymentFormAndClearsIt)
     click("Button21");
     EXPECT_TRUE(row(dez31).at(0).isNull());
     EXPECT_TRUE(prompts->errors.isEmpty()) << prompts->errors.join('|').toStdString();
+}
+
+// A payment form chosen for one invoice and left without its date is never
+// stored with another invoice's settlement: moving off it asks; No stays on
+// it, Yes gives it up, and the other invoice's store writes that one alone.
+TEST_F(QuitacaoTest, APaymentFormLeftWithoutItsDateIsNeverStoredUnseen)
+{
+    ui::click(ui::find<QCheckBox>(win.get(), "chb_q_tomad"));
+    click("Button19");
+    ClientDataSet *q = invoicesData().cds_quit;
+    // One click of the mouse on an invoice's row, whatever comes of it.
+    const auto clica = [&](int id) {
+        for (int r = 0; r < q->recordCount(); ++r)
+            if (q->valueAt(r, "id_cont").toInt() == id) {
+                const QModelIndex cell = grid->model()->index(r, grid->columnOfField("num_nota"));
+                QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
+                QApplication::processEvents();
+            }
+    };
+    choose(dez1);
+    ui::pick(ui::find<QComboBox>(win.get(), "dbl_forma_pag"), "Pix");
+    const QString pergunta = "question: A quitação escolhida para esta nota não foi gravada. Deseja descartá-la ?";
+    prompts->answers.push_back(mrNo);
+    clica(dez31);
+    EXPECT_EQ(prompts->shown, QStringList{pergunta});
+    EXPECT_EQ(q->asInteger("id_cont"), dez1);
+    EXPECT_EQ(q->text("lk_forma_pa"), "Pix");
+
+    prompts->clear();
+    prompts->answers.push_back(mrYes);
+    clica(dez31);
+    EXPECT_EQ(prompts->shown, QStringList{pergunta});
+    EXPECT_EQ(q->asInteger("id_cont"), dez31);
+    prompts->clear();
+    ui::pick(ui::find<QComboBox>(win.get(), "dbl_forma_pag"), "Boleto");
+    ui::type(ui::find<DatePicker>(win.get(), "dtp_dt_quit"), "11/12/2020");
+    click("Button18");
+    EXPECT_TRUE(prompts->shown.isEmpty()) << prompts->shown.join('|').toStdString();
+    EXPECT_EQ(row(dez31), (QVariantList{QDate(2020, 12, 11), forma("Boleto")}));
+    EXPECT_TRUE(row(dez1).at(0).isNull());
+    EXPECT_TRUE(row(dez1).at(1).isNull());
 }
 
 TEST_F(QuitacaoTest, AStoreThatCannotBeDoneIsReportedAndKept)
