@@ -240,7 +240,13 @@ void TNotas::bindControls()
     bindFilterEdit(ui.ed_busca_not, d.cds_not,
                    {QStringLiteral("prestador"), QStringLiteral("tomador"), QStringLiteral("loc_trabalhos"),
                     QStringLiteral("descricao_nota"), QStringLiteral("nome")});
-    connect(d.cds_not, &ClientDataSet::afterScroll, bindingScope(), [this] { cds_notAfterScroll(); });
+    // A list filtered or sorted around the invoice being typed or changed
+    // leaves the dates typed for it in their pickers; another invoice shows
+    // its own.
+    connect(d.cds_not, &ClientDataSet::afterScroll, bindingScope(), [this] {
+        if (!editando() || notas()->bookmark() != m_datasDaNota)
+            cds_notAfterScroll();
+    });
     // Moving off an invoice being typed, or changed, and not saved asks first:
     // only the invoice on screen ever waits to be saved.
     d.cds_not->setLeaveCheck([self = QPointer<TNotas>(this)] {
@@ -366,6 +372,7 @@ void TNotas::cds_notAfterScroll()
 {
     const ClientDataSet *ds = notas();
     const bool linha = ds->isActive() && ds->recNo() >= 0;
+    m_datasDaNota = linha ? ds->bookmark() : 0;
     m_pondoDatas = true;
     ui.dtp_emissao->setDate(linha ? ds->asDate(QStringLiteral("emissao_cont")) : QDate());
     ui.dtp_compet->setDate(linha ? ds->asDate(QStringLiteral("compet_cont")) : QDate());

@@ -101,6 +101,8 @@ private:
     QString m_mesNotas;
     // The pickers are being set by the program, not by the user.
     bool m_pondoDatas = false;
+    // The invoice whose dates the pickers were last set from.
+    ClientDataSet::Bookmark m_datasDaNota = 0;
     // An imported invoice not yet saved. Its save repeats the import's
     // duplicate look-up inside its unit of work, under a lock of the invoice's
     // key, so that two offices importing the same file never both store it

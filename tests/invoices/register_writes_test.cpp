@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,6 +18,7 @@
 #include "core/base/prompts.h"
 #include "core/data/checkedwrite.h"
 #include "core/data/connection.h"
+#include "core/kit/datepicker.h"
 #include "core/kit/dbgrid.h"
 #include "core/kit/screen.h"
 #include "invoices/invoice_xml.h"
@@ -398,6 +400,60 @@ TEST_F(NotasTest, TheFilterNeverLeavesTheInvoiceBeingChanged)
     digita("db_vl_bruto", "1000,50");
     depois << QVariantList{outra + 1, "nova", "Prestação de serviços médicos", 1000.5};
     inclui("nova");
+}
+
+// The dates typed for the invoice being typed or changed, and those the form
+// proposed for a new one, stay in their pickers when the list is filtered or
+// sorted around it (a sort, which goes to the first invoice, asks first, and
+// No stays), and "Incluir" stores them.
+TEST_F(NotasTest, TheDatesTypedStayWhenTheListIsFilteredOrSorted)
+{
+    const int salva = notaCompleta("salva", QDate(2020, 12, 8), QDate(2020, 12, 10));
+    abre();
+    auto *grid = w<DbGrid>("dbg_not1");
+    const auto datas = [this] {
+        return QStringList{w<DatePicker>("dtp_emissao")->text(), w<DatePicker>("dtp_compet")->text(),
+                           w<DatePicker>("dtp_dt_trab")->text()};
+    };
+    // The sort asks when the invoice is not the first one it lists.
+    const auto filtraEOrdena = [&](bool pergunta) {
+        ui::type(w<QLineEdit>("ed_busca_not"), "x");
+        ui::type(w<QLineEdit>("ed_busca_not"), "");
+        prompts->clear();
+        if (pergunta)
+            prompts->answers.push_back(mrNo);
+        QTest::mouseClick(grid->horizontalHeader()->viewport(), Qt::LeftButton, {},
+                          QPoint(grid->columnViewportPosition(grid->columnOfField("num_nota")) + 5, 5));
+        QApplication::processEvents();
+        EXPECT_EQ(prompts->shown.size(), pergunta ? 1 : 0) << prompts->shown.join('|').toStdString();
+    };
+    const QString tabela = "select num_nota, emissao_cont, compet_cont, dt_trabalhos from contnotas order by id_cont";
+
+    clica("bt_nova_nota");
+    digita("db_num_nota", "nova");
+    ui::pick(w<QComboBox>("dblc_prest"), "ALMEIDA COSTA ORTOPEDIA LTDA");
+    ui::pick(w<QComboBox>("dblc_tomad"), "QK SERVIÇOS MÉDICOS LTDA");
+    digita("dtp_dt_trab", "01/12/2020");
+    const QStringList propostas = datas();
+    ASSERT_EQ(propostas.last(), "01/12/2020");
+    filtraEOrdena(true);
+    EXPECT_EQ(datas(), propostas);
+    prompts->clear();
+    clica("bt_inclui_nota");
+    EXPECT_TRUE(prompts->shown.isEmpty()) << prompts->shown.join('|').toStdString();
+    const QDate hoje = QDate::fromString(propostas[0], "dd/MM/yyyy");
+    EXPECT_EQ(dbs->rows(db, tabela).last(), (QVariantList{"nova", hoje, hoje, QDate(2020, 12, 1)}));
+
+    ui::clickCell(grid, linhaDaNota(salva), "num_nota");
+    clica("bt_edita_nota");
+    digita("dtp_dt_trab", "02/12/2020");
+    filtraEOrdena(false);
+    EXPECT_EQ(datas(), (QStringList{"10/12/2020", "08/12/2020", "02/12/2020"}));
+    prompts->clear();
+    clica("bt_inclui_nota");
+    EXPECT_TRUE(prompts->shown.isEmpty()) << prompts->shown.join('|').toStdString();
+    EXPECT_EQ(dbs->rows(db, tabela).first(),
+              (QVariantList{"salva", QDate(2020, 12, 10), QDate(2020, 12, 8), QDate(2020, 12, 2)}));
 }
 
 // "Incluir" stores no invoice without its number, issuer, taker and issue
