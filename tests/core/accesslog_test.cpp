@@ -15,6 +15,7 @@
 #include "support/httpserver.h"
 #include "support/qtprint.h"
 #include "support/testcert.h"
+#include "support/ticks.h"
 
 using namespace zubtest;
 
@@ -90,7 +91,8 @@ TEST_F(AccessLogTest, RowCarriesTheUserTheMachineTheVersionAndThePublicAddress)
 }
 
 // The page cannot be read: the row is written all the same, without a public
-// address (not the one an earlier request got), and nothing is said.
+// address (not the one an earlier request got), and nothing is said; while the
+// page is awaited the window's thread goes on handling its events.
 TEST_F(AccessLogTest, APageThatCannotBeReadLeavesThePublicAddressEmpty)
 {
     HttpServer site; // serves no ip.php: 404
@@ -117,8 +119,10 @@ TEST_F(AccessLogTest, APageThatCannotBeReadLeavesThePublicAddressEmpty)
         zub::settings().webAddress = c.web;
         QElapsedTimer t;
         t.start();
+        const TickWatch window; // the window keeps painting while the page is awaited
         zub::grava_log("Acessar...", "login");
         EXPECT_LE(t.elapsed(), zub::kHttpTimeoutMs + 1500);
+        EXPECT_LE(window.largestGapMs(), window.allowedGapMs());
         const auto rows = dbs->rows(dbs->clientDb(), "select evento, extr, ip_publico from acesso_zub");
         ASSERT_EQ(rows.size(), 1);
         EXPECT_EQ(rows[0][0].toString(), "Acessar...");

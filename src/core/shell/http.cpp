@@ -1,5 +1,6 @@
 #include "core/shell/http.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QThread>
 #include <QTimer>
@@ -119,18 +120,19 @@ HttpResponse transfer(const Request &req, Live *live)
 
 constexpr int kProgressIntervalMs = 100;
 
-} // namespace
-
-HttpResponse httpGet(const QString &url, const HttpOptions &options) { return transfer(prepare(url, options), nullptr); }
-
-HttpResponse httpDownload(const QString &url, const HttpOptions &options, const HttpProgress &progress)
+// Runs the transfer on a thread of its own while this thread's event loop
+// goes on (with flags: ExcludeUserInputEvents keeps the user's clicks and keys
+// for afterwards), so the window paints while the network answers. progress is
+// asked about ten times a second and once more with the final size; a false
+// answer stops the transfer. The loop ends early only when the application
+// quits: the transfer is then stopped too.
+HttpResponse transferOffThread(const Request &req, const HttpProgress &progress,
+                               QEventLoop::ProcessEventsFlags flags)
 {
-    // libcurl blocks the thread it runs on, so the transfer gets a thread of its
-    // own while this one keeps handling the window's events in a local loop. The
-    // easy handle stays on the worker; only the counters and the stop flag are
-    // shared, and the progress is read here on a timer, so the caller's display
-    // is only ever touched from its own thread.
-    const Request req = prepare(url, options);
+    // libcurl blocks the thread it runs on. The easy handle stays on the
+    // worker; only the counters and the stop flag are shared, and the progress
+    // is read here on a timer, so the caller's display is only ever touched
+    // from its own thread.
     Live live;
     HttpResponse r;
     QEventLoop loop;
@@ -151,10 +153,10 @@ HttpResponse httpDownload(const QString &url, const HttpOptions &options, const 
     poll.setInterval(kProgressIntervalMs);
     QObject::connect(&poll, &QTimer::timeout, &loop, [&] { report(live.received, live.total); });
     worker->start();
-    poll.start();
-    loop.exec();
+    if (progress)
+        poll.start();
+    loop.exec(flags);
     poll.stop();
-    // The loop ends early only when the application quits: the transfer stops.
     const bool interrupted = !finished;
     if (interrupted)
         live.stop = true;
@@ -169,6 +171,24 @@ HttpResponse httpDownload(const QString &url, const HttpOptions &options, const 
                           : QStringLiteral("transferência interrompida: o programa está sendo fechado");
     }
     return r;
+}
+
+} // namespace
+
+HttpResponse httpGet(const QString &url, const HttpOptions &options)
+{
+    const Request req = prepare(url, options);
+    // On the window's thread the wait must not freeze the window: the transfer
+    // goes to a thread of its own, and the user's input waits until it ends.
+    const QCoreApplication *app = QCoreApplication::instance();
+    if (app && QThread::currentThread() == app->thread())
+        return transferOffThread(req, {}, QEventLoop::ExcludeUserInputEvents);
+    return transfer(req, nullptr);
+}
+
+HttpResponse httpDownload(const QString &url, const HttpOptions &options, const HttpProgress &progress)
+{
+    return transferOffThread(prepare(url, options), progress, QEventLoop::AllEvents);
 }
 
 } // namespace zub

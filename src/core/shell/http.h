@@ -1,7 +1,9 @@
 #pragma once
-// HTTP GET. httpGet blocks the calling thread and gives up after a short
-// timeout, so a slow or dead web server delays the caller by at most that (the
-// public-address page of the access log, the update control file). httpDownload
+// HTTP GET. httpGet waits for its answer and gives up after a short timeout,
+// so a slow or dead web server delays the caller by at most that (the
+// public-address page of the access log, the update control file); on the
+// window's thread the transfer runs on a thread of its own meanwhile, and the
+// window paints while the user's input waits for the answer. httpDownload
 // is for transfers that take longer (the update package): it keeps the window
 // responsive, reports its progress and can be stopped.
 // Only http and https are followed; https certificates are verified against the
