@@ -158,7 +158,7 @@ QString zeroQuantityMessage(const QString &caption)
 
 QString zeroAmountMessage(const QString &caption)
 {
-    return QStringLiteral("%1: %2 fica em 0,00.").arg(kNoShiftValues, caption);
+    return QStringLiteral("%1: %2 fica em 0.00.").arg(kNoShiftValues, caption);
 }
 
 bool roundsToZero(double amount) { return TBRound(amount, 2) == 0; }

@@ -438,21 +438,21 @@ TEST_F(OncallFormTest, GuardsAndRefusedInputStoreNothing)
              choose("dbcb_loc_plantao", kPvn, 3);
          },
          "Selecione a empresa pagadora"},
-        {"no net per shift", chosen, zero.arg(netPerShift + " fica em 0,00")},
-        {"no gross per shift", chosen, zero.arg(grossPerShift + " fica em 0,00"), false, gross},
+        {"no net per shift", chosen, zero.arg(netPerShift + " fica em 0.00")},
+        {"no gross per shift", chosen, zero.arg(grossPerShift + " fica em 0.00"), false, gross},
         {"a net per shift under a cent",
          [&] {
              chosen();
              typeIn("ed_pl_v_liq", "0,004");
          },
-         zero.arg(netPerShift + " fica em 0,00")},
+         zero.arg(netPerShift + " fica em 0.00")},
         {"a gross per shift under a cent",
          [&] {
              chosen();
              typeIn("ed_val_bruto_plantao", "0.001");
              typeIn("ed_val_bruto_quant", "3");
          },
-         zero.arg(grossPerShift + " fica em 0,00"), false, gross},
+         zero.arg(grossPerShift + " fica em 0.00"), false, gross},
         {"no shifts",
          [&] {
              chosen();
@@ -473,7 +473,7 @@ TEST_F(OncallFormTest, GuardsAndRefusedInputStoreNothing)
              typeIn("ed_pl_v_liq", "750");
              typeIn("ed_pl_liq", "0");
          },
-         zero.arg("Liquido para depósito fica em 0,00")},
+         zero.arg("Liquido para depósito fica em 0.00")},
         {"an emptied net per shift",
          [&] {
              chosen();

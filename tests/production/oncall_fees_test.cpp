@@ -268,9 +268,9 @@ TEST(OncallSaves, GuardsInOrder)
         {"no shifts", [](SaveInput &s) { s.quantity = "0"; s.perShift = "0"; s.dateConfirmed = false; },
          "Valores inválidos para quantidade/valor de plantão: %Q é 0."},
         {"no value", [](SaveInput &s) { s.perShift = "0,00"; s.dateConfirmed = false; },
-         "Valores inválidos para quantidade/valor de plantão: %V fica em 0,00."},
+         "Valores inválidos para quantidade/valor de plantão: %V fica em 0.00."},
         {"a value under half a cent", [](SaveInput &s) { s.perShift = "0,0049"; },
-         "Valores inválidos para quantidade/valor de plantão: %V fica em 0,00."},
+         "Valores inválidos para quantidade/valor de plantão: %V fica em 0.00."},
         {"a fraction of a shift", [](SaveInput &s) { s.quantity = "0.0"; }, "Valor inválido em %Q: 0.0"},
         {"letters in the value", [](SaveInput &s) { s.perShift = "3OO"; }, "Valor inválido em %V: 3OO"},
         {"date not confirmed", [](SaveInput &s) { s.dateConfirmed = false; },
@@ -352,7 +352,7 @@ TEST(OncallSaves, GuardsInOrder)
     SaveInput noNet = validShift();
     noNet.net = "0.004";
     EXPECT_EQ(netSaveProblem(noNet), "Valores inválidos para quantidade/valor de plantão: Liquido para depósito fica "
-                                     "em 0,00.");
+                                     "em 0.00.");
 }
 
 TEST(OncallSaves, ValuesFollowTheCurrentDateAndPayerNotStaleRates)
