@@ -72,7 +72,7 @@ void writeRow(const QVariantMap &row)
         },
         [&] {
             if (id.isNull())
-                throw std::runtime_error("the insert gave no key to look the row up by");
+                throw std::runtime_error("o servidor não deu a chave do registro, e ele não pode ser procurado");
             QVariantMap look = row;
             look.insert("id", id);
             QSqlQuery q = dm->sqlq_zub->read(kReadBack, look);
