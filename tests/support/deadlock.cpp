@@ -40,8 +40,12 @@ QStringList DeadlockingOffice::finish()
 bool DeadlockingOffice::holding()
 {
     std::unique_lock<std::mutex> lock(m_mutex);
-    if (m_entered >= m_rounds || m_holds < m_entered)
+    if (m_holds < m_entered)
         return false;
+    if (m_entered >= m_rounds) {
+        m_changed.wait_for(lock, kPatience, [&] { return m_ended >= m_entered || m_over; });
+        return false;
+    }
     if (!m_changed.wait_for(lock, kPatience, [&] { return m_ready > m_entered || m_over; }) || m_ready <= m_entered)
         return false;
     ++m_entered;
@@ -90,6 +94,11 @@ void DeadlockingOffice::run(zub::DbSettings s, QList<Round> rounds)
             if (goOn)
                 exec(rounds[i].close);
             exec(goOn && rounds[i].commit ? QStringLiteral("commit") : QStringLiteral("rollback"));
+            {
+                std::lock_guard<std::mutex> lock(m_mutex);
+                m_ended = i + 1;
+            }
+            m_changed.notify_all();
             if (!goOn)
                 break;
         }

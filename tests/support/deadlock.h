@@ -9,9 +9,11 @@
 //
 // The program's side calls, from a statement hook
 // (DbConnection::setFaultHookForTests), holding() just before the statement
-// that takes its first lock (it returns once the next round holds its locks,
-// or at once with false when every round is over) and holds() once that
-// statement is answered.
+// that takes its first lock (it returns once the next round holds its locks;
+// when no round is left, it returns false once the round the program last went
+// into has ended, so that a try after the last deadlock never races the
+// office's own statements still under way) and holds() once that statement is
+// answered.
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -49,6 +51,7 @@ private:
     int m_ready = 0;    // rounds whose locks are held
     int m_entered = 0;  // rounds the program has gone into
     int m_holds = 0;    // rounds in which the program holds its first lock
+    int m_ended = 0;    // rounds committed or rolled back
     int m_rounds = 0;
     bool m_over = false;
     QStringList m_errors;
