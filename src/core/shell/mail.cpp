@@ -9,6 +9,7 @@
 #include <QMimeDatabase>
 #include <QRegularExpression>
 #include <QThread>
+#include <QTimer>
 #include <curl/curl.h>
 #ifdef Q_OS_WIN
 #include <winsock2.h>
@@ -263,7 +264,7 @@ void cutConnection(curl_socket_t sock)
 }
 
 // Why a transfer is abandoned before its end.
-enum class StopReason { None, Quitting, Cancelled };
+enum class StopReason { None, Quitting, Cancelled, OutOfTime };
 
 // What the window's thread may do to a transfer under way: stop it, and cut
 // its connection so that a wait for the server ends at once (libcurl by itself
@@ -480,7 +481,7 @@ MailResult transfer(const SmtpJob &job, TransferStop &stop)
 
     watchdog.clock.start();
     CURLcode rc = curl_easy_perform(curl);
-    if (rc == CURLE_ABORTED_BY_CALLBACK && watchdog.overLimit)
+    if (rc != CURLE_OK && (watchdog.overLimit || stop.reason() == StopReason::OutOfTime))
         rc = CURLE_OPERATION_TIMEDOUT;
     if (rc != CURLE_OK) {
         // The connection to a server that did not answer is cut, not closed
@@ -534,6 +535,15 @@ MailResult sendOffThread(const SmtpJob &job)
         finished = true;
         loop.quit();
     });
+    // The limit is kept here as well, where the connection is cut the moment
+    // it is reached: the transfer's own check runs only when libcurl next
+    // reports progress, which in a wait for the server's answer may be a
+    // second later.
+    QTimer limit;
+    limit.setSingleShot(true);
+    limit.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&limit, &QTimer::timeout, [&stop] { stop.request(StopReason::OutOfTime); });
+    limit.start(int(job.limitMs));
     QGuiApplication::setOverrideCursor(QCursor(Qt::BusyCursor));
     worker->start();
     loop.exec();
