@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <thread>
 
 namespace bench {
 
@@ -163,13 +164,15 @@ void Table::remeasureOverGoal(Row &row, const std::function<void()> &again)
 {
     if (selfCheck() || !row.mismatch.isEmpty() || !row.overGoal())
         return;
-    const QString first = QStringLiteral("measured again: the first %1 samples gave %2")
-                              .arg(row.program.size())
-                              .arg(row.ratio(), 0, 'f', 2);
+    row.firstTry = QStringLiteral("measured again: the first %1 samples gave %2")
+                       .arg(row.program.size())
+                       .arg(row.ratio(), 0, 'f', 2);
     row.program.clear();
     row.floor.clear();
+    // A moment's pause first, so that what kept the machine busy a while
+    // (another program's burst of work) is likelier to have passed.
+    std::this_thread::sleep_for(std::chrono::seconds(3));
     again();
-    row.note = row.note.isEmpty() ? first : first + QStringLiteral("; ") + row.note;
 }
 
 void Table::sample(Row &row, bool record, bool programFirst, const Side &program, const Side &floor)
@@ -289,8 +292,12 @@ void Table::print() const
         std::printf("%-66s %10s %10s %8s %5s %4d%s\n", qPrintable(l->label), qPrintable(fmtValue(a, l->unit)),
                     qPrintable(fmtValue(b, l->unit)), qPrintable(ratio), qPrintable(goal), int(l->program.size()),
                     qPrintable(mark));
-        if (!l->note.isEmpty())
-            notes << QStringLiteral("  %1: %2").arg(l->label, l->note);
+        QStringList said;
+        for (const QString &t : {l->firstTry, l->note})
+            if (!t.isEmpty())
+                said << t;
+        if (!said.isEmpty())
+            notes << QStringLiteral("  %1: %2").arg(l->label, said.join(QStringLiteral("; ")));
     }
     std::printf("(n samples; ratio: the median of the ratios of samples taken in pairs; * above its goal; ! the "
                 "program's answer differs from the floor's, or the statements' from the bench's own)\n");

@@ -61,6 +61,7 @@ struct Row {
     std::vector<double> program, floor;
     QString mismatch; // the first difference between the answers; empty while they agree
     QString note;     // said under the table
+    QString firstTry; // the figures of a first measurement over the goal, measured again
     // Self-check: the row ran with its program side wrong (false: it has no
     // wrong side, which fails the self-check as well).
     bool spoiled = false;
@@ -96,8 +97,8 @@ public:
     // against the answer the bench worked out on its own (a count of the rows
     // asked for): statements gone wrong alike on both sides give a wrong answer.
     static void checkOwn(Row &row, const QStringList &statements, const QStringList &own);
-    // A row over its goal is measured once more, anew, by again; its first
-    // figures are kept in its note.
+    // A row over its goal is measured once more, anew, by again, after a
+    // moment's pause; its first figures are said under the table.
     void remeasureOverGoal(Row &row, const std::function<void()> &again);
     // Where the two answers of a row that differs are written, when set.
     static void setAnswersDir(const QString &dir) { s_answersDir = dir; }
