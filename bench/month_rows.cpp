@@ -759,7 +759,7 @@ void measureProductionList(Context &cx, Table &table)
     if (!own.exec() || !own.next())
         throw zub::DbError(own.lastError().text());
     Table::checkOwn(l, {QStringLiteral("%1 rows").arg(ft.rows.size())}, {own.value(0).toString() + QStringLiteral(" rows")});
-    cx.toAnalyse.push_back({QStringLiteral("production form's month list (cds_zub)"), ps.sql, positional,
+    cx.toAnalyse.push_back({QStringLiteral("production form's month list (cds_zub, screen pn_lancar_producao)"), ps.sql, positional,
                             Asked::period(QStringLiteral("data"), p.first, p.next)
                                 .about(QStringLiteral("professional %1").arg(p.professional), p.professional)});
 }

@@ -299,8 +299,11 @@ void measureSearches(Context &cx, Table &table)
         if (shownAt == recorded.size())
             throw zub::DbError(s.label + QStringLiteral(": no statement read the list of the grid ") +
                                QString::fromLatin1(s.grid));
+        // Judged under the search's name and its screen's, so a statement over
+        // its limit says where the office meets it.
+        const QString judgedAs = s.label + QStringLiteral(" (screen ") + s.panel + u')';
         for (size_t i = 0; i < recorded.size(); ++i)
-            cx.toAnalyse.push_back({s.label, recorded[i].sql, recorded[i].values, s.asked, false,
+            cx.toAnalyse.push_back({judgedAs, recorded[i].sql, recorded[i].values, s.asked, false,
                                     i == shownAt ? s.plant : kPlantNothing});
 
         // The floor: its own connection, and a bare view of the grid's size

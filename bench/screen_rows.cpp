@@ -698,7 +698,7 @@ void measureDepositScreen(Context &cx, Table &table)
                  .arg(p.depositPayer, workDate.toString(QStringLiteral("dd/MM/yyyy")), p.depositPlace)
                  .arg(recorded.size());
     for (const Statement &s : recorded)
-        cx.toAnalyse.push_back({QStringLiteral("deposit run"), s.sql, s.values,
+        cx.toAnalyse.push_back({QStringLiteral("deposit run (screen pn_gera_depositos)"), s.sql, s.values,
                                 Asked::period(QStringLiteral("data"), p.depositMonth, p.depositMonth.addMonths(1))});
 }
 
