@@ -1,7 +1,6 @@
 #include "core/shell/mail.h"
 
 #include <QCursor>
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
@@ -318,27 +317,12 @@ private:
     QList<curl_socket_t> m_sockets;
 };
 
-// Ends a transfer when it is stopped or when it has run out of time.
-// libcurl's own time-out does not cover the wait for the server's answer to
-// the message, which it bounds only by the reply time-out counted from the
-// end of the message; libcurl asks here at least once a second in that wait.
-struct Watchdog {
-    const TransferStop *stop;
-    QElapsedTimer clock;
-    qint64 limitMs = 0;
-    bool overLimit = false;
-};
-
-int stopWhenDue(void *user, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+// Ends a transfer that was stopped (the program quits, "Cancelar", its time is
+// up) also where it has no connection to cut yet; libcurl asks here at least
+// once a second.
+int stopWhenAsked(void *user, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
 {
-    auto *w = static_cast<Watchdog *>(user);
-    if (w->stop->requested())
-        return 1;
-    if (w->clock.elapsed() >= w->limitMs) {
-        w->overLimit = true;
-        return 1;
-    }
-    return 0;
+    return static_cast<const TransferStop *>(user)->requested() ? 1 : 0;
 }
 
 // A host name or address as the URL can carry it and nothing more: letters,
@@ -466,10 +450,9 @@ MailResult transfer(const SmtpJob &job, TransferStop &stop)
     curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, job.limitMs);
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, job.limitMs);
     curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, qMax(1L, (job.limitMs + 999) / 1000));
-    Watchdog watchdog{&stop, {}, job.limitMs};
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, stopWhenDue);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &watchdog);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, stopWhenAsked);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &stop);
     curl_easy_setopt(curl, CURLOPT_OPENSOCKETFUNCTION, &TransferStop::open);
     curl_easy_setopt(curl, CURLOPT_OPENSOCKETDATA, &stop);
     curl_easy_setopt(curl, CURLOPT_CLOSESOCKETFUNCTION, &TransferStop::close);
@@ -479,9 +462,8 @@ MailResult transfer(const SmtpJob &job, TransferStop &stop)
     curl_easy_setopt(curl, CURLOPT_DEBUGDATA, &dialogue);
     curl_easy_setopt(curl, CURLOPT_VERBOSE, 1L);
 
-    watchdog.clock.start();
     CURLcode rc = curl_easy_perform(curl);
-    if (rc != CURLE_OK && (watchdog.overLimit || stop.reason() == StopReason::OutOfTime))
+    if (rc != CURLE_OK && stop.reason() == StopReason::OutOfTime)
         rc = CURLE_OPERATION_TIMEDOUT;
     if (rc != CURLE_OK) {
         // The connection to a server that did not answer is cut, not closed
@@ -535,10 +517,10 @@ MailResult sendOffThread(const SmtpJob &job)
         finished = true;
         loop.quit();
     });
-    // The limit is kept here as well, where the connection is cut the moment
-    // it is reached: the transfer's own check runs only when libcurl next
-    // reports progress, which in a wait for the server's answer may be a
-    // second later.
+    // The limit: libcurl's own time-out does not cover the wait for the
+    // server's answer to the message (it bounds that only by the reply
+    // time-out counted from the end of the message), so the transfer is cut
+    // from here the moment its time is up.
     QTimer limit;
     limit.setSingleShot(true);
     limit.setTimerType(Qt::PreciseTimer);

@@ -68,8 +68,8 @@ struct MailResult {
     QStringList skipped;
 };
 
-// The most one send may take, from the connection to the server's last answer
-// (the wait for the answer to the message itself is checked once a second).
+// The most one send may take, from the connection to the server's last
+// answer; the send is cut the moment it is reached.
 constexpr int kMailSendLimitMs = 30000;
 
 class MailSender {
