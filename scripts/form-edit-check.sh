@@ -66,7 +66,8 @@ check_edit() {
   )
   local with_captions=("${objects[0]}" "${objects[3]}")
   compiled() { grep -o "Building CXX object [^ ]*" "$1" | sed 's/^Building CXX object //' || true; }
-  trap 'echo "(the copy stays in $work)" >&2' ERR
+  # Whatever stops the check, the user is told where its copy stays.
+  trap "echo '(the copy stays in $work)' >&2" EXIT
 
   rm -rf "$work"
   mkdir -p "$tree"
@@ -99,6 +100,7 @@ check_edit() {
   left="$(compiled "$work/build-3.log")"
   [ -z "$left" ] || fail "the first build after the edit left work for a second one: $left"
 
+  trap - EXIT
   rm -rf "$work"
   echo "form-edit-check: one build after a form edit compiled all ${#objects[@]} objects that include it"
 }

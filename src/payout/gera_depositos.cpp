@@ -30,8 +30,7 @@ TGeraDepositos::TGeraDepositos(QWidget *parent)
     ui.setupUi(this);
     // The outputs and the request-date list come and go; the controls around
     // them stay where the user saw them.
-    keepPlaceWhenHidden({ui.dbl_dt_sol, ui.bt_relatorio, ui.bt_lan_not_ger, ui.bt_sol_not_ger, ui.bt_sol_not_ext,
-                         ui.chb_sms_ext, ui.lb_comp_notas, ui.dtp_comp_notas});
+    keepPlaceWhenHidden(outputs() << ui.dbl_dt_sol);
     connect(ui.dtp_trab, &DatePicker::dateChanged, this, [this] { guard([&] { dtp_trabChange(); }); });
     connect(ui.dtp_deposito, &DatePicker::dateChanged, this, &TGeraDepositos::dtp_depositoChange);
     connect(ui.chb_dt_sol, &QCheckBox::toggled, this, [this] { guard([&] { chb_dt_solClick(); }); });
@@ -83,13 +82,10 @@ void TGeraDepositos::bindControls()
 
 void TGeraDepositos::activate()
 {
-    for (QWidget *w : {static_cast<QWidget *>(ui.bt_sol_not_ger), static_cast<QWidget *>(ui.bt_lan_not_ger),
-                       static_cast<QWidget *>(ui.bt_relatorio), static_cast<QWidget *>(ui.bt_sol_not_ext),
-                       static_cast<QWidget *>(ui.chb_sms_ext), static_cast<QWidget *>(ui.lb_comp_notas)})
+    for (QWidget *w : outputs())
         w->hide();
     const QDate today = clock().today();
     ui.dtp_comp_notas->setDate(today);
-    ui.dtp_comp_notas->hide();
     guard([&] {
         ClientDataSet *companies = dm->cds_cad_emp;
         companies->clearFilter();
@@ -273,11 +269,15 @@ void TGeraDepositos::showNoTotals()
         l->setText(QString::fromLatin1(kNoTotal));
 }
 
+QList<QWidget *> TGeraDepositos::outputs() const
+{
+    return {ui.bt_sol_not_ger, ui.bt_lan_not_ger, ui.bt_relatorio, ui.bt_sol_not_ext,
+            ui.chb_sms_ext,    ui.lb_comp_notas,  ui.dtp_comp_notas};
+}
+
 void TGeraDepositos::showOutputs()
 {
-    for (QWidget *w : {static_cast<QWidget *>(ui.bt_sol_not_ger), static_cast<QWidget *>(ui.bt_relatorio),
-                       static_cast<QWidget *>(ui.bt_sol_not_ext), static_cast<QWidget *>(ui.chb_sms_ext),
-                       static_cast<QWidget *>(ui.lb_comp_notas), static_cast<QWidget *>(ui.dtp_comp_notas)})
+    for (QWidget *w : outputs())
         w->show();
     bool onePlace = true;
     for (const QComboBox *box :

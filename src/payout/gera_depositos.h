@@ -63,6 +63,8 @@ private:
     QString payerId();
     DepositDateOption depositOption() const;
     void showOutputs();
+    // The outputs of a run, shown once it ends well and hidden otherwise.
+    QList<QWidget *> outputs() const;
     // The total labels with no run behind them.
     void showNoTotals();
     void ds_cad_empDataChange();

@@ -372,7 +372,7 @@ bool runInvoiceRequests(const RequestRunInput &in)
         for (const RequestCompany &company : chosen) {
             const QString &who = company.r_social_zub;
             if (stopped()) {
-                summary.skipped(who, QStringLiteral("envio cancelado"));
+                summary.cancelled(who);
                 continue;
             }
             const CheckedRecipients admin = checkRecipients(company.administrador);

@@ -8,12 +8,12 @@ void MailRunSummary::notSent(const QString &who, const MailResult &r)
 {
     // A message abandoned by "Cancelar" stops the run; unless the server had
     // got it whole, it is one more message not sent.
+    if (r.cancelled && !r.uncertain)
+        return cancelled(who, r.error);
     if (r.cancelled)
         stopped();
     if (r.uncertain)
         uncertain(who, r.error);
-    else if (r.cancelled)
-        skipped(who, r.error);
     else
         failed(who, r.error);
 }

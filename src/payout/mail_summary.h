@@ -25,6 +25,12 @@ public:
     // The run stopped before its end (the user cancelled it, or the program is
     // closing) and left work undone.
     void stopped() { m_stopped = true; }
+    // A row the cancelled run leaves unsent: the run stopped, and the row is named.
+    void cancelled(const QString &who, const QString &why = QStringLiteral("envio cancelado"))
+    {
+        stopped();
+        skipped(who, why);
+    }
     // A send that did not go, as a failure or as an unknown fate; one that
     // "Cancelar" abandoned before the server had it whole, as a row not sent.
     void notSent(const QString &who, const MailResult &r);

@@ -139,8 +139,7 @@ bool runPayoutStatements(const StatementRunInput &in)
         bool closing = false;
         for (const StatementRow &row : chosen) {
             if (closing || scope.cancelled()) {
-                summary.stopped();
-                summary.skipped(row.nome, QStringLiteral("envio cancelado"));
+                summary.cancelled(row.nome);
                 continue;
             }
             const std::optional<StatementShares> shares = statementShares(row);

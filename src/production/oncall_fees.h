@@ -39,7 +39,8 @@ struct RateTexts {
     QString ate;
 };
 
-// What one cell of the table sets; an edit the cell does not name keeps its text.
+// What one cell of the table sets; applyRates says what becomes of an edit it
+// does not name.
 struct RateCell {
     std::optional<QString> tx;
     std::optional<QString> imp;
@@ -53,9 +54,8 @@ std::optional<RateCell> rateCell(const QDate &workDate, const QString &gestao, c
 
 struct AppliedRates {
     RateTexts texts;
-    // The cell does not name ed_tx (ed_tx_ate_prof): the user types it.
-    bool txTyped = false;
-    bool ateTyped = false;
+    bool txTyped = false;  // the cell does not name ed_tx: the user types it
+    bool ateTyped = false; // the same for ed_tx_ate_prof
 };
 
 // The rate edits after the table is applied to their current texts: the cell

@@ -26,7 +26,7 @@ void takeQuickRepeats(QAbstractButton *button) { button->setProperty(kQuickRepea
 
 bool takesQuickRepeats(const QObject *button) { return button->property(kQuickRepeats).toBool(); }
 
-void keepPlaceWhenHidden(std::initializer_list<QWidget *> widgets)
+void keepPlaceWhenHidden(const QList<QWidget *> &widgets)
 {
     for (QWidget *w : widgets) {
         QSizePolicy policy = w->sizePolicy();

@@ -1,6 +1,6 @@
 #pragma once
 // Small behaviours of standard controls that several screens share.
-#include <initializer_list>
+#include <QList>
 
 class QAbstractButton;
 class QLineEdit;
@@ -22,6 +22,6 @@ bool takesQuickRepeats(const QObject *button);
 
 // Controls that a screen shows and hides keep their room in their row while
 // hidden, so that the buttons beside them never move under the mouse.
-void keepPlaceWhenHidden(std::initializer_list<QWidget *> widgets);
+void keepPlaceWhenHidden(const QList<QWidget *> &widgets);
 
 } // namespace zub
