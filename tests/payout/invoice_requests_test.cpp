@@ -59,22 +59,15 @@ protected:
                          "select sender,destino,to_cc,to_bcc,assunto,mensagem,data_envio,loc_zub,data_trab,empresa,"
                          "remetente,usuario from cont_mail_notas order by Id_mail");
     }
-    // Clicks a request button, leaves the dialog with "Enviar" after act
-    // (ticks) and returns the captions the dialog listed.
+    // OutputsTest::request, which also checks that every company listed comes ticked.
     QStringList request(const char *button, std::function<void(Tf_mail_geridas *)> act = {})
     {
-        QStringList captions;
-        whenShown<Tf_mail_geridas>("E-mail para:", [&](Tf_mail_geridas *d) {
-            for (QCheckBox *b : d->boxes()) {
-                captions << b->text();
+        return OutputsTest::request(button, [act](Tf_mail_geridas *d) {
+            for (QCheckBox *b : d->boxes())
                 EXPECT_TRUE(b->isChecked()) << b->text().toStdString();
-            }
             if (act)
                 act(d);
-            ui::click(ui::find<QPushButton>(d, "bt_envia_mail_ger"));
         });
-        click(button);
-        return captions;
     }
     bool visible(const char *name) { return child<QWidget>(name)->isVisible(); }
 };

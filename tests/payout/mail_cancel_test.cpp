@@ -15,7 +15,6 @@
 
 #include "core/base/prompts.h"
 #include "payout/outputs_fixture.h"
-#include "payout/u_m_geridas.h"
 
 using namespace depfix;
 using namespace outfix;
@@ -50,11 +49,8 @@ TEST_F(MailCancelTest, TheGaugeOfAMailRunFitsBesideCancelar)
         if (!gauge->text().startsWith("1/2 "))
             seen << "gauge text: " + gauge->text();
     };
-    whenShown<zub::Tf_mail_geridas>("E-mail para:", [](zub::Tf_mail_geridas *d) {
-        ui::click(ui::find<QPushButton>(d, "bt_envia_mail_ger"));
-    });
     prompts->answers = {zub::mrYes};
-    click("bt_sol_not_ext");
+    request("bt_sol_not_ext");
     prompts->onLongRunStep = nullptr;
 
     EXPECT_TRUE(seen.isEmpty()) << seen.join('\n').toStdString();
@@ -107,11 +103,8 @@ TEST_F(MailCancelTest, CancelarStopsTheMessageInFlightAtOnce)
             if (position == 0 && c.received == 0)
                 QTimer::singleShot(700, cancel);
         };
-        whenShown<zub::Tf_mail_geridas>("E-mail para:", [](zub::Tf_mail_geridas *d) {
-            ui::click(ui::find<QPushButton>(d, "bt_envia_mail_ger"));
-        });
         prompts->answers = {zub::mrYes};
-        click("bt_sol_not_ger");
+        request("bt_sol_not_ger");
         prompts->onLongRunStep = nullptr;
 
         ASSERT_TRUE(sinceClick.isValid());

@@ -10,8 +10,6 @@
 
 #include "core/base/prompts.h"
 #include "payout/outputs_fixture.h"
-#include "payout/u_m_geridas.h"
-#include "payout/u_m_relatorio.h"
 #include "support/qtprint.h"
 
 using namespace zub;
@@ -63,14 +61,6 @@ protected:
                 << it.key().toStdString() << " is not where it was: " << (at ? at->objectName().toStdString() : "-");
         }
     }
-    void requests(const char *button)
-    {
-        prompts->answers = {mrYes};
-        whenShown<Tf_mail_geridas>("E-mail para:", [](Tf_mail_geridas *d) {
-            ui::click(ui::find<QPushButton>(d, "bt_envia_mail_ger"));
-        });
-        click(button);
-    }
 };
 
 TEST_F(OutputButtonsTest, NothingMovesWhenOutputsHideOrShow)
@@ -88,19 +78,22 @@ TEST_F(OutputButtonsTest, NothingMovesWhenOutputsHideOrShow)
     } steps[] = {
         {"a run shows the outputs", [&] { runList(); }, {}},
         {"the group's requests hide theirs and the system invoices'",
-         [&] { requests("bt_sol_not_ger"); },
+         [&] {
+             prompts->answers = {mrYes};
+             request("bt_sol_not_ger");
+         },
          {"bt_sol_not_ger", "bt_lan_not_ger"}},
         {"the statements hide theirs",
          [&] {
              prompts->answers = {mrYes};
-             whenShown<Tf_relatorio>("Relatório para :", [](Tf_relatorio *d) {
-                 ui::click(ui::find<QPushButton>(d, "bt_envia_relatorio"));
-             });
-             click("bt_relatorio");
+             sendStatements();
          },
          {"bt_relatorio"}},
         {"the outside companies' requests hide theirs and the text-message box",
-         [&] { requests("bt_sol_not_ext"); },
+         [&] {
+             prompts->answers = {mrYes};
+             request("bt_sol_not_ext");
+         },
          {"bt_sol_not_ext", "chb_sms_ext"}},
         {"the request-date list shows beside its box",
          [&] { QTest::mouseClick(child<QCheckBox>("chb_dt_sol"), Qt::LeftButton); },

@@ -8,6 +8,8 @@
 
 #include "core/base/settings.h"
 #include "core/kit/datepicker.h"
+#include "payout/u_m_geridas.h"
+#include "payout/u_m_relatorio.h"
 
 using namespace depfix;
 namespace ui = zubtest::ui;
@@ -91,6 +93,33 @@ void OutputsTest::addCompany(int id, const QString &name, const QString &admin, 
 }
 
 void OutputsTest::click(const char *button) { ui::click(child<QPushButton>(button)); }
+
+template <typename T>
+QStringList OutputsTest::sendFrom(const char *button, const QString &title, const char *enviar,
+                                  std::function<void(T *)> act)
+{
+    QStringList captions;
+    whenShown<T>(title, [&](T *d) {
+        for (QCheckBox *b : d->boxes())
+            captions << b->text();
+        if (act)
+            act(d);
+        ui::click(ui::find<QPushButton>(d, enviar));
+    });
+    click(button);
+    return captions;
+}
+
+QStringList OutputsTest::request(const char *button, std::function<void(zub::Tf_mail_geridas *)> act)
+{
+    return sendFrom<zub::Tf_mail_geridas>(button, QStringLiteral("E-mail para:"), "bt_envia_mail_ger", std::move(act));
+}
+
+QStringList OutputsTest::sendStatements(std::function<void(zub::Tf_relatorio *)> act)
+{
+    return sendFrom<zub::Tf_relatorio>("bt_relatorio", QStringLiteral("Relatório para :"), "bt_envia_relatorio",
+                                       std::move(act));
+}
 
 bool OutputsTest::heldForSending()
 {

@@ -15,6 +15,11 @@
 #include "support/smtpserver.h"
 #include "support/ui.h"
 
+namespace zub {
+class Tf_mail_geridas;
+class Tf_relatorio;
+} // namespace zub
+
 namespace outfix {
 
 inline const QString kPayerMail = QStringLiteral("notas@pagador.test");
@@ -45,6 +50,15 @@ protected:
     {
         zubtest::whenShown(title, [act](QWidget *w) { act(qobject_cast<T *>(w)); });
     }
+    // Clicks an invoice-request button, runs act (ticks) on the mail dialog as
+    // it shows, leaves it with "Enviar" and returns the captions it listed.
+    QStringList request(const char *button, std::function<void(zub::Tf_mail_geridas *)> act = {});
+    // The same with the statements button and its dialog.
+    QStringList sendStatements(std::function<void(zub::Tf_relatorio *)> act = {});
+
+private:
+    template <typename T>
+    QStringList sendFrom(const char *button, const QString &title, const char *enviar, std::function<void(T *)> act);
 };
 
 } // namespace outfix

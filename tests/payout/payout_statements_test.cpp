@@ -78,24 +78,7 @@ TEST(StatementMailboxTest, PayerSevenSevenOneHasTheSecondMailbox)
     }
 }
 
-class PayoutStatementsTest : public OutputsTest {
-protected:
-    // Clicks the statements button and leaves the dialog with "Enviar" after
-    // act; returns the captions it listed.
-    QStringList send(std::function<void(Tf_relatorio *)> act = {})
-    {
-        QStringList captions;
-        whenShown<Tf_relatorio>("Relatório para :", [&](Tf_relatorio *d) {
-            for (QCheckBox *b : d->boxes())
-                captions << b->text();
-            if (act)
-                act(d);
-            ui::click(ui::find<QPushButton>(d, "bt_envia_relatorio"));
-        });
-        click("bt_relatorio");
-        return captions;
-    }
-};
+class PayoutStatementsTest : public OutputsTest {};
 
 // Partners only, from the first mailbox, each statement exactly as it goes out;
 // one access-log row; the button hides and the list stays whole.
@@ -104,7 +87,8 @@ TEST_F(PayoutStatementsTest, EachTickedPartnerReceivesHisStatement)
     runList();
     const int logged = accessLog(dbs->clientDb()).size();
     prompts->answers = {mrYes};
-    const QStringList captions = send([](Tf_relatorio *d) { EXPECT_EQ(d->windowTitle(), "Relatório para :"); });
+    const QStringList captions =
+        sendStatements([](Tf_relatorio *d) { EXPECT_EQ(d->windowTitle(), "Relatório para :"); });
     EXPECT_EQ(captions, QStringList{kPartnerName + " - 857.00"});
     EXPECT_EQ(prompts->shown,
               (QStringList{"message: Será(ão) enviado(s) relatorio(s) para : \n" + kPartnerName + " - 857.00\n",
@@ -172,7 +156,7 @@ TEST_F(PayoutStatementsTest, SecondMailboxForPayerSevenSevenOneAndRowsLeftOut)
     runList("10/11/2020", QString(), kPlaceA, payer);
 
     prompts->answers = {mrYes};
-    const QStringList captions = send();
+    const QStringList captions = sendStatements();
     ASSERT_EQ(captions.size(), 4);
     EXPECT_EQ(prompts->messages.value(1), "Os profissionais abaixo não tem e-mail cadastrado: \nCARLA SEM EMAIL TESTE\n\n"
                                           "Deve ser cadastado o e-mail para envio do relatório.");
@@ -194,7 +178,7 @@ TEST_F(PayoutStatementsTest, CancelAndNothingTicked)
 {
     runList();
     prompts->answers = {mrCancel};
-    EXPECT_EQ(send([](Tf_relatorio *d) { ui::click(ui::find<QPushButton>(d, "bt_chbox_false")); }),
+    EXPECT_EQ(sendStatements([](Tf_relatorio *d) { ui::click(ui::find<QPushButton>(d, "bt_chbox_false")); }),
               QStringList{kPartnerName + " - 857.00"});
     EXPECT_TRUE(mail->messages().isEmpty());
     EXPECT_TRUE(child<QPushButton>("bt_relatorio")->isVisible());
@@ -202,7 +186,7 @@ TEST_F(PayoutStatementsTest, CancelAndNothingTicked)
 
     prompts->clear();
     prompts->answers = {mrYes};
-    EXPECT_EQ(send([](Tf_relatorio *d) {
+    EXPECT_EQ(sendStatements([](Tf_relatorio *d) {
                   EXPECT_TRUE(d->boxes().value(0)->isChecked());
                   ui::click(ui::find<QPushButton>(d, "bt_chbox_false"));
               }),
