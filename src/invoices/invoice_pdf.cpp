@@ -529,7 +529,7 @@ InvoicePdf *wireInvoicePdf(const InvoicePdfScreen &screen, const InvoicePdfButto
             onClick(b, pdf, member);
     };
     on(buttons.store, &InvoicePdf::store);
-    on(buttons.view, screen.readingWindow ? &InvoicePdf::read : &InvoicePdf::view);
+    on(buttons.view, &InvoicePdf::read);
     on(buttons.zoomIn, &InvoicePdf::zoomIn);
     on(buttons.zoomOut, &InvoicePdf::zoomOut);
     // Each click of a quick repeat is one more zoom step.

@@ -62,7 +62,7 @@ QString periodo(const QString &col) { return s(sql::kAnaPeriodo).arg(col); }
 QString notasPor(const QString &col, const char *empresa = nullptr)
 {
     const QString indice = col == QLatin1String(sql::kColEmissao) ? s(sql::kIndiceEmissao) : col;
-    return s(sql::kAnaNotasPor).arg(empresa ? s(empresa).arg(indice) : indice, QString());
+    return s(sql::kAnaNotasPor).arg(empresa ? s(empresa).arg(indice) : indice);
 }
 const char *kPorEmissor = sql::kAnaPorEmissor;
 const char *kPorTomador = sql::kAnaPorTomador;

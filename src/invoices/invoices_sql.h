@@ -294,10 +294,9 @@ inline constexpr const char *kBuscaNotasOrdem = " \norder by emissao_cont,id_con
 
 // The analysis period, both ends included (%1 the date column).
 inline constexpr const char *kAnaPeriodo = "%1 >= :ini and %1 <= :fim";
-// The invoice table through the index of the date (%1) and, where it reads
-// less, the index of the issuer's or taker's invoices by that date (%2: ","
-// and its name, or nothing).
-inline constexpr const char *kAnaNotasPor = " \nfrom contnotas force index (%1%2)";
+// The invoice table through one index (%1): the date's, or for one issuer or
+// taker, that company's invoices by that date alone.
+inline constexpr const char *kAnaNotasPor = " \nfrom contnotas force index (%1)";
 // The names of those indexes (%1 the date's index).
 inline constexpr const char *kAnaPorEmissor = "emissor_%1";
 inline constexpr const char *kAnaPorTomador = "tomador_%1";

@@ -425,10 +425,18 @@ void TNotas::bt_inclui_notaClick()
     if (!ds->isActive() || ds->recNo() < 0)
         return;
     ds->flushControls();
+    // A company counts when it is registered: an id that no company holds
+    // names none. The look-up also leaves each list on the invoice's company,
+    // whose texts the invoice keeps.
+    InvoicesData &d = inv();
+    const QVariant emissor = ds->value(QStringLiteral("prestador_id_cont"));
+    const bool temEmissor = !emissor.isNull() && d.cds_prest->locate(QStringLiteral("id_prest"), emissor);
+    const QVariant tomador = ds->value(QStringLiteral("tomador_id_cont"));
+    const bool temTomador = !tomador.isNull() && d.cds_tomad->locate(QStringLiteral("id_prest"), tomador);
     // A value refused where it was typed is named by the store; otherwise no
     // invoice is saved without its number, companies and issue date.
     if (ds->refusedInputs().isEmpty()) {
-        if (const QStringList falta = faltamNaNota(); !falta.isEmpty()) {
+        if (const QStringList falta = faltamNaNota(temEmissor, temTomador); !falta.isEmpty()) {
             prompts().message(QStringLiteral("A nota não foi gravada. Preencha: ") + enumera(falta) +
                               QStringLiteral("."));
             return;
@@ -441,13 +449,8 @@ void TNotas::bt_inclui_notaClick()
     ds->setValue(QStringLiteral("emissao_cont"), data(ui.dtp_emissao));
     ds->setValue(QStringLiteral("dt_trabalhos"), data(ui.dtp_dt_trab));
     // The snapshots come from the companies whose ids the invoice holds.
-    InvoicesData &d = inv();
-    const QVariant emissor = ds->value(QStringLiteral("prestador_id_cont"));
-    const bool temEmissor = !emissor.isNull() && d.cds_prest->locate(QStringLiteral("id_prest"), emissor);
     ds->setValue(QStringLiteral("prest_cnpj_cont"), temEmissor ? d.cds_prest->value(QStringLiteral("cnpj_prest")) : QVariant());
     ds->setValue(QStringLiteral("prestador_nom_cont"), temEmissor ? d.cds_prest->value(QStringLiteral("r_social")) : QVariant());
-    const QVariant tomador = ds->value(QStringLiteral("tomador_id_cont"));
-    const bool temTomador = !tomador.isNull() && d.cds_tomad->locate(QStringLiteral("id_prest"), tomador);
     const auto doTomador = [&](const char *f) { return temTomador ? d.cds_tomad->value(QLatin1String(f)) : QVariant(); };
     ds->setValue(QStringLiteral("tomad_end_cont"), doTomador("end_prest"));
     ds->setValue(QStringLiteral("tomad_mun_cont"), doTomador("mun_prest"));
@@ -473,15 +476,9 @@ void TNotas::bt_inclui_notaClick()
     attempt(QStringLiteral("A lista de notas não foi lida de novo"), [&] { mostraGravada(id, numero, buscada); });
 }
 
-QStringList TNotas::faltamNaNota()
+QStringList TNotas::faltamNaNota(bool temEmissor, bool temTomador)
 {
     ClientDataSet *ds = notas();
-    InvoicesData &d = inv();
-    // A company counts when it is registered: an id that no company holds names none.
-    const auto registrada = [&](ClientDataSet *lista, const char *campo) {
-        const QVariant id = ds->value(QLatin1String(campo));
-        return !id.isNull() && lista->locate(QStringLiteral("id_prest"), id);
-    };
     QStringList falta;
     QWidget *primeiro = nullptr;
     const auto exige = [&](bool tem, QWidget *campo, const char *legenda) {
@@ -492,8 +489,8 @@ QStringList TNotas::faltamNaNota()
             primeiro = campo;
     };
     exige(!ds->text(QStringLiteral("num_nota")).trimmed().isEmpty(), ui.db_num_nota, "Número da nota");
-    exige(registrada(d.cds_prest, "prestador_id_cont"), ui.dblc_prest, "Prestador do serviço");
-    exige(registrada(d.cds_tomad, "tomador_id_cont"), ui.dblc_tomad, "Tomador do serviço");
+    exige(temEmissor, ui.dblc_prest, "Prestador do serviço");
+    exige(temTomador, ui.dblc_tomad, "Tomador do serviço");
     exige(ui.dtp_emissao->date().isValid(), ui.dtp_emissao, "Data de emissão");
     if (primeiro)
         primeiro->setFocus();
@@ -785,7 +782,7 @@ void TNotas::importa(xml::InvoiceKind kind)
             prompts().message(xml::noDescriptionMessage());
 
         for (const xml::CompanyRole papel : {xml::CompanyRole::Issuer, xml::CompanyRole::Taker}) {
-            if (empresaDaNota(nota, papel) != Empresa::Achada) {
+            if (!empresaDaNota(nota, papel)) {
                 desiste();
                 return;
             }
@@ -798,7 +795,7 @@ void TNotas::importa(xml::InvoiceKind kind)
     }
 }
 
-TNotas::Empresa TNotas::empresaDaNota(const xml::ImportedInvoice &nota, xml::CompanyRole role)
+bool TNotas::empresaDaNota(const xml::ImportedInvoice &nota, xml::CompanyRole role)
 {
     const bool emissor = role == xml::CompanyRole::Issuer;
     const xml::CompanyRow &row = emissor ? nota.prestador : nota.tomador;
@@ -807,18 +804,18 @@ TNotas::Empresa TNotas::empresaDaNota(const xml::ImportedInvoice &nota, xml::Com
     const QVariant id = empresaPorCnpj(row.cnpj_prest);
     if (!id.isNull()) {
         ds->setValue(campo, id);
-        return Empresa::Achada;
+        return true;
     }
     if (prompts().confirm2(xml::missingCompanyQuestion(nota, role), QString(), QStringLiteral("Sim"),
                            QStringLiteral("Cancelar")) != mrYes)
-        return Empresa::Cancelada;
+        return false;
     const QString tipopessoa = prompts().question(xml::isCompanyQuestion(row.r_social)) == mrYes
                                    ? QStringLiteral("j")
                                    : QStringLiteral("f");
     // A value longer than its column is never cut.
     if (const QString problema = xml::companyWidthProblem(nota, role); !problema.isEmpty()) {
         prompts().error(problema + kImportacaoParou);
-        return Empresa::Falhou;
+        return false;
     }
     const QVariantMap valores{{QStringLiteral("r_social"), row.r_social},
                               {QStringLiteral("end_prest"), row.end_prest},
@@ -860,14 +857,14 @@ TNotas::Empresa TNotas::empresaDaNota(const xml::ImportedInvoice &nota, xml::Com
                                         inclui, textos.howToCheck);
             },
             kImportacaoParou))
-        return Empresa::Falhou;
+        return false;
     ds->setValue(campo, novo);
     // Both lookups offer the new company.
     attempt(QStringLiteral("A lista de empresas não foi lida de novo"), [&] {
         reabre(inv().cds_prest);
         reabre(inv().cds_tomad);
     });
-    return Empresa::Achada;
+    return true;
 }
 
 // ---------------------------------------------------------------- last invoices

@@ -66,8 +66,10 @@ private:
     // another row): Yes gives it up, No stays on it.
     ClientDataSet::LeaveAnswer deixaNota();
     // The fields no invoice is saved without that the invoice shown lacks, by
-    // their captions on the form; the first of their controls takes the focus.
-    QStringList faltamNaNota();
+    // their captions on the form (temEmissor, temTomador: whether its issuer
+    // and taker are registered companies); the first of their controls takes
+    // the focus.
+    QStringList faltamNaNota(bool temEmissor, bool temTomador);
     // A date changed on an invoice that is only browsed: the user is told to
     // edit it first, and the pickers show its dates again.
     void naoEditando();
@@ -86,11 +88,10 @@ private:
     // Reads the list again and stands on the invoice with this id (else the last).
     void releLista(const QVariant &id);
     void importa(invoice_xml::InvoiceKind kind);
-    // The issuer or taker of an imported invoice: found by its tax number, or
-    // registered after the user's two answers (Cancel ends the import), or
-    // its registration failed (the import stops; the user was told).
-    enum class Empresa { Achada, Cancelada, Falhou };
-    Empresa empresaDaNota(const invoice_xml::ImportedInvoice &inv, invoice_xml::CompanyRole role);
+    // The issuer or taker of an imported invoice, found by its tax number or
+    // registered after the user's two answers; false when the import stops
+    // (Cancel, or a registration that failed and was told).
+    bool empresaDaNota(const invoice_xml::ImportedInvoice &inv, invoice_xml::CompanyRole role);
     QVariant empresaPorCnpj(const QString &cnpj);
 
     Ui::TNotas ui;

@@ -167,11 +167,8 @@ TEST_F(QuitacaoTest, APaymentFormLeftWithoutItsDateIsNeverStoredUnseen)
     // One click of the mouse on an invoice's row, whatever comes of it.
     const auto clica = [&](int id) {
         for (int r = 0; r < q->recordCount(); ++r)
-            if (q->valueAt(r, "id_cont").toInt() == id) {
-                const QModelIndex cell = grid->model()->index(r, grid->columnOfField("num_nota"));
-                QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
-                QApplication::processEvents();
-            }
+            if (q->valueAt(r, "id_cont").toInt() == id)
+                ui::clickCellOnce(grid, r, "num_nota");
     };
     choose(dez1);
     ui::pick(ui::find<QComboBox>(win.get(), "dbl_forma_pag"), "Pix");

@@ -29,6 +29,7 @@
 #include "invoices/invoice_pdf.h"
 #include "invoices/invoice_scan.h"
 #include "invoices/notas.h"
+#include "invoices/notas_fixture.h"
 #include "support/dmfixture.h"
 #include "support/shellfixture.h"
 #include "support/sanetest.h"
@@ -196,16 +197,7 @@ TEST(ReadingWindow, TakesAPagesPrintedWidthWhereTheScreenHasIt)
         EXPECT_EQ(readingWindowGeometry(c.tela, 794, 40), c.janela) << c.tela.width();
 }
 
-class RegisterReadingTest : public zubtest::ShellTest {
-protected:
-    void SetUp() override
-    {
-        ShellTest::SetUp();
-        invfix::clearNotas(dbs);
-    }
-    template <typename T> T *w(const char *name) { return ui::find<T>(win.get(), QString::fromLatin1(name)); }
-    void clica(const char *button) { ui::click(w<QAbstractButton>(button)); }
-};
+class RegisterReadingTest : public zubtest::NotasTest {};
 
 // "Visualiza imagem da nota" and "Ver nota" open the invoice's PDF in a window
 // of its own, over the screen, with the page's whole width in sight at about
@@ -220,8 +212,7 @@ TEST_F(RegisterReadingTest, TheViewButtonOpensThePdfLargeEnoughToRead)
                                            .compet = {2020, 12, 3}, .img = zubtest::makePdf(1, zubtest::kA5)});
     invfix::insertNota(dbs, {.prestador = 201, .tomador = 19, .num = "3", .emissao = {2020, 12, 4},
                              .compet = {2020, 12, 4}});
-    loginAsAdmin();
-    openScreen<TNotas>("Notas_fiscais", "pn_notas");
+    abre();
     auto *grid = w<DbGrid>("dbg_not1");
     ui::clickCell(grid, 0, "num_nota");
     clica("bt_busca_img_nota");

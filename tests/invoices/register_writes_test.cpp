@@ -37,15 +37,6 @@ using zubtest::NotasTest;
 
 const char *const kEditar = "message: Clique em editar nota acima ... ";
 
-// One click of the mouse on a row, whatever comes of it.
-void umClique(DbGrid *grid, int row)
-{
-    const QModelIndex cell = grid->model()->index(row, grid->columnOfField("num_nota"));
-    grid->scrollTo(cell);
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
-    QApplication::processEvents();
-}
-
 int linhaDaNota(int id)
 {
     const ClientDataSet *ds = invoicesData().cds_not;
@@ -269,7 +260,7 @@ TEST_F(NotasTest, LeavingAnInvoiceNotSavedAsksAndNothingOfItIsStoredUnseen)
         std::function<void()> sai;
     };
     const Saida saidas[] = {
-        {"a click on another invoice", " ?", [&] { umClique(grid, linhaDaNota(outra)); }},
+        {"a click on another invoice", " ?", [&] { ui::clickCellOnce(grid, linhaDaNota(outra), "num_nota"); }},
         {"a search", " e buscar as notas ?", [&] { clica("bt_busca_notas"); }},
     };
     struct Nota {
@@ -375,7 +366,7 @@ TEST_F(NotasTest, TheFilterNeverLeavesTheInvoiceBeingChanged)
     EXPECT_EQ(ds->asInteger("id_cont"), mudada);
     EXPECT_DOUBLE_EQ(ds->asFloat("vlr_bruto_cont"), 150);
     prompts->answers.push_back(mrNo);
-    umClique(grid, linhaDaNota(outra));
+    ui::clickCellOnce(grid, linhaDaNota(outra), "num_nota");
     EXPECT_EQ(prompts->shown,
               QStringList{"question: A nota que está sendo digitada não foi gravada. Deseja descartá-la ?"});
     EXPECT_EQ(ds->asInteger("id_cont"), mudada);

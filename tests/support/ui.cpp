@@ -129,13 +129,18 @@ void clickCell(zub::DbGrid *grid, int row, const QString &field)
     QApplication::processEvents();
     // A click that leaves a new row nobody typed into drops it, and the grid
     // starts again without a current cell: the user clicks once more.
-    for (int click = 0; click < 2 && grid->currentIndex() != cell; ++click) {
-        grid->scrollTo(cell);
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
-        QApplication::processEvents();
-    }
+    for (int click = 0; click < 2 && grid->currentIndex() != cell; ++click)
+        clickCellOnce(grid, row, field);
     if (grid->currentIndex() != cell)
         ADD_FAILURE() << "the click did not reach " << row << "/" << field.toStdString();
+}
+
+void clickCellOnce(zub::DbGrid *grid, int row, const QString &field)
+{
+    const QModelIndex cell = grid->model()->index(row, grid->columnOfField(field));
+    grid->scrollTo(cell);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
+    QApplication::processEvents();
 }
 
 void doubleClickCell(zub::DbGrid *grid, int row, const QString &field)

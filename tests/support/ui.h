@@ -52,6 +52,9 @@ void doubleClick(QAbstractButton *b);
 // Clicks a grid's cell (row of the grid, column of the field) with the mouse,
 // scrolling it into view first: the dataset's cursor follows.
 void clickCell(zub::DbGrid *grid, int row, const QString &field);
+// One click of the mouse on a grid's cell, scrolled into view, whatever comes
+// of it (the program may keep the cursor where it was).
+void clickCellOnce(zub::DbGrid *grid, int row, const QString &field);
 // Double-clicks a grid's cell with the mouse as the system delivers it: a
 // press, a release, the double click and its release.
 void doubleClickCell(zub::DbGrid *grid, int row, const QString &field);
