@@ -293,26 +293,21 @@ void TNotas::activate()
     for (ClientDataSet *list : {d.cds_prof_not, d.cds_tomad, d.cds_prest, d.cds_banco, d.cds_loc_zub, d.cds_muni})
         reabre(list);
     // An invoice being typed, or changed, and not saved waits as it was left.
-    ClientDataSet *ds = notas();
-    ds->flushControls();
-    if (ds->isActive() && ds->currentRowHoldsInput()) {
-        if (m_scan)
-            m_scan->prepare();
-        return;
+    if (!notaPorGravar()) {
+        const QDate hoje = clock().today();
+        ui.dt_notas->setDate(hoje);
+        m_pondoDatas = true;
+        for (DatePicker *p : {ui.dtp_emissao, ui.dtp_compet, ui.dtp_dt_trab})
+            p->setDate(hoje);
+        m_pondoDatas = false;
+        ui.Label255->setText(m_mesNotas);
+        notas()->close();
+        // The screen opens on the month's last saved invoice; a month without
+        // one starts a new invoice.
+        bt_busca_notasClick();
+        if (notas()->isEmpty())
+            bt_nova_notaClick();
     }
-    const QDate hoje = clock().today();
-    ui.dt_notas->setDate(hoje);
-    m_pondoDatas = true;
-    for (DatePicker *p : {ui.dtp_emissao, ui.dtp_compet, ui.dtp_dt_trab})
-        p->setDate(hoje);
-    m_pondoDatas = false;
-    ui.Label255->setText(m_mesNotas);
-    notas()->close();
-    // The screen opens on the month's last saved invoice; a month without one
-    // starts a new invoice.
-    bt_busca_notasClick();
-    if (notas()->isEmpty())
-        bt_nova_notaClick();
     if (m_scan)
         m_scan->prepare();
 }
@@ -348,17 +343,22 @@ bool TNotas::editando() const
     return s == DataSetState::Edit || s == DataSetState::Insert;
 }
 
-bool TNotas::largaNotaDigitada(const QString &pergunta)
+bool TNotas::notaPorGravar()
 {
     ClientDataSet *ds = notas();
     if (!ds->isActive())
-        return true;
+        return false;
     ds->flushControls();
-    if (!ds->currentRowHoldsInput())
+    return ds->currentRowHoldsInput();
+}
+
+bool TNotas::largaNotaDigitada(const QString &pergunta)
+{
+    if (!notaPorGravar())
         return true;
     if (prompts().question(pergunta) != mrYes)
         return false;
-    ds->cancelCurrentRow();
+    notas()->cancelCurrentRow();
     return true;
 }
 

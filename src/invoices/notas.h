@@ -62,6 +62,9 @@ private:
     // given up only when the user answers Yes to the question (which says what
     // comes next): true when there is none, or it was given up.
     bool largaNotaDigitada(const QString &pergunta);
+    // Whether the list holds an invoice being typed, or changed, and not saved
+    // (what the controls hold counts).
+    bool notaPorGravar();
     // Asked by the list before it moves off such an invoice (a click on
     // another row): Yes gives it up, No stays on it.
     ClientDataSet::LeaveAnswer deixaNota();

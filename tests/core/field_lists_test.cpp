@@ -142,7 +142,7 @@ TEST_F(FieldListsTest, EveryDeclaredColumnHasItsTypeAndSizeInTheSchema)
     for (const zub::ScreenDef &d : zub::screenTable()) {
         if (!d.make || !d.command.menu || d.command.offer == zub::MenuCommand::Never)
             continue;
-        openMenuItem(d.command.item ? d.command.item : d.command.menu);
+        openMenuItem(zubtest::commandOf(d));
         prompts->clear();
     }
     const Columns columns = schemaColumns(*dbs);

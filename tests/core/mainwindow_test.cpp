@@ -40,8 +40,6 @@ const struct TopMenu {
 
 // The item of the menu that a row's command names: its item, or the top menu
 // where that is a command itself.
-const char *commandOf(const zub::ScreenDef &d) { return d.command.item ? d.command.item : d.command.menu; }
-
 class MainWindowTest : public ShellTest {};
 
 TEST_F(MainWindowTest, ShowPreparesTheLoginPanel)

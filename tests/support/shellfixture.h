@@ -16,6 +16,10 @@
 
 namespace zubtest {
 
+// The menu item that opens a row of the table of screens (its menu when the
+// command is the menu itself).
+inline const char *commandOf(const zub::ScreenDef &d) { return d.command.item ? d.command.item : d.command.menu; }
+
 class ShellTest : public DmTest {
 protected:
     void SetUp() override;

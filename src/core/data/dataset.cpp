@@ -2,7 +2,7 @@
 
 #include <QPointer>
 #include <QFile>
-#include <QScopeGuard>
+#include <QScopedValueRollback>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlField>
@@ -686,8 +686,7 @@ bool ClientDataSet::mayLeaveCurrent(const Row *target, int *pos)
         return true;
     LeaveAnswer answer = LeaveAnswer::Keep;
     {
-        m_askingLeave = true;
-        const auto asked = qScopeGuard([this] { m_askingLeave = false; });
+        const QScopedValueRollback asking(m_askingLeave, true);
         answer = m_leaveCheck();
     }
     if (answer == LeaveAnswer::Stay)

@@ -156,8 +156,7 @@ LongRunScope::~LongRunScope()
         if (ds)
             ds->enableControls();
     delete m_cancel.data();
-    if (m_gauge)
-        delete m_gaugeWatch;
+    delete m_gaugeWatch.data();
     restoreRow();
     for (const QPointer<QWidget> &w : m_held)
         if (w)

@@ -121,7 +121,7 @@ private:
     QList<QPointer<QWidget>> m_held; // disabled here, enabled again at the end
     QString m_gaugeFormat, m_gaugeTip;
     QString m_working;            // the gauge's text before it is cut to the gauge's width
-    QObject *m_gaugeWatch = nullptr; // follows the gauge's width
+    QPointer<QObject> m_gaugeWatch; // follows the gauge's width (goes with it)
     // The caption stacked above the gauge: the row, the stack and where the
     // caption stood in the row (its stretch and alignment).
     QPointer<QBoxLayout> m_row;
