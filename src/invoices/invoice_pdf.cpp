@@ -61,7 +61,7 @@ constexpr qint64 kRoomForStatement = 1024;
 // first (about its printed size, see readingWindowGeometry) and zooms from there.
 class ReadingWindow : public QDialog {
 public:
-    ReadingWindow(QPdfDocument *document, QWidget *parent) : QDialog(parent), m_document(document)
+    ReadingWindow(QPdfDocument *document, QWidget *parent) : QDialog(parent)
     {
         setObjectName(QStringLiteral("dlg_imagem_nota"));
         setModal(false);
@@ -83,8 +83,8 @@ public:
         m_view->setObjectName(QStringLiteral("pdfv_imagem_nota"));
         lay->addWidget(m_view, 1);
         m_control = new PdfViewerControl(m_view, document, false, this);
-        onClick(menos, this, &ReadingWindow::zoomOut);
-        onClick(mais, this, &ReadingWindow::zoomIn);
+        onClick(menos, m_control, &PdfViewerControl::zoomOut);
+        onClick(mais, m_control, &PdfViewerControl::zoomIn);
     }
 
     // Shows the document under this title, the page's whole width in sight.
@@ -98,39 +98,13 @@ public:
         const QMargins around = layout()->contentsMargins();
         const int chrome = page.left() + page.right() + 2 * m_view->frameWidth() +
                            m_view->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + around.left() + around.right();
-        setGeometry(readingWindowGeometry(screen->availableGeometry(), pageWidth(), chrome));
+        setGeometry(readingWindowGeometry(screen->availableGeometry(), m_control->pageWidth(), chrome));
         show();
         raise();
         activateWindow();
     }
 
 private:
-    // The first page's width in pixels at its printed size, as the view draws it.
-    int pageWidth() const
-    {
-        const qreal dpi = QGuiApplication::primaryScreen()->logicalDotsPerInch();
-        return qRound(m_document->pagePointSize(0).width() * dpi / 72.0);
-    }
-    // A zoom step starts from the size the fitted page is shown at.
-    void fromFit()
-    {
-        if (m_view->zoomMode() != QPdfView::ZoomMode::FitToWidth || pageWidth() <= 0)
-            return;
-        const QMargins page = m_view->documentMargins();
-        m_view->setZoomFactor(qreal(m_view->viewport()->width() - page.left() - page.right()) / pageWidth());
-    }
-    void zoomIn()
-    {
-        fromFit();
-        m_control->zoomIn();
-    }
-    void zoomOut()
-    {
-        fromFit();
-        m_control->zoomOut();
-    }
-
-    QPdfDocument *m_document;
     QPdfView *m_view = nullptr;
     PdfViewerControl *m_control = nullptr;
 };

@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QPdfDocument>
 #include <QPdfView>
+#include <QScreen>
 #include <QScrollBar>
 #include <algorithm>
 
@@ -42,11 +43,30 @@ const QList<double> &PdfViewerControl::zoomSteps()
     return steps;
 }
 
+int PdfViewerControl::pageWidth() const
+{
+    if (!m_view || !m_document || m_document->pageCount() == 0)
+        return 0;
+    const qreal dpi = m_view->screen()->logicalDotsPerInch();
+    return qRound(m_document->pagePointSize(0).width() * dpi / 72.0);
+}
+
+double PdfViewerControl::shownFactor() const
+{
+    // A view fitting the page's width keeps the factor of its last custom
+    // zoom, not the one the fitted page is shown at.
+    const int width = pageWidth();
+    if (m_view->zoomMode() != QPdfView::ZoomMode::FitToWidth || width <= 0)
+        return m_view->zoomFactor();
+    const QMargins page = m_view->documentMargins();
+    return qreal(m_view->viewport()->width() - page.left() - page.right()) / width;
+}
+
 void PdfViewerControl::zoomIn()
 {
     if (!m_view)
         return;
-    const double now = m_view->zoomFactor();
+    const double now = shownFactor();
     const auto &steps = zoomSteps();
     const auto next = std::find_if(steps.begin(), steps.end(), [now](double s) { return s > now * 1.001; });
     zoomTo(next == steps.end() ? steps.last() : *next);
@@ -56,7 +76,7 @@ void PdfViewerControl::zoomOut()
 {
     if (!m_view)
         return;
-    const double now = m_view->zoomFactor();
+    const double now = shownFactor();
     const auto &steps = zoomSteps();
     const auto prev = std::find_if(steps.rbegin(), steps.rend(), [now](double s) { return s < now * 0.999; });
     zoomTo(prev == steps.rend() ? steps.first() : *prev);

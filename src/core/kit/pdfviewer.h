@@ -25,16 +25,23 @@ public:
     QPdfView *view() const;
     void setOn(bool on);
     bool isOn() const;
+    // One zoom step up or down; over a page fitted to the view's width the
+    // step starts from the size that page is shown at.
     void zoomIn();
     void zoomOut();
     // The zoom steps, as factors of the page's own size.
     static const QList<double> &zoomSteps();
+    // The first page's width in pixels at its own size, as the view draws it
+    // on its screen; 0 without a page.
+    int pageWidth() const;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void zoomTo(double factor);
+    // The factor the page is shown at now.
+    double shownFactor() const;
 
     QPointer<QPdfView> m_view;
     QPointer<QPdfDocument> m_document;
