@@ -11,6 +11,7 @@
 #include <QSqlRecord>
 
 #include "core/data/dataset.h"
+#include "core/data/dataset_p.h"
 #include "core/data/dberror.h"
 
 namespace bench {
@@ -68,11 +69,6 @@ QString floorText(const QVariant &v)
     default:
         return v.toString();
     }
-}
-
-double floorKey(const QVariant &v)
-{
-    return floorNumber(v).value_or(-std::numeric_limits<double>::infinity());
 }
 
 QString valueKey(const QVariant &v)
@@ -214,6 +210,13 @@ const QCollator &titleCollator()
         return col;
     }();
     return c;
+}
+
+const UCollator *titleKeyCollator()
+{
+    // The program's own collator: its settings decide the order, and the
+    // floor's keys are then exactly the ones the program's sort compares.
+    return zub::dataset_detail::collator();
 }
 
 int FloorModel::rowCount(const QModelIndex &p) const

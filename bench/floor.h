@@ -10,8 +10,11 @@
 #include <QDate>
 #include <QDateTime>
 #include <QVariant>
+#include <limits>
 #include <optional>
 #include <vector>
+
+#include <unicode/ucol.h>
 
 namespace zub {
 class ClientDataSet;
@@ -60,7 +63,10 @@ inline std::optional<double> floorNumber(const QVariant &v)
 }
 
 // The same as a key to sort or find it by: a null sorts first.
-double floorKey(const QVariant &v);
+inline double floorKey(const QVariant &v)
+{
+    return floorNumber(v).value_or(-std::numeric_limits<double>::infinity());
+}
 
 // A value's exact text, for comparing answers: NULL told apart from an empty
 // text, numbers with every digit of the double, dates in ISO form.
@@ -85,6 +91,10 @@ QStringList listAnswer(const QString &sql, const QStringList &columns, QStringLi
 
 // Titles sort as the office reads them: Brazilian Portuguese, case ignored.
 const QCollator &titleCollator();
+
+// The collator whose ICU sort keys order titles as the program's title sort
+// does (Brazilian Portuguese, accents after the plain letter, case ignored).
+const UCollator *titleKeyCollator();
 
 // Every cell of a table of rows, in a given order of rows or as read.
 class FloorModel : public QAbstractTableModel {

@@ -1,7 +1,6 @@
 // The month in memory: the program's dataset, data source and grid against
 // the same rows in a vector of QVariant lists with a minimal model, each row
 // doing the same work on the same rows, and the production form's month list.
-#include <QCollatorSortKey>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QHash>
@@ -12,6 +11,7 @@
 #include <QTableView>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <malloc.h>
 #include <memory>
 #include <optional>
@@ -375,6 +375,16 @@ void measureMonth(Context &cx, Table &table)
         if (gridColumn < 0)
             throw zub::DbError(QStringLiteral("the grid has no column nome"));
         std::vector<int> order;
+        // The floor writes every name's ICU sort key into one flat buffer
+        // (the room is kept from one sample to the next, as the rows keep
+        // theirs), sorts the (key's start, place) entries by the keys' bytes,
+        // rows that sort alike in the order read, and shows the order.
+        struct KeyEntry {
+            quint32 at;
+            quint32 pos;
+        };
+        std::vector<uint8_t> keyBytes;
+        std::vector<KeyEntry> keyEntries;
         Row &l = table.add(QStringLiteral("title-click sort of the month by name / collation keys"), 1.5);
         table.measure(l,
                       {[&] { ds.setIndexName(QString()); },
@@ -395,20 +405,50 @@ void measureMonth(Context &cx, Table &table)
                        }},
                       {[&] { floorModel.setOrder(nullptr); },
                        [&] {
-                           const QCollator &col = titleCollator();
-                           std::vector<QCollatorSortKey> keys;
-                           keys.reserve(size_t(rows));
-                           for (int i = 0; i < rows; ++i) {
-                               // A name is read where the row keeps it, without a copy.
-                               const QVariant &v = ft.rows[size_t(i)].at(cNome);
-                               if (v.typeId() == QMetaType::QString)
-                                   keys.push_back(col.sortKey(*static_cast<const QString *>(v.constData())));
-                               else
-                                   keys.push_back(col.sortKey(v.toString()));
+                           const UCollator *col = titleKeyCollator();
+                           const size_t n = size_t(rows);
+                           keyEntries.clear();
+                           keyEntries.reserve(n);
+                           size_t used = 0;
+                           for (size_t i = 0; i < n; ++i) {
+                               // A name is read where the row keeps it, without a copy;
+                               // a null has the empty key, before every name's.
+                               const QVariant &v = ft.rows[i].at(cNome);
+                               if (v.isNull()) {
+                                   if (used == keyBytes.size())
+                                       keyBytes.resize(std::max<size_t>(4096, 2 * keyBytes.size()));
+                                   keyBytes[used] = 0;
+                                   keyEntries.push_back({quint32(used), quint32(i)});
+                                   ++used;
+                                   continue;
+                               }
+                               QString converted;
+                               if (v.typeId() != QMetaType::QString)
+                                   converted = v.toString();
+                               const QString &text = v.typeId() == QMetaType::QString
+                                                         ? *static_cast<const QString *>(v.constData())
+                                                         : converted;
+                               const auto *chars = reinterpret_cast<const UChar *>(text.utf16());
+                               for (;;) {
+                                   const int32_t room = int32_t(keyBytes.size() - used);
+                                   const int32_t len =
+                                       ucol_getSortKey(col, chars, int32_t(text.size()), keyBytes.data() + used, room);
+                                   if (len <= room) {
+                                       keyEntries.push_back({quint32(used), quint32(i)});
+                                       used += size_t(len);
+                                       break;
+                                   }
+                                   keyBytes.resize(std::max(2 * keyBytes.size(), used + size_t(len) + 4096));
+                               }
                            }
-                           order = asRead;
-                           std::stable_sort(order.begin(), order.end(),
-                                            [&](int a, int b) { return keys[size_t(a)].compare(keys[size_t(b)]) < 0; });
+                           const char *base = reinterpret_cast<const char *>(keyBytes.data());
+                           std::sort(keyEntries.begin(), keyEntries.end(), [base](const KeyEntry &a, const KeyEntry &b) {
+                               const int c = std::strcmp(base + a.at, base + b.at);
+                               return c < 0 || (c == 0 && a.pos < b.pos);
+                           });
+                           order.resize(n);
+                           for (size_t i = 0; i < n; ++i)
+                               order[i] = int(keyEntries[i].pos);
                            floorModel.setOrder(&order);
                            // A title click puts the cursor on the first row.
                            floorView.setCurrentIndex(floorModel.index(0, 0));
