@@ -25,6 +25,7 @@
 
 #include "core/base/prompts.h"
 #include "silentprompts.h"
+#include "core/base/firm_rules.h"
 #include "core/base/settings.h"
 #include "core/data/connection.h"
 #include "core/data/dberror.h"
@@ -32,6 +33,7 @@
 #include "core/data/u_dm.h"
 #include "harness.h"
 #include "invoices/analise_fiscal.h"
+#include "invoices/invoices_rules.h"
 #include "floor.h"
 #include "statement_check.h"
 #include "statements.h"
@@ -132,12 +134,15 @@ int main(int argc, char *argv[])
         const bool issuerFound = top.next();
         const QString emissor = issuerFound ? top.value(0).toString() : QString();
         const QString emissorCnpj = issuerFound ? top.value(1).toString() : QString();
-        top.prepare("select c.r_social, count(*) n from contnotas join prestador c on c.id_prest=tomador_id_cont "
+        top.prepare("select c.r_social, c.id_prest, count(*) n from contnotas join prestador c on "
+                    "c.id_prest=tomador_id_cont "
                     "where compet_cont >= ? and compet_cont <= ? group by c.id_prest order by n desc limit 1");
         top.addBindValue(ini);
         top.addBindValue(fim);
         top.exec();
-        const QString tomador = top.next() ? top.value(0).toString() : QString();
+        const bool takerFound = top.next();
+        const QString tomador = takerFound ? top.value(0).toString() : QString();
+        const QVariant tomadorId = takerFound ? top.value(1) : QVariant();
 
         zub::TAnaliseFiscal screen;
         screen.resize(1366, 700);
@@ -156,8 +161,10 @@ int main(int argc, char *argv[])
         choose("dbl_emp_nota", tomador);
 
         // What each click asks for: the year by competence and, for a list of
-        // one company's invoices, that company; where the list is plain, the
-        // bench's own count of its rows, a statement of its own.
+        // one company's invoices, that company with the value the screen binds
+        // for it (its name, its CNPJ, its id or the firm's own pattern); where
+        // the list is plain, the bench's own count of its rows, a statement of
+        // its own.
         struct Op {
             const char *label;
             std::function<void()> click;
@@ -167,10 +174,16 @@ int main(int argc, char *argv[])
             std::vector<bench::Statement> statements;
         };
         const bench::Asked year = bench::Asked::period(QStringLiteral("compet_cont"), ini, fim.addDays(1));
-        const auto issuedBy = [&](const QString &who) { return year.about(QStringLiteral("issuer ") + who, who); };
-        const auto takenBy = [&](const QString &who) { return year.about(QStringLiteral("taker ") + who, who); };
+        const auto issuedBy = [&](const QString &who, const QVariant &bound) {
+            return year.about(QStringLiteral("issuer ") + who, bound);
+        };
+        const auto takenBy = [&](const QString &who, const QVariant &bound) {
+            return year.about(QStringLiteral("taker ") + who, bound);
+        };
+        namespace rules = zub::invoices_rules;
+        namespace firm = zub::firm_rules;
         std::vector<Op> ops = {
-            {"Lista notas empresa acima", [&] { screen.bt_lista_emp_acimaClick(); }, issuedBy(emissor),
+            {"Lista notas empresa acima", [&] { screen.bt_lista_emp_acimaClick(); }, issuedBy(emissor, emissorCnpj),
              QStringLiteral("select count(*) from contnotas n join prestador c on c.id_prest = n.prestador_id_cont "
                             "where n.compet_cont >= ? and n.compet_cont <= ? and c.cnpj_prest = ?"),
              {ini, fim, emissorCnpj}, {}},
@@ -182,12 +195,16 @@ int main(int argc, char *argv[])
                             "prestador c on c.id_prest = n.prestador_id_cont where n.compet_cont >= ? and "
                             "n.compet_cont <= ?"),
              {ini, fim}, {}},
-            {"Notas emitidas pela ZELPA", [&] { screen.bt_not_pela_zelpaClick(); }, issuedBy("ZELPA"), {}, {}, {}},
-            {"Notas emitidas pela QK", [&] { screen.bt_notas_emit_qkClick(); }, issuedBy("QK"), {}, {}, {}},
-            {"Notas emitidas pela emp acima", [&] { screen.Button54Click(); }, issuedBy(emissor), {}, {}, {}},
-            {"Notas dadas para a ZELPA", [&] { screen.btn_nota_para_zelpaClick(); }, takenBy("ZELPA"), {}, {}, {}},
-            {"Notas dadas para a QK", [&] { screen.bt_notas_p_qkClick(); }, takenBy("QK"), {}, {}, {}},
-            {"Notas dadas para emp acima", [&] { screen.Button16Click(); }, takenBy(tomador), {}, {}, {}},
+            {"Notas emitidas pela ZELPA", [&] { screen.bt_not_pela_zelpaClick(); },
+             issuedBy("ZELPA", QString::fromLatin1(rules::kZelpaNome)), {}, {}, {}},
+            {"Notas emitidas pela QK", [&] { screen.bt_notas_emit_qkClick(); },
+             issuedBy("QK", QString::fromLatin1(rules::kQkNome)), {}, {}, {}},
+            // The company of the list of given invoices (dbl_emp_nota), bound by its name.
+            {"Notas emitidas pela emp acima", [&] { screen.Button54Click(); }, issuedBy(tomador, tomador), {}, {}, {}},
+            {"Notas dadas para a ZELPA", [&] { screen.btn_nota_para_zelpaClick(); },
+             takenBy("ZELPA", firm::kBillingFirm), {}, {}, {}},
+            {"Notas dadas para a QK", [&] { screen.bt_notas_p_qkClick(); }, takenBy("QK", firm::kFirmQK), {}, {}, {}},
+            {"Notas dadas para emp acima", [&] { screen.Button16Click(); }, takenBy(tomador, tomadorId), {}, {}, {}},
         };
         std::printf("Invoices of %d: %d by competence; company lists of \"%s\" (issuer) and \"%s\" (taker).\n",
                     opt.year, invoices, qPrintable(emissor), qPrintable(tomador));

@@ -16,10 +16,10 @@
 //  - for one professional, company or invoice, no more than max(10 x its
 //    rows, 1,000) rows are read, its rows being those it returns or writes
 //    (for one that groups or sums, the rows that go into its groups).
-// A statement no row asked anything of (a stored one, given typed values) is
-// judged by its own text: its period from the dates it compares a date column
-// with, its one professional, company or invoice from a key compared with one
-// value.
+// Every statement is also judged by its own text: its period from the dates
+// it compares a date column with, its one professional, company or invoice
+// from a key compared with one value. A statement no row asked anything of (a
+// stored one, given typed values) is judged by that alone.
 // A statement over its limit is named with its row, its plan and the reasons,
 // and fails the bench, unless its reading is fixed by its own text (an index it
 // names), which the one table of such statements says with the reason.

@@ -1,7 +1,7 @@
 // The statements the statement check judges in zubbench: those the program
 // sent while the bench measured it (the pages' first showings, the production
 // screens' searches, the deposit run through its screen, the production
-// form's list), the deposit run through the program's own run in every era,
+// form's list), the deposit run through the run's own transaction in every era,
 // regime, payer kind, fee mode and request-date option (recorded, rolled
 // back), the stored statements of every dataset, and every whole statement of
 // the statements files that none of those ran, with values of its columns'
@@ -129,7 +129,8 @@ std::vector<Context::Analysed> storedStatements(Context &cx, const QSet<QString>
 // The statements the deposit run builds differ by the work date's eras and
 // fee regime, the payer (19 and 114, 264, one that requires individual
 // launch, any other), the contract's fee mode and the request-date filter:
-// runs of each, through the program's own run, are recorded and rolled back.
+// runs of each, through the run's own transaction, are recorded and rolled
+// back.
 std::vector<Context::Analysed> depositRunStatements(Context &cx)
 {
     zub::AppSettings settings;
@@ -225,36 +226,38 @@ QStringList checkPlantedFaults(Context &cx)
     std::printf("\nThe statement check's self-check: the statements marked for it, as sent and with a fault planted:\n");
     StatementCheck check(cx.db);
     QStringList sent, planted, failures;
+    bool keyMarked = false, periodMarked = false;
     for (const Context::Analysed &s : cx.toAnalyse) {
         if (s.plant == kPlantNothing)
             continue;
         check.add(s.label, s.sql, s.values, s.asked);
         sent << s.label;
         if (s.plant & kPlantKeyInFunction) {
+            keyMarked = true;
             const QString spoiled = keyInFunction(s.sql, s.values, s.asked.key);
-            if (spoiled.isEmpty())
+            if (spoiled.isEmpty()) {
                 failures << QStringLiteral("%1: no comparison of %2 to put in a function").arg(s.label, s.asked.entity);
-            const QString label = s.label + QStringLiteral(" (planted: its key in a function)");
-            check.add(label, spoiled.isEmpty() ? s.sql : spoiled, s.values, s.asked);
-            planted << label;
+            } else {
+                const QString label = s.label + QStringLiteral(" (planted: its key in a function)");
+                check.add(label, spoiled, s.values, s.asked);
+                planted << label;
+            }
         }
         if (s.plant & kPlantWiderPeriod) {
+            periodMarked = true;
             const QVariantList wider = widerPeriod(s.values, s.asked.from);
-            if (wider == s.values)
+            if (wider == s.values) {
                 failures << QStringLiteral("%1: no bound %2 to move").arg(s.label, s.asked.from.toString(Qt::ISODate));
-            const QString label = s.label + QStringLiteral(" (planted: its period a year wider)");
-            check.add(label, s.sql, wider, s.asked);
-            planted << label;
+            } else {
+                const QString label = s.label + QStringLiteral(" (planted: its period a year wider)");
+                check.add(label, s.sql, wider, s.asked);
+                planted << label;
+            }
         }
     }
-    bool keyPlanted = false, periodPlanted = false;
-    for (const QString &p : planted) {
-        keyPlanted = keyPlanted || p.endsWith(QLatin1String("in a function)"));
-        periodPlanted = periodPlanted || p.endsWith(QLatin1String("a year wider)"));
-    }
-    if (!keyPlanted || !periodPlanted)
-        failures << QStringLiteral("no statement was marked for %1 (the rows production and production-list mark them)")
-                        .arg(!keyPlanted ? QStringLiteral("a key in a function") : QStringLiteral("a wider period"));
+    if (!keyMarked || !periodMarked)
+        failures << QStringLiteral("no statement was marked for %1 (the row production marks them)")
+                        .arg(!keyMarked ? QStringLiteral("a key in a function") : QStringLiteral("a wider period"));
     const QStringList over = check.judge();
     const auto named = [&](const QString &label) {
         return std::any_of(over.begin(), over.end(), [&](const QString &o) { return o.startsWith(label + u':'); });

@@ -95,8 +95,8 @@ QString literal(QSqlDatabase db, const QVariant &v)
     }
 }
 
-} // namespace
-
+// The places of a statement's positional placeholders, quoted texts, names
+// and comments left aside.
 QList<qsizetype> placeholders(const QString &sql)
 {
     QList<qsizetype> out;
@@ -123,6 +123,8 @@ QList<qsizetype> placeholders(const QString &sql)
     }
     return out;
 }
+
+} // namespace
 
 QString withLiterals(QSqlDatabase db, const QString &sql, const QVariantList &values)
 {

@@ -44,10 +44,6 @@ private:
 // full precision (doubles as double literals), dates in ISO form.
 QString withLiterals(QSqlDatabase db, const QString &sql, const QVariantList &values);
 
-// The places of a statement's positional placeholders, quoted texts, names
-// and comments left aside.
-QList<qsizetype> placeholders(const QString &sql);
-
 // The faults the self-check plants in a statement, as a program side gone
 // wrong would send it.
 enum Plant {
