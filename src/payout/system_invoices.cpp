@@ -97,7 +97,7 @@ SystemInvoice SystemInvoice::fromRow(const ClientDataSet::RowRef &row, const Dep
     return inv;
 }
 
-int launchSystemInvoice(const SystemInvoice &invoice, WriteOutcome *outcome, bool *launched)
+LaunchedInvoice launchSystemInvoice(const SystemInvoice &invoice)
 {
     const QVariantMap &v = invoice.values;
     if (v.value("id_prest").isNull())
@@ -134,11 +134,7 @@ int launchSystemInvoice(const SystemInvoice &invoice, WriteOutcome *outcome, boo
     const WriteOutcome o = runCheckedUnit(
         dm->my_conexao_med, body, isStored,
         QStringLiteral("Lance as notas de novo para conferir: uma nota já gravada é encontrada e não se repete."));
-    if (outcome)
-        *outcome = o;
-    if (launched)
-        *launched = inserted;
-    return id;
+    return {id, inserted, o};
 }
 
 bool launchSystemInvoices(const SystemInvoiceInput &in)
@@ -199,11 +195,10 @@ bool launchSystemInvoices(const SystemInvoiceInput &in)
                 failures << company + QStringLiteral(": não lançada");
             } else {
                 try {
-                    WriteOutcome o = WriteOutcome::Stored;
-                    bool isNew = false;
-                    launchSystemInvoice(SystemInvoice::fromRow(list->rowAt(r), params, shared), &o, &isNew);
-                    ++(isNew ? launched : keptBefore);
-                    if (o == WriteOutcome::StoredAfterLoss)
+                    const LaunchedInvoice l =
+                        launchSystemInvoice(SystemInvoice::fromRow(list->rowAt(r), params, shared));
+                    ++(l.inserted ? launched : keptBefore);
+                    if (l.outcome == WriteOutcome::StoredAfterLoss)
                         foundStored << QStringLiteral("a nota de %1 está gravada, com os seus lançamentos").arg(company);
                 } catch (const DbError &e) {
                     const bool unknown = e.kind() == DbError::Kind::Uncertain;

@@ -36,12 +36,18 @@ struct SystemInvoice {
 // (values as SystemInvoice holds them).
 QString systemInvoiceLockKey(const QVariantMap &values);
 
-// Launches the invoice of one row in its own unit of work and returns its
-// id_cont (the existing one when it was launched before; launched then says
-// false). When the answer to the commit is lost, the invoice and its links are
-// looked for (see checkedwrite.h); outcome says whether they were found so.
-// Throws DbError.
-int launchSystemInvoice(const SystemInvoice &invoice, WriteOutcome *outcome = nullptr, bool *launched = nullptr);
+// What launching one row's invoice came to.
+struct LaunchedInvoice {
+    int id = 0;            // its id_cont (the existing one when it was launched before)
+    bool inserted = false; // false: it was launched before
+    // Whether it was found stored after the answer to the commit was lost.
+    WriteOutcome outcome = WriteOutcome::Stored;
+};
+
+// Launches the invoice of one row in its own unit of work. When the answer to
+// the commit is lost, the invoice and its links are looked for (see
+// checkedwrite.h). Throws DbError.
+LaunchedInvoice launchSystemInvoice(const SystemInvoice &invoice);
 
 struct SystemInvoiceInput {
     QString event;    // the clicked button's caption, for the access log

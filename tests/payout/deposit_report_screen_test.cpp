@@ -225,8 +225,8 @@ TEST_F(DepositReportScreenTest, SavingTheReportOverAFileThatIsThereAsksFirst)
         // The old report stays unless the user said "Sim"; a new one is a PDF.
         EXPECT_EQ(fileBytes(kept) == "o relatório de ontem", c.answer == mrNo);
         for (const QString &pdf : c.pdfs) {
-            const bool old = folder + "/" + pdf == kept && c.answer == mrNo;
-            EXPECT_EQ(fileBytes(folder + "/" + pdf).startsWith("%PDF"), !old) << pdf.toStdString();
+            const bool untouched = folder + "/" + pdf == kept && c.answer == mrNo;
+            EXPECT_EQ(fileBytes(folder + "/" + pdf).startsWith("%PDF"), !untouched) << pdf.toStdString();
         }
         EXPECT_EQ(fileBytes(workFile(c.csv)), kCsv);
     }

@@ -363,7 +363,7 @@ TEST_F(SystemInvoicesTest, TwoProgramsLaunchingTheSameMonthInsertOnce)
     // The other program again, now that the month is free: it finds that invoice.
     zub::Tdm *mine = zub::dm;
     zub::dm = &other;
-    const int theirId = launchSystemInvoice(theirs);
+    const int theirId = launchSystemInvoice(theirs).id;
     zub::dm = mine;
     EXPECT_EQ(theirId, invoices()[0][0].toInt());
     EXPECT_EQ(invoices().size(), 1);
