@@ -15,7 +15,6 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <algorithm>
@@ -265,16 +264,9 @@ int main(int argc, char *argv[])
                            nullptr});
             if (!op.own.isEmpty() && !lists.empty()) {
                 // The list the click shows (its last) against the bench's own count.
-                QSqlQuery own(db);
-                own.prepare(op.own);
-                for (const QVariant &v : op.ownValues)
-                    own.addBindValue(v);
-                if (!own.exec() || !own.next())
-                    throw zub::DbError(own.lastError().text());
                 const size_t shown = lists.back();
-                bench::Table::checkOwn(
-                    row, {QStringLiteral("%1: %2 rows").arg(op.statements[shown].dataSet).arg(read[shown].rows.size())},
-                    {QStringLiteral("%1: %2 rows").arg(op.statements[shown].dataSet, own.value(0).toString())});
+                bench::Table::checkOwn(row, op.statements[shown].dataSet, qint64(read[shown].rows.size()),
+                                       bench::firstValue(db, op.own, op.ownValues).toLongLong());
             }
             QStringList counts;
             for (size_t i : lists)

@@ -226,7 +226,9 @@ int FloorModel::rowCount(const QModelIndex &p) const
 
 int FloorModel::columnCount(const QModelIndex &p) const
 {
-    return p.isValid() ? 0 : int(m_t->names.size());
+    if (p.isValid())
+        return 0;
+    return m_columns.empty() ? int(m_t->names.size()) : int(m_columns.size());
 }
 
 QVariant FloorModel::data(const QModelIndex &i, int role) const
@@ -234,13 +236,14 @@ QVariant FloorModel::data(const QModelIndex &i, int role) const
     if (role != Qt::DisplayRole || !i.isValid())
         return QVariant();
     const size_t row = m_order ? size_t((*m_order)[size_t(i.row())]) : size_t(i.row());
-    return floorText(m_t->rows[row][i.column()]);
+    return floorText(m_t->rows[row][m_columns.empty() ? i.column() : m_columns[size_t(i.column())]]);
 }
 
 QVariant FloorModel::headerData(int section, Qt::Orientation o, int role) const
 {
-    if (o == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < m_t->titles.size())
-        return m_t->titles[section];
+    const QStringList &titles = m_columns.empty() ? m_t->titles : m_titles;
+    if (o == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < titles.size())
+        return titles[section];
     return QAbstractTableModel::headerData(section, o, role);
 }
 
@@ -248,6 +251,14 @@ void FloorModel::setOrder(const std::vector<int> *order)
 {
     beginResetModel();
     m_order = order;
+    endResetModel();
+}
+
+void FloorModel::setColumns(std::vector<int> columns, const QStringList &titles)
+{
+    beginResetModel();
+    m_columns = std::move(columns);
+    m_titles = titles;
     endResetModel();
 }
 

@@ -107,6 +107,10 @@ public:
     // Shows the rows in this order (null: as read); views are told the whole
     // table changed.
     void setOrder(const std::vector<int> *order);
+    // Shows these columns of the table's rows, in this order and under these
+    // titles, without copying the rows (empty: every column, under the
+    // table's own titles).
+    void setColumns(std::vector<int> columns, const QStringList &titles);
     void reset();
     // Views are told that the rows at these places show something else.
     void rowsChanged(int first, int last);
@@ -114,6 +118,8 @@ public:
 private:
     const FloorTable *m_t;
     const std::vector<int> *m_order = nullptr;
+    std::vector<int> m_columns;
+    QStringList m_titles;
 };
 
 } // namespace bench

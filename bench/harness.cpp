@@ -160,6 +160,15 @@ void Table::checkOwn(Row &row, const QStringList &statements, const QStringList 
         row.mismatch = QStringLiteral("the statements' answer is not the bench's own: ") + d;
 }
 
+void Table::checkOwn(Row &row, const QString &list, qint64 read, qint64 own)
+{
+    const auto rows = [&](qint64 n) {
+        const QString count = QStringLiteral("%1 rows").arg(n);
+        return QStringList{list.isEmpty() ? count : list + QStringLiteral(": ") + count};
+    };
+    checkOwn(row, rows(read), rows(own));
+}
+
 void Table::remeasureOverGoal(Row &row, const std::function<void()> &again)
 {
     if (selfCheck() || !row.mismatch.isEmpty() || !row.overGoal())

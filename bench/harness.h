@@ -97,6 +97,9 @@ public:
     // against the answer the bench worked out on its own (a count of the rows
     // asked for): statements gone wrong alike on both sides give a wrong answer.
     static void checkOwn(Row &row, const QStringList &statements, const QStringList &own);
+    // The same for the rows of one list: those its statement read against the
+    // bench's own count of them ("list: N rows"; "N rows" when list is empty).
+    static void checkOwn(Row &row, const QString &list, qint64 read, qint64 own);
     // A row over its goal is measured once more, anew, by again, after a
     // moment's pause; its first figures are said under the table.
     void remeasureOverGoal(Row &row, const std::function<void()> &again);

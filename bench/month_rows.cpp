@@ -211,15 +211,15 @@ void measureMonth(Context &cx, Table &table)
             }
         };
         samples();
-        // Both rows come from the same samples: either over its goal measures both again.
-        for (Row *over : {&lOpen, &lMem})
-            table.remeasureOverGoal(*over, [&] {
-                for (Row *r : {&lOpen, &lMem}) {
-                    r->program.clear();
-                    r->floor.clear();
-                }
-                samples();
-            });
+        // Both rows come from the same samples: either over its goal measures
+        // both again, once.
+        table.remeasureOverGoal(lOpen.overGoal() ? lOpen : lMem, [&] {
+            for (Row *r : {&lOpen, &lMem}) {
+                r->program.clear();
+                r->floor.clear();
+            }
+            samples();
+        });
         // The memory's answer is the open's: what the open kept.
         lMem.spoiled = lOpen.spoiled;
         Table::check(lMem, {QString::number(ds.recordCount())}, {QString::number(ft.rows.size())});
@@ -442,10 +442,11 @@ void measureMonth(Context &cx, Table &table)
                                }
                            }
                            const char *base = reinterpret_cast<const char *>(keyBytes.data());
-                           std::sort(keyEntries.begin(), keyEntries.end(), [base](const KeyEntry &a, const KeyEntry &b) {
+                           const auto before = [base](const KeyEntry &a, const KeyEntry &b) {
                                const int c = std::strcmp(base + a.at, base + b.at);
                                return c < 0 || (c == 0 && a.pos < b.pos);
-                           });
+                           };
+                           std::sort(keyEntries.begin(), keyEntries.end(), before);
                            order.resize(n);
                            for (size_t i = 0; i < n; ++i)
                                order[i] = int(keyEntries[i].pos);
@@ -790,15 +791,12 @@ void measureProductionList(Context &cx, Table &table)
                  .arg(p.professionalPlace, p.professionalPayer)
                  .arg(z->recordCount());
     // The bench's own count of the professional's rows of the month there.
-    QSqlQuery own(db);
-    own.prepare(QStringLiteral("select count(*) from zubernacolo where id_nome = ? and data >= ? and data < ? and "
-                               "loc_zub = ? and id_prestador_pagador = ?"));
-    for (const QVariant &v : {QVariant(p.professional), QVariant(p.first), QVariant(p.next),
-                              QVariant(p.professionalPlace), QVariant(p.professionalPayer)})
-        own.addBindValue(v);
-    if (!own.exec() || !own.next())
-        throw zub::DbError(own.lastError().text());
-    Table::checkOwn(l, {QStringLiteral("%1 rows").arg(ft.rows.size())}, {own.value(0).toString() + QStringLiteral(" rows")});
+    const QVariant own =
+        firstValue(db,
+                   QStringLiteral("select count(*) from zubernacolo where id_nome = ? and data >= ? and data < ? and "
+                                  "loc_zub = ? and id_prestador_pagador = ?"),
+                   {p.professional, p.first, p.next, p.professionalPlace, p.professionalPayer});
+    Table::checkOwn(l, QString(), qint64(ft.rows.size()), own.toLongLong());
     cx.toAnalyse.push_back({QStringLiteral("production form's month list (cds_zub, screen pn_lancar_producao)"), ps.sql, positional,
                             Asked::period(QStringLiteral("data"), p.first, p.next)
                                 .about(QStringLiteral("professional %1").arg(p.professional), p.professional)});

@@ -44,6 +44,7 @@
 namespace {
 
 using Quiet = bench::SilentPrompts;
+using bench::firstValue;
 
 QSqlQuery run(QSqlDatabase db, const QString &sql, const QVariantList &values = {})
 {
@@ -56,12 +57,6 @@ QSqlQuery run(QSqlDatabase db, const QString &sql, const QVariantList &values = 
     if (!q.exec())
         throw zub::DbError(sql.left(80) + QStringLiteral(": ") + q.lastError().text());
     return q;
-}
-
-QVariant scalar(QSqlDatabase db, const QString &sql, const QVariantList &values = {})
-{
-    QSqlQuery q = run(db, sql, values);
-    return q.next() ? q.value(0) : QVariant();
 }
 
 // Sends the statements as a bare QSqlQuery loop, reading every row of those
@@ -104,7 +99,7 @@ struct CopyPayer {
         run(db, QStringLiteral("insert into prestador (%1) select %2 from prestador where id_prest = ?")
                     .arg(cols.join(u','), from.join(u',')),
             {payer});
-        id = scalar(db, QStringLiteral("select last_insert_id()")).toInt();
+        id = firstValue(db, QStringLiteral("select last_insert_id()")).toInt();
         const QStringList zcols = columnsOf(db, QStringLiteral("zubernacolo"), QStringLiteral("numero"));
         QStringList zfrom = zcols;
         zfrom[zfrom.indexOf(QStringLiteral("`id_prestador_pagador`"))] = QStringLiteral("?");
@@ -130,7 +125,8 @@ struct CopyPayer {
                            "and data < ? and zub_id_nota is not null"),
             {QString::number(id), month, month.addMonths(1)});
         // Every launch gives its invoices the same numbers, on both sides.
-        const qlonglong next = scalar(db, QStringLiteral("select coalesce(max(id_cont), 0) + 1 from contnotas")).toLongLong();
+        const qlonglong next =
+            firstValue(db, QStringLiteral("select coalesce(max(id_cont), 0) + 1 from contnotas")).toLongLong();
         run(db, QStringLiteral("alter table contnotas auto_increment = %1").arg(next));
     }
     // What a launch left: the copy's invoices, whole, and its rows' links.
@@ -217,23 +213,16 @@ int main(int argc, char **argv)
         // The deposit run and every launch write an access-log row of their
         // own, committed: the rows of this run's program, which has no login,
         // go at the end, so the data set is left as it was found.
-        const QVariant lastLog = scalar(bdb, QStringLiteral("select coalesce(max(id_acesso), 0) from acesso_zub"));
-        const auto logRowsGo = qScopeGuard([&] {
-            try {
-                run(bdb, QStringLiteral("delete from acesso_zub where id_acesso > ? and coalesce(login_zub, '') = ?"),
-                    {lastLog, QStringLiteral("") + zub::session().user});
-            } catch (const zub::DbError &e) {
-                std::fprintf(stderr, "outputs bench: its access-log rows were not removed: %s\n", qPrintable(e.text()));
-            }
-        });
+        const bench::AccessLogGuard logRowsGo(bdb, zub::session().user, "outputs bench");
         bench::Table table(reps, 1);
         bench::StatementCheck check(bdb);
 
         // --- A year's work without a deposit date.
         // The year with most work still without a deposit date.
         zub::ClientDataSet *list = zub::payoutData().cds_falta_dep;
-        const QVariant busiestYear = scalar(db, QStringLiteral("select year(data) from zubernacolo where data_deposito is "
-                                                               "null group by 1 order by count(*) desc, 1 limit 1"));
+        const QVariant busiestYear = firstValue(db, QStringLiteral("select year(data) from zubernacolo where "
+                                                                   "data_deposito is null group by 1 order by "
+                                                                   "count(*) desc, 1 limit 1"));
         const QDate year(busiestYear.isValid() ? busiestYear.toInt() : month.year(), 1, 1);
         list->setParam("ano_dep_inicio", year);
         list->setParam("ano_dep_fim", year.addYears(1));
@@ -263,13 +252,13 @@ int main(int argc, char **argv)
         missing.note = QStringLiteral("the year %1: %2 rows").arg(year.year()).arg(missingRows.rows.size());
         // The bench's own count of the year's lines of work without a deposit date.
         const QVariant ownCount =
-            scalar(bdb,
-                   QStringLiteral("select count(*) from (select distinct z.loc_zub, c.r_social, z.nome, z.procedimento, "
-                                  "z.data from zubernacolo z join prestador c on c.id_prest = z.id_prestador_pagador "
-                                  "where z.data_deposito is null and z.data >= ? and z.data < ?) g"),
+            firstValue(bdb,
+                       QStringLiteral("select count(*) from (select distinct z.loc_zub, c.r_social, z.nome, "
+                                      "z.procedimento, z.data from zubernacolo z join prestador c on c.id_prest = "
+                                      "z.id_prestador_pagador where z.data_deposito is null and z.data >= ? and "
+                                      "z.data < ?) g"),
                    yearValues);
-        bench::Table::checkOwn(missing, {QStringLiteral("%1 rows").arg(missingRows.rows.size())},
-                               {ownCount.toString() + QStringLiteral(" rows")});
+        bench::Table::checkOwn(missing, QString(), qint64(missingRows.rows.size()), ownCount.toLongLong());
         check.add(QStringLiteral("work without a deposit date"), parsed.sql, yearValues,
                   bench::Asked::period(QStringLiteral("data"), year, year.addYears(1)));
         const bench::Asked theMonth = bench::Asked::period(QStringLiteral("data"), month, month.addMonths(1));

@@ -9,8 +9,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QTableView>
 #include <functional>
 #include <memory>
@@ -49,17 +47,6 @@ struct Search {
     int plant = kPlantNothing;
 };
 
-QVariant first(QSqlDatabase db, const QString &sql, const QVariantList &values)
-{
-    QSqlQuery q(db);
-    q.prepare(sql);
-    for (const QVariant &v : values)
-        q.addBindValue(v);
-    if (!q.exec())
-        throw zub::DbError(q.lastError().text());
-    return q.next() ? q.value(0) : QVariant();
-}
-
 void setDate(zub::Tf_sistema *win, const char *picker, const QDate &d)
 {
     child<zub::DatePicker>(win, picker)->setDate(d);
@@ -88,19 +75,19 @@ std::vector<Search> searches(const Context &cx)
     // The busiest active professional of the month (the queries list active
     // ones), and the company with most deposits in the month after.
     const QVariant professional =
-        first(cx.db,
+        firstValue(cx.db,
               QStringLiteral("select id_nome from zubernacolo join medicos on medicos.numero = zubernacolo.id_nome "
                              "where data >= ? and data < ? and em_atividade_med = 's' group by id_nome "
                              "order by count(*) desc, id_nome limit 1"),
               {month, next});
-    const QVariant company = first(cx.db,
+    const QVariant company = firstValue(cx.db,
                                    QStringLiteral("select id_prest_zub from zubernacolo where data_deposito >= ? and "
                                                   "data_deposito <= ? group by id_prest_zub order by count(*) desc, "
                                                   "id_prest_zub limit 1"),
                                    {depositFrom, depositTo});
     // The main payer's two places with most rows in the month.
     const auto place = [&](int rank) {
-        return first(cx.db,
+        return firstValue(cx.db,
                      QStringLiteral("select loc_zub from zubernacolo where data >= ? and data < ? and "
                                     "id_prestador_pagador = ? group by loc_zub order by count(*) desc, loc_zub "
                                     "limit 1 offset %1")
@@ -321,43 +308,29 @@ void measureSearches(Context &cx, Table &table)
             widths << grid->columnWidth(c);
         }
         std::vector<FloorTable> read(recorded.size());
-        FloorTable shown;
-        shown.titles = titles;
-        FloorModel model(&shown);
+        // The statements' columns, which the program's answer is read in.
+        for (size_t i = 0; i < recorded.size(); ++i)
+            floorRead(read[i], floorConn.database(), recorded[i].sql, recorded[i].values);
+        // The bare view shows the grid's columns of the list it shows, read
+        // where the statement's rows keep them.
+        std::vector<int> cols;
+        for (const QString &f : fields.isEmpty() ? read[shownAt].names : fields)
+            if (const int c = read[shownAt].col(f); c >= 0)
+                cols.push_back(c);
+        FloorModel model(&read[shownAt]);
+        model.setColumns(std::move(cols), titles);
         QTableView view;
         view.resize(grid->size());
         view.setModel(&model);
         view.show();
         settleWindow();
         PaintSeen viewPainted(view.viewport());
-        // The statements' columns, which the program's answer is read in.
-        for (size_t i = 0; i < recorded.size(); ++i)
-            floorRead(read[i], floorConn.database(), recorded[i].sql, recorded[i].values);
 
-        // The grid's columns of the list it shows, in the bare view, as wide
-        // as the screen made them: fitted to their texts where the screen
-        // fits them (the widths fitting gives are the screen's), else set.
+        // The list in the bare view, its columns as wide as the screen made
+        // them: fitted to their texts where the screen fits them (the widths
+        // fitting gives are the screen's), else set.
         bool fitsColumns = false;
         const auto showFloor = [&] {
-            for (size_t i : lists)
-                if (recorded[i].dataSet == gridList) {
-                    std::vector<int> cols;
-                    shown.names.clear();
-                    for (const QString &f : fields.isEmpty() ? read[i].names : fields)
-                        if (const int c = read[i].col(f); c >= 0) {
-                            cols.push_back(c);
-                            shown.names << f;
-                        }
-                    shown.rows.clear();
-                    shown.rows.reserve(read[i].rows.size());
-                    for (const QList<QVariant> &r : read[i].rows) {
-                        QList<QVariant> cells;
-                        cells.reserve(qsizetype(cols.size()));
-                        for (int c : cols)
-                            cells << r[c];
-                        shown.rows.push_back(std::move(cells));
-                    }
-                }
             model.reset();
             if (fitsColumns)
                 view.resizeColumnsToContents();
@@ -417,13 +390,8 @@ void measureSearches(Context &cx, Table &table)
              },
              nullptr});
         // The grid's list as its statement read it against the bench's own count.
-        const auto ownCount = [&] {
-            return QStringList{QStringLiteral("%1: %2 rows").arg(gridList, first(cx.db, s.own, s.ownValues).toString())};
-        };
-        const auto counted = [&](const FloorTable &t) {
-            return QStringList{QStringLiteral("%1: %2 rows").arg(gridList).arg(t.rows.size())};
-        };
-        Table::checkOwn(row, counted(read[shownAt]), ownCount());
+        const qint64 ownCount = firstValue(cx.db, s.own, s.ownValues).toLongLong();
+        Table::checkOwn(row, gridList, qint64(read[shownAt].rows.size()), ownCount);
         if (selfCheck() && (s.plant & kPlantWiderPeriod)) {
             // The grid's statement with its period a year wider, on both sides
             // alike: the bench's own count tells it.
@@ -432,7 +400,7 @@ void measureSearches(Context &cx, Table &table)
             FloorTable widened;
             floorRead(widened, floorConn.database(), recorded[shownAt].sql,
                       widerPeriod(recorded[shownAt].values, s.asked.from));
-            Table::checkOwn(wider, counted(widened), ownCount());
+            Table::checkOwn(wider, gridList, qint64(widened.rows.size()), ownCount);
         }
         if (fitsColumns)
             row.note += QStringLiteral("columns fitted to their texts; ");

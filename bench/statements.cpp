@@ -11,6 +11,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <algorithm>
+#include <cstdio>
 
 #include "core/data/connection.h"
 #include "core/data/dataset.h"
@@ -125,6 +126,46 @@ QList<qsizetype> placeholders(const QString &sql)
 }
 
 } // namespace
+
+QVariantList firstRow(QSqlDatabase db, const QString &sql, const QVariantList &values)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    bool ok = q.prepare(sql);
+    for (int i = 0; ok && i < values.size(); ++i)
+        q.bindValue(i, values[i]);
+    if (!ok || !q.exec())
+        throw zub::DbError(sql.left(80) + QStringLiteral(": ") + q.lastError().text());
+    QVariantList row;
+    if (q.next())
+        for (int i = 0; i < q.record().count(); ++i)
+            row << q.value(i);
+    return row;
+}
+
+QVariant firstValue(QSqlDatabase db, const QString &sql, const QVariantList &values)
+{
+    return firstRow(db, sql, values).value(0);
+}
+
+AccessLogGuard::AccessLogGuard(QSqlDatabase db, const QString &login, const char *what)
+    // A null text would be bound as NULL, which no login equals: no login is
+    // the empty text.
+    : m_db(db), m_login(login.isNull() ? QStringLiteral("") : login), m_what(what),
+      m_last(firstValue(db, QStringLiteral("select coalesce(max(id_acesso), 0) from acesso_zub")))
+{
+}
+
+AccessLogGuard::~AccessLogGuard()
+{
+    QSqlQuery q(m_db);
+    q.prepare(QStringLiteral("delete from acesso_zub where id_acesso > ? and coalesce(login_zub, '') = ?"));
+    q.addBindValue(m_last);
+    q.addBindValue(m_login);
+    if (!q.exec())
+        std::fprintf(stderr, "%s: its access-log rows were not removed: %s\n", m_what,
+                     qPrintable(q.lastError().text()));
+}
 
 QString withLiterals(QSqlDatabase db, const QString &sql, const QVariantList &values)
 {

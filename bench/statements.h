@@ -39,6 +39,30 @@ private:
     std::vector<QMetaObject::Connection> m_connections;
 };
 
+// The first row a statement reads (empty: none), and its first value (null:
+// no row), its values bound in order. Throws zub::DbError when the server
+// refuses it.
+QVariantList firstRow(QSqlDatabase db, const QString &sql, const QVariantList &values = {});
+QVariant firstValue(QSqlDatabase db, const QString &sql, const QVariantList &values = {});
+
+// The access-log rows a bench's program writes (its logins, deposit runs and
+// launches, committed) are removed when this goes, however the bench ends: the
+// rows after the last one there when it was made, of the given login (empty:
+// the rows without one). what names the bench in a failure's message.
+class AccessLogGuard {
+public:
+    AccessLogGuard(QSqlDatabase db, const QString &login, const char *what);
+    ~AccessLogGuard();
+    AccessLogGuard(const AccessLogGuard &) = delete;
+    AccessLogGuard &operator=(const AccessLogGuard &) = delete;
+
+private:
+    QSqlDatabase m_db;
+    QString m_login;
+    const char *m_what;
+    QVariant m_last;
+};
+
 // A statement with its values written in as literals, for the command-line
 // client and for ANALYZE: texts escaped by the connection's driver, numbers in
 // full precision (doubles as double literals), dates in ISO form.

@@ -14,10 +14,6 @@
 #include <QTemporaryDir>
 #include <QApplication>
 #include <QProcess>
-#include <QScopeGuard>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <cstdio>
 
 #include "bench.h"
@@ -100,21 +96,6 @@ Options parseOptions(const QStringList &args)
     return o;
 }
 
-QVariantList firstRow(QSqlDatabase db, const QString &sql, const QVariantList &values = {})
-{
-    QSqlQuery q(db);
-    q.prepare(sql);
-    for (int i = 0; i < values.size(); ++i)
-        q.bindValue(i, values[i]);
-    if (!q.exec())
-        throw zub::DbError(q.lastError().text());
-    QVariantList row;
-    if (q.next())
-        for (int i = 0; i < q.record().count(); ++i)
-            row << q.value(i);
-    return row;
-}
-
 // The rows the measurements use; a database without the generated data set
 // is refused.
 Picks pick(QSqlDatabase db, const QDate &month, const QString &database)
@@ -122,15 +103,15 @@ Picks pick(QSqlDatabase db, const QDate &month, const QString &database)
     Picks p;
     p.first = month;
     p.next = month.addMonths(1);
-    const QVariantList have = firstRow(db, QStringLiteral("select count(*) from information_schema.tables where "
-                                                          "table_schema = database() and table_name = 'zubernacolo'"));
-    if (have.value(0).toInt() != 1)
+    const QVariant have = firstValue(db, QStringLiteral("select count(*) from information_schema.tables where "
+                                                        "table_schema = database() and table_name = 'zubernacolo'"));
+    if (have.toInt() != 1)
         throw zub::DbError(QStringLiteral("the database %1 has no production table: it holds no generated data set "
                                           "(scripts/gen-data.sh makes one)")
                                .arg(database));
     p.monthRows =
-        firstRow(db, QStringLiteral("select count(*) from zubernacolo where data >= ? and data < ?"), {p.first, p.next})
-            .value(0)
+        firstValue(db, QStringLiteral("select count(*) from zubernacolo where data >= ? and data < ?"),
+                   {p.first, p.next})
             .toLongLong();
     if (p.monthRows < 2000)
         throw zub::DbError(QStringLiteral("the database %1 holds no generated data set: the month %2 has %3 production "
@@ -139,12 +120,11 @@ Picks pick(QSqlDatabase db, const QDate &month, const QString &database)
                                .arg(p.monthRows));
     // The value of a column that most of the month's rows hold (a fixed column name).
     const auto busiest = [&](const char *column) {
-        return firstRow(db,
-                        QStringLiteral("select %1, count(*) n from zubernacolo where data >= ? and data < ? "
-                                       "group by 1 order by n desc, 1 limit 1")
-                            .arg(QString::fromLatin1(column)),
-                        {p.first, p.next})
-            .value(0);
+        return firstValue(db,
+                          QStringLiteral("select %1, count(*) n from zubernacolo where data >= ? and data < ? "
+                                         "group by 1 order by n desc, 1 limit 1")
+                              .arg(QString::fromLatin1(column)),
+                          {p.first, p.next});
     };
     p.payer = busiest("id_prestador_pagador").toString();
     p.professional = busiest("id_nome").toInt();
@@ -155,7 +135,7 @@ Picks pick(QSqlDatabase db, const QDate &month, const QString &database)
                                 "order by n desc, 1, 2 limit 1"),
                  {p.professional, p.first, p.next});
     p.professionalName =
-        firstRow(db, QStringLiteral("select nome from medicos where numero = ?"), {p.professional}).value(0).toString();
+        firstValue(db, QStringLiteral("select nome from medicos where numero = ?"), {p.professional}).toString();
     p.professionalPlace = where.value(0).toString();
     p.professionalPayer = where.value(1).toString();
     const QVariantList biggest = firstRow(db, QStringLiteral("select id_prestador_pagador, year(data), month(data), "
@@ -164,11 +144,10 @@ Picks pick(QSqlDatabase db, const QDate &month, const QString &database)
     p.depositPayer = biggest.value(0).toString();
     p.depositMonth = QDate(biggest.value(1).toInt(), biggest.value(2).toInt(), 1);
     p.depositPlace =
-        firstRow(db,
-                 QStringLiteral("select loc_zub, count(*) n from zubernacolo where id_prestador_pagador = ? "
-                                "and data >= ? and data < ? group by 1 order by n desc, 1 limit 1"),
-                 {p.depositPayer, p.depositMonth, p.depositMonth.addMonths(1)})
-            .value(0)
+        firstValue(db,
+                   QStringLiteral("select loc_zub, count(*) n from zubernacolo where id_prestador_pagador = ? "
+                                  "and data >= ? and data < ? group by 1 order by n desc, 1 limit 1"),
+                   {p.depositPayer, p.depositMonth, p.depositMonth.addMonths(1)})
             .toString();
     return p;
 }
@@ -282,17 +261,7 @@ int main(int argc, char *argv[])
         // The logins of the screens' rows and the deposit screen's runs write
         // access-log rows of the bench's user: they go at the end, however the
         // bench ends.
-        const qlonglong lastLog =
-            firstRow(cx.db, QStringLiteral("select coalesce(max(id_acesso), 0) from acesso_zub")).value(0).toLongLong();
-        const auto logRowsGo = qScopeGuard([&] {
-            QSqlQuery q(cx.db);
-            q.prepare(QStringLiteral("delete from acesso_zub where id_acesso > ? and login_zub = ?"));
-            q.addBindValue(lastLog);
-            q.addBindValue(opt.login);
-            if (!q.exec())
-                std::fprintf(stderr, "bench: its access-log rows were not removed: %s\n",
-                             qPrintable(q.lastError().text()));
-        });
+        const AccessLogGuard logRowsGo(cx.db, opt.login, "bench");
 
         Table table(opt.reps, opt.warmups);
         Table::setAnswersDir(opt.answersDir);
