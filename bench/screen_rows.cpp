@@ -6,14 +6,12 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
 #include <QSet>
 #include <QStackedWidget>
 #include <QTableView>
-#include <QTimer>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <cstdio>
@@ -617,18 +615,15 @@ void measureDepositScreen(Context &cx, Table &table)
     // unit, rolled back after each sample, begins when the run's long run
     // begins, after that row (removed with the bench's other access-log rows at
     // the end), and the run's unit joins it. The window's own hold of its menu
-    // and update check is kept.
-    auto *updateTimer = win->findChild<QTimer *>(QStringLiteral("timer_versao"));
+    // and update check runs first, and is put back afterwards.
+    const std::function<void(bool)> windowHold = zub::longRunHold();
     zub::setLongRunHold([&](bool running) {
-        win->menuBar()->setEnabled(!running);
-        if (updateTimer && running)
-            updateTimer->stop();
-        else if (updateTimer)
-            updateTimer->start();
+        if (windowHold)
+            windowHold(running);
         if (running && !unit)
             unit = std::make_unique<zub::Transaction>(dm->my_conexao_med);
     });
-    const auto holdEnds = qScopeGuard([] { zub::setLongRunHold(nullptr); });
+    const auto holdEnds = qScopeGuard([&] { zub::setLongRunHold(windowHold); });
     Row &l = table.add(QStringLiteral("deposit run of the biggest payer-month, its screen / the client"), 1.5);
     table.measure(
         l,

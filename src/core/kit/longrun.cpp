@@ -31,6 +31,7 @@ QList<LongRunCancelWatch *> &cancelWatches()
 } // namespace
 
 void setLongRunHold(std::function<void(bool)> h) { hold() = std::move(h); }
+std::function<void(bool)> longRunHold() { return hold(); }
 bool longRunInProgress() { return g_longRuns > 0; }
 bool longRunCancellable() { return g_cancellable > 0; }
 bool longRunCancelled() { return g_cancelled > 0; }

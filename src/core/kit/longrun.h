@@ -47,6 +47,8 @@ bool longRunCancellable();
 // update timer): called with true when the first run starts and with false
 // when the last one ends. Null: nothing to hold.
 void setLongRunHold(std::function<void(bool running)> hold);
+// The hold set last (null: none), so that a caller may chain it and put it back.
+std::function<void(bool running)> longRunHold();
 // Whether the user clicked "Cancelar" of a run under way.
 bool longRunCancelled();
 // For as long as it lives, onCancel runs (on the window's thread) when the user
