@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <functional>
 
 namespace bench {
 
@@ -101,6 +100,8 @@ QString conditionsOf(const QString &sql)
     return out;
 }
 
+} // namespace
+
 // One table read by a statement, as ANALYZE counted it.
 struct Access {
     QString alias, type, key;
@@ -115,6 +116,21 @@ struct Plan {
     std::vector<Access> accesses;
     double joined = -1; // rows the outermost join produced, before grouping
 };
+
+// A reading that takes in more rows at a time than the period (said as
+// period) holds, as a reason; empty when it does not. A table read once for
+// each row of the tables before it is judged by what one reading takes in.
+QString readsMoreThanPeriod(const Access &a, const QString &period, qint64 held)
+{
+    if (held < 0 || a.rows <= double(held) * 1.02 + 10)
+        return QString();
+    return QStringLiteral("reads %1 rows of %2 at a time, more than its period (%3) holds: %4")
+        .arg(a.rows, 0, 'f', 0)
+        .arg(a.alias, period)
+        .arg(held);
+}
+
+namespace {
 
 bool isSubqueryKey(const QString &k)
 {
@@ -219,6 +235,8 @@ bool isDateType(const QString &type)
     return type == QLatin1String("date") || type == QLatin1String("datetime") || type == QLatin1String("timestamp");
 }
 
+} // namespace
+
 // The range a statement gives a date column.
 struct Range {
     QString lo, hi; // ISO dates; empty: no bound on that side
@@ -229,6 +247,8 @@ struct Range {
     QStringList firstIn, firstOut;
     bool complete() const { return !lo.isEmpty() && !hi.isEmpty(); }
 };
+
+namespace {
 
 // A date literal's day, and whether it names a moment after that day's start.
 std::pair<QDate, bool> dayOf(const QString &literal)
@@ -360,67 +380,6 @@ QStringList entities(const QString &sql)
     return out;
 }
 
-// Where a statement reads outside the period its row asked for, whatever its
-// text says: each table that holds the period's column is judged by the
-// bounds the statement gives that column (every one inside the period, and
-// both sides bounded unless the table is read by its primary key or a unique
-// join alone, and then no more rows at a time than the period holds).
-QStringList outsidePeriod(const Asked &asked, const QHash<QString, QString> &tables,
-                          const QHash<QString, QHash<QString, Range>> &ranges, const Plan &plan,
-                          const std::function<bool(const QString &table)> &holdsColumn,
-                          const std::function<qint64(const QString &table)> &inPeriod)
-{
-    QStringList reasons;
-    const QString from = asked.from.toString(Qt::ISODate), to = asked.to.toString(Qt::ISODate);
-    const QString period = QStringLiteral("%1 from %2 to %3")
-                               .arg(asked.column, from, asked.to.addDays(-1).toString(Qt::ISODate));
-    for (auto t = tables.begin(); t != tables.end(); ++t) {
-        const QString &alias = t.key(), &table = t.value();
-        if (!holdsColumn(table))
-            continue;
-        std::vector<const Access *> reads;
-        for (const Access &a : plan.accesses)
-            if (a.alias == alias)
-                reads.push_back(&a);
-        if (reads.empty())
-            continue;
-        const Range r = ranges.value(alias).value(asked.column);
-        QStringList outside;
-        for (const QString &d : r.firstIn)
-            if (d < from)
-                outside << QStringLiteral("from %1").arg(d);
-        for (const QString &d : r.firstOut)
-            if (d > to)
-                outside << QStringLiteral("up to %1").arg(QDate::fromString(d, Qt::ISODate).addDays(-1).toString(Qt::ISODate));
-        if (!outside.isEmpty()) {
-            reasons << QStringLiteral("asks for %1 of %2 %3, outside its period (%4)")
-                           .arg(asked.column, alias, outside.join(QStringLiteral(" and ")), period);
-        } else if (r.firstIn.isEmpty() || r.firstOut.isEmpty()) {
-            // (With both bounds inside the period, the check of the
-            // statement's own period, which is no wider, judges the reading.)
-            const qint64 held = inPeriod(table);
-            for (const Access *a : reads) {
-                if (a->type != QLatin1String("const") && a->type != QLatin1String("eq_ref") &&
-                    a->type != QLatin1String("system") && a->key != QLatin1String("PRIMARY")) {
-                    reasons << QStringLiteral("reads %1 rows of %2 with %3 unbounded %4, outside its period (%5)")
-                                   .arg(a->examined(), 0, 'f', 0)
-                                   .arg(alias, asked.column,
-                                        r.firstIn.isEmpty() && r.firstOut.isEmpty() ? QStringLiteral("on both sides")
-                                        : r.firstIn.isEmpty()                       ? QStringLiteral("from below")
-                                                                                    : QStringLiteral("from above"),
-                                        period);
-                } else if (held >= 0 && a->rows > double(held) * 1.02 + 10) {
-                    reasons << QStringLiteral("reads %1 rows of %2 at a time, more than its period (%3) holds: %4")
-                                   .arg(a->rows, 0, 'f', 0)
-                                   .arg(alias, period)
-                                   .arg(held);
-                }
-            }
-        }
-    }
-    return reasons;
-}
-
 QString describe(const Access &a)
 {
     return QStringLiteral("%1 %2 key=%3%4: %5 rows read%6, %7 kept")
@@ -450,12 +409,17 @@ Asked Asked::about(const QString &what, const QVariant &k) const
     return a;
 }
 
+QString Asked::periodText() const
+{
+    return QStringLiteral("%1 from %2 to %3")
+        .arg(column, from.toString(Qt::ISODate), to.addDays(-1).toString(Qt::ISODate));
+}
+
 QString Asked::text() const
 {
     QStringList parts;
     if (hasPeriod())
-        parts << QStringLiteral("%1 from %2 to %3")
-                     .arg(column, from.toString(Qt::ISODate), to.addDays(-1).toString(Qt::ISODate));
+        parts << periodText();
     if (!entity.isEmpty())
         parts << entity;
     return parts.join(QStringLiteral(", "));
@@ -500,23 +464,78 @@ void StatementCheck::add(const QString &label, const std::vector<Statement> &sta
         add(label, s.sql, s.values, asked);
 }
 
-bool StatementCheck::isDate(const QString &table, const QString &column) const
+qint64 StatementCheck::countRows(const QString &table, const QString &where)
 {
-    return isDateType(m_columns.value(table).value(column));
+    const QString count = QStringLiteral("select count(*) from `%1` where %2").arg(table, where);
+    const auto it = m_counts.constFind(count);
+    if (it != m_counts.constEnd())
+        return *it;
+    QSqlQuery c(m_db);
+    const qint64 n = c.exec(count) && c.next() ? c.value(0).toLongLong() : -1;
+    m_counts.insert(count, n);
+    return n;
 }
 
 qint64 StatementCheck::rowsInPeriod(const QString &table, const Asked &asked)
 {
-    // The names come from the schema, the dates are bound.
-    const QString key = table + u'.' + asked.text();
-    if (!m_periodRows.contains(key)) {
-        QSqlQuery c(m_db);
-        c.prepare(QStringLiteral("select count(*) from `%1` where `%2` >= ? and `%2` < ?").arg(table, asked.column));
-        c.addBindValue(asked.from);
-        c.addBindValue(asked.to);
-        m_periodRows.insert(key, c.exec() && c.next() ? c.value(0).toLongLong() : -1);
+    // The names come from the schema, the dates are the bench's own.
+    return countRows(table, QStringLiteral("`%1` >= '%2' and `%1` < '%3'")
+                                .arg(asked.column, asked.from.toString(Qt::ISODate), asked.to.toString(Qt::ISODate)));
+}
+
+// Where a statement reads outside the period its row asked for, whatever its
+// text says: each table that holds the period's column is judged by the
+// bounds the statement gives that column (every one inside the period, and
+// both sides bounded unless the table is read by its primary key or a unique
+// join alone, and then no more rows at a time than the period holds).
+QStringList StatementCheck::outsidePeriod(const Asked &asked, const QHash<QString, QString> &tables,
+                                          const QHash<QString, QHash<QString, Range>> &ranges, const Plan &plan)
+{
+    QStringList reasons;
+    const QString from = asked.from.toString(Qt::ISODate), to = asked.to.toString(Qt::ISODate);
+    const QString period = asked.periodText();
+    for (auto t = tables.begin(); t != tables.end(); ++t) {
+        const QString &alias = t.key(), &table = t.value();
+        if (!isDateType(m_columns.value(table).value(asked.column)))
+            continue;
+        std::vector<const Access *> reads;
+        for (const Access &a : plan.accesses)
+            if (a.alias == alias)
+                reads.push_back(&a);
+        if (reads.empty())
+            continue;
+        const Range r = ranges.value(alias).value(asked.column);
+        QStringList outside;
+        for (const QString &d : r.firstIn)
+            if (d < from)
+                outside << QStringLiteral("from %1").arg(d);
+        for (const QString &d : r.firstOut)
+            if (d > to)
+                outside << QStringLiteral("up to %1").arg(QDate::fromString(d, Qt::ISODate).addDays(-1).toString(Qt::ISODate));
+        if (!outside.isEmpty()) {
+            reasons << QStringLiteral("asks for %1 of %2 %3, outside its period (%4)")
+                           .arg(asked.column, alias, outside.join(QStringLiteral(" and ")), period);
+        } else if (r.firstIn.isEmpty() || r.firstOut.isEmpty()) {
+            // (With both bounds inside the period, the check of the
+            // statement's own period, which is no wider, judges the reading.)
+            const qint64 held = rowsInPeriod(table, asked);
+            for (const Access *a : reads) {
+                if (a->type != QLatin1String("const") && a->type != QLatin1String("eq_ref") &&
+                    a->type != QLatin1String("system") && a->key != QLatin1String("PRIMARY")) {
+                    reasons << QStringLiteral("reads %1 rows of %2 with %3 unbounded %4, outside its period (%5)")
+                                   .arg(a->examined(), 0, 'f', 0)
+                                   .arg(alias, asked.column,
+                                        r.firstIn.isEmpty() && r.firstOut.isEmpty() ? QStringLiteral("on both sides")
+                                        : r.firstIn.isEmpty()                       ? QStringLiteral("from below")
+                                                                                    : QStringLiteral("from above"),
+                                        period);
+                } else if (const QString more = readsMoreThanPeriod(*a, period, held); !more.isEmpty()) {
+                    reasons << more;
+                }
+            }
+        }
     }
-    return m_periodRows.value(key);
+    return reasons;
 }
 
 QStringList StatementCheck::judge()
@@ -589,21 +608,11 @@ QStringList StatementCheck::judge()
             }
             if (bounded.isEmpty() || !read.contains(alias))
                 continue;
-            const QString count = QStringLiteral("select count(*) from `%1` where %2").arg(table, bounds.join(" and "));
-            if (!m_periodRows.contains(count)) {
-                QSqlQuery c(m_db);
-                m_periodRows.insert(count, c.exec(count) && c.next() ? c.value(0).toLongLong() : -1);
-            }
-            const qint64 inPeriod = m_periodRows.value(count);
-            for (const Access &a : plan.accesses) {
-                // A table read once for each row of the tables before it is
-                // judged by what one reading takes in.
-                if (a.alias == alias && inPeriod >= 0 && a.rows > double(inPeriod) * 1.02 + 10)
-                    reasons << QStringLiteral("reads %1 rows of %2 at a time, more than its period (%3) holds: %4")
-                                   .arg(a.rows, 0, 'f', 0)
-                                   .arg(alias, bounded.join(u','))
-                                   .arg(inPeriod);
-            }
+            const qint64 inPeriod = countRows(table, bounds.join(QStringLiteral(" and ")));
+            for (const Access &a : plan.accesses)
+                if (a.alias == alias)
+                    if (const QString more = readsMoreThanPeriod(a, bounded.join(u','), inPeriod); !more.isEmpty())
+                        reasons << more;
             for (const Access &a : plan.accesses) {
                 if (a.alias != alias || a.type == QLatin1String("eq_ref") || a.type == QLatin1String("const") ||
                     a.type == QLatin1String("system"))
@@ -627,9 +636,7 @@ QStringList StatementCheck::judge()
             }
         }
         if (item.asked.hasPeriod())
-            reasons += outsidePeriod(
-                item.asked, tables, ranges, plan, [&](const QString &t) { return isDate(t, item.asked.column); },
-                [&](const QString &t) { return rowsInPeriod(t, item.asked); });
+            reasons += outsidePeriod(item.asked, tables, ranges, plan);
         QStringList about = entities(conditions);
         if (!item.asked.entity.isEmpty())
             about.prepend(item.asked.entity);

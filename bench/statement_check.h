@@ -46,8 +46,13 @@ struct Asked {
     static Asked period(const QString &column, const QDate &from, const QDate &to);
     // The same, about one professional, company or invoice.
     Asked about(const QString &entity, const QVariant &key) const;
+    // The period as said ("data from 2019-03-01 to 2019-03-31").
+    QString periodText() const;
     QString text() const;
 };
+
+struct Plan;
+struct Range;
 
 class StatementCheck {
 public:
@@ -71,15 +76,20 @@ private:
         Asked asked;
         bool typed = false;
     };
+    // The rows of a table that meet a condition (-1: the server refused the
+    // count), each count made once.
+    qint64 countRows(const QString &table, const QString &where);
     // The rows of a table in the period a row asked for.
     qint64 rowsInPeriod(const QString &table, const Asked &asked);
-    bool isDate(const QString &table, const QString &column) const;
+    // Where a statement reads outside the period its row asked for.
+    QStringList outsidePeriod(const Asked &asked, const QHash<QString, QString> &tables,
+                              const QHash<QString, QHash<QString, Range>> &ranges, const Plan &plan);
     QSqlDatabase m_db;
     std::vector<Item> m_items;
     QHash<QString, int> m_seen; // literal text and what was asked -> item
     QHash<QString, QHash<QString, QString>> m_columns; // table -> column -> data type
     QHash<QString, QHash<QString, QStringList>> m_keys; // table -> index -> its columns
-    QHash<QString, qint64> m_periodRows;
+    QHash<QString, qint64> m_counts; // a count's statement -> its rows
 };
 
 } // namespace bench
