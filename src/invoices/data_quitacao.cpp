@@ -48,12 +48,8 @@ void TDataQuitacao::bindControls()
     // A payment form chosen, or a settlement the server refused, waits only on
     // the invoice shown: moving to another one asks first, so that a later
     // store never writes it unseen.
-    d.cds_quit->setLeaveCheck([] {
-        return prompts().question(QStringLiteral("A quitação escolhida para esta nota não foi gravada. Deseja "
-                                                 "descartá-la ?")) == mrYes
-                   ? ClientDataSet::LeaveAnswer::Discard
-                   : ClientDataSet::LeaveAnswer::Stay;
-    });
+    askBeforeLeavingRow(d.cds_quit, QStringLiteral("A quitação escolhida para esta nota não foi gravada. Deseja "
+                                                   "descartá-la ?"));
 }
 
 void TDataQuitacao::activate()

@@ -66,7 +66,8 @@ QString enumera(const QStringList &itens)
 }
 
 // Said after a company that an import could not register.
-const QString kImportacaoParou = QStringLiteral("\n\nA importação parou: a nota não foi importada.");
+const QString kImportacaoParouLinha = QStringLiteral("A importação parou: a nota não foi importada.");
+const QString kImportacaoParou = QStringLiteral("\n\n") + kImportacaoParouLinha;
 
 // The lock under which an invoice's duplicate look-up runs at its save: the
 // issuer's tax number and the issue date, which every invoice the look-up can
@@ -249,9 +250,7 @@ void TNotas::bindControls()
     });
     // Moving off an invoice being typed, or changed, and not saved asks first:
     // only the invoice on screen ever waits to be saved.
-    d.cds_not->setLeaveCheck([self = QPointer<TNotas>(this)] {
-        return self ? self->deixaNota() : ClientDataSet::LeaveAnswer::Keep;
-    });
+    askBeforeLeavingRow(d.cds_not, naoGravada(" ?"));
     connect(ds, &DataSource::dataChange, bindingScope(), [this] { emit pdfViewerOff(); });
 
     InvoicePdfScreen pdf;
@@ -356,16 +355,10 @@ bool TNotas::largaNotaDigitada(const QString &pergunta)
 {
     if (!notaPorGravar())
         return true;
-    if (prompts().question(pergunta) != mrYes)
+    if (prompts().confirmLoss(pergunta) != mrYes)
         return false;
     notas()->cancelCurrentRow();
     return true;
-}
-
-ClientDataSet::LeaveAnswer TNotas::deixaNota()
-{
-    return prompts().question(naoGravada(" ?")) == mrYes ? ClientDataSet::LeaveAnswer::Discard
-                                                          : ClientDataSet::LeaveAnswer::Stay;
 }
 
 void TNotas::cds_notAfterScroll()
@@ -388,8 +381,15 @@ void TNotas::cds_notAfterScroll()
 void TNotas::bt_nova_notaClick()
 {
     ClientDataSet *ds = notas();
-    if (!ds->isActive() || editando())
+    if (!ds->isActive())
         return;
+    if (editando()) {
+        // One invoice at a time: the one on screen is stored or given up first.
+        prompts().message(QStringLiteral("Já há uma nota sendo digitada ou editada. Grave-a em \"%1\" ou clique "
+                                         "em outra nota da lista para deixá-la, e então comece a nova.")
+                              .arg(ui.bt_inclui_nota->text()));
+        return;
+    }
     ds->append();
     const QDateTime agora = clock().now();
     m_pondoDatas = true;
@@ -745,20 +745,27 @@ void TNotas::importa(xml::InvoiceKind kind)
     const xml::ImportedInvoice &nota = *lido.invoice;
     m_importada.reset();
     ds->cancelCurrentRow();
+    const ClientDataSet::Bookmark antes = ds->bookmark();
     ds->append();
     // Whatever stops the import half-way (a No, a Cancel, an error) takes its
-    // record away: nothing half imported is left to be saved.
-    const auto desiste = [&] {
+    // record away, so nothing half imported is left to be saved, and the list
+    // stands again on the invoice it showed. A stop at a question is said
+    // here; an error has said it with its cause.
+    const auto desiste = [&](bool perguntou) {
         m_importada.reset();
         if (ds->state() == DataSetState::Insert)
             ds->cancel();
+        if (antes != 0)
+            ds->gotoBookmark(antes);
+        if (perguntou)
+            prompts().message(kImportacaoParouLinha);
     };
     try {
         // An invoice with the same number or code, issuer and issue date may be there already.
         const xml::DuplicateKey k = xml::duplicateKey(nota);
         const QList<int> achadas = notasIguais(k);
         if (!achadas.isEmpty() && prompts().question(xml::duplicateQuestion(nota)) != mrYes) {
-            desiste();
+            desiste(true);
             return;
         }
         m_importada = Importada{nota, k, achadas, ds->bookmark()};
@@ -782,20 +789,20 @@ void TNotas::importa(xml::InvoiceKind kind)
             prompts().message(xml::noDescriptionMessage());
 
         for (const xml::CompanyRole papel : {xml::CompanyRole::Issuer, xml::CompanyRole::Taker}) {
-            if (!empresaDaNota(nota, papel)) {
-                desiste();
+            if (const EmpresaDaNota e = empresaDaNota(nota, papel); e != EmpresaDaNota::Achada) {
+                desiste(e == EmpresaDaNota::Recusada);
                 return;
             }
         }
         // The search month follows the invoice; no search is run.
         ui.dt_notas->setDate(n.compet_cont);
     } catch (const std::exception &e) {
-        desiste();
+        desiste(false);
         showFailure(kNaoImportada, e);
     }
 }
 
-bool TNotas::empresaDaNota(const xml::ImportedInvoice &nota, xml::CompanyRole role)
+TNotas::EmpresaDaNota TNotas::empresaDaNota(const xml::ImportedInvoice &nota, xml::CompanyRole role)
 {
     const bool emissor = role == xml::CompanyRole::Issuer;
     const xml::CompanyRow &row = emissor ? nota.prestador : nota.tomador;
@@ -804,18 +811,18 @@ bool TNotas::empresaDaNota(const xml::ImportedInvoice &nota, xml::CompanyRole ro
     const QVariant id = empresaPorCnpj(row.cnpj_prest);
     if (!id.isNull()) {
         ds->setValue(campo, id);
-        return true;
+        return EmpresaDaNota::Achada;
     }
     if (prompts().confirm2(xml::missingCompanyQuestion(nota, role), QString(), QStringLiteral("Sim"),
                            QStringLiteral("Cancelar")) != mrYes)
-        return false;
+        return EmpresaDaNota::Recusada;
     const QString tipopessoa = prompts().question(xml::isCompanyQuestion(row.r_social)) == mrYes
                                    ? QStringLiteral("j")
                                    : QStringLiteral("f");
     // A value longer than its column is never cut.
     if (const QString problema = xml::companyWidthProblem(nota, role); !problema.isEmpty()) {
         prompts().error(problema + kImportacaoParou);
-        return false;
+        return EmpresaDaNota::Falhou;
     }
     const QVariantMap valores{{QStringLiteral("r_social"), row.r_social},
                               {QStringLiteral("end_prest"), row.end_prest},
@@ -857,14 +864,14 @@ bool TNotas::empresaDaNota(const xml::ImportedInvoice &nota, xml::CompanyRole ro
                                         inclui, textos.howToCheck);
             },
             kImportacaoParou))
-        return false;
+        return EmpresaDaNota::Falhou;
     ds->setValue(campo, novo);
     // Both lookups offer the new company.
     attempt(QStringLiteral("A lista de empresas não foi lida de novo"), [&] {
         reabre(inv().cds_prest);
         reabre(inv().cds_tomad);
     });
-    return true;
+    return EmpresaDaNota::Achada;
 }
 
 // ---------------------------------------------------------------- last invoices

@@ -65,9 +65,6 @@ private:
     // Whether the list holds an invoice being typed, or changed, and not saved
     // (what the controls hold counts).
     bool notaPorGravar();
-    // Asked by the list before it moves off such an invoice (a click on
-    // another row): Yes gives it up, No stays on it.
-    ClientDataSet::LeaveAnswer deixaNota();
     // The fields no invoice is saved without that the invoice shown lacks, by
     // their captions on the form (temEmissor, temTomador: whether its issuer
     // and taker are registered companies); the first of their controls takes
@@ -92,9 +89,11 @@ private:
     void releLista(const QVariant &id);
     void importa(invoice_xml::InvoiceKind kind);
     // The issuer or taker of an imported invoice, found by its tax number or
-    // registered after the user's two answers; false when the import stops
-    // (Cancel, or a registration that failed and was told).
-    bool empresaDaNota(const invoice_xml::ImportedInvoice &inv, invoice_xml::CompanyRole role);
+    // registered after the user's two answers (Achada); otherwise the import
+    // stops, at the user's Cancel (Recusada) or at a registration that failed
+    // and was told (Falhou).
+    enum class EmpresaDaNota { Achada, Recusada, Falhou };
+    EmpresaDaNota empresaDaNota(const invoice_xml::ImportedInvoice &inv, invoice_xml::CompanyRole role);
     QVariant empresaPorCnpj(const QString &cnpj);
 
     Ui::TNotas ui;

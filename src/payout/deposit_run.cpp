@@ -217,6 +217,10 @@ DepositOutcome runDepositList(const DepositParams &params, const LongRunView &vi
     PayoutData &data = payoutData();
     if (data.depositRunning)
         return DepositOutcome::Refused;
+    // The run counts as running from here, its access-log row's wait for the
+    // public address included: the window does not close under it, and the
+    // program is not replaced by an update.
+    const LongRun marker;
     data.depositRun.reset();
     if (!params.workDate.isValid()) {
         data.forgetDepositRun();
@@ -228,10 +232,10 @@ DepositOutcome runDepositList(const DepositParams &params, const LongRunView &vi
         prompts().message(QStringLiteral("Selecione a fonte pagadora !! "));
         return DepositOutcome::Refused;
     }
+    RunningMark running(data);
     grava_log(QStringLiteral("Gerar lista de depositos"),
               params.payer.r_social + u' ' + params.requestText + u' ' + params.place(0));
 
-    RunningMark running(data);
     QStringList notices;
     std::unique_ptr<DepositResult> result;
     std::optional<DbError> failure;

@@ -169,8 +169,15 @@ TEST_F(AccessLogTest, ARowIsRepeatedOrReadBackAndNeverLostInSilence)
           "nada foi gravado.\nLost connection to server during query"}},
         {"lost at every insert", lostAt("insert into acesso_zub", false, true), "login", 0,
          {"O registro de acesso \"Acessar...\" não foi gravado: " + lost}},
-        {"refused by the server", nullptr, QString(300, 'x'), 0,
-         {"O registro de acesso \"Acessar...\" não foi gravado: o texto é maior do que o campo extr permite.\n"}},
+        {"refused by the server",
+         [](const QString &sql, const QVariantList &, bool answered) {
+             if (!answered && sql.startsWith("insert into acesso_zub"))
+                 throw zub::DbError("Table 'acesso_zub' is read only", 1036);
+         },
+         "login", 0, {"O registro de acesso \"Acessar...\" não foi gravado"}},
+        // A text longer than its column (a name typed past its own limit)
+        // keeps its head, whole characters only, and the row is kept.
+        {"an extra text longer than its column", nullptr, QString(254, 'x') + QString::fromUtf8("😀") + "y", 1, {}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -180,6 +187,9 @@ TEST_F(AccessLogTest, ARowIsRepeatedOrReadBackAndNeverLostInSilence)
         EXPECT_NO_THROW(zub::grava_log("Acessar...", c.extr));
         zub::DbConnection::setFaultHookForTests(nullptr);
         EXPECT_EQ(rowCount(), c.rows);
+        if (c.rows == 1) {
+            EXPECT_EQ(dbs->scalar(dbs->clientDb(), "select extr from acesso_zub").toString(), c.extr.left(254));
+        }
         ASSERT_EQ(prompts->errors.size(), c.errors.size()) << prompts->errors.join('|').toStdString();
         for (int i = 0; i < c.errors.size(); ++i)
             EXPECT_TRUE(prompts->errors[i].startsWith(c.errors[i])) << prompts->errors[i].toStdString();

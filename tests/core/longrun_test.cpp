@@ -32,34 +32,42 @@ TEST_F(LongRunTest, NestedScopesHoldTheWindowUntilTheOuterEnds)
     login("admin", zubtest::demoAdminPassword());
     Screen *page = win->page("pn_usuarios");
     QProgressBar gauge;
-    QLabel caption;
+    QLabel caption("Progresso:");
     ClientDataSet *ds = registryData().cds_banco;
     ds->open();
     QSignalSpy scrolls(ds, &ClientDataSet::afterScroll);
     {
         LongRunScope outer({page, &gauge, &caption}, {ds});
+        outer.step("Gerando:", 5);
+        outer.advance();
         {
             LongRunScope inner({page, &gauge, &caption}, {ds});
             inner.step("Gravando docs:", 2);
             inner.advance();
             ds->next();
         }
-        // The inner end leaves everything as the outer one wants it.
+        // The inner end leaves everything as the outer one wants it, its
+        // step's caption and gauge included.
         EXPECT_FALSE(page->isEnabled());
         EXPECT_FALSE(win->menuBar()->isEnabled());
         EXPECT_FALSE(win->timer_versao->isActive());
         EXPECT_TRUE(longRunInProgress());
         EXPECT_EQ(scrolls.count(), 0);
-        EXPECT_EQ(caption.text(), "Gravando docs:");
+        EXPECT_EQ(caption.text(), "Gerando:");
         EXPECT_EQ(gauge.value(), 1);
-        EXPECT_EQ(gauge.maximum(), 2);
+        EXPECT_EQ(gauge.maximum(), 5);
     }
     EXPECT_TRUE(page->isEnabled());
     EXPECT_TRUE(win->menuBar()->isEnabled());
     EXPECT_TRUE(win->timer_versao->isActive());
     EXPECT_FALSE(longRunInProgress());
     EXPECT_GE(scrolls.count(), 1); // the controls catch up
-    EXPECT_EQ(prompts->longRunSteps, (QStringList{"Gravando docs: 0/2", "Gravando docs: 1/2"}));
+    EXPECT_EQ(prompts->longRunSteps, (QStringList{"Gerando: 0/5", "Gerando: 1/5", "Gravando docs: 0/2",
+                                                  "Gravando docs: 1/2"}));
+    // A run that ended shows nothing of itself: the caption and the gauge are
+    // as they were before it.
+    EXPECT_EQ(caption.text(), "Progresso:");
+    EXPECT_EQ(gauge.value(), gauge.minimum() - 1);
 }
 
 // A run that may be cancelled: "Cancelar" stands beside the gauge, and it, the

@@ -168,6 +168,14 @@ TEST_F(MainWindowTest, EveryMenuCommandBringsItsPageToTheFront)
         }
     }
     EXPECT_TRUE(prompts->errors.isEmpty()) << prompts->errors.join('\n').toStdString();
+
+    // Nothing was typed: no page, as its command left it, holds work to lose,
+    // and the window closes without a question.
+    for (const QString &panel : std::as_const(shown)) {
+        EXPECT_FALSE(win->screen(panel)->holdsUnsavedWork()) << panel.toStdString();
+    }
+    win->close();
+    EXPECT_FALSE(win->isVisible());
 }
 
 // A table of screens with a fault in one row: the fault names that row, and

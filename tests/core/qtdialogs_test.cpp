@@ -65,28 +65,38 @@ QStringList labelTexts(QWidget *dialog)
 TEST(QtDialogsTest, QuestionFileAndPrintDialogsArePortuguese)
 {
     zub::QtPrompts qt;
+    const auto press = [](Qt::Key key) { return [key](QMessageBox *box) { QTest::keyClick(box, key); }; };
+    const auto click = [](const char *caption) {
+        return [caption](QMessageBox *box) {
+            for (QAbstractButton *b : box->buttons())
+                if (b->text() == QString::fromUtf8(caption))
+                    QTest::mouseClick(b, Qt::LeftButton);
+        };
+    };
+    // A question whose "Sim" throws typed data or a file away keeps it on
+    // Enter as on Escape.
+    const bool loses = true;
     struct Question {
+        bool confirmsLoss;
         std::function<void(QMessageBox *)> answer;
         int expected;
     };
     const Question questions[] = {
-        {[](QMessageBox *box) { QTest::keyClick(box, Qt::Key_Return); }, zub::mrYes},
-        {[](QMessageBox *box) { QTest::keyClick(box, Qt::Key_Escape); }, zub::mrNo},
-        {[](QMessageBox *box) {
-             for (QAbstractButton *b : box->buttons())
-                 if (b->text() == "Não")
-                     QTest::mouseClick(b, Qt::LeftButton);
-         },
-         zub::mrNo},
+        {!loses, press(Qt::Key_Return), zub::mrYes}, {!loses, press(Qt::Key_Escape), zub::mrNo},
+        {!loses, click("Não"), zub::mrNo},           {loses, press(Qt::Key_Return), zub::mrNo},
+        {loses, press(Qt::Key_Escape), zub::mrNo},   {loses, click("Sim"), zub::mrYes},
     };
     for (const Question &q : questions) {
+        SCOPED_TRACE(std::string(q.confirmsLoss ? "confirmLoss, " : "question, ") + std::to_string(q.expected));
         QStringList seen;
         zubtest::whenShown(" E uma empresa ?", [&](QWidget *w) {
             seen = buttonTexts(w);
             q.answer(static_cast<QMessageBox *>(w));
         });
         // The title is the text too, so that whenShown finds the box.
-        EXPECT_EQ(qt.question(" E uma empresa ?", " E uma empresa ?"), q.expected);
+        EXPECT_EQ(q.confirmsLoss ? qt.confirmLoss(" E uma empresa ?", " E uma empresa ?")
+                                 : qt.question(" E uma empresa ?", " E uma empresa ?"),
+                  q.expected);
         EXPECT_EQ(seen, (QStringList{"Sim", "Não"}));
     }
 

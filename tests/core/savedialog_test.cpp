@@ -1,7 +1,7 @@
 // Saving through the toolkit's own save dialog over a file that is there
 // already: the program asks once, in its own words and with "Sim" and "Não",
 // about the name it will write (the extension added to a name typed without
-// it); "Não" shows the dialog again on that name.
+// it); "Não", which Enter gives, shows the dialog again on that name.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFile>
@@ -99,6 +99,16 @@ TEST(SaveDialogTest, TheProgramAsksOnceBeforeReplacingTheFileItWillWrite)
                EXPECT_EQ(edit->text(), "deposito.PDF");
                QTest::keyClick(w, Qt::Key_Escape);
            }}},
+         QString()},
+        // Enter keeps the file too: the dialog comes back on its name.
+        {"Enter, then the dialog again, closed",
+         {typeName("deposito"),
+          {true,
+           [&asked](QWidget *w) {
+               asked << static_cast<QMessageBox *>(w)->text() + " [Sim|Não]";
+               QTest::keyClick(w, Qt::Key_Return);
+           }},
+          {false, [](QWidget *w) { QTest::keyClick(w, Qt::Key_Escape); }}},
          QString()},
         // The whole name: the toolkit's dialog asks nothing of its own.
         {"Sim", {typeName("deposito.PDF"), answer("Sim")}, existing},

@@ -4,6 +4,7 @@
 // two offices registering the same new company at once.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
@@ -241,7 +242,7 @@ TEST_F(ImportaXmlTest, AnImportAsksBeforeItGivesUpAnInvoiceNotSaved)
 
 // Only the invoice on screen ever waits to be saved. Moving off an invoice
 // typed, or a saved one changed, and not saved (a click on another invoice, a
-// search) asks first: No stays on it as it was typed, the row clicked giving
+// search) asks first: No (Enter) stays on it as it was typed, the row clicked giving
 // the highlight back; Yes gives it up. Nothing of it is stored, then or by a
 // later "Incluir": the row count and the changed invoice stay as they were.
 // Leaving the screen and coming back keeps it as it was.
@@ -284,7 +285,8 @@ TEST_F(NotasTest, LeavingAnInvoiceNotSavedAsksAndNothingOfItIsStoredUnseen)
             n.digita();
             const ClientDataSet::Bookmark digitada = ds->bookmark();
             prompts->clear();
-            prompts->answers.push_back(mrNo);
+            // Enter gives the answer that keeps it.
+            prompts->answers.push_back(zubtest::ScriptedPrompts::kPressEnter);
             saida.sai();
             EXPECT_EQ(prompts->shown, QStringList{pergunta + saida.fim});
             EXPECT_NE(ds->state(), DataSetState::Browse);
@@ -535,8 +537,9 @@ TEST_F(NotasTest, InvoicesStoredIncompleteAreListedAndCanBeDeleted)
     EXPECT_EQ(w<QLabel>("lb_qt_not")->text(), "0");
 }
 
-// An import that stops at any question takes its record away: the invoice
-// shown afterwards is the one browsed, and "Incluir" stores nothing more.
+// An import that stops at any question takes its record away and says it
+// stopped: the invoice shown afterwards is the one browsed, and "Incluir"
+// stores nothing more.
 TEST_F(ImportaXmlTest, AnImportThatStopsLeavesNothingToBeSaved)
 {
     empresa(501, "Clinica Anestesica Serra Azul Ltda", "11222333000181");
@@ -565,7 +568,8 @@ TEST_F(ImportaXmlTest, AnImportThatStopsLeavesNothingToBeSaved)
         prompts->clear();
         prompts->answers.push_back(c.resposta);
         importa("bt_imp_xml", c.arquivo);
-        ASSERT_EQ(vistos().size(), 1) << vistos().join('|').toStdString();
+        ASSERT_EQ(vistos().size(), 2) << vistos().join('|').toStdString();
+        EXPECT_EQ(vistos()[1], "message: A importação parou: a nota não foi importada.");
         EXPECT_EQ(ds()->state(), DataSetState::Browse);
         EXPECT_FALSE(ds()->hasPendingChanges());
         EXPECT_EQ(ds()->text("num_nota"), "salva");
@@ -742,6 +746,57 @@ TEST_F(ImportaXmlTest, ACompanyWhoseCommitAnswerWasLostIsFoundRegistered)
             EXPECT_FALSE(ds()->hasPendingChanges());
         }
     }
+}
+
+// Closing the program over work not stored (an invoice typed here, a company's
+// city changed on its register), by the window's close box or by "Sair", asks
+// once, naming both screens, the one in front first: Enter, the answer that
+// keeps the work, leaves the window open on that screen with every text as
+// typed; "Sim" closes it, stores nothing of either and writes the logoff row.
+TEST_F(NotasTest, ClosingTheProgramOverWorkNotStoredAsksAndEnterKeepsIt)
+{
+    abre();
+    clica("bt_nova_nota");
+    digita("db_num_nota", "999");
+    digita("db_vl_bruto", "1000,50");
+    openScreen("deempresas1", "pn_empresas_cad");
+    ui::type(w<QLineEdit>("dbe_municipio"), "Vinhedo");
+    const QString cidade = dbs->scalar(db, "select group_concat(mun_prest order by id_prest) from prestador").toString();
+    const QString pergunta = "question: As telas \"Cadastro de empresas\" e \"Lançar Notas Fiscais\" têm dados "
+                             "digitados ou alterados que não foram gravados.\nDeseja fechar o programa e descartá-los ?";
+
+    prompts->clear();
+    prompts->answers.push_back(zubtest::ScriptedPrompts::kPressEnter);
+    EXPECT_FALSE(win->close());
+    EXPECT_EQ(prompts->shown, QStringList{pergunta});
+    EXPECT_TRUE(win->isVisible());
+    EXPECT_EQ(win->currentPanel(), "pn_empresas_cad");
+    EXPECT_EQ(w<QLineEdit>("dbe_municipio")->text(), "Vinhedo");
+    ClientDataSet *ds = invoicesData().cds_not;
+    EXPECT_EQ(ds->state(), DataSetState::Insert);
+    EXPECT_EQ(w<QLineEdit>("db_num_nota")->text(), "999");
+    EXPECT_DOUBLE_EQ(ds->asFloat("vlr_bruto_cont"), 1000.5);
+    EXPECT_TRUE(accessLog(db).isEmpty() || accessLog(db).last().value(2) != "logoff");
+
+    // From the register alone, kept again: the window stays on it.
+    openScreen("Notas_fiscais", "pn_notas");
+    prompts->clear();
+    prompts->answers.push_back(zubtest::ScriptedPrompts::kPressEscape);
+    child<QAction>("Sair1")->trigger();
+    EXPECT_TRUE(win->isVisible());
+    EXPECT_EQ(win->currentPanel(), "pn_notas");
+
+    prompts->clear();
+    prompts->answers.push_back(mrYes);
+    child<QAction>("Sair1")->trigger();
+    EXPECT_EQ(prompts->shown, (QStringList{QString(pergunta).replace(
+                                  "\"Cadastro de empresas\" e \"Lançar Notas Fiscais\"",
+                                  "\"Lançar Notas Fiscais\" e \"Cadastro de empresas\"")}));
+    EXPECT_FALSE(win->isVisible());
+    EXPECT_EQ(count("select count(*) from contnotas"), 0);
+    EXPECT_EQ(dbs->scalar(db, "select group_concat(mun_prest order by id_prest) from prestador").toString(), cidade);
+    ASSERT_FALSE(accessLog(db).isEmpty());
+    EXPECT_EQ(accessLog(db).last().value(2), "logoff");
 }
 
 } // namespace

@@ -71,7 +71,7 @@ TEST(AnestCalculator, RefusesWhatItCannotCompute)
         const char *problem;
     } cases[] = {
         {"abc", "10", groupProf(), "Valor inválido em Valor liquido da diaria de anestesia: abc"},
-        {"450", "", groupProf(), "Valor inválido em Quant. de diarias: "},
+        {"450", "", groupProf(), "Preencha o campo Quant. de diarias: ele está vazio."},
         {"450", "1.234,5", groupProf(), "Valor inválido em Quant. de diarias: 1.234,5"},
         {"450", "10", whole,
          "A empresa de ANA D'AVILA tem 100% de taxa total até o médico: o valor do profissional não pode ser "
@@ -101,7 +101,7 @@ TEST(AnestDivider, MonthNetByCount)
         {"", "2", "0.00", ""}, // no month totals
         {"1,000.00", "0", "", "Informe em quant: uma quantidade diferente de zero."},
         {"1,000.00", "x", "", "Valor inválido em quant: x"},
-        {"1,000.00", "", "", "Valor inválido em quant: "},
+        {"1,000.00", "", "", "Preencha o campo quant: ele está vazio."},
     };
     for (const auto &c : cases) {
         const Division d = divide(c.net, c.count);
@@ -201,7 +201,7 @@ TEST(AnestSave, GuardsInOrder)
         {"no place", [](SaveInput &s) { s.place.clear(); }, "Selecione um local para zubernacolo."},
         {"letters in the daily value", [](SaveInput &s) { s.dailyValue = "4S0"; },
          "Valor inválido em Valor liquido da diaria de anestesia: 4S0"},
-        {"no days", [](SaveInput &s) { s.days = ""; }, "Valor inválido em Quant. de diarias: "},
+        {"no days", [](SaveInput &s) { s.days = ""; }, "Preencha o campo Quant. de diarias: ele está vazio."},
         {"fraction of a daily rate", [](SaveInput &s) { s.days = "2.5"; },
          "Valor inválido em Quant. de diarias: 2.5"},
         {"zero daily rates", [](SaveInput &s) { s.days = "0"; },

@@ -480,14 +480,21 @@ TEST_F(OncallFormTest, GuardsAndRefusedInputStoreNothing)
              typeIn("ed_pl_v_liq", "750");
              typeIn("ed_pl_v_liq", "");
          },
-         marked + "Valor inválido em " + netPerShift + ": ", true},
+         marked + "Preencha o campo " + netPerShift + ": ele está vazio.", true},
+        {"an emptied net of the entry",
+         [&] {
+             chosen();
+             typeIn("ed_pl_v_liq", "750");
+             typeIn("ed_pl_liq", "");
+         },
+         marked + "Preencha o campo Liquido para depósito: ele está vazio.", true},
         {"an emptied gross per shift",
          [&] {
              chosen();
              typeIn("ed_val_bruto_plantao", "1000");
              typeIn("ed_val_bruto_plantao", "");
          },
-         marked + "Valor inválido em " + grossPerShift + ": ", true, gross},
+         marked + "Preencha o campo " + grossPerShift + ": ele está vazio.", true, gross},
         {"a net per shift too large for its shifts",
          [&] {
              chosen();

@@ -291,9 +291,9 @@ TEST_F(AnestFormTest, RefusedInputIsMarkedAndStoresNothing)
     } cases[] = {
         {"letters in the daily value", "ed_valor_diaria_anest", "4S0",
          "Valor inválido em Valor liquido da diaria de anestesia: 4S0"},
-        {"no daily value", "ed_valor_diaria_anest", "", "Valor inválido em Valor liquido da diaria de anestesia: "},
+        {"no daily value", "ed_valor_diaria_anest", "", "Preencha o campo Valor liquido da diaria de anestesia: ele está vazio."},
         {"a fraction of a daily rate", "ed_dias_totais_anest", "2,5", "Valor inválido em Quant. de diarias: 2,5"},
-        {"no days", "ed_dias_totais_anest", "", "Valor inválido em Quant. de diarias: "},
+        {"no days", "ed_dias_totais_anest", "", "Preencha o campo Quant. de diarias: ele está vazio."},
         {"zero days", "ed_dias_totais_anest", "0",
          "Informe em Quant. de diarias um número inteiro de diárias maior que zero para DIARIA ANESTESIA."},
         {"letters in the professional's value", "ed_v_prof", "54OO", "Valor inválido em Valor prof: 54OO"},

@@ -224,7 +224,7 @@ TEST(OncallCalculators, MissingOrBadRatesAreNamed)
               "Valor inválido em Tx - pagador: 100 (de 0 a menos de 100)");
     EXPECT_EQ(netFigures("750", {"10.0", "dez", "25.0"}).problem,
               "Valor inválido em Imposto e custos da empresa medica (estim): dez");
-    EXPECT_EQ(netFigures("", {"10.0", "17.5", "25.0"}).problem, "Valor inválido em Liquido para depósito: ");
+    EXPECT_EQ(netFigures("", {"10.0", "17.5", "25.0"}).problem, "Preencha o campo Liquido para depósito: ele está vazio.");
 }
 
 // ---------------------------------------------------------------- the saves

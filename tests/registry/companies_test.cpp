@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -445,6 +446,59 @@ TEST_F(EmpresasTest, ARefusedValueStopsTheStoreAndNothingIsLost)
     EXPECT_TRUE(dm->cds_cad_emp->hasChanges());
     EXPECT_EQ(dm->cds_cad_emp->text("mun_prest"), "Louveira");
     EXPECT_EQ(edit("dbe_municipio")->text(), "Louveira");
+}
+
+// A text too long for its column typed into a field of the form, then a click
+// on another company: the move asks, naming what was refused; Enter (the
+// answer that keeps it) stays on the company with the text as typed, marked,
+// the field holding the keyboard, and "Validar" names it as before; "Sim"
+// gives the text up, moves on and stores nothing of it.
+TEST_F(EmpresasTest, AMoveOffATextTooLongAsksAndEnterKeepsTheTextAndTheRow)
+{
+    const struct {
+        const char *edit, *caption, *column;
+        int size;
+    } campos[] = {
+        {"dbe_mail_adm", "E-mail do Administrador", "administrador", 60},
+        {"dbe_mail_copia", "E-mail para cópia", "email_copia", 70},
+        {"dbe_municipio", "Município", "mun_prest", 60},
+        {"dbe_r_social", "Razão social", "r_social", 60},
+    };
+    const QString antes = coluna(197, "concat_ws('|', administrador, email_copia, mun_prest, r_social)").toString();
+    for (const auto &c : campos) {
+        SCOPED_TRACE(c.edit);
+        vaiPara(197);
+        const QString longo = QString(315, u'x');
+        const QString recusa = QString("Texto longo demais em %1: no máximo %2 caracteres").arg(c.caption).arg(c.size);
+        const QString pergunta = "question: O que foi digitado nesta linha não foi aceito e não foi gravado:\n" +
+                                 recusa + "\nDeseja descartar o que foi digitado e passar para a outra linha ?";
+        ui::paste(edit(c.edit), longo);
+        prompts->clear();
+        prompts->answers.push_back(zubtest::ScriptedPrompts::kPressEnter);
+        ui::clickCellOnce(grade(), linha(771), "r_social");
+        EXPECT_EQ(prompts->shown, (QStringList{"error: " + recusa, pergunta}));
+        EXPECT_EQ(dm->cds_cad_emp->asInteger("id_prest"), 197);
+        EXPECT_EQ(edit(c.edit)->text(), longo);
+        EXPECT_TRUE(isMarkedRefused(edit(c.edit)));
+        EXPECT_EQ(QApplication::focusWidget(), edit(c.edit));
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            const QModelIndexList marcadas = grade()->selectionModel()->selectedRows();
+            return marcadas.size() == 1 && marcadas[0].row() == linha(197);
+        }));
+        prompts->clear();
+        valida();
+        EXPECT_EQ(prompts->errors, QStringList{"Nada foi gravado. Corrija o que está marcado:\n" + recusa});
+        EXPECT_EQ(edit(c.edit)->text(), longo);
+
+        prompts->clear();
+        prompts->answers.push_back(mrYes);
+        ui::clickCellOnce(grade(), linha(771), "r_social");
+        EXPECT_EQ(prompts->shown, QStringList{pergunta});
+        EXPECT_EQ(dm->cds_cad_emp->asInteger("id_prest"), 771);
+        EXPECT_EQ(edit(c.edit)->text(), dm->cds_cad_emp->text(c.column));
+        EXPECT_FALSE(isMarkedRefused(edit(c.edit)));
+    }
+    EXPECT_EQ(coluna(197, "concat_ws('|', administrador, email_copia, mun_prest, r_social)").toString(), antes);
 }
 
 TEST_F(EmpresasTest, NameFilterKeepsItsRowsAcrossReopening)

@@ -22,6 +22,7 @@ void ScriptedPrompts::clear()
     messages.clear();
     errors.clear();
     answers.clear();
+    enterAnswers.clear();
     inputs.clear();
     files.clear();
     progressReports.clear();
@@ -40,29 +41,38 @@ void ScriptedPrompts::error(const QString &text)
     errors << text;
 }
 
-int ScriptedPrompts::nextAnswer(const QString &text, int fallback)
+int ScriptedPrompts::nextAnswer(const QString &text, int enter, int escape)
 {
     shown << "question: " + text;
+    enterAnswers << enter;
     if (answers.empty()) {
         ADD_FAILURE() << "unexpected question: " << text.toStdString();
-        return fallback;
+        return escape;
     }
     const int a = answers.front();
     answers.pop_front();
-    return a;
+    return a == kPressEnter ? enter : a == kPressEscape ? escape : a;
 }
 
-int ScriptedPrompts::question(const QString &text, const QString &) { return nextAnswer(text, zub::mrNo); }
+int ScriptedPrompts::question(const QString &text, const QString &)
+{
+    return nextAnswer(text, zub::mrYes, zub::mrNo);
+}
+
+int ScriptedPrompts::confirmLoss(const QString &text, const QString &)
+{
+    return nextAnswer(text, zub::mrNo, zub::mrNo);
+}
 
 int ScriptedPrompts::confirm2(const QString &text, const QString &, const QString &, const QString &)
 {
-    return nextAnswer(text, zub::mrCancel);
+    return nextAnswer(text, zub::mrYes, zub::mrCancel);
 }
 
 int ScriptedPrompts::confirm3(const QString &text, const QString &, const QString &, const QString &,
                               const QString &)
 {
-    return nextAnswer(text, zub::mrCancel);
+    return nextAnswer(text, zub::mrYes, zub::mrCancel);
 }
 
 bool ScriptedPrompts::inputText(const QString &title, const QString &label, QString &value)

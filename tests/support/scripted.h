@@ -24,9 +24,15 @@ public:
     QStringList messages; // texts of message()
     QStringList errors;   // texts of error()
 
-    // Answers for question/confirm2/confirm3 (zub::mrYes, mrNo, mrCancel), input
-    // boxes (texts) and file dialogs (paths), consumed in order.
+    // Answers for question/confirmLoss/confirm2/confirm3 (zub::mrYes, mrNo,
+    // mrCancel, or kPressEnter / kPressEscape for the key: the dialog's default
+    // button or its escape answer), input boxes (texts) and file dialogs
+    // (paths), consumed in order.
+    static constexpr int kPressEnter = -1;
+    static constexpr int kPressEscape = -2;
     std::deque<int> answers;
+    // The answer Enter would have given each question asked, in order.
+    QList<int> enterAnswers;
     std::deque<QString> inputs;
     std::deque<QString> files;
 
@@ -51,6 +57,7 @@ public:
     void message(const QString &text) override;
     void error(const QString &text) override;
     int question(const QString &text, const QString &title) override;
+    int confirmLoss(const QString &text, const QString &title) override;
     int confirm2(const QString &text, const QString &title, const QString &yes, const QString &cancel) override;
     int confirm3(const QString &text, const QString &title, const QString &yes, const QString &cancel,
                  const QString &no) override;
@@ -68,7 +75,8 @@ protected:
     QString chooseSaveFileName(const QString &title, const QString &dir, const QString &filter) override;
 
 private:
-    int nextAnswer(const QString &text, int fallback);
+    // The next queued answer; enter and escape are what those keys answer.
+    int nextAnswer(const QString &text, int enter, int escape);
 };
 
 class FixedClock : public zub::Clock {

@@ -36,19 +36,26 @@ void QtPrompts::error(const QString &text)
     QMessageBox::critical(parentWindow(), appTitle(), text);
 }
 
-int QtPrompts::question(const QString &text, const QString &title)
+namespace {
+// A question with the program's own captions, so that it answers in Portuguese
+// whatever the toolkit's translations; Esc and the close box answer "Não",
+// Enter the default answer.
+int ask(const QString &text, const QString &title, int enterAnswer)
 {
-    // The program's own captions, so that a question answers in Portuguese
-    // whatever the toolkit's translations; Esc and the close box answer "Não".
     QMessageBox box(QMessageBox::Question, title.isEmpty() ? appTitle() : title, text, QMessageBox::NoButton,
                     parentWindow());
     QPushButton *y = box.addButton(QStringLiteral("Sim"), QMessageBox::YesRole);
     QPushButton *n = box.addButton(QStringLiteral("Não"), QMessageBox::NoRole);
-    box.setDefaultButton(y);
+    box.setDefaultButton(enterAnswer == mrYes ? y : n);
     box.setEscapeButton(n);
     box.exec();
     return box.clickedButton() == y ? mrYes : mrNo;
 }
+} // namespace
+
+int QtPrompts::question(const QString &text, const QString &title) { return ask(text, title, mrYes); }
+
+int QtPrompts::confirmLoss(const QString &text, const QString &title) { return ask(text, title, mrNo); }
 
 int QtPrompts::confirm2(const QString &text, const QString &title, const QString &yes, const QString &cancel)
 {
@@ -120,8 +127,8 @@ QString Prompts::saveFileName(const QString &title, const QString &dir, const QS
         const QFileInfo existing(path);
         if (!existing.exists())
             return path;
-        if (question(QStringLiteral("O arquivo \"%1\" já existe.\nDeseja substituí-lo?").arg(existing.fileName()),
-                     title.isEmpty() ? QStringLiteral("Salvar como") : title) == mrYes)
+        if (confirmLoss(QStringLiteral("O arquivo \"%1\" já existe.\nDeseja substituí-lo?").arg(existing.fileName()),
+                        title.isEmpty() ? QStringLiteral("Salvar como") : title) == mrYes)
             return path;
         start = path;
     }

@@ -20,8 +20,13 @@ public:
     virtual void message(const QString &text) = 0;
     // The standard error box: the error's own text.
     virtual void error(const QString &text) = 0;
-    // Question answered "Sim" or "Não"; returns mrYes or mrNo.
+    // Question answered "Sim" or "Não"; returns mrYes or mrNo. "Sim" is the
+    // default button (Enter), "Não" answers Escape and the close box.
     virtual int question(const QString &text, const QString &title = QString()) = 0;
+    // A question whose "Sim" throws away what the user typed or replaces a
+    // file: "Não", the answer that keeps it, is the default button as well as
+    // Escape, so that a reflex Enter loses nothing. Returns mrYes or mrNo.
+    virtual int confirmLoss(const QString &text, const QString &title = QString()) { return question(text, title); }
     // Confirmation with the program's own captions for Yes and Cancel; returns mrYes or mrCancel.
     virtual int confirm2(const QString &text, const QString &title, const QString &yes, const QString &cancel) = 0;
     // Confirmation with Yes, No and Cancel captions; returns mrYes, mrNo or mrCancel.
@@ -35,7 +40,7 @@ public:
     // appended when it does not end so (any case). A file of that name there
     // already is replaced only when the user answers "Sim" to the question
     // that says so; "Não" shows the dialog again on that name. Empty when the
-    // dialog is cancelled.
+    // dialog is cancelled. The question is a confirmLoss: Enter keeps the file.
     QString saveFileName(const QString &title, const QString &dir, const QString &filter,
                          const QString &suffix = QString());
 
@@ -78,6 +83,7 @@ public:
     void message(const QString &text) override;
     void error(const QString &text) override;
     int question(const QString &text, const QString &title) override;
+    int confirmLoss(const QString &text, const QString &title) override;
     int confirm2(const QString &text, const QString &title, const QString &yes, const QString &cancel) override;
     int confirm3(const QString &text, const QString &title, const QString &yes, const QString &cancel,
                  const QString &no) override;

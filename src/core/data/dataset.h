@@ -319,6 +319,8 @@ public:
     // empty message clears it). While one is there, no store runs.
     void setRefusedInput(const QObject *source, const QString &message);
     QStringList refusedInputs() const;
+    // The same by source (a control's binder, a grid).
+    const QHash<const QObject *, QString> &refusedInputsBySource() const { return m_refusedInputs; }
     // True while a new row is being inserted and none of its values is set.
     bool isUntouchedInsert() const;
     // True when a change waits to be stored: a value set in the row being edited
@@ -350,6 +352,7 @@ public:
     enum class LeaveAnswer { Keep, Discard, Stay };
     using LeaveCheck = std::function<LeaveAnswer()>;
     void setLeaveCheck(LeaveCheck check) { m_leaveCheck = std::move(check); }
+    bool hasLeaveCheck() const { return bool(m_leaveCheck); }
     // True when the current row holds what the leave check is asked about.
     bool currentRowHoldsInput() const;
 

@@ -34,6 +34,10 @@ QString cleanCaption(const QString &caption)
 
 QString invalidValueMessage(const QString &caption, const QString &text)
 {
+    // A field left empty where a value is needed has nothing to show after
+    // its name: it is asked for instead.
+    if (text.trimmed().isEmpty())
+        return QStringLiteral("Preencha o campo %1: ele está vazio.").arg(caption);
     return QStringLiteral("Valor inválido em %1: %2").arg(caption, text);
 }
 

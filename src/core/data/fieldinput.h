@@ -37,7 +37,8 @@ bool parseTypedNumber(const QString &text, double *value);
 // doubled blanks and the closing colon ("&Nome :" → "Nome").
 QString cleanCaption(const QString &caption);
 
-// The messages of a refused value.
+// The messages of a refused value ("Valor inválido em <caption>: <text>", or,
+// for a text left empty, one that asks for the field by its name).
 QString invalidValueMessage(const QString &caption, const QString &text);
 QString tooLongMessage(const QString &caption, int maximum);
 

@@ -415,6 +415,10 @@ DbGrid::DbGrid(QWidget *parent) : QTableView(parent), m_model(new GridModel(this
                     return;
                 ClientDataSet *ds = dataSet();
                 if (ds && ds->isActive() && ds->recNo() != current.row()) {
+                    if (keepsRefusedInput(ds)) {
+                        scheduleFollow();
+                        return;
+                    }
                     m_syncing = true;
                     ds->moveTo(current.row());
                     m_syncing = false;
@@ -472,6 +476,39 @@ void DbGrid::hideEvent(QHideEvent *event)
         closeEditor(editor, QAbstractItemDelegate::NoHint);
     }
     QTableView::hideEvent(event);
+}
+
+bool DbGrid::keepsRefusedInput(ClientDataSet *ds)
+{
+    // A form whose dataset asks before its row is left asks its own question.
+    if (ds->hasLeaveCheck())
+        return false;
+    // What a control of the form holds as typed is written first, as a move
+    // would write it; a value its field refuses would then give way to the
+    // next row's own. The row stays unless the user gives that text up (the
+    // cells of a grid keep their refused texts in their rows by themselves).
+    ds->flushControls();
+    QStringList refused;
+    QWidget *control = nullptr;
+    for (auto it = ds->refusedInputsBySource().cbegin(); it != ds->refusedInputsBySource().cend(); ++it) {
+        const auto *binder = qobject_cast<const FieldBinder *>(it.key());
+        if (!binder)
+            continue;
+        refused << it.value();
+        if (!control)
+            control = binder->control();
+    }
+    if (refused.isEmpty())
+        return false;
+    refused.sort();
+    if (prompts().confirmLoss(QStringLiteral("O que foi digitado nesta linha não foi aceito e não foi gravado:\n") +
+                              refused.join(u'\n') +
+                              QStringLiteral("\nDeseja descartar o que foi digitado e passar para a outra linha ?")) ==
+        mrYes)
+        return false;
+    if (control)
+        control->setFocus();
+    return true;
 }
 
 void DbGrid::scheduleFollow()

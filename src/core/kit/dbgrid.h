@@ -72,6 +72,10 @@ protected:
                      const QList<int> &roles = QList<int>()) override;
 
 private:
+    // Whether a move off the dataset's row would throw away a value typed
+    // into a control of its form that the field refused, and the user chose
+    // to keep it: the row then stays, and that control gets the focus.
+    bool keepsRefusedInput(ClientDataSet *ds);
     void followDataSet();
     void scheduleFollow();
     bool m_followPending = false;

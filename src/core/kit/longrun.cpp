@@ -99,7 +99,10 @@ LongRunScope::LongRunScope(const LongRunView &view, const QList<ClientDataSet *>
     if (m_gauge) {
         m_gaugeFormat = m_gauge->format();
         m_gaugeTip = m_gauge->toolTip();
+        m_gaugeWas = {m_gauge->minimum(), m_gauge->maximum(), m_gauge->value()};
     }
+    if (m_caption)
+        m_captionWas = m_caption->text();
     int at = -1;
     QBoxLayout *box = cancel == Cancel::Offered && m_gauge && m_gauge->parentWidget()
                           ? boxHolding(m_gauge->parentWidget()->layout(), m_gauge, &at)
@@ -164,10 +167,20 @@ LongRunScope::~LongRunScope()
             w->setEnabled(true);
     if (m_screen && m_screenWasEnabled)
         m_screen->setEnabled(true);
+    // The caption and the gauge show again what they showed before the run
+    // (an outer run's step, or the screen's own "Progresso:"), so that a
+    // screen opened later never shows a run that ended as if it went on.
     if (m_gauge) {
         m_gauge->setFormat(m_gaugeFormat);
         m_gauge->setToolTip(m_gaugeTip);
+        m_gauge->setRange(m_gaugeWas[0], m_gaugeWas[1]);
+        if (m_gaugeWas[2] < m_gaugeWas[0])
+            m_gauge->reset(); // it had shown nothing yet
+        else
+            m_gauge->setValue(m_gaugeWas[2]);
     }
+    if (m_caption)
+        m_caption->setText(m_captionWas);
 }
 
 void LongRunScope::holdAllBut(QWidget *w, const QList<QWidget *> &keep)

@@ -21,6 +21,7 @@
 //    the gauge's width on one line whenever that width changes.
 // Scopes nest: an inner one leaves everything as the outer one wants it.
 #include <QList>
+#include <array>
 #include <QPointer>
 #include <QString>
 #include <QtCore/qnamespace.h>
@@ -122,6 +123,8 @@ private:
     bool m_screenWasEnabled = false;
     QList<QPointer<QWidget>> m_held; // disabled here, enabled again at the end
     QString m_gaugeFormat, m_gaugeTip;
+    std::array<int, 3> m_gaugeWas{}; // the gauge's range and value before the run
+    QString m_captionWas;          // the caption before the run
     QString m_working;            // the gauge's text before it is cut to the gauge's width
     QPointer<QObject> m_gaugeWatch; // follows the gauge's width (goes with it)
     // The caption stacked above the gauge: the row, the stack and where the

@@ -1,9 +1,11 @@
 #include "core/kit/screen.h"
 
 #include <QLabel>
+#include <QSet>
 #include <QVBoxLayout>
 
 #include "core/data/dberror.h"
+#include "core/kit/dbgrid.h"
 #include "core/kit/listchooser.h"
 #include "core/base/prompts.h"
 #include "core/data/u_dm.h"
@@ -71,6 +73,37 @@ QStringList Screen::refusedInputs() const
         if (const auto *fb = qobject_cast<const FieldBinder *>(b.data()); fb && fb->isRefused())
             out << fb->refusal();
     return out;
+}
+
+bool Screen::holdsUnsavedWork()
+{
+    if (!isBound())
+        return false;
+    if (!refusedInputs().isEmpty())
+        return true;
+    QSet<ClientDataSet *> edited;
+    for (const QPointer<QObject> &b : std::as_const(m_bindings))
+        if (const auto *fb = qobject_cast<const FieldBinder *>(b.data()))
+            edited.insert(fb->dataSet());
+    for (const DbGrid *grid : findChildren<DbGrid *>())
+        edited.insert(grid->dataSet());
+    edited.remove(nullptr);
+    for (ClientDataSet *ds : std::as_const(edited)) {
+        if (!ds->isActive())
+            continue;
+        ds->flushControls();
+        if (ds->hasPendingChanges() || !ds->refusedInputs().isEmpty())
+            return true;
+    }
+    return false;
+}
+
+void Screen::askBeforeLeavingRow(ClientDataSet *ds, const QString &question)
+{
+    ds->setLeaveCheck([question] {
+        return prompts().confirmLoss(question) == mrYes ? ClientDataSet::LeaveAnswer::Discard
+                                                        : ClientDataSet::LeaveAnswer::Stay;
+    });
 }
 
 bool Screen::inputsAccepted(const QList<QWidget *> &unbound)

@@ -91,6 +91,11 @@ public:
 
     // Values typed into this screen's bound controls that their fields refused.
     QStringList refusedInputs() const;
+    // Whether the screen holds typed or changed data that is not stored: a
+    // value one of its controls refused, or a change waiting in a dataset that
+    // its controls or grids edit. What is typed but not yet written goes in
+    // first. The main window asks before it closes over such work.
+    virtual bool holdsUnsavedWork();
 
     // The one way a screen stores a dataset: nothing is stored while a value
     // typed into the screen is refused (its message is shown); otherwise the
@@ -136,6 +141,10 @@ protected:
                              const QString &listField);
     // An object whose connections belong to the bindings (dropped with them).
     QObject *bindingScope();
+    // A form that stores only the row it shows: moving off that row while it
+    // holds input not stored asks question (Prompts::confirmLoss): "Sim" gives
+    // the input up and moves on, "Não", the default, stays on the row.
+    void askBeforeLeavingRow(ClientDataSet *ds, const QString &question);
 
     // Runs a handler of the screen each time a button is clicked, under guard()
     // (core/kit/attempt.h), once the screen is bound (handlers work on the data

@@ -1,6 +1,7 @@
 #include "core/shell/accesslog.h"
 
 #include "core/kit/attempt.h"
+#include "core/kit/longrun.h"
 
 #include <QSqlQuery>
 #include <QSysInfo>
@@ -27,6 +28,18 @@ namespace zub {
 namespace {
 
 constexpr int kMaxNameLength = 15;
+// The width of the row's event and extra text. They copy a caption and what
+// the screen holds (a name as typed, which may be far longer than the name's
+// own column): the row keeps the head of a longer text rather than be lost.
+constexpr int kMaxEventLength = 255;
+
+QString fitted(const QString &text)
+{
+    QString head = text.left(kMaxEventLength);
+    if (!head.isEmpty() && head.back().isHighSurrogate())
+        head.chop(1); // never half a character
+    return head;
+}
 
 std::function<QString()> &captionProvider()
 {
@@ -141,6 +154,9 @@ void grava_log(const QString &ativi, const QString &extr)
     while (web.endsWith(u'/'))
         web.chop(1);
     if (!web.isEmpty()) {
+        // The wait holds the window open: the work the row records, and the
+        // row itself, never come after the row of the program's end.
+        const LongRun waiting;
         const HttpResponse page = httpGet(web + QLatin1String(kPublicAddressPage));
         if (page.ok) {
             LastAnswer &last = lastAnswer();
@@ -162,8 +178,8 @@ void grava_log(const QString &ativi, const QString &extr)
             {"ip_publico", address},
             {"localidade", QStringLiteral("localidade")},
             {"software", softwareTag(caption)},
-            {"evento", ativi},
-            {"extr", extr},
+            {"evento", fitted(ativi)},
+            {"extr", fitted(extr)},
             {"data", clock().now().toString(QStringLiteral("yyyy-MM-dd hh:mm"))},
         });
     } catch (const std::exception &e) {

@@ -435,10 +435,41 @@ void Tf_sistema::closeEvent(QCloseEvent *event)
         return;
     }
     if (!m_closed) {
+        if (!unsavedWorkGivenUp()) {
+            event->ignore();
+            return;
+        }
         m_closed = true;
         FormClose();
     }
     QMainWindow::closeEvent(event);
+}
+
+bool Tf_sistema::unsavedWorkGivenUp()
+{
+    // The screen in front first: keeping its work leaves the program on it.
+    QList<Screen *> holding;
+    Screen *front = qobject_cast<Screen *>(m_stack->currentWidget());
+    if (front && front->holdsUnsavedWork())
+        holding << front;
+    for (int i = 0; i < m_stack->count(); ++i) // in the order they were opened
+        if (auto *page = qobject_cast<Screen *>(m_stack->widget(i)); page && page != front && page->holdsUnsavedWork())
+            holding << page;
+    if (holding.isEmpty())
+        return true;
+    QStringList titles;
+    for (const Screen *page : std::as_const(holding))
+        titles << u'"' + page->title() + u'"';
+    const QString where = titles.size() == 1
+                              ? QStringLiteral("A tela %1 tem dados digitados ou alterados").arg(titles.first())
+                              : QStringLiteral("As telas %1 e %2 têm dados digitados ou alterados")
+                                    .arg(titles.mid(0, titles.size() - 1).join(QStringLiteral(", ")), titles.last());
+    if (prompts().confirmLoss(where + QStringLiteral(" que não foram gravados.\nDeseja fechar o programa e "
+                                                     "descartá-los ?"),
+                              QStringLiteral("Fechar o programa")) == mrYes)
+        return true;
+    bringToFront(holding.first());
+    return false;
 }
 
 void Tf_sistema::FormClose() { grava_log(windowTitle(), QStringLiteral("logoff")); }

@@ -121,6 +121,10 @@ private:
     void bringToFront(Screen *page);
     void FormShow();
     void FormClose();
+    // Asks before the window closes over typed or changed data that a screen
+    // has not stored, naming the screens: true when there is none or the user
+    // gives it up; otherwise the first such screen comes to the front.
+    bool unsavedWorkGivenUp();
     void updateCheck();
     // Shows or hides a top menu or an item, by name.
     void setActionVisible(const char *name, bool visible);
