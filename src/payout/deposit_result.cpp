@@ -30,6 +30,26 @@ QVariantMap DepositParams::values() const
     return v;
 }
 
+QList<int> SentMail::unsent(const QStringList &keys) const
+{
+    QHash<QString, int> toSkip = m_sent;
+    QList<int> out;
+    for (int i = 0; i < keys.size(); ++i) {
+        int &skip = toSkip[keys[i]];
+        if (skip > 0)
+            --skip;
+        else
+            out << i;
+    }
+    return out;
+}
+
+QString SentMail::key(const QStringList &parts)
+{
+    // The unit separator never stands in a name or an amount.
+    return parts.join(QChar(0x1f));
+}
+
 QString DepositResult::depositTotalText() const { return generalFormat(depositTotal); }
 QString DepositResult::lunchTotalText() const { return generalFormat(lunchTotal); }
 

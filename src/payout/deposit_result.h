@@ -4,6 +4,8 @@
 // invoice requests, statements, system invoices) reads instead of the screen's
 // controls; the payout data keeps the last one (payout_data.h).
 #include <QDate>
+#include <QHash>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
@@ -60,6 +62,26 @@ inline constexpr DepositList kGroupCompanies = DepositList::GroupCompanies;
 inline constexpr DepositList kOutsideCompanies = DepositList::OutsideCompanies;
 inline constexpr DepositList kDepositLists[] = {kPerProfessional, kPerPlace, kGroupCompanies, kOutsideCompanies};
 
+// The rows of one of a result's lists whose message a mail server accepted,
+// kept so that a mail run that was cancelled or left messages unsent can be
+// finished: the next run of the same kind offers only the rest. A row is
+// known by a key made of its content (the mail run makes it), never by its
+// place in the list, which a sort changes. Rows with one key are counted: of
+// n rows alike with m of them sent, n - m are offered again.
+class SentMail {
+public:
+    // One message of the row with this key went.
+    void add(const QString &key) { ++m_sent[key]; }
+    bool isEmpty() const { return m_sent.isEmpty(); }
+    // The places in keys (the rows of a list, in its order) of the rows not sent.
+    QList<int> unsent(const QStringList &keys) const;
+    // A key of the given parts, none of which can be taken for another's.
+    static QString key(const QStringList &parts);
+
+private:
+    QHash<QString, int> m_sent;
+};
+
 // What a run left.
 struct DepositResult {
     DepositParams params;
@@ -68,6 +90,12 @@ struct DepositResult {
     int depositCount = 0;
     double depositTotal = 0;
     double lunchTotal = 0;
+    // What the mail runs over this result sent, each run of its own; a new
+    // run of the list (or a deposit report, which runs it again) starts with
+    // nothing sent.
+    SentMail groupRequestsSent;
+    SentMail outsideRequestsSent;
+    SentMail statementsSent;
 
     QString depositCountText() const { return QString::number(depositCount); }
     QString depositTotalText() const;

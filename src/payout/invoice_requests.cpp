@@ -136,7 +136,23 @@ RequestCompany RequestCompany::fromRow(const ClientDataSet::RowRef &row)
     c.opta_simples = row.text("opta_simples");
     c.cnpj_prest = row.text("cnpj_prest");
     c.nome = row.text("nome");
+    c.zub_dif = row.text("zub_dif");
+    c.zub_num = row.text("zub_num");
     return c;
+}
+
+QString RequestCompany::sentKey() const
+{
+    // The list has one row per invoice: a company's, a professional's at his
+    // company (one invoice each), or, for a payer that requires individual
+    // launch, a professional's at one place and differentiator, or one
+    // production row's. The company, the professional, the differentiator and
+    // the invoice value tell those apart; the number of the invoice's first
+    // production row (the group list's zub_num; the outside list never makes
+    // an invoice of one row) tells apart two one-row invoices of one value.
+    // Rows still alike are the same request and are counted. The addresses
+    // are left out: a request is the same whoever it went to.
+    return SentMail::key({r_social_zub, nome, zub_dif, nota, zub_num});
 }
 
 bool RequestCompany::perProfessional() const
@@ -295,30 +311,48 @@ void logRequest(const RequestContext &c, const RequestCompany &company, const QS
 
 bool runInvoiceRequests(const RequestRunInput &in)
 {
+    // From the click on the run counts as running: the window does not close
+    // and the program is not replaced while the access log waits for the
+    // public address, while the questions wait for the user and while it sends.
+    const LongRun running;
     const RequestKind &kind = requestKind(in.run);
-    const DepositResult *result = resultFor(QStringLiteral("solicitar as notas"));
-    if (!result)
+    if (!resultFor(QStringLiteral("solicitar as notas")))
         return false;
-    const DepositParams &params = result->params;
+    DepositResult &result = *depositResult();
+    const DepositParams &params = result.params;
+    SentMail &sentBefore = in.run == RequestRun::Group ? result.groupRequestsSent : result.outsideRequestsSent;
     if (kind.accessLog)
         logOutput(in.event, params);
+
+    // The companies whose request has not gone yet.
+    const ClientDataSet *list =
+        DepositResult::list(in.run == RequestRun::Group ? kGroupCompanies : kOutsideCompanies);
+    QList<RequestCompany> companies;
+    QStringList keys;
+    for (int r = 0; list && list->isActive() && r < list->recordCount(); ++r) {
+        companies << RequestCompany::fromRow(list->rowAt(r));
+        keys << companies.last().sentKey();
+    }
+    QList<RequestCompany> offered;
+    QStringList captions;
+    for (int r : sentBefore.unsent(keys)) {
+        offered << companies.at(r);
+        captions << companies.at(r).r_social_zub;
+    }
+    if (!companies.isEmpty() && offered.isEmpty()) {
+        prompts().message(QStringLiteral("As solicitações de nota de todas as empresas desta lista já foram "
+                                         "enviadas."));
+        return true;
+    }
     if (in.competence == clock().today()) {
         prompts().message(QStringLiteral("Indique uma competencia diferente de hoje !"));
         return false;
     }
 
-    const ClientDataSet *list =
-        DepositResult::list(in.run == RequestRun::Group ? kGroupCompanies : kOutsideCompanies);
     const ClientDataSet *perProfessional = DepositResult::list(kPerProfessional);
-    QList<RequestCompany> companies;
-    QStringList captions;
-    for (int r = 0; list && list->isActive() && r < list->recordCount(); ++r) {
-        companies << RequestCompany::fromRow(list->rowAt(r));
-        captions << companies.last().r_social_zub;
-    }
     QList<RequestCompany> chosen;
     for (int r : in.choose(captions))
-        chosen << companies.at(r);
+        chosen << offered.at(r);
 
     const auto sayMissing = [&] {
         QString missing;
@@ -351,7 +385,7 @@ bool runInvoiceRequests(const RequestRunInput &in)
     for (int r = 0; perProfessional && perProfessional->isActive() && r < perProfessional->recordCount(); ++r)
         professionals << RequestProfessional::fromRow(perProfessional->rowAt(r));
 
-    MailRunSummary summary;
+    MailRunSummary summary(in.event);
     {
         // Each message goes out on a thread of its own while the window stays
         // live; "Cancelar" abandons the message under way at once and sends no
@@ -389,6 +423,7 @@ bool runInvoiceRequests(const RequestRunInput &in)
                     if (EnviarEmail(subject, company.administrador, company.email_copia, QString(), payer.mail_remet,
                                     payer.mail_remet_serv, payer.mail_remet_pass, payer.r_social, body, &r)) {
                         summary.sent();
+                        sentBefore.add(company.sentKey());
                         logRequest(context, company, subject, body, r, summary);
                     } else {
                         summary.notSent(who, r);
@@ -417,7 +452,7 @@ bool runInvoiceRequests(const RequestRunInput &in)
         }
     }
     summary.show();
-    return true;
+    return !summary.leftUnsent();
 }
 
 } // namespace zub

@@ -58,7 +58,10 @@ struct RequestCompany {
     QString r_social_zub, administrador, email_copia, cel_adm_1, cel_adm_2;
     QString nota, pis, cofins, cssll, ir, liquido_nota;
     QString exige_nota_ind, emite_nota_individual, opta_simples, cnpj_prest, nome;
+    QString zub_dif, zub_num;
     static RequestCompany fromRow(const ClientDataSet::RowRef &row);
+    // The row's key in the run's record of requests sent (deposit_result.h).
+    QString sentKey() const;
     // One invoice per professional (the payer or the company says so).
     bool perProfessional() const;
 };
@@ -105,9 +108,13 @@ struct RequestRunInput {
     std::function<QList<int>(const QStringList &captions)> choose;
 };
 
-// Runs the requests of the last deposit run. True when the run went to its end
-// (the caller then hides its buttons); false when a guard or the user stopped it
-// before anything was sent.
+// Runs the requests of the last deposit run, offering only the companies whose
+// request has not gone yet. True when nothing the run was given is left unsent
+// (the caller then hides its buttons): every ticked company's request went, or
+// every one had gone before. False when a guard or the user stopped it before
+// anything was sent, and when it was cancelled or a request did not go (failed,
+// of unknown fate, or left out for want of an address): the button then offers
+// the rest.
 bool runInvoiceRequests(const RequestRunInput &in);
 
 } // namespace zub

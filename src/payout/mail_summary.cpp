@@ -42,6 +42,25 @@ QString MailRunSummary::text() const
         out += QStringLiteral("\nSem resposta do servidor:\n") + m_uncertain.join(u'\n');
     if (!m_notes.isEmpty())
         out += u'\n' + m_notes.join(u'\n');
+    // The rows of the list not sent are offered again by the same button; those
+    // that lack something would be left out again until a new list reads the
+    // register anew, and a new list offers every row again.
+    const int lacking = m_lacking[int(Lacks::Address)] + m_lacking[int(Lacks::Figures)];
+    if (m_skipped.size() > lacking || !m_failures.isEmpty() || !m_uncertain.isEmpty())
+        out += QStringLiteral("\nPara enviar o que faltou, clique de novo em \"%1\": só os não enviados serão "
+                              "oferecidos.")
+                   .arg(m_button);
+    if (!m_uncertain.isEmpty())
+        out += QStringLiteral(" Os sem resposta do servidor também serão oferecidos: eles podem ter chegado.");
+    QStringList fixes;
+    if (m_lacking[int(Lacks::Address)] > 0)
+        fixes << QStringLiteral("Os não enviados por falta de e-mail válido só irão depois de cadastrado o e-mail e "
+                                "gerada a lista de novo em \"Gerar lista de depositos\".");
+    if (m_lacking[int(Lacks::Figures)] > 0)
+        fixes << QStringLiteral("Os não enviados por falta de valores válidos só irão depois de corrigidos os "
+                                "lançamentos e gerada a lista de novo em \"Gerar lista de depositos\".");
+    if (!fixes.isEmpty())
+        out += u'\n' + fixes.join(u'\n') + QStringLiteral(" A lista nova oferece todos de novo: desmarque os já enviados.");
     return out;
 }
 

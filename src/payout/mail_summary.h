@@ -4,7 +4,8 @@
 // want of an address or of figures, or because the run was cancelled), which
 // sends failed and why, which reached a server that never answered (they may
 // have gone), and what else went wrong on the way (a log row, a text-message
-// notice, addresses left out).
+// notice, addresses left out), and, when something was left unsent, how to send
+// the rest.
 #include <QString>
 #include <QStringList>
 
@@ -14,9 +15,20 @@ namespace zub {
 
 class MailRunSummary {
 public:
+    // What a row left out lacks: it goes only once the register is put right
+    // and the list is generated again.
+    enum class Lacks { Address, Figures };
+
+    // button: the caption of the button that started the run (and finishes it).
+    explicit MailRunSummary(const QString &button) : m_button(button) {}
+
     void sent() { ++m_sent; }
-    // A row left out, and why ("sem e-mail cadastrado").
-    void skipped(const QString &who, const QString &why) { m_skipped << who + QStringLiteral(": ") + why; }
+    // A row left out for what it lacks, and why ("sem e-mail cadastrado").
+    void skipped(const QString &who, const QString &why, Lacks lacks = Lacks::Address)
+    {
+        m_skipped << who + QStringLiteral(": ") + why;
+        ++m_lacking[int(lacks)];
+    }
     void failed(const QString &who, const QString &reason) { m_failures.add(who, reason); }
     // A message the server got whole but never answered for.
     void uncertain(const QString &who, const QString &reason) { m_uncertain << who + QStringLiteral(": ") + reason; }
@@ -29,7 +41,7 @@ public:
     void cancelled(const QString &who, const QString &why = QStringLiteral("envio cancelado"))
     {
         stopped();
-        skipped(who, why);
+        m_skipped << who + QStringLiteral(": ") + why;
     }
     // A send that did not go, as a failure or as an unknown fate; one that
     // "Cancelar" abandoned before the server had it whole, as a row not sent.
@@ -40,16 +52,24 @@ public:
     int sentCount() const { return m_sent; }
     int skippedCount() const { return int(m_skipped.size()); }
     int failedCount() const { return int(m_failures.count()); }
+    // Whether a row the run was given went unsent (left out, cancelled,
+    // failed or of unknown fate).
+    bool leftUnsent() const { return !m_skipped.isEmpty() || !m_failures.isEmpty() || !m_uncertain.isEmpty(); }
 
     // "Envio encerrado: 2 e-mail(s) enviado(s), 1 não enviado(s), 0 com falha."
     // ("Envio cancelado: …" for a run stopped early, with the count of messages
     // without an answer when there were any) and, on lines of their own, the
-    // rows not sent, the failures, those without an answer and the notes.
+    // rows not sent, the failures, those without an answer and the notes; when
+    // rows went unsent, how to send them: the run's button again for those
+    // cancelled, failed or without an answer, and the register and a new list
+    // for those that lack an address or figures.
     QString text() const;
     void show() const;
 
 private:
+    QString m_button;
     int m_sent = 0;
+    int m_lacking[2] = {0, 0}; // by Lacks
     bool m_stopped = false;
     QStringList m_skipped;
     MailFailures m_failures;

@@ -36,6 +36,18 @@ StatementRow StatementRow::fromRow(const ClientDataSet::RowRef &row)
     return s;
 }
 
+QString StatementRow::sentKey() const
+{
+    // The list has one row per professional, or, for a payer that requires
+    // individual launch, one per professional, place and differentiator (or
+    // per production row): the name alone would take a professional's
+    // statement of one place for that of another. With the company, the
+    // place, the differentiator and the amounts the key tells apart every
+    // statement that says something else; rows still alike are the same
+    // statement and are counted.
+    return SentMail::key({nome, r_social_zub, loc_zub, zub_dif, nota, deposito});
+}
+
 std::optional<StatementShares> statementShares(const StatementRow &row)
 {
     bool notaOk = false, rateOk = false, depositOk = false;
@@ -92,26 +104,40 @@ QString statementMailbox(const StatementRow &row)
 
 bool runPayoutStatements(const StatementRunInput &in)
 {
-    const DepositResult *result = resultFor(QStringLiteral("enviar os relatórios"));
-    if (!result)
+    // From the click on the run counts as running: the window does not close
+    // and the program is not replaced while the access log waits for the
+    // public address, while the questions wait for the user and while it sends.
+    const LongRun running;
+    if (!resultFor(QStringLiteral("enviar os relatórios")))
         return false;
-    const DepositParams &params = result->params;
+    DepositResult &result = *depositResult();
+    const DepositParams &params = result.params;
     logOutput(in.event, params);
 
-    // The partner professionals of the list.
+    // The partner professionals of the list whose statement has not gone yet.
     QList<StatementRow> partners;
-    QStringList captions;
+    QStringList keys;
     const ClientDataSet *list = DepositResult::list(kPerProfessional);
     for (int r = 0; list && list->isActive() && r < list->recordCount(); ++r) {
         const StatementRow row = StatementRow::fromRow(list->rowAt(r));
         if (row.socio_zub != QLatin1String("s"))
             continue;
         partners << row;
-        captions << row.nome + QStringLiteral(" - ") + row.deposito;
+        keys << row.sentKey();
+    }
+    QList<StatementRow> offered;
+    QStringList captions;
+    for (int r : result.statementsSent.unsent(keys)) {
+        offered << partners.at(r);
+        captions << partners.at(r).nome + QStringLiteral(" - ") + partners.at(r).deposito;
+    }
+    if (!partners.isEmpty() && offered.isEmpty()) {
+        prompts().message(QStringLiteral("Os relatórios de todos os profissionais desta lista já foram enviados."));
+        return true;
     }
     QList<StatementRow> chosen;
     for (int r : in.choose(captions))
-        chosen << partners.at(r);
+        chosen << offered.at(r);
     if (prompts().confirm2(QStringLiteral("Tem certeza de eviar os e-mail(s) de relatorio para os profissionais ?"),
                            QStringLiteral("Confirmação"), QStringLiteral("Sim"), QStringLiteral("Cancelar")) != mrYes)
         return false;
@@ -128,7 +154,7 @@ bool runPayoutStatements(const StatementRunInput &in)
                  [&] { city = readPlace(params.place(0)).cidade_local; }))
         return false;
 
-    MailRunSummary summary;
+    MailRunSummary summary(in.event);
     {
         // Each statement goes out on a thread of its own while the window stays
         // live; "Cancelar" abandons the statement under way at once and sends
@@ -151,15 +177,18 @@ bool runPayoutStatements(const StatementRunInput &in)
             } else if (!shares) {
                 summary.skipped(row.nome, QStringLiteral("valor da nota ou percentual de retenção inválido (nota \"%1\", "
                                                          "retenção \"%2\")")
-                                              .arg(row.nota, row.p_prest_ret));
+                                              .arg(row.nota, row.p_prest_ret),
+                                MailRunSummary::Lacks::Figures);
             } else {
                 scope.working(row.nome);
                 MailResult r;
                 if (EnviarEmail_xrbn(subject, row.email, QString(), QString(), statementMailbox(row),
-                                     statementBody(row, *shares, params.payer.r_social, params.workDate), &r))
+                                     statementBody(row, *shares, params.payer.r_social, params.workDate), &r)) {
                     summary.sent();
-                else
+                    result.statementsSent.add(row.sentKey());
+                } else {
                     summary.notSent(row.nome, r);
+                }
                 summary.addressesLeftOut(row.nome, r);
                 closing = r.interrupted;
             }
@@ -167,7 +196,7 @@ bool runPayoutStatements(const StatementRunInput &in)
         }
     }
     summary.show();
-    return true;
+    return !summary.leftUnsent();
 }
 
 } // namespace zub

@@ -22,6 +22,8 @@ struct StatementRow {
     QString socio_zub, nome, email, loc_zub, r_social_zub, zub_dif, nota, p_prest_ret, deposito;
     QString nom_banco, agencia, conta, id_prestador_pagador;
     static StatementRow fromRow(const ClientDataSet::RowRef &row);
+    // The row's key in the run's record of statements sent (deposit_result.h).
+    QString sentKey() const;
 };
 
 // The shares of the invoice value a statement shows, in per cent.
@@ -50,9 +52,12 @@ struct StatementRunInput {
     std::function<QList<int>(const QStringList &captions)> choose;
 };
 
-// Sends the statements of the last deposit run. True when the run went to its
-// end (the caller then hides its button); false when it was stopped before
-// anything was sent.
+// Sends the statements of the last deposit run, offering only the partners
+// whose statement has not gone yet. True when nothing the run was given is left
+// unsent (the caller then hides its button); false when it was stopped before
+// anything was sent, and when it was cancelled or a statement did not go
+// (failed, of unknown fate, or left out for want of an address or figures):
+// the button then offers the rest.
 bool runPayoutStatements(const StatementRunInput &in);
 
 } // namespace zub

@@ -139,6 +139,10 @@ LaunchedInvoice launchSystemInvoice(const SystemInvoice &invoice)
 
 bool launchSystemInvoices(const SystemInvoiceInput &in)
 {
+    // From the click on the launch counts as running: the window does not close
+    // and the program is not replaced while the access log waits for the
+    // public address or while the questions wait for the user.
+    const LongRun running;
     const DepositResult *result = resultFor(QStringLiteral("lançar as notas"));
     if (!result)
         return false;

@@ -243,7 +243,9 @@ TEST_F(InvoiceRequestsTest, OnlyTickedCompaniesWithAnAddressReceiveTheirRequest)
                                               "\n\nDeve ser cadastado o e-mail para envio da solicitação.");
     EXPECT_EQ(prompts->messages.value(2),
               "Envio encerrado: 2 e-mail(s) enviado(s), 1 não enviado(s), 0 com falha.\nNão enviados:\n" + semAdm +
-                  ": sem e-mail de administrador cadastrado");
+                  ": sem e-mail de administrador cadastrado\nOs não enviados por falta de e-mail válido só irão "
+                  "depois de cadastrado o e-mail e gerada a lista de novo em \"Gerar lista de depositos\". A lista "
+                  "nova oferece todos de novo: desmarque os já enviados.");
 
     QStringList recipients;
     QString davilaCompany;
@@ -262,6 +264,14 @@ TEST_F(InvoiceRequestsTest, OnlyTickedCompaniesWithAnAddressReceiveTheirRequest)
     EXPECT_EQ(log[0][4].toString(), "Solicitaçao de nota fiscal de " + davila + " no mês de 11/2020 - " + kPlaceA +
                                         " em: Campinas");
     EXPECT_EQ(log[1][9].toString(), kGroupName);
+
+    // A company left without its request keeps the button; the next showing
+    // lists the companies not sent, the unticked one among them, and never a
+    // company whose request went, though its name begins another's.
+    EXPECT_TRUE(visible("bt_sol_not_ger"));
+    prompts->clear();
+    prompts->answers = {mrCancel};
+    EXPECT_EQ(request("bt_sol_not_ger"), (QStringList{filial, semAdm}));
 }
 
 // A payer account the server refuses: nothing is logged, and the run ends with
@@ -283,6 +293,9 @@ TEST_F(InvoiceRequestsTest, AWrongPasswordLogsNothingAndIsReported)
     EXPECT_TRUE(summary.contains("Não conseguiu enviar o sms de aviso de pedido de nota para a " + kGroupName))
         << summary.toStdString();
     EXPECT_FALSE(summary.contains("errada"));
+    // Nothing went: the buttons stay to send it.
+    EXPECT_TRUE(visible("bt_sol_not_ger"));
+    EXPECT_TRUE(visible("bt_lan_not_ger"));
 }
 
 } // namespace
@@ -463,7 +476,10 @@ TEST_F(InvoiceRequestsTest, AnErrorBuildingOneBodyFailsThatCompanyAlone)
     EXPECT_EQ(mailLog()[0][9].toString(), "OUTRA EMPRESA DO GRUPO LTDA");
     EXPECT_EQ(prompts->messages.value(1), "Envio encerrado: 1 e-mail(s) enviado(s), 0 não enviado(s), 1 com falha.\n"
                                           "Erro ao tentar enviar:\n" +
-                                              kGroupName + ": os procedimentos não foram lidos: recusado pelo teste");
+                                              kGroupName +
+                                              ": os procedimentos não foram lidos: recusado pelo teste\nPara enviar o "
+                                              "que faltou, clique de novo em \"Solicitar nota ao administrador por "
+                                              "e-mail e SMS - Geridas\": só os não enviados serão oferecidos.");
 }
 
 } // namespace
@@ -498,7 +514,10 @@ TEST_F(InvoiceRequestsTest, ARunCancelledAfterTheFirstCompanySendsNothingMore)
     EXPECT_TRUE(fits);
     EXPECT_EQ(prompts->messages.value(1), "Envio cancelado: 1 e-mail(s) enviado(s), 2 não enviado(s), 0 com falha.\n"
                                           "Não enviados:\n" +
-                                              captions[1] + ": envio cancelado\n" + captions[2] + ": envio cancelado");
+                                              captions[1] + ": envio cancelado\n" + captions[2] +
+                                              ": envio cancelado\nPara enviar o que faltou, clique de novo em "
+                                              "\"Solicitar nota ao administrador por e-mail e SMS - Geridas\": só os "
+                                              "não enviados serão oferecidos.");
     QStringList recipients;
     for (const zubtest::ReceivedMail &m : mail->messages())
         recipients << m.rcptTos.value(0);
@@ -508,10 +527,15 @@ TEST_F(InvoiceRequestsTest, ARunCancelledAfterTheFirstCompanySendsNothingMore)
     ASSERT_EQ(log.size(), 1);
     EXPECT_EQ(log[0][9].toString(), captions[0]);
     EXPECT_EQ(log[0][1].toString(), recipients[0]);
-    // The screen is the user's again, without the button.
+    // The screen is the user's again, without "Cancelar" and with the run's
+    // button, which offers the two companies left.
     EXPECT_EQ(win->findChild<QPushButton *>("bt_cancelar_execucao"), nullptr);
     EXPECT_TRUE(child<QWidget>("bt_gera_lista_dep")->isEnabled());
     EXPECT_TRUE(win->menuBar()->isEnabled());
+    EXPECT_TRUE(visible("bt_sol_not_ger"));
+    prompts->clear();
+    prompts->answers = {mrCancel};
+    EXPECT_EQ(request("bt_sol_not_ger"), captions.mid(1));
 }
 
 // The answer to the commit of a request's log row is lost after the server

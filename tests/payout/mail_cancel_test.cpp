@@ -2,7 +2,8 @@
 // fit beside "Cancelar", without moving the rows below. "Cancelar" clicked
 // while an invoice request waits for a server that never answers: the run ends
 // at once, nothing is logged as sent, and the summary tells the message as not
-// sent, or as of unknown fate when the server had got it whole.
+// sent, or as of unknown fate when the server had got it whole, and how to
+// send it; the button stays, and its next click sends only what is left.
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -62,10 +63,17 @@ TEST_F(MailCancelTest, TheGaugeOfAMailRunFitsBesideCancelar)
     EXPECT_EQ(below->mapTo(win.get(), QPoint()).y(), belowAt);
 }
 
-TEST_F(MailCancelTest, CancelarStopsTheMessageInFlightAtOnce)
+TEST_F(MailCancelTest, CancelarStopsTheMessageInFlightAtOnceAndTheRestGoesAtTheNextClick)
 {
+    // A company before the fixture's one, whose request goes to the working
+    // server; the fixture's company then meets a server that never answers.
+    const QString first = "ALFA CLINICA DO GRUPO LTDA";
+    addCompany(611, first, "adm.alfa@example.com", 603, "CARLA ALFA TESTE");
+    const QString button = "Solicitar nota ao administrador por e-mail e SMS - Geridas";
     const QString notice = "\nNão conseguiu enviar o sms de aviso de pedido de nota para a " + kGroupName +
                            ": envio cancelado";
+    const QString resume =
+        "\nPara enviar o que faltou, clique de novo em \"" + button + "\": só os não enviados serão oferecidos.";
     const struct {
         const char *what;
         zubtest::SmtpServer::Behaviour behaviour;
@@ -73,21 +81,22 @@ TEST_F(MailCancelTest, CancelarStopsTheMessageInFlightAtOnce)
         QString summary;
     } cases[] = {
         {"never greets: not sent", zubtest::SmtpServer::Behaviour::NeverGreets, 0,
-         "Envio cancelado: 0 e-mail(s) enviado(s), 1 não enviado(s), 0 com falha.\nNão enviados:\n" + kGroupName +
-             ": envio cancelado" + notice},
+         "Envio cancelado: 1 e-mail(s) enviado(s), 1 não enviado(s), 0 com falha.\nNão enviados:\n" + kGroupName +
+             ": envio cancelado" + notice + resume},
         {"hangs after the message: of unknown fate", zubtest::SmtpServer::Behaviour::HangsAfterData, 1,
-         "Envio cancelado: 0 e-mail(s) enviado(s), 0 não enviado(s), 0 com falha, 1 sem resposta do servidor.\n"
+         "Envio cancelado: 1 e-mail(s) enviado(s), 0 não enviado(s), 0 com falha, 1 sem resposta do servidor.\n"
          "Sem resposta do servidor:\n" +
-             kGroupName + ": não se sabe se o servidor aceitou a mensagem: envio cancelado" + notice},
+             kGroupName + ": não se sabe se o servidor aceitou a mensagem: envio cancelado" + notice + resume +
+             " Os sem resposta do servidor também serão oferecidos: eles podem ter chegado."},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
+        dbs->exec(dbs->clientDb(), "delete from cont_mail_notas");
         zubtest::SmtpServer hung(mail->password(), c.behaviour);
-        zub::settings().mailPort = hung.port();
-        zub::settings().mailCaFile = hung.caFile();
         runList();
 
-        // The click comes while the message waits: once the server holds it,
+        // Once the first company is done the payer's server stops answering;
+        // the click comes while the message waits: once the server holds it,
         // or a moment after the send began when it never will.
         QElapsedTimer sinceClick;
         const auto cancel = [&] {
@@ -100,21 +109,46 @@ TEST_F(MailCancelTest, CancelarStopsTheMessageInFlightAtOnce)
         if (c.received > 0)
             whenHeld.emplace(hung, cancel);
         prompts->onLongRunStep = [&](const QString &, int position, int) {
-            if (position == 0 && c.received == 0)
+            if (position != 1)
+                return;
+            zub::settings().mailPort = hung.port();
+            zub::settings().mailCaFile = hung.caFile();
+            if (c.received == 0)
                 QTimer::singleShot(700, cancel);
         };
         prompts->answers = {zub::mrYes};
-        request("bt_sol_not_ger");
+        EXPECT_EQ(request("bt_sol_not_ger"), (QStringList{first, kGroupName}));
         prompts->onLongRunStep = nullptr;
 
         ASSERT_TRUE(sinceClick.isValid());
         EXPECT_LT(sinceClick.elapsed(), 2000);
         EXPECT_EQ(hung.messages().size(), c.received);
-        EXPECT_EQ(count("select count(*) from cont_mail_notas"), 0);
+        EXPECT_EQ(dbs->rows(dbs->clientDb(), "select empresa from cont_mail_notas"), (QList<QVariantList>{{first}}));
         EXPECT_EQ(prompts->messages.value(prompts->messages.size() - 1), c.summary)
             << prompts->messages.join('\n').toStdString();
         EXPECT_EQ(win->findChild<QPushButton *>("bt_cancelar_execucao"), nullptr);
         EXPECT_TRUE(win->menuBar()->isEnabled());
+        // The button stays, with the system invoices'.
+        EXPECT_TRUE(child<QWidget>("bt_sol_not_ger")->isVisible());
+        EXPECT_TRUE(child<QWidget>("bt_lan_not_ger")->isVisible());
+
+        // The server answers again: the next click offers only the company
+        // left, whose request goes and is logged; then the button goes.
+        zub::settings().mailPort = mail->port();
+        zub::settings().mailCaFile = mail->caFile();
+        mail->clear();
+        prompts->clear();
+        prompts->answers = {zub::mrYes};
+        EXPECT_EQ(request("bt_sol_not_ger"), QStringList{kGroupName});
+        QStringList recipients;
+        for (const zubtest::ReceivedMail &m : mail->messages())
+            recipients << m.rcptTos.value(0);
+        EXPECT_EQ(recipients, (QStringList{"adm.grupo@example.com", kGateway}));
+        EXPECT_EQ(dbs->rows(dbs->clientDb(), "select empresa from cont_mail_notas order by Id_mail"),
+                  (QList<QVariantList>{{first}, {kGroupName}}));
+        EXPECT_EQ(prompts->messages.value(1), "Envio encerrado: 1 e-mail(s) enviado(s), 0 não enviado(s), 0 com falha.");
+        EXPECT_FALSE(child<QWidget>("bt_sol_not_ger")->isVisible());
+        EXPECT_FALSE(child<QWidget>("bt_lan_not_ger")->isVisible());
     }
 }
 

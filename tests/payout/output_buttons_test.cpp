@@ -1,14 +1,21 @@
 // The deposit screen's outputs come and go (hidden until a run, each hidden
 // again by its own work, the request-date list shown while its box is ticked):
 // every control of the screen stays where the user saw it, so that a click
-// aimed at a button lands on that button.
+// aimed at a button lands on that button. A mail run keeps its button until
+// everything it was given went, and each output counts as running from its
+// click, so that the window does not close under it.
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
 #include <QMap>
+#include <QUrl>
+#include <QTimer>
 #include <functional>
 
 #include "core/base/prompts.h"
+#include "core/base/settings.h"
+#include "payout/deposit_result.h"
+#include "support/httpserver.h"
 #include "payout/outputs_fixture.h"
 #include "support/qtprint.h"
 
@@ -108,6 +115,140 @@ TEST_F(OutputButtonsTest, NothingMovesWhenOutputsHideOrShow)
         expectReachedWhereTheyWere(before);
     }
     EXPECT_TRUE(child<QWidget>("dbl_dt_sol")->isVisible());
+}
+
+// What a result's record of messages sent leaves to offer: the rows whose key
+// was not sent, and, of rows alike, as many as were not sent.
+TEST(SentMailTest, OffersTheRowsNotSent)
+{
+    const struct {
+        const char *what;
+        QStringList sent;
+        QStringList keys;
+        QList<int> offered;
+    } cases[] = {
+        {"nothing sent", {}, {"a", "b", "c"}, {0, 1, 2}},
+        {"one sent", {"b"}, {"a", "b", "c"}, {0, 2}},
+        {"one of two alike sent", {"a"}, {"a", "b", "a"}, {1, 2}},
+        {"both alike sent", {"a", "a"}, {"a", "b", "a"}, {1}},
+        {"a key the list no longer has", {"z"}, {"a"}, {0}},
+        {"everything sent", {"a", "b"}, {"b", "a"}, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        SentMail record;
+        for (const QString &k : c.sent)
+            record.add(k);
+        EXPECT_EQ(record.unsent(c.keys), c.offered);
+    }
+}
+
+// Each mail run whose second message fails (its server is gone meanwhile):
+// the run says how to send the rest and keeps its button, with what goes with
+// it; the next click offers only the row left and sends it, and then the
+// button goes. A new list starts afresh and offers every row again.
+TEST_F(OutputButtonsTest, AMailRunKeepsItsButtonUntilEverythingWent)
+{
+    addCompany(611, "OUTRA EMPRESA DO GRUPO LTDA", "adm.outra@example.com", 603, "CARLA OUTRA TESTE");
+    addCompany(612, "OUTRA EXTERNA LTDA", "adm.outra.externa@example.com", 604, "DANIEL EXTERNO TESTE", false);
+    dbs->exec(dbs->clientDb(), "update medicos set email='carla@example.com' where numero=603");
+    // A port where nothing listens.
+    const int gone = QUrl(zubtest::downUrl()).port();
+    ASSERT_GT(gone, 0);
+    const struct {
+        const char *button;
+        std::function<QStringList()> send; // clicks the button and sends to every row listed
+        QStringList companions;            // hidden with the button
+        QString secondTo;                  // where the second row's message goes
+    } runs[] = {
+        {"bt_sol_not_ger", [&] { return request("bt_sol_not_ger"); }, {"bt_lan_not_ger"}, "adm.outra@example.com"},
+        {"bt_sol_not_ext", [&] { return request("bt_sol_not_ext"); }, {"chb_sms_ext"},
+         "adm.outra.externa@example.com"},
+        {"bt_relatorio", [&] { return sendStatements(); }, {}, "carla@example.com"},
+    };
+    for (const auto &r : runs) {
+        SCOPED_TRACE(r.button);
+        const QStringList shown = QStringList{r.button} + r.companions;
+        const auto visible = [&](bool expected) {
+            for (const QString &name : shown)
+                EXPECT_EQ(child<QWidget>(name.toLatin1().constData())->isVisible(), expected) << name.toStdString();
+        };
+        runList();
+        prompts->onLongRunStep = [&](const QString &, int position, int) {
+            if (position == 1)
+                settings().mailPort = gone;
+        };
+        prompts->answers = {mrYes};
+        const QStringList first = r.send();
+        prompts->onLongRunStep = nullptr;
+        settings().mailPort = mail->port();
+        ASSERT_EQ(first.size(), 2);
+        const QString summary = prompts->messages.value(prompts->messages.size() - 1);
+        EXPECT_TRUE(summary.contains(" 1 com falha.")) << summary.toStdString();
+        EXPECT_TRUE(summary.endsWith("\nPara enviar o que faltou, clique de novo em \"" +
+                                     child<QPushButton>(r.button)->text() + "\": só os não enviados serão oferecidos."))
+            << summary.toStdString();
+        visible(true);
+
+        mail->clear();
+        prompts->clear();
+        prompts->answers = {mrYes};
+        EXPECT_EQ(r.send(), QStringList{first[1]});
+        ASSERT_FALSE(mail->messages().isEmpty());
+        EXPECT_EQ(mail->messages()[0].rcptTos.value(0), r.secondTo);
+        EXPECT_TRUE(prompts->messages.contains("Envio encerrado: 1 e-mail(s) enviado(s), 0 não enviado(s), 0 com falha."))
+            << prompts->messages.join('\n').toStdString();
+        visible(false);
+
+        runList();
+        prompts->answers = {mrCancel};
+        EXPECT_EQ(r.send(), first);
+        visible(true);
+    }
+}
+
+// From its click each output counts as running: while its access-log row waits
+// for the public-address page, the window refuses to close, so no row of the
+// output comes after the program's logoff row.
+TEST_F(OutputButtonsTest, AnOutputWaitingForThePublicAddressHoldsTheWindowOpen)
+{
+    runList();
+    zubtest::HttpServer::Options slow;
+    slow.delaySeconds = 2;
+    zubtest::HttpServer site(QString(), slow);
+    site.put("/ip.php", "IP publico atual:200.1.2.3");
+    settings().webAddress = site.url();
+    const struct {
+        const char *button;
+        const char *dialog; // the recipients dialog it shows, closed by its window button
+    } outputs[] = {
+        {"bt_sol_not_ext", "E-mail para:"},
+        {"bt_relatorio", "Relatório para :"},
+        {"bt_lan_not_ger", nullptr},
+    };
+    for (const auto &o : outputs) {
+        SCOPED_TRACE(o.button);
+        const int logged = int(accessLog(dbs->clientDb()).size());
+        int loggedAtClose = -1;
+        bool closed = true;
+        QTimer::singleShot(300, win.get(), [&] {
+            loggedAtClose = int(accessLog(dbs->clientDb()).size());
+            closed = win->close();
+        });
+        prompts->clear();
+        if (o.dialog) {
+            zubtest::whenShown(o.dialog, [](QWidget *d) { d->close(); });
+            prompts->answers = {mrCancel};
+        }
+        click(o.button);
+        EXPECT_EQ(loggedAtClose, logged) << "the close came while the page was awaited";
+        EXPECT_FALSE(closed);
+        EXPECT_TRUE(win->isVisible());
+        EXPECT_EQ(prompts->messages.value(0), "Aguarde o fim do trabalho em andamento para fechar o programa.");
+        const QList<QStringList> log = accessLog(dbs->clientDb());
+        ASSERT_EQ(log.size(), logged + 1);
+        EXPECT_EQ(log.last().value(1), child<QPushButton>(o.button)->text());
+    }
 }
 
 } // namespace

@@ -165,11 +165,25 @@ TEST_F(PayoutStatementsTest, SecondMailboxForPayerSevenSevenOneAndRowsLeftOut)
               "CARLA SEM EMAIL TESTE: sem e-mail cadastrado\n"
               "ELISA ENDERECO RUIM TESTE: e-mail inválido: elisa@b%c@d\n"
               "DANIEL NOTA ZERO TESTE: valor da nota ou percentual de retenção inválido (nota \"0.00\", retenção "
-              "\"6.15\")");
+              "\"6.15\")\n"
+              "Os não enviados por falta de e-mail válido só irão depois de cadastrado o e-mail e gerada a lista de "
+              "novo em \"Gerar lista de depositos\".\n"
+              "Os não enviados por falta de valores válidos só irão depois de corrigidos os lançamentos e gerada a "
+              "lista de novo em \"Gerar lista de depositos\". A lista nova oferece todos de novo: desmarque os já "
+              "enviados.");
     const QList<zubtest::ReceivedMail> got = mail->messages();
     ASSERT_EQ(got.size(), 1);
     EXPECT_EQ(got[0].login, kMailbox2);
     EXPECT_EQ(got[0].rcptTos, QStringList{"paulo@example.com"});
+
+    // The button stays and offers the three left out, not the one sent.
+    EXPECT_TRUE(child<QPushButton>("bt_relatorio")->isVisible());
+    prompts->clear();
+    prompts->answers = {mrCancel};
+    QStringList left = captions;
+    left.removeIf([](const QString &c) { return c.startsWith(kPartnerName); });
+    ASSERT_EQ(left.size(), 3);
+    EXPECT_EQ(sendStatements(), left);
 }
 
 // Stopped at the question: nothing sent, the button stays, and the next showing
