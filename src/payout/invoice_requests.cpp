@@ -323,6 +323,10 @@ bool runInvoiceRequests(const RequestRunInput &in)
     SentMail &sentBefore = in.run == RequestRun::Group ? result.groupRequestsSent : result.outsideRequestsSent;
     if (kind.accessLog)
         logOutput(in.event, params);
+    if (in.competence == clock().today()) {
+        prompts().message(QStringLiteral("Indique uma competencia diferente de hoje !"));
+        return false;
+    }
 
     // The companies whose request has not gone yet.
     const ClientDataSet *list =
@@ -338,15 +342,6 @@ bool runInvoiceRequests(const RequestRunInput &in)
     for (int r : sentBefore.unsent(keys)) {
         offered << companies.at(r);
         captions << companies.at(r).r_social_zub;
-    }
-    if (!companies.isEmpty() && offered.isEmpty()) {
-        prompts().message(QStringLiteral("As solicitações de nota de todas as empresas desta lista já foram "
-                                         "enviadas."));
-        return true;
-    }
-    if (in.competence == clock().today()) {
-        prompts().message(QStringLiteral("Indique uma competencia diferente de hoje !"));
-        return false;
     }
 
     const ClientDataSet *perProfessional = DepositResult::list(kPerProfessional);

@@ -110,8 +110,8 @@ struct RequestRunInput {
 
 // Runs the requests of the last deposit run, offering only the companies whose
 // request has not gone yet. True when nothing the run was given is left unsent
-// (the caller then hides its buttons): every ticked company's request went, or
-// every one had gone before. False when a guard or the user stopped it before
+// (the caller then hides its buttons): every ticked company's request went.
+// False when a guard or the user stopped it before
 // anything was sent, and when it was cancelled or a request did not go (failed,
 // of unknown fate, or left out for want of an address): the button then offers
 // the rest.

@@ -131,10 +131,6 @@ bool runPayoutStatements(const StatementRunInput &in)
         offered << partners.at(r);
         captions << partners.at(r).nome + QStringLiteral(" - ") + partners.at(r).deposito;
     }
-    if (!partners.isEmpty() && offered.isEmpty()) {
-        prompts().message(QStringLiteral("Os relatórios de todos os profissionais desta lista já foram enviados."));
-        return true;
-    }
     QList<StatementRow> chosen;
     for (int r : in.choose(captions))
         chosen << offered.at(r);

@@ -131,7 +131,10 @@ TEST_F(DepositScreenTest, ARunChosenWithKeysAndClickedWithTheMouse)
                                   "Gravando retencoes: 1/2", "Gravando retencoes: 2/2"}));
     EXPECT_TRUE(win->menuBar()->isEnabled());
     EXPECT_TRUE(win->timer_versao->isActive());
-    EXPECT_EQ(child<QProgressBar>("pg1")->value(), 2);
+    // The run that ended shows nothing of itself: the gauge and its caption
+    // are back as the screen showed them.
+    EXPECT_EQ(child<QProgressBar>("pg1")->value(), 0);
+    EXPECT_EQ(label("lb_pb1"), "Progresso:");
 
     // The labels, the place's sums and the grid.
     EXPECT_EQ(label("lb_num_dep_plant"), "2");

@@ -56,9 +56,10 @@ TEST_F(MailCancelTest, TheGaugeOfAMailRunFitsBesideCancelar)
 
     EXPECT_TRUE(seen.isEmpty()) << seen.join('\n').toStdString();
     EXPECT_EQ(mail->messages().size(), 4); // two requests, two notices
-    // Afterwards the caption stands beside the gauge again, whole.
+    // Afterwards the caption stands beside the gauge again, whole, and says
+    // no more of the run.
     QApplication::processEvents();
-    EXPECT_TRUE(caption->text().startsWith("Enviando 2 e-mail(s) de EXTERNOS."));
+    EXPECT_EQ(caption->text(), "Progresso:");
     EXPECT_GE(caption->width(), caption->sizeHint().width());
     EXPECT_EQ(below->mapTo(win.get(), QPoint()).y(), belowAt);
 }
