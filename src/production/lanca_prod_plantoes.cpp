@@ -50,6 +50,13 @@ TLancaProdPlantoes::TLancaProdPlantoes(QWidget *parent)
     ui.setupUi(this);
     ui.dbg_lanc_plant->setReadOnly(true);
 
+    // What is typed for an entry, net or gross, is work not stored until an
+    // entry is saved (the dates alone are no entry).
+    QList<QWidget *> typed = netInputs() + grossInputs();
+    typed.removeAll(ui.dtp_plantonista);
+    typed.removeAll(ui.dtp_solic_nota);
+    watchTyping(typed);
+
     onClick(ui.grava_plantao, &TLancaProdPlantoes::grava_plantaoClick);
     onClick(ui.bt_grava_plantao_bruto, &TLancaProdPlantoes::bt_grava_plantao_brutoClick);
     onClick(ui.bt_busca_lanc_plant, &TLancaProdPlantoes::bt_busca_lanc_plantClick);
@@ -401,8 +408,10 @@ void TLancaProdPlantoes::grava_plantaoClick()
         const QVariantMap values = of::netValues(in);
         // What the list reads after the insert is not the save's outcome.
         if (storeProductionRow(of::netSaveTexts(), values,
-                               [&] { return dm->sqlq_zub->run(of::netInsertSql(), values); }))
+                               [&] { return dm->sqlq_zub->run(of::netInsertSql(), values); })) {
+            typedWorkStored();
             atualgrid_plantao();
+        }
     }
     ui.DBCB_PLANTONISTA->setFocus();
 }
@@ -425,8 +434,11 @@ void TLancaProdPlantoes::bt_grava_plantao_brutoClick()
         });
         if (inserted == 0)
             say(of::grossDuplicateMessage());
-        if (inserted)
+        // Stored now, or stored before (the same shift): nothing typed waits.
+        if (inserted) {
+            typedWorkStored();
             bt_busca_lanc_plantClick();
+        }
     }
     ui.DBCB_PLANTONISTA->setFocus();
 }

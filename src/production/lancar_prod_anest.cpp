@@ -40,6 +40,12 @@ TLancarProdAnest::TLancarProdAnest(QWidget *parent)
     ui.ed_proc_prod_anest->addItems(af::procedureItems());
     ui.ed_proc_prod_anest->setCurrentIndex(0);
 
+    // What is typed for an entry is work not stored until it is saved (the
+    // work date alone is no entry).
+    QList<QWidget *> entry = typedInputs();
+    entry.removeOne(ui.dtp_prod_anest);
+    watchTyping(entry);
+
     onClick(ui.bt_divide_diarias, &TLancarProdAnest::bt_divide_diariasClick);
     onClick(ui.bt_busca_zub_anest, &TLancarProdAnest::bt_busca_zub_anestClick);
     onClick(ui.bt_busca_diarias_anest, &TLancarProdAnest::bt_busca_diarias_anestClick);
@@ -399,6 +405,7 @@ void TLancarProdAnest::bt_grava_prod_anestClick()
                                   QStringLiteral("a produção do anestesista está gravada"),
                                   QStringLiteral("Confira a lista do mês antes de gravá-la de novo.")};
     if (storeProductionRow(texts, values, [&] { return dm->sqlq_zub->run(af::insertSql(), values); })) {
+        typedWorkStored();
         ui.ed_obs_prod_anest->setText(QStringLiteral("---"));
         checkObservation(false);
     }

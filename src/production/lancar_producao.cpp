@@ -72,6 +72,11 @@ TLancarProducao::TLancarProducao(QWidget *parent)
     connect(m_rows, &ProcedureRows::quantityLeft, this, [this](int n) { checkQuantity(m_rows->row(n), true); });
     // A procedure chosen in any row prices that row at once.
     connect(m_rows, &ProcedureRows::procedureChosen, this, [this](int n) { guard([&] { quant_procChange(m_rows->row(n)); }); });
+    // What is typed for an entry is work not stored until the entry is saved
+    // or the form is cleared (the work date alone is no entry).
+    QList<QWidget *> entry = typedInputs();
+    entry.removeOne(ui.c_dt_exec);
+    watchTyping(entry);
 
     // The buttons work on the data module's lists, which the menu command binds.
     onClick(ui.bt_busca_tab, &TLancarProducao::bt_busca_tabClick);
@@ -366,6 +371,7 @@ void TLancarProducao::bt_limpatudoClick()
     ui.obs_zub->setText(QStringLiteral("obs"));
     checkObservation(false);
     ui.soma->click();
+    typedWorkStored();
 }
 
 // ---------------------------------------------------------------- typed input
@@ -513,6 +519,7 @@ void TLancarProducao::bt_grava_cirClick()
         listMonth();
         return;
     }
+    typedWorkStored();
     // The row is stored: a list that cannot be read now is no failure of the save.
     attempt(QStringLiteral("Produção gravada. A lista do mês não pôde ser atualizada"), [&] {
         atualgrid();

@@ -85,6 +85,15 @@ TEST_F(OncallFormTest, TheNetPathIsCalculatedSavedAndListed)
     EXPECT_EQ(text("ed_pl_imp"), "175");
     EXPECT_EQ(text("ed_pl_tx"), "100");
     EXPECT_EQ(text("ed_pl_dep_imp"), "900");
+    // Typed and not saved: closing the program asks, and Enter keeps it open
+    // with the entry as typed.
+    prompts->answers.push_back(zubtest::ScriptedPrompts::kPressEnter);
+    EXPECT_FALSE(win->close());
+    EXPECT_EQ(prompts->shown, QStringList{"question: A tela \"Lançar produção dos plantonistas\" tem dados digitados "
+                                          "ou alterados que não foram gravados.\nDeseja fechar o programa e "
+                                          "descartá-los ?"});
+    EXPECT_EQ(text("ed_pl_v_liq"), "375");
+    prompts->clear();
 
     click("grava_plantao");
 
@@ -105,6 +114,8 @@ TEST_F(OncallFormTest, TheNetPathIsCalculatedSavedAndListed)
     EXPECT_EQ(cell("dbg_lanc_plant", 0, "v_prof"), "900.00");
     EXPECT_EQ(cell("dbg_lanc_plant", 0, "data"), "15/03/2017");
     EXPECT_EQ(QApplication::focusWidget(), child<QComboBox>("DBCB_PLANTONISTA"));
+    // Saved: nothing typed waits, and the program closes without a question.
+    EXPECT_TRUE(win->close());
 }
 
 // Gestão 's', payer 197, from 01/04/2019 (row D): tx 11.758, ate 25.00, the

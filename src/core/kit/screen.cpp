@@ -1,6 +1,8 @@
 #include "core/kit/screen.h"
 
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QSet>
 #include <QVBoxLayout>
 
@@ -79,7 +81,7 @@ bool Screen::holdsUnsavedWork()
 {
     if (!isBound())
         return false;
-    if (!refusedInputs().isEmpty())
+    if (m_typedSinceStored || !refusedInputs().isEmpty())
         return true;
     QSet<ClientDataSet *> edited;
     for (const QPointer<QObject> &b : std::as_const(m_bindings))
@@ -96,6 +98,18 @@ bool Screen::holdsUnsavedWork()
             return true;
     }
     return false;
+}
+
+void Screen::watchTyping(const QList<QWidget *> &inputs)
+{
+    for (QWidget *w : inputs) {
+        auto *edit = qobject_cast<QLineEdit *>(w);
+        if (auto *box = qobject_cast<QComboBox *>(w))
+            edit = box->lineEdit();
+        // textEdited: the user's typing only, never a text the screen sets.
+        if (edit)
+            connect(edit, &QLineEdit::textEdited, this, [this] { m_typedSinceStored = true; });
+    }
 }
 
 void Screen::askBeforeLeavingRow(ClientDataSet *ds, const QString &question)

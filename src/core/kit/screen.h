@@ -145,6 +145,13 @@ protected:
     // holds input not stored asks question (Prompts::confirmLoss): "Sim" gives
     // the input up and moves on, "Não", the default, stays on the row.
     void askBeforeLeavingRow(ClientDataSet *ds, const QString &question);
+    // Edits (line edits, editable boxes) that no binder owns and whose text a
+    // save of the screen's own writes with a statement (the production forms):
+    // what the user types into them counts as unsaved work (holdsUnsavedWork)
+    // until the screen says it was stored or given up (typedWorkStored). Texts
+    // the screen sets itself do not count.
+    void watchTyping(const QList<QWidget *> &inputs);
+    void typedWorkStored() { m_typedSinceStored = false; }
 
     // Runs a handler of the screen each time a button is clicked, under guard()
     // (core/kit/attempt.h), once the screen is bound (handlers work on the data
@@ -163,6 +170,7 @@ private:
     }
 
     QString m_title;
+    bool m_typedSinceStored = false;
     const void *m_boundTo = nullptr;
     QList<QPointer<QObject>> m_bindings;
 };
