@@ -16,6 +16,7 @@ public:
     void message(const QString &t) override { keep(QStringLiteral("message: "), t); }
     void error(const QString &t) override { keep(QStringLiteral("error: "), t); }
     int question(const QString &, const QString &) override { return zub::mrNo; }
+    int confirmLoss(const QString &, const QString &) override { return zub::mrNo; }
     int confirm2(const QString &, const QString &, const QString &, const QString &) override { return zub::mrCancel; }
     int confirm3(const QString &, const QString &, const QString &, const QString &, const QString &) override
     {

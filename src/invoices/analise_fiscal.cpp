@@ -102,8 +102,7 @@ void TAnaliseFiscal::activate()
     const QDate hoje = clock().today();
     ui.me_per_ini->setText(dateText(firstOfMonth(hoje)));
     ui.me_per_fin->setText(dateText(firstOfNextMonth(hoje).addDays(-1)));
-    dm->cds_cad_emp->close();
-    dm->cds_cad_emp->open();
+    dm->cds_cad_emp->reopenUnlessPending();
 }
 
 // ---------------------------------------------------------------- common pieces

@@ -96,8 +96,7 @@ void TFisco::bindControls()
 
 void TFisco::activate()
 {
-    dm->cds_cad_emp->close();
-    dm->cds_cad_emp->open();
+    dm->cds_cad_emp->reopenUnlessPending();
     // Until the user picks a company, the box shows the company the lists use.
     if (m_empresa && !m_empresa->hasChoice())
         m_empresa->choose(dm->cds_cad_emp->recNo());

@@ -384,11 +384,22 @@ void TNotas::bt_nova_notaClick()
     if (!ds->isActive())
         return;
     if (editando()) {
-        // One invoice at a time: the one on screen is stored or given up first.
-        prompts().message(QStringLiteral("Já há uma nota sendo digitada ou editada. Grave-a em \"%1\" ou clique "
-                                         "em outra nota da lista para deixá-la, e então comece a nova.")
-                              .arg(ui.bt_inclui_nota->text()));
-        return;
+        // One invoice at a time: one typed or changed and not saved is stored
+        // or given up first, and the user is told so.
+        if (notaPorGravar()) {
+            prompts().message(QStringLiteral("Já há uma nota sendo digitada ou alterada e não gravada. Grave-a em "
+                                             "\"%1\" ou clique em outra nota da lista para deixá-la, e então comece "
+                                             "a nova.")
+                                  .arg(ui.bt_inclui_nota->text()));
+            return;
+        }
+        // A new invoice nobody typed into is the one asked for; an edit that
+        // changed nothing just ends.
+        if (ds->state() == DataSetState::Insert) {
+            ui.db_num_nota->setFocus();
+            return;
+        }
+        ds->cancel();
     }
     ds->append();
     const QDateTime agora = clock().now();
@@ -749,8 +760,8 @@ void TNotas::importa(xml::InvoiceKind kind)
     ds->append();
     // Whatever stops the import half-way (a No, a Cancel, an error) takes its
     // record away, so nothing half imported is left to be saved, and the list
-    // stands again on the invoice it showed. A stop at a question is said
-    // here; an error has said it with its cause.
+    // stands again on the invoice it showed. A stop at the user's answer is
+    // said on the form's status line; an error has said it with its cause.
     const auto desiste = [&](bool perguntou) {
         m_importada.reset();
         if (ds->state() == DataSetState::Insert)
@@ -758,7 +769,7 @@ void TNotas::importa(xml::InvoiceKind kind)
         if (antes != 0)
             ds->gotoBookmark(antes);
         if (perguntou)
-            prompts().message(kImportacaoParouLinha);
+            ui.lb_nota_gravada->setText(kImportacaoParouLinha);
     };
     try {
         // An invoice with the same number or code, issuer and issue date may be there already.

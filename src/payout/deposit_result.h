@@ -77,6 +77,26 @@ public:
     QList<int> unsent(const QStringList &keys) const;
     // A key of the given parts, none of which can be taken for another's.
     static QString key(const QStringList &parts);
+    // The rows of a list (in its order, each with its sentKey()) whose message
+    // has not gone, offered to choose with a caption each (the recipients
+    // dialog): the rows chosen.
+    template <typename Row, typename Caption, typename Choose>
+    QList<Row> chooseUnsent(const QList<Row> &rows, Caption caption, Choose choose) const
+    {
+        QStringList keys;
+        for (const Row &r : rows)
+            keys << r.sentKey();
+        QList<Row> offered;
+        QStringList captions;
+        for (int i : unsent(keys)) {
+            offered << rows.at(i);
+            captions << caption(rows.at(i));
+        }
+        QList<Row> chosen;
+        for (int i : choose(captions))
+            chosen << offered.at(i);
+        return chosen;
+    }
 
 private:
     QHash<QString, int> m_sent;

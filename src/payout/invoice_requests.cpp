@@ -316,11 +316,11 @@ bool runInvoiceRequests(const RequestRunInput &in)
     // public address, while the questions wait for the user and while it sends.
     const LongRun running;
     const RequestKind &kind = requestKind(in.run);
-    if (!resultFor(QStringLiteral("solicitar as notas")))
+    DepositResult *result = resultFor(QStringLiteral("solicitar as notas"));
+    if (!result)
         return false;
-    DepositResult &result = *depositResult();
-    const DepositParams &params = result.params;
-    SentMail &sentBefore = in.run == RequestRun::Group ? result.groupRequestsSent : result.outsideRequestsSent;
+    const DepositParams &params = result->params;
+    SentMail &sentBefore = in.run == RequestRun::Group ? result->groupRequestsSent : result->outsideRequestsSent;
     if (kind.accessLog)
         logOutput(in.event, params);
     if (in.competence == clock().today()) {
@@ -332,22 +332,12 @@ bool runInvoiceRequests(const RequestRunInput &in)
     const ClientDataSet *list =
         DepositResult::list(in.run == RequestRun::Group ? kGroupCompanies : kOutsideCompanies);
     QList<RequestCompany> companies;
-    QStringList keys;
-    for (int r = 0; list && list->isActive() && r < list->recordCount(); ++r) {
+    for (int r = 0; list && list->isActive() && r < list->recordCount(); ++r)
         companies << RequestCompany::fromRow(list->rowAt(r));
-        keys << companies.last().sentKey();
-    }
-    QList<RequestCompany> offered;
-    QStringList captions;
-    for (int r : sentBefore.unsent(keys)) {
-        offered << companies.at(r);
-        captions << companies.at(r).r_social_zub;
-    }
+    const QList<RequestCompany> chosen = sentBefore.chooseUnsent(
+        companies, [](const RequestCompany &c) { return c.r_social_zub; }, in.choose);
 
     const ClientDataSet *perProfessional = DepositResult::list(kPerProfessional);
-    QList<RequestCompany> chosen;
-    for (int r : in.choose(captions))
-        chosen << offered.at(r);
 
     const auto sayMissing = [&] {
         QString missing;

@@ -51,16 +51,17 @@ QString MailRunSummary::text() const
                               "oferecidos.")
                    .arg(m_button);
     if (!m_uncertain.isEmpty())
-        out += QStringLiteral(" Os sem resposta do servidor também serão oferecidos: eles podem ter chegado.");
+        out += QStringLiteral(" Os que ficaram sem resposta do servidor também serão oferecidos; confira se "
+                              "chegaram antes de enviá-los de novo.");
     QStringList fixes;
     if (m_lacking[int(Lacks::Address)] > 0)
-        fixes << QStringLiteral("Os não enviados por falta de e-mail válido só irão depois de cadastrado o e-mail e "
-                                "gerada a lista de novo em \"Gerar lista de depositos\".");
+        fixes << QStringLiteral("Os não enviados por falta de e-mail válido só poderão ser enviados depois que o "
+                                "e-mail for cadastrado e a lista for gerada de novo em \"Gerar lista de depositos\".");
     if (m_lacking[int(Lacks::Figures)] > 0)
-        fixes << QStringLiteral("Os não enviados por falta de valores válidos só irão depois de corrigidos os "
-                                "lançamentos e gerada a lista de novo em \"Gerar lista de depositos\".");
+        fixes << QStringLiteral("Os não enviados por falta de valores válidos só poderão ser enviados depois que "
+                                "os lançamentos forem corrigidos e a lista for gerada de novo em \"Gerar lista de depositos\".");
     if (!fixes.isEmpty())
-        out += u'\n' + fixes.join(u'\n') + QStringLiteral(" A lista nova oferece todos de novo: desmarque os já enviados.");
+        out += u'\n' + fixes.join(u'\n') + QStringLiteral(" A lista nova oferece todos outra vez: desmarque os já enviados.");
     return out;
 }
 

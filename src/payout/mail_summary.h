@@ -26,7 +26,7 @@ public:
     // A row left out for what it lacks, and why ("sem e-mail cadastrado").
     void skipped(const QString &who, const QString &why, Lacks lacks = Lacks::Address)
     {
-        m_skipped << who + QStringLiteral(": ") + why;
+        leftOut(who, why);
         ++m_lacking[int(lacks)];
     }
     void failed(const QString &who, const QString &reason) { m_failures.add(who, reason); }
@@ -41,7 +41,7 @@ public:
     void cancelled(const QString &who, const QString &why = QStringLiteral("envio cancelado"))
     {
         stopped();
-        m_skipped << who + QStringLiteral(": ") + why;
+        leftOut(who, why);
     }
     // A send that did not go, as a failure or as an unknown fate; one that
     // "Cancelar" abandoned before the server had it whole, as a row not sent.
@@ -67,6 +67,8 @@ public:
     void show() const;
 
 private:
+    void leftOut(const QString &who, const QString &why) { m_skipped << who + QStringLiteral(": ") + why; }
+
     QString m_button;
     int m_sent = 0;
     int m_lacking[2] = {0, 0}; // by Lacks

@@ -108,32 +108,22 @@ bool runPayoutStatements(const StatementRunInput &in)
     // and the program is not replaced while the access log waits for the
     // public address, while the questions wait for the user and while it sends.
     const LongRun running;
-    if (!resultFor(QStringLiteral("enviar os relatórios")))
+    DepositResult *result = resultFor(QStringLiteral("enviar os relatórios"));
+    if (!result)
         return false;
-    DepositResult &result = *depositResult();
-    const DepositParams &params = result.params;
+    const DepositParams &params = result->params;
     logOutput(in.event, params);
 
     // The partner professionals of the list whose statement has not gone yet.
     QList<StatementRow> partners;
-    QStringList keys;
     const ClientDataSet *list = DepositResult::list(kPerProfessional);
     for (int r = 0; list && list->isActive() && r < list->recordCount(); ++r) {
         const StatementRow row = StatementRow::fromRow(list->rowAt(r));
-        if (row.socio_zub != QLatin1String("s"))
-            continue;
-        partners << row;
-        keys << row.sentKey();
+        if (row.socio_zub == QLatin1String("s"))
+            partners << row;
     }
-    QList<StatementRow> offered;
-    QStringList captions;
-    for (int r : result.statementsSent.unsent(keys)) {
-        offered << partners.at(r);
-        captions << partners.at(r).nome + QStringLiteral(" - ") + partners.at(r).deposito;
-    }
-    QList<StatementRow> chosen;
-    for (int r : in.choose(captions))
-        chosen << offered.at(r);
+    const QList<StatementRow> chosen = result->statementsSent.chooseUnsent(
+        partners, [](const StatementRow &r) { return r.nome + QStringLiteral(" - ") + r.deposito; }, in.choose);
     if (prompts().confirm2(QStringLiteral("Tem certeza de eviar os e-mail(s) de relatorio para os profissionais ?"),
                            QStringLiteral("Confirmação"), QStringLiteral("Sim"), QStringLiteral("Cancelar")) != mrYes)
         return false;
@@ -181,7 +171,7 @@ bool runPayoutStatements(const StatementRunInput &in)
                 if (EnviarEmail_xrbn(subject, row.email, QString(), QString(), statementMailbox(row),
                                      statementBody(row, *shares, params.payer.r_social, params.workDate), &r)) {
                     summary.sent();
-                    result.statementsSent.add(row.sentKey());
+                    result->statementsSent.add(row.sentKey());
                 } else {
                     summary.notSent(row.nome, r);
                 }

@@ -10,9 +10,9 @@
 
 namespace zub {
 
-const DepositResult *resultFor(const QString &what)
+DepositResult *resultFor(const QString &what)
 {
-    const DepositResult *result = depositResult();
+    DepositResult *result = depositResult();
     if (!result)
         prompts().message(QStringLiteral("Gere a lista de depósitos antes de ") + what + u'.');
     return result;

@@ -11,7 +11,7 @@ struct DepositParams;
 
 // The last run's result; when there is none, says that the list must be
 // generated before `what` ("solicitar as notas") and returns null.
-const DepositResult *resultFor(const QString &what);
+DepositResult *resultFor(const QString &what);
 
 // The access-log row of an output: its button's caption, and the payer, the
 // request date as the screen showed it and the first place of the run.

@@ -182,10 +182,9 @@ std::optional<int> storeProductionRow(const CheckedWriteTexts &texts, const QVar
 
 bool reopenList(ClientDataSet *ds)
 {
-    return attempt(QStringLiteral("A lista %1 não foi lida").arg(ds->objectName()), [ds] {
-        ds->close();
-        ds->open();
-    });
+    // A list another screen edits (the company master) keeps the work typed there.
+    return attempt(QStringLiteral("A lista %1 não foi lida").arg(ds->objectName()),
+                   [ds] { ds->reopenUnlessPending(); });
 }
 
 } // namespace zub

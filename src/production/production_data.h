@@ -81,8 +81,9 @@ public:
 
 ProductionData &productionData();
 
-// Reads a list again (its choosers keep their choice); a failure is said,
-// naming the list. False when it could not be read.
+// Reads a list again (its choosers keep their choice), unless it holds work
+// typed on another screen and not stored (reopenUnlessPending); a failure is
+// said, naming the list. False when it could not be read.
 bool reopenList(ClientDataSet *ds);
 // Whether a list is open and stands on a row.
 bool hasCurrentRow(const ClientDataSet *ds);

@@ -96,16 +96,18 @@ void TEmpresasCad::aplicaPagador()
 void TEmpresasCad::activate()
 {
     aplicaPagador();
-    dm->cds_cad_emp->close();
-    dm->cds_cad_emp->open();
-    registryData().cds_banco->close();
-    registryData().cds_banco->open();
+    dm->cds_cad_emp->reopenUnlessPending();
+    // The banks' register edits the same list.
+    registryData().cds_banco->reopenUnlessPending();
 }
 
 void TEmpresasCad::bt_inclui_empClick()
 {
     guard([&] {
         ClientDataSet *ds = dm->cds_cad_emp;
+        // A text refused on the company shown is not given up unasked.
+        if (keepsRefusedText(ds))
+            return;
         ds->last();
         ds->insert();
         ui.dbe_r_social->setFocus();

@@ -400,12 +400,12 @@ TEST_F(ImportaXmlTest, ServiceInvoiceWithBothCompaniesKnown)
     EXPECT_EQ(w<QLabel>("lb_nota_gravada")->text(), QString("Nota 2871 gravada (ID %1).").arg(id));
 
     // The same file again: the duplicate question; No takes the new record
-    // away and says the import stopped.
+    // away and the status line says the import stopped.
     prompts->answers.push_back(mrNo);
     importa("bt_imp_xml", "nfse-1.00.xml");
-    ASSERT_EQ(vistos().size(), 2);
+    ASSERT_EQ(vistos().size(), 1);
     EXPECT_TRUE(vistos()[0].contains("Esta nota da empresa 2871  cod: A7K2-M9QX")) << vistos()[0].toStdString();
-    EXPECT_EQ(vistos()[1], "message: A importação parou: a nota não foi importada.");
+    EXPECT_EQ(w<QLabel>("lb_nota_gravada")->text(), "A importação parou: a nota não foi importada.");
     EXPECT_EQ(ds()->state(), DataSetState::Browse);
     EXPECT_FALSE(ds()->hasPendingChanges());
     EXPECT_EQ(ds()->asInteger("id_cont"), id);
@@ -447,8 +447,8 @@ TEST_F(ImportaXmlTest, UnknownTakerIsRegisteredThroughTheTwoQuestions)
     EXPECT_GE(w<QComboBox>("dblc_prest")->findText("D'Ávila Serviços Ltda"), 0);
 }
 
-// Cancel at the issuer question ends the import, and says so: nothing
-// registered, and nothing of what was read so far is left to be saved.
+// Cancel at the issuer question ends the import, and the status line says so:
+// nothing registered, and nothing of what was read so far is left to be saved.
 TEST_F(ImportaXmlTest, CancelAtTheIssuerQuestionRegistersNothing)
 {
     abre();
@@ -456,9 +456,9 @@ TEST_F(ImportaXmlTest, CancelAtTheIssuerQuestionRegistersNothing)
     prompts->answers = {mrCancel};
     importa("bt_imp_xml", "nfse-2.03.xml");
     EXPECT_EQ(vistos(),
-              (QStringList{"question: Grupo Cirurgico Horizonte S/S nao existe como prestador de servico. Deseja "
-                           "cadastrar ?",
-                           "message: A importação parou: a nota não foi importada."}));
+              QStringList{"question: Grupo Cirurgico Horizonte S/S nao existe como prestador de servico. Deseja "
+                          "cadastrar ?"});
+    EXPECT_EQ(w<QLabel>("lb_nota_gravada")->text(), "A importação parou: a nota não foi importada.");
     EXPECT_EQ(count("select count(*) from prestador"), empresas);
     EXPECT_EQ(ds()->state(), DataSetState::Browse);
     EXPECT_FALSE(ds()->hasPendingChanges());

@@ -157,9 +157,9 @@ TEST_F(QuitacaoTest, StoresTheDateWithAPaymentFormAndClearsIt)
 }
 
 // A payment form chosen for one invoice and left without its date is never
-// stored with another invoice's settlement: moving off it asks; No stays on
-// it (and so does Enter), Yes gives it up, and the other invoice's store
-// writes that one alone.
+// stored with another invoice's settlement: moving off it asks; No (Enter)
+// stays on it, Yes gives it up, and the other invoice's store writes that one
+// alone.
 TEST_F(QuitacaoTest, APaymentFormLeftWithoutItsDateIsNeverStoredUnseen)
 {
     ui::click(ui::find<QCheckBox>(win.get(), "chb_q_tomad"));
@@ -174,15 +174,12 @@ TEST_F(QuitacaoTest, APaymentFormLeftWithoutItsDateIsNeverStoredUnseen)
     choose(dez1);
     ui::pick(ui::find<QComboBox>(win.get(), "dbl_forma_pag"), "Pix");
     const QString pergunta = "question: A quitação escolhida para esta nota não foi gravada. Deseja descartá-la ?";
-    // Enter gives the answer that keeps it, as No does.
-    for (const int resposta : {int(zubtest::ScriptedPrompts::kPressEnter), int(mrNo)}) {
-        prompts->clear();
-        prompts->answers.push_back(resposta);
-        clica(dez31);
-        EXPECT_EQ(prompts->shown, QStringList{pergunta});
-        EXPECT_EQ(q->asInteger("id_cont"), dez1);
-        EXPECT_EQ(q->text("lk_forma_pa"), "Pix");
-    }
+    // Enter gives the answer that keeps it.
+    prompts->answers.push_back(zubtest::ScriptedPrompts::kPressEnter);
+    clica(dez31);
+    EXPECT_EQ(prompts->shown, QStringList{pergunta});
+    EXPECT_EQ(q->asInteger("id_cont"), dez1);
+    EXPECT_EQ(q->text("lk_forma_pa"), "Pix");
 
     prompts->clear();
     prompts->answers.push_back(mrYes);

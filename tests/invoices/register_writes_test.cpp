@@ -537,9 +537,9 @@ TEST_F(NotasTest, InvoicesStoredIncompleteAreListedAndCanBeDeleted)
     EXPECT_EQ(w<QLabel>("lb_qt_not")->text(), "0");
 }
 
-// An import that stops at any question takes its record away and says it
-// stopped: the invoice shown afterwards is the one browsed, and "Incluir"
-// stores nothing more.
+// An import that stops at any question takes its record away and its status
+// line says it stopped: the invoice shown afterwards is the one browsed, and
+// "Incluir" stores nothing more.
 TEST_F(ImportaXmlTest, AnImportThatStopsLeavesNothingToBeSaved)
 {
     empresa(501, "Clinica Anestesica Serra Azul Ltda", "11222333000181");
@@ -568,8 +568,8 @@ TEST_F(ImportaXmlTest, AnImportThatStopsLeavesNothingToBeSaved)
         prompts->clear();
         prompts->answers.push_back(c.resposta);
         importa("bt_imp_xml", c.arquivo);
-        ASSERT_EQ(vistos().size(), 2) << vistos().join('|').toStdString();
-        EXPECT_EQ(vistos()[1], "message: A importação parou: a nota não foi importada.");
+        ASSERT_EQ(vistos().size(), 1) << vistos().join('|').toStdString();
+        EXPECT_EQ(w<QLabel>("lb_nota_gravada")->text(), "A importação parou: a nota não foi importada.");
         EXPECT_EQ(ds()->state(), DataSetState::Browse);
         EXPECT_FALSE(ds()->hasPendingChanges());
         EXPECT_EQ(ds()->text("num_nota"), "salva");
@@ -746,6 +746,37 @@ TEST_F(ImportaXmlTest, ACompanyWhoseCommitAnswerWasLostIsFoundRegistered)
             EXPECT_FALSE(ds()->hasPendingChanges());
         }
     }
+}
+
+// "Nova nota" over an invoice typed and not saved says why nothing starts and
+// keeps that invoice as typed; over an edit that changed nothing, or a new
+// invoice nobody typed into, it starts the new invoice without a word.
+TEST_F(NotasTest, NovaNotaOverAnInvoiceNotSavedSaysWhyAndKeepsIt)
+{
+    const int salva = notaCompleta("salva", QDate(2020, 12, 8), QDate(2020, 12, 10));
+    abre();
+    ClientDataSet *ds = invoicesData().cds_not;
+    ui::clickCell(w<DbGrid>("dbg_not1"), linhaDaNota(salva), "num_nota");
+    clica("bt_edita_nota");
+    prompts->clear();
+    clica("bt_nova_nota");
+    EXPECT_TRUE(prompts->shown.isEmpty()) << prompts->shown.join('|').toStdString();
+    EXPECT_EQ(ds->state(), DataSetState::Insert);
+    EXPECT_FALSE(ds->hasPendingChanges());
+    clica("bt_nova_nota");
+    EXPECT_TRUE(prompts->shown.isEmpty()) << prompts->shown.join('|').toStdString();
+    EXPECT_EQ(ds->state(), DataSetState::Insert);
+
+    digita("db_num_nota", "777");
+    clica("bt_nova_nota");
+    EXPECT_EQ(prompts->shown,
+              QStringList{"message: Já há uma nota sendo digitada ou alterada e não gravada. Grave-a em \"Incluir nota "
+                          "/ valida alterações\" ou clique em outra nota da lista para deixá-la, e então comece a "
+                          "nova."});
+    EXPECT_EQ(ds->state(), DataSetState::Insert);
+    EXPECT_EQ(ds->text("num_nota"), "777");
+    EXPECT_EQ(w<QLineEdit>("db_num_nota")->text(), "777");
+    EXPECT_EQ(count("select count(*) from contnotas"), 1);
 }
 
 // Closing the program over work not stored (an invoice typed here, a company's

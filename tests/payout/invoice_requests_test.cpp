@@ -243,9 +243,9 @@ TEST_F(InvoiceRequestsTest, OnlyTickedCompaniesWithAnAddressReceiveTheirRequest)
                                               "\n\nDeve ser cadastado o e-mail para envio da solicitação.");
     EXPECT_EQ(prompts->messages.value(2),
               "Envio encerrado: 2 e-mail(s) enviado(s), 1 não enviado(s), 0 com falha.\nNão enviados:\n" + semAdm +
-                  ": sem e-mail de administrador cadastrado\nOs não enviados por falta de e-mail válido só irão "
-                  "depois de cadastrado o e-mail e gerada a lista de novo em \"Gerar lista de depositos\". A lista "
-                  "nova oferece todos de novo: desmarque os já enviados.");
+                  ": sem e-mail de administrador cadastrado\nOs não enviados por falta de e-mail válido só poderão "
+                  "ser enviados depois que o e-mail for cadastrado e a lista for gerada de novo em \"Gerar lista de "
+                  "depositos\". A lista nova oferece todos outra vez: desmarque os já enviados.");
 
     QStringList recipients;
     QString davilaCompany;

@@ -88,7 +88,8 @@ TEST_F(MailCancelTest, CancelarStopsTheMessageInFlightAtOnceAndTheRestGoesAtTheN
          "Envio cancelado: 1 e-mail(s) enviado(s), 0 não enviado(s), 0 com falha, 1 sem resposta do servidor.\n"
          "Sem resposta do servidor:\n" +
              kGroupName + ": não se sabe se o servidor aceitou a mensagem: envio cancelado" + notice + resume +
-             " Os sem resposta do servidor também serão oferecidos: eles podem ter chegado."},
+             " Os que ficaram sem resposta do servidor também serão oferecidos; confira se chegaram antes de "
+             "enviá-los de novo."},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);

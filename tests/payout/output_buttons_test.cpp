@@ -14,6 +14,7 @@
 
 #include "core/base/prompts.h"
 #include "core/base/settings.h"
+#include "core/shell/updater.h"
 #include "payout/deposit_result.h"
 #include "support/httpserver.h"
 #include "payout/outputs_fixture.h"
@@ -236,8 +237,17 @@ TEST_F(OutputButtonsTest, AnOutputWaitingForThePublicAddressHoldsTheWindowOpen)
             closed = win->close();
         });
         prompts->clear();
+        // The run goes on counting as running while its dialog waits for the
+        // user: the window does not close and the update check waits.
+        bool closedInDialog = false;
+        int updateChecks = -1;
         if (o.dialog) {
-            zubtest::whenShown(o.dialog, [](QWidget *d) { d->close(); });
+            zubtest::whenShown(o.dialog, [&](QWidget *d) {
+                closedInDialog = win->close();
+                win->timer_versaoTimer();
+                updateChecks = int(site.requests().count(zub::kUpdateControlPath));
+                d->close();
+            });
             prompts->answers = {mrCancel};
         }
         click(o.button);
@@ -245,6 +255,11 @@ TEST_F(OutputButtonsTest, AnOutputWaitingForThePublicAddressHoldsTheWindowOpen)
         EXPECT_FALSE(closed);
         EXPECT_TRUE(win->isVisible());
         EXPECT_EQ(prompts->messages.value(0), "Aguarde o fim do trabalho em andamento para fechar o programa.");
+        if (o.dialog) {
+            EXPECT_FALSE(closedInDialog);
+            EXPECT_EQ(prompts->messages.value(1), prompts->messages.value(0));
+            EXPECT_EQ(updateChecks, 0);
+        }
         const QList<QStringList> log = accessLog(dbs->clientDb());
         ASSERT_EQ(log.size(), logged + 1);
         EXPECT_EQ(log.last().value(1), child<QPushButton>(o.button)->text());

@@ -166,11 +166,11 @@ TEST_F(PayoutStatementsTest, SecondMailboxForPayerSevenSevenOneAndRowsLeftOut)
               "ELISA ENDERECO RUIM TESTE: e-mail inválido: elisa@b%c@d\n"
               "DANIEL NOTA ZERO TESTE: valor da nota ou percentual de retenção inválido (nota \"0.00\", retenção "
               "\"6.15\")\n"
-              "Os não enviados por falta de e-mail válido só irão depois de cadastrado o e-mail e gerada a lista de "
-              "novo em \"Gerar lista de depositos\".\n"
-              "Os não enviados por falta de valores válidos só irão depois de corrigidos os lançamentos e gerada a "
-              "lista de novo em \"Gerar lista de depositos\". A lista nova oferece todos de novo: desmarque os já "
-              "enviados.");
+              "Os não enviados por falta de e-mail válido só poderão ser enviados depois que o e-mail for "
+              "cadastrado e a lista for gerada de novo em \"Gerar lista de depositos\".\n"
+              "Os não enviados por falta de valores válidos só poderão ser enviados depois que os lançamentos forem "
+              "corrigidos e a lista for gerada de novo em \"Gerar lista de depositos\". A lista nova oferece todos "
+              "outra vez: desmarque os já enviados.");
     const QList<zubtest::ReceivedMail> got = mail->messages();
     ASSERT_EQ(got.size(), 1);
     EXPECT_EQ(got[0].login, kMailbox2);

@@ -43,10 +43,11 @@ protected:
         loginAsAdmin();
         abre();
     }
-    // The menu item, as the user chooses it (again).
+    // The menu item, as the user chooses it (again); what a case before left
+    // typed and not stored is given up.
     void abre()
     {
-        openScreen<TEmpresasCad>("deempresas1", "pn_empresas_cad");
+        openScreenAnew<TEmpresasCad>("deempresas1", "pn_empresas_cad");
         prompts->clear();
     }
     template <typename T> T *w(const char *name) { return ui::find<T>(win.get(), name); }
@@ -211,7 +212,8 @@ TEST_F(EmpresasTest, ARefusedCellNeverTakesTheKeyboardOfAnotherScreen)
 
     // Back on the companies screen the cell holds what was typed, marked, and
     // the store is still refused until it is corrected.
-    abre();
+    openScreen<TEmpresasCad>("deempresas1", "pn_empresas_cad");
+    prompts->clear();
     const QModelIndex cell = grade()->model()->index(linha(197), grade()->columnOfField("taxa_do_pagador"));
     EXPECT_EQ(cell.data().toString(), "12abc");
     EXPECT_EQ(cell.data(Qt::ToolTipRole).toString(), refusal);
@@ -499,6 +501,78 @@ TEST_F(EmpresasTest, AMoveOffATextTooLongAsksAndEnterKeepsTheTextAndTheRow)
         EXPECT_FALSE(isMarkedRefused(edit(c.edit)));
     }
     EXPECT_EQ(coluna(197, "concat_ws('|', administrador, email_copia, mun_prest, r_social)").toString(), antes);
+}
+
+// The other ways off a company whose text was refused: "Nova Empresa" asks as
+// a click does, and Enter keeps the company and the text; the name filter
+// keeps the company in its list with the text; another screen that reads the
+// company list, and the way back to the register, read nothing over it; the
+// register's own command while it is in front asks before it does.
+TEST_F(EmpresasTest, ATextTooLongStaysThroughNewCompanyTheFilterAndTheMenu)
+{
+    vaiPara(197);
+    const QString longo = QString(80, u'x');
+    const QString recusa = "Texto longo demais em E-mail do Administrador: no máximo 60 caracteres";
+    ui::paste(edit("dbe_mail_adm"), longo);
+    prompts->clear();
+    prompts->answers.push_back(zubtest::ScriptedPrompts::kPressEnter);
+    ui::click(w<QPushButton>("bt_inclui_emp"));
+    EXPECT_EQ(prompts->shown.value(1), "question: O que foi digitado nesta linha não foi aceito e não foi gravado:\n" +
+                                           recusa +
+                                           "\nDeseja descartar o que foi digitado e passar para a outra linha ?");
+    EXPECT_NE(dm->cds_cad_emp->state(), DataSetState::Insert);
+    EXPECT_EQ(dm->cds_cad_emp->asInteger("id_prest"), 197);
+    EXPECT_EQ(edit("dbe_mail_adm")->text(), longo);
+
+    prompts->clear();
+    ui::type(edit("ed_busca_emp"), "ASSOC");
+    EXPECT_EQ(dm->cds_cad_emp->asInteger("id_prest"), 197);
+    EXPECT_EQ(edit("dbe_mail_adm")->text(), longo);
+    EXPECT_TRUE(isMarkedRefused(edit("dbe_mail_adm")));
+
+    openScreen("Anlisefiscal1", "pn_analisefiscal");
+    openScreen<TEmpresasCad>("deempresas1", "pn_empresas_cad");
+    EXPECT_EQ(dm->cds_cad_emp->asInteger("id_prest"), 197);
+    EXPECT_EQ(edit("dbe_mail_adm")->text(), longo);
+    EXPECT_TRUE(isMarkedRefused(edit("dbe_mail_adm")));
+    EXPECT_TRUE(prompts->shown.isEmpty()) << prompts->shown.join('|').toStdString();
+
+    // The register's own command, chosen while it is in front, asks: Enter
+    // keeps the text; "Sim" sets the register up anew, the text given up.
+    const QString pergunta = "question: A tela \"Cadastro de empresas\" tem dados digitados ou alterados que não "
+                             "foram gravados.\nDeseja descartá-los e abrir a tela de novo ?";
+    prompts->answers.push_back(zubtest::ScriptedPrompts::kPressEnter);
+    openScreen<TEmpresasCad>("deempresas1", "pn_empresas_cad");
+    EXPECT_EQ(prompts->shown, QStringList{pergunta});
+    EXPECT_EQ(edit("dbe_mail_adm")->text(), longo);
+    prompts->clear();
+    prompts->answers.push_back(mrYes);
+    openScreen<TEmpresasCad>("deempresas1", "pn_empresas_cad");
+    EXPECT_EQ(prompts->shown, QStringList{pergunta});
+    EXPECT_FALSE(isMarkedRefused(edit("dbe_mail_adm")));
+    EXPECT_EQ(edit("dbe_mail_adm")->text(), dm->cds_cad_emp->text("administrador"));
+    EXPECT_FALSE(dm->cds_cad_emp->hasChanges());
+}
+
+// A company's name typed into the grid, its cell still open, and the window's
+// close box: the text in the cell counts as typed work; Enter keeps it, and
+// the cell still holds it.
+TEST_F(EmpresasTest, ACellBeingTypedInIsWorkTheCloseAsksAbout)
+{
+    ui::clickCell(grade(), linha(771), "mun_prest");
+    QTest::keyClick(grade(), Qt::Key_F2);
+    auto *editor = qobject_cast<QLineEdit *>(ui::cellEditor(grade()));
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    QTest::keyClicks(editor, "Hortolandia");
+    prompts->clear();
+    prompts->answers.push_back(zubtest::ScriptedPrompts::kPressEnter);
+    EXPECT_FALSE(win->close());
+    EXPECT_EQ(prompts->shown, QStringList{"question: A tela \"Cadastro de empresas\" tem dados digitados ou alterados "
+                                          "que não foram gravados.\nDeseja fechar o programa e descartá-los ?"});
+    EXPECT_TRUE(win->isVisible());
+    EXPECT_EQ(dm->cds_cad_emp->text("mun_prest"), "Hortolandia");
+    EXPECT_EQ(coluna(771, "mun_prest").toString(), "Sumaré");
 }
 
 TEST_F(EmpresasTest, NameFilterKeepsItsRowsAcrossReopening)

@@ -350,10 +350,10 @@ protected:
         open();
     }
     // Brings the screen to the front through its menu item: the newest month
-    // with a new empty row.
+    // with a new empty row (what a case before left typed is given up).
     void open()
     {
-        openScreen<TVisuTabela>("Visualizartabela1", "pn_visu_tabela");
+        openScreenAnew<TVisuTabela>("Visualizartabela1", "pn_visu_tabela");
         grid = w<DbGrid>("dbg_visu_tab");
     }
     ClientDataSet *vis() { return registryData().cds_vis; }

@@ -43,10 +43,11 @@ protected:
         loginAsAdmin();
         open();
     }
-    // Brings the register to the front through its menu item: an empty new record.
+    // Brings the register to the front through its menu item: an empty new
+    // record (what a case before left typed is given up).
     void open()
     {
-        openScreen<TProfCadastro>("Cadastro", "pn_prof_cadastro");
+        openScreenAnew<TProfCadastro>("Cadastro", "pn_prof_cadastro");
         prompts->clear();
     }
     template <typename T = QLineEdit> T *w(const char *name) { return ui::find<T>(win.get(), name); }

@@ -22,7 +22,6 @@ void ScriptedPrompts::clear()
     messages.clear();
     errors.clear();
     answers.clear();
-    enterAnswers.clear();
     inputs.clear();
     files.clear();
     progressReports.clear();
@@ -44,7 +43,6 @@ void ScriptedPrompts::error(const QString &text)
 int ScriptedPrompts::nextAnswer(const QString &text, int enter, int escape)
 {
     shown << "question: " + text;
-    enterAnswers << enter;
     if (answers.empty()) {
         ADD_FAILURE() << "unexpected question: " << text.toStdString();
         return escape;

@@ -31,8 +31,6 @@ public:
     static constexpr int kPressEnter = -1;
     static constexpr int kPressEscape = -2;
     std::deque<int> answers;
-    // The answer Enter would have given each question asked, in order.
-    QList<int> enterAnswers;
     std::deque<QString> inputs;
     std::deque<QString> files;
 

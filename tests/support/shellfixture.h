@@ -50,6 +50,18 @@ protected:
         return page;
     }
     void openMenuItem(const char *actionName);
+    // The same as a case of a table starts on a screen a case before left
+    // typed work on: that work is given up through the screen's own command
+    // (it asks, and is answered Sim), so the screen is set up anew.
+    template <typename T = zub::Screen> T *openScreenAnew(const char *actionName, const char *panelName)
+    {
+        const zub::Screen *page = win->screen(QString::fromLatin1(panelName));
+        if (page && win->currentPanel() != QLatin1String(panelName))
+            openMenuItem(actionName); // back as it was left
+        if (page && const_cast<zub::Screen *>(page)->holdsUnsavedWork())
+            prompts->answers.push_back(zub::mrYes);
+        return openScreen<T>(actionName, panelName);
+    }
 
     template <typename T> T *child(const char *name) const
     {

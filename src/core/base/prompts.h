@@ -26,7 +26,7 @@ public:
     // A question whose "Sim" throws away what the user typed or replaces a
     // file: "Não", the answer that keeps it, is the default button as well as
     // Escape, so that a reflex Enter loses nothing. Returns mrYes or mrNo.
-    virtual int confirmLoss(const QString &text, const QString &title = QString()) { return question(text, title); }
+    virtual int confirmLoss(const QString &text, const QString &title = QString()) = 0;
     // Confirmation with the program's own captions for Yes and Cancel; returns mrYes or mrCancel.
     virtual int confirm2(const QString &text, const QString &title, const QString &yes, const QString &cancel) = 0;
     // Confirmation with Yes, No and Cancel captions; returns mrYes, mrNo or mrCancel.

@@ -522,6 +522,18 @@ void ClientDataSet::close()
     emit rowsReset();
 }
 
+bool ClientDataSet::reopenUnlessPending()
+{
+    if (isActive()) {
+        flushControls();
+        if (hasPendingChanges() || !m_refusedInputs.isEmpty())
+            return false;
+    }
+    close();
+    open();
+    return true;
+}
+
 void ClientDataSet::refresh()
 {
     const int pos = m_pos;

@@ -223,6 +223,12 @@ public:
     void close();
     // Closes and opens again, keeping the current position where possible.
     void refresh();
+    // Closes and opens again, as a screen's set-up reads a list anew, unless
+    // the list holds what a user typed and did not store (a change waiting to
+    // be stored, or a text a bound control refused): a list that another
+    // screen edits is then left as it is, so that no set-up throws that work
+    // away. True when it was read anew.
+    bool reopenUnlessPending();
     bool isActive() const { return m_state != DataSetState::Inactive; }
     DataSetState state() const { return m_state; }
 

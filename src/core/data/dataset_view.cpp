@@ -171,8 +171,10 @@ void ClientDataSet::rebuildView(Bookmark keep, const Row *keptRow)
                 }
     }
     // The row being edited stays in view, as a new row does, until it is
-    // posted or given up: a filter never takes it, and its change, out of sight.
-    const Row *edited = m_state == DataSetState::Edit ? currentRow() : nullptr;
+    // posted or given up: a filter never takes it, and its change, out of
+    // sight; nor the row a control holds a refused text for, which would give
+    // way to another row's value.
+    const Row *edited = m_state == DataSetState::Edit || !m_refusedInputs.isEmpty() ? currentRow() : nullptr;
     m_lookupIndex.clear();
     dropLocateIndex();
     m_view.clear();

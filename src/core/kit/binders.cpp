@@ -69,6 +69,35 @@ void markRefused(QWidget *control, const QString &message)
 
 bool isMarkedRefused(const QWidget *control) { return control && control->property(kRefusedProperty).toBool(); }
 
+bool keepsRefusedText(ClientDataSet *ds)
+{
+    if (!ds || !ds->isActive() || ds->hasLeaveCheck())
+        return false;
+    // What a control holds as typed is written first, as the move would.
+    ds->flushControls();
+    QStringList refused;
+    QWidget *control = nullptr;
+    for (auto it = ds->refusedInputsBySource().cbegin(); it != ds->refusedInputsBySource().cend(); ++it) {
+        const auto *binder = qobject_cast<const FieldBinder *>(it.key());
+        if (!binder)
+            continue;
+        refused << it.value();
+        if (!control)
+            control = binder->control();
+    }
+    if (refused.isEmpty())
+        return false;
+    refused.sort();
+    if (prompts().confirmLoss(QStringLiteral("O que foi digitado nesta linha não foi aceito e não foi gravado:\n") +
+                              refused.join(u'\n') +
+                              QStringLiteral("\nDeseja descartar o que foi digitado e passar para a outra linha ?")) ==
+        mrYes)
+        return false;
+    if (control)
+        control->setFocus();
+    return true;
+}
+
 QString refusalOf(const QWidget *control)
 {
     return isMarkedRefused(control) ? control->property(kMessageProperty).toString() : QString();

@@ -60,6 +60,13 @@ public:
     // Writes what the control holds, when it changed, into the dataset. A refused
     // value is marked and kept; announce shows its message. False when refused.
     virtual bool flush(bool announce) { Q_UNUSED(announce); return true; }
+    // Gives up what the control holds as typed, a refused text included: it
+    // shows its row's value again.
+    void giveUp()
+    {
+        clearRefused();
+        refresh();
+    }
 
 protected:
     bool hasRow() const;
@@ -99,6 +106,16 @@ void markRefused(QWidget *control, const QString &message);
 bool isMarkedRefused(const QWidget *control);
 // The message a control is marked with (empty when it is not marked).
 QString refusalOf(const QWidget *control);
+
+// Asked before a move the user makes (a click on another row of a grid, a new
+// row begun) leaves the current row of ds while a control bound to it holds a
+// text its field refused: that text would give way to the next row's value.
+// The user is asked (Prompts::confirmLoss, naming what was refused); true when
+// the text is kept, the control holding the keyboard, and the move must then
+// not happen. A form whose dataset asks its own question before its row is
+// left (a leave check) is left to it; the cells of a grid keep their refused
+// texts in their rows by themselves.
+bool keepsRefusedText(ClientDataSet *ds);
 
 // The caption of a control as messages name it: the text of the label whose
 // buddy it is, without accelerator marks and the closing colon (empty when no

@@ -239,6 +239,7 @@ private:
     }
 
 public:
+    void giveUpRefusals() { dropRefusals(); }
     bool setData(const QModelIndex &idx, const QVariant &value, int role) override
     {
         const int sc = sourceColumn(idx.column());
@@ -415,7 +416,7 @@ DbGrid::DbGrid(QWidget *parent) : QTableView(parent), m_model(new GridModel(this
                     return;
                 ClientDataSet *ds = dataSet();
                 if (ds && ds->isActive() && ds->recNo() != current.row()) {
-                    if (keepsRefusedInput(ds)) {
+                    if (keepsRefusedText(ds)) {
                         scheduleFollow();
                         return;
                     }
@@ -441,11 +442,33 @@ void DbGrid::setDataSource(DataSource *ds)
 {
     if (m_source)
         disconnect(m_source, nullptr, this, nullptr);
+    if (m_flushFrom)
+        disconnect(m_flushFrom, nullptr, this, nullptr);
     m_source = ds;
+    m_flushFrom = dataSet();
     m_model->setSource(ds);
     if (m_source)
         connect(m_source, &DataSource::currentRowChanged, this, [this] { scheduleFollow(); });
+    // Whenever the dataset asks its controls for what they hold (a store, a
+    // move, the question before the program closes), a cell being typed in
+    // gives its text too, as a bound edit does.
+    if (m_flushFrom)
+        connect(m_flushFrom, &ClientDataSet::updateRecord, this, [this] { commitOpenEditor(false); });
     followDataSet();
+}
+
+void DbGrid::giveUpRefusedCells() { m_model->giveUpRefusals(); }
+
+void DbGrid::commitOpenEditor(bool close)
+{
+    auto *delegate = static_cast<CellDelegate *>(itemDelegate());
+    // (A closed editor lingers hidden until it is deleted.)
+    QWidget *editor = delegate->openEditor();
+    if (!editor || editor->isHidden() || state() != QAbstractItemView::EditingState)
+        return;
+    commitData(editor); // a refused text stays in the cell, marked
+    if (close)
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
 }
 
 void DbGrid::dataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight, const QList<int> &roles)
@@ -465,50 +488,10 @@ void DbGrid::dataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRi
 
 void DbGrid::hideEvent(QHideEvent *event)
 {
-    // Its screen is left: the cell being edited takes what was typed (a
-    // refused text stays in the cell, marked) and its editor closes, so no
-    // hidden editor keeps the keyboard.
-    auto *delegate = static_cast<CellDelegate *>(itemDelegate());
-    // (A closed editor lingers hidden until it is deleted.)
-    if (QWidget *editor = delegate->openEditor();
-        editor && !editor->isHidden() && state() == QAbstractItemView::EditingState) {
-        commitData(editor);
-        closeEditor(editor, QAbstractItemDelegate::NoHint);
-    }
+    // Its screen is left: the cell being edited takes what was typed and its
+    // editor closes, so no hidden editor keeps the keyboard.
+    commitOpenEditor(true);
     QTableView::hideEvent(event);
-}
-
-bool DbGrid::keepsRefusedInput(ClientDataSet *ds)
-{
-    // A form whose dataset asks before its row is left asks its own question.
-    if (ds->hasLeaveCheck())
-        return false;
-    // What a control of the form holds as typed is written first, as a move
-    // would write it; a value its field refuses would then give way to the
-    // next row's own. The row stays unless the user gives that text up (the
-    // cells of a grid keep their refused texts in their rows by themselves).
-    ds->flushControls();
-    QStringList refused;
-    QWidget *control = nullptr;
-    for (auto it = ds->refusedInputsBySource().cbegin(); it != ds->refusedInputsBySource().cend(); ++it) {
-        const auto *binder = qobject_cast<const FieldBinder *>(it.key());
-        if (!binder)
-            continue;
-        refused << it.value();
-        if (!control)
-            control = binder->control();
-    }
-    if (refused.isEmpty())
-        return false;
-    refused.sort();
-    if (prompts().confirmLoss(QStringLiteral("O que foi digitado nesta linha não foi aceito e não foi gravado:\n") +
-                              refused.join(u'\n') +
-                              QStringLiteral("\nDeseja descartar o que foi digitado e passar para a outra linha ?")) ==
-        mrYes)
-        return false;
-    if (control)
-        control->setFocus();
-    return true;
 }
 
 void DbGrid::scheduleFollow()

@@ -10,6 +10,7 @@
 #include <QColor>
 #include <QLineEdit>
 #include <QList>
+#include <QPointer>
 #include <QSet>
 #include <QTableView>
 #include <functional>
@@ -57,6 +58,9 @@ public:
     void sortByColumn(int column);
     bool isTitleBold(int column) const;
 
+    // Gives up the texts its cells refused (they wait in their rows otherwise).
+    void giveUpRefusedCells();
+
     // Lets the user select several rows (Ctrl and Shift with the mouse).
     void setMultiSelect(bool on);
     // The rows selected, in the grid's order (the current row alone when the
@@ -72,15 +76,15 @@ protected:
                      const QList<int> &roles = QList<int>()) override;
 
 private:
-    // Whether a move off the dataset's row would throw away a value typed
-    // into a control of its form that the field refused, and the user chose
-    // to keep it: the row then stays, and that control gets the focus.
-    bool keepsRefusedInput(ClientDataSet *ds);
+    // Writes what the cell being edited holds into the dataset (a refused
+    // text stays in the cell, marked); with close, the editor closes too.
+    void commitOpenEditor(bool close);
     void followDataSet();
     void scheduleFollow();
     bool m_followPending = false;
     GridModel *m_model;
     DataSource *m_source = nullptr;
+    QPointer<ClientDataSet> m_flushFrom; // the dataset whose flushes reach the open editor
     bool m_titleSort = false;
     bool m_syncing = false;
 };

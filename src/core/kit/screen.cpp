@@ -41,9 +41,21 @@ void Screen::setPanel(const QString &panelName, const QString &title)
     lay->addStretch();
 }
 
-void Screen::open()
+void Screen::open(bool inFront)
 {
     guard([&] {
+        // The set-up reads the screen's lists anew. Work not stored is never
+        // given up on the way: a screen that holds some comes back from
+        // another one as it was left, and its own command, chosen while it is
+        // in front, asks first.
+        if (isBound() && holdsUnsavedWork()) {
+            if (!inFront ||
+                prompts().confirmLoss(QStringLiteral("A tela \"%1\" tem dados digitados ou alterados que não foram "
+                                                     "gravados.\nDeseja descartá-los e abrir a tela de novo ?")
+                                          .arg(m_title)) != mrYes)
+                return;
+            giveUpUnsavedWork();
+        }
         ensureBound();
         activate();
     });
@@ -83,14 +95,7 @@ bool Screen::holdsUnsavedWork()
         return false;
     if (m_typedSinceStored || !refusedInputs().isEmpty())
         return true;
-    QSet<ClientDataSet *> edited;
-    for (const QPointer<QObject> &b : std::as_const(m_bindings))
-        if (const auto *fb = qobject_cast<const FieldBinder *>(b.data()))
-            edited.insert(fb->dataSet());
-    for (const DbGrid *grid : findChildren<DbGrid *>())
-        edited.insert(grid->dataSet());
-    edited.remove(nullptr);
-    for (ClientDataSet *ds : std::as_const(edited)) {
+    for (ClientDataSet *ds : editedDataSets()) {
         if (!ds->isActive())
             continue;
         ds->flushControls();
@@ -98,6 +103,31 @@ bool Screen::holdsUnsavedWork()
             return true;
     }
     return false;
+}
+
+void Screen::giveUpUnsavedWork()
+{
+    for (ClientDataSet *ds : editedDataSets())
+        if (ds->isActive())
+            ds->cancelUpdates();
+    for (DbGrid *grid : findChildren<DbGrid *>())
+        grid->giveUpRefusedCells();
+    for (const QPointer<QObject> &b : std::as_const(m_bindings))
+        if (auto *fb = qobject_cast<FieldBinder *>(b.data()))
+            fb->giveUp();
+    m_typedSinceStored = false;
+}
+
+QList<ClientDataSet *> Screen::editedDataSets() const
+{
+    QSet<ClientDataSet *> edited;
+    for (const QPointer<QObject> &b : m_bindings)
+        if (const auto *fb = qobject_cast<const FieldBinder *>(b.data()))
+            edited.insert(fb->dataSet());
+    for (const DbGrid *grid : findChildren<DbGrid *>())
+        edited.insert(grid->dataSet());
+    edited.remove(nullptr);
+    return edited.values();
 }
 
 void Screen::watchTyping(const QList<QWidget *> &inputs)

@@ -79,8 +79,12 @@ public:
     // with the title at its top.
     void setPanel(const QString &panelName, const QString &title);
     QString title() const { return m_title; }
-    // What a menu command does: bind when needed, then activate.
-    void open();
+    // What a menu command does: bind when needed, then activate. A screen
+    // that holds work not stored (holdsUnsavedWork) comes back from another
+    // screen as it was left, without its set-up; its own command chosen while
+    // it is in front (inFront) asks first whether to give that work up and
+    // set it up anew ("Não", the default, keeps it).
+    void open(bool inFront = false);
     // Called each time a menu command brings the screen to the front.
     virtual void activate() {}
     // Why the logged-in user may not open this screen (empty: the user may).
@@ -96,6 +100,9 @@ public:
     // its controls or grids edit. What is typed but not yet written goes in
     // first. The main window asks before it closes over such work.
     virtual bool holdsUnsavedWork();
+    // Gives that work up: every change waiting in those datasets, every text a
+    // control or a cell refused and what was typed into the watched edits.
+    void giveUpUnsavedWork();
 
     // The one way a screen stores a dataset: nothing is stored while a value
     // typed into the screen is refused (its message is shown); otherwise the
@@ -163,6 +170,8 @@ protected:
 
 private:
     void dropBindings();
+    // The datasets the screen's bound controls and grids edit.
+    QList<ClientDataSet *> editedDataSets() const;
     template <typename B> B *own(B *binder)
     {
         m_bindings << binder;

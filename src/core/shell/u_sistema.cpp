@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPdfDocument>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QScrollArea>
 #include <QSet>
@@ -357,8 +358,9 @@ void Tf_sistema::showPanel(const QString &panelName)
         prompts().message(refusal);
         return;
     }
+    const bool inFront = m_stack->currentWidget() == p;
     bringToFront(p);
-    p->open();
+    p->open(inFront);
 }
 
 void Tf_sistema::buildLoginPanel()
@@ -423,6 +425,12 @@ void Tf_sistema::FormShow()
 
 void Tf_sistema::closeEvent(QCloseEvent *event)
 {
+    // The program is closing already (its logoff row on its way): the close
+    // under way ends it.
+    if (m_closing) {
+        event->ignore();
+        return;
+    }
     // A long run (a deposit list, a loop of e-mails, a single send) is never
     // left half done by closing the window: it ends first, or is stopped
     // with "Cancelar" where it offers one.
@@ -440,6 +448,7 @@ void Tf_sistema::closeEvent(QCloseEvent *event)
             return;
         }
         m_closed = true;
+        const QScopedValueRollback closing(m_closing, true);
         FormClose();
     }
     QMainWindow::closeEvent(event);

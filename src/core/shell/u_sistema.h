@@ -142,6 +142,7 @@ private:
 
     bool m_shown = false;
     bool m_closed = false;
+    bool m_closing = false; // while the logoff row is written
 };
 
 // The program's main window (created first at start-up).
