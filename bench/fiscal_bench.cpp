@@ -175,7 +175,9 @@ int main(int argc, char *argv[])
         // for it (its name, its CNPJ, its id or the firm's own pattern); where
         // the list is plain, the bench's own count of its rows, a statement of
         // its own; what its click may send (one statement for a plain list);
-        // the self-check plants its faults in the statements of the first two.
+        // the self-check plants its faults in the statements of the list of all
+        // companies (a wider period) and of the company below's given
+        // invoices (its key in a function).
         struct Op {
             const char *label;
             std::function<void()> click;
@@ -205,7 +207,7 @@ int main(int argc, char *argv[])
             {"Lista notas empresa acima", [&] { screen.bt_lista_emp_acimaClick(); }, issuedBy(emissor, emissorCnpj),
              QStringLiteral("select count(*) from contnotas n join prestador c on c.id_prest = n.prestador_id_cont "
                             "where n.compet_cont >= ? and n.compet_cont <= ? and c.cnpj_prest = ?"),
-             {ini, fim, emissorCnpj}, {}, bench::kPlantKeyInFunction},
+             {ini, fim, emissorCnpj}, {}},
             {"Lista notas de todas as emp", [&] { screen.bt_lista_notas_todas_empClick(); }, year,
              QStringLiteral("select count(*) from contnotas where compet_cont >= ? and compet_cont <= ?"), {ini, fim},
              {}, bench::kPlantWiderPeriod},
@@ -226,7 +228,7 @@ int main(int argc, char *argv[])
             {"Notas dadas para a QK", [&] { screen.bt_notas_p_qkClick(); }, takenBy("QK", firm::kFirmQK), {}, {}, {},
              bench::kPlantNothing, firmTaken},
             {"Notas dadas para emp acima", [&] { screen.Button16Click(); }, takenBy(tomador, tomadorId), {}, {}, {},
-             bench::kPlantNothing, companyTaken},
+             bench::kPlantKeyInFunction, companyTaken},
         };
         std::printf("Invoices of %d: %d by competence; company lists of \"%s\" (issuer) and \"%s\" (taker).\n",
                     opt.year, invoices, qPrintable(emissor), qPrintable(tomador));

@@ -79,8 +79,8 @@ enum Plant {
     // A statement more sent by its click for every row the click lists.
     kPlantStatementPerRow = 4,
 };
-// The statement with the column compared with the placeholder bound to key
-// wrapped in a function (abs() for a number, trim() for a text); empty when it
+// The statement with the column compared (=, <=> or like) with the
+// placeholder bound to key wrapped in a function (abs() for a number, trim() for a text); empty when it
 // compares no column with that value.
 QString keyInFunction(const QString &sql, const QVariantList &values, const QVariant &key);
 // The values with each date that is the period's first day moved a year earlier.
