@@ -2,7 +2,7 @@
 // "<search> / bare", timed from the click to the painted grid): the
 // screen opened through the program, its boxes and dates set, its button
 // clicked, timed from the click to the painted grid; against the statements
-// the click sent, run bare on a connection of their own, their rows in a bare
+// the click sent, run bare on the program's connection, their rows in a bare
 // model on a bare view as wide as the screen's grid, painted. Both answer with
 // every row of every list the click read. Each click's statements are counted
 // on its period and on a smaller period or data set against the number its
@@ -409,11 +409,13 @@ void measureSearches(Context &cx, Table &table)
             cx.toAnalyse.push_back({judgedAs, recorded[i].sql, recorded[i].values, s.asked, false,
                                     i == shownAt ? s.plant : kPlantNothing});
 
-        // The floor: its own connection, and a bare view of the grid's size
-        // showing the grid's columns, with their titles and widths.
-        zub::DbConnection floorConn(QStringLiteral("bench_search_floor"));
-        floorConn.setSettings(cx.opt.db);
-        floorConn.connect();
+        // The floor: a bare view of the grid's size showing the grid's columns,
+        // with their titles and widths. Its statements go through the
+        // program's own connection: the server thread that runs a
+        // connection's statements was seen to run them faster or slower for
+        // as long as it lives, which moved a row's ratio from run to run (0.8
+        // to 1.6) when each side had a connection of its own.
+        QSqlDatabase floorDb = shell.dm->my_conexao_med->database();
         QStringList fields;
         for (const zub::GridColumn &c : grid->columns())
             fields << c.field;
@@ -426,7 +428,7 @@ void measureSearches(Context &cx, Table &table)
         std::vector<FloorTable> read(recorded.size());
         // The statements' columns, which the program's answer is read in.
         for (size_t i = 0; i < recorded.size(); ++i)
-            floorRead(read[i], floorConn.database(), recorded[i].sql, recorded[i].values);
+            floorRead(read[i], floorDb, recorded[i].sql, recorded[i].values);
         // The bare view shows the grid's columns of the list it shows, read
         // where the statement's rows keep them.
         std::vector<int> cols;
@@ -495,7 +497,7 @@ void measureSearches(Context &cx, Table &table)
             {[&] { viewPainted.arm(); },
              [&] {
                  for (size_t i = 0; i < recorded.size(); ++i)
-                     floorRead(read[i], floorConn.database(), recorded[i].sql, recorded[i].values);
+                     floorRead(read[i], floorDb, recorded[i].sql, recorded[i].values);
                  showFloor();
                  viewPainted.wait();
              },
@@ -517,7 +519,7 @@ void measureSearches(Context &cx, Table &table)
             Row &wider = table.add(s.label + QStringLiteral(": its period a year wider on both sides / own count"), 0);
             wider.spoiled = true;
             FloorTable widened;
-            floorRead(widened, floorConn.database(), recorded[shownAt].sql,
+            floorRead(widened, floorDb, recorded[shownAt].sql,
                       widerPeriod(recorded[shownAt].values, s.asked.from));
             Table::checkOwn(wider, gridList, qint64(widened.rows.size()), ownCount);
         }
