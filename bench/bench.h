@@ -32,6 +32,7 @@ struct Options {
     QString hello;       // the hello-world main window linked like the program
     QString probeConfig; // settings file the program starts with
     QString login;       // the bench's user in the login database, for the screens
+    QString smallLogin;  // its user of the demo contract, whose small data set pages are counted on too
     QString answersDir;  // where a row whose answers differ leaves both
 };
 
@@ -55,17 +56,8 @@ struct Context {
     zub::DbConnection *conn = nullptr; // the bench's own connection to the data set
     QSqlDatabase db;
     Picks picks;
-    // Statements to judge: recorded from the program's work, with what their
-    // row asked for; typed: stored, given values of their columns' types.
-    // The self-check plants its faults in the statements marked with them.
-    struct Analysed {
-        QString label;
-        QString sql;
-        QVariantList values;
-        Asked asked;
-        bool typed = false;
-        int plant = kPlantNothing;
-    };
+    // Statements to judge, recorded from the program's work.
+    using Analysed = Judged;
     std::vector<Analysed> toAnalyse;
     bool wanted(const QString &op) const { return opt.only.isEmpty() || opt.only.contains(op); }
 };
@@ -92,13 +84,9 @@ void measureDepositScreen(Context &cx, Table &table);
 // Start-up to the painted login panel against a hello-world main window linked
 // with the program's libraries.
 void measureStartup(Context &cx, Table &table);
-// The statement check over every statement recorded from the program's work,
-// the deposit run in all its forms and the stored statements; returns those
-// over their limit.
-QStringList checkStatements(Context &cx);
-// The self-check of the statement check: the statements marked with a fault
-// are judged as sent and with their fault planted; returns what went wrong
-// (a planted fault not caught, a statement as sent over its limit).
-QStringList checkPlantedFaults(Context &cx);
+// The statement check over every statement recorded from the program's work
+// and, with everything, the deposit run in all its forms and the stored
+// statements; returns those over their limit.
+QStringList checkStatements(Context &cx, bool everything);
 
 } // namespace bench

@@ -4,9 +4,14 @@
 // labels, the grid's model), against the same statements, recorded from the
 // program, replayed by a bare QSqlQuery loop that reads every value into a
 // vector. Prints the medians and their ratio; both sides answer with every row
-// of every list the click opened. Then the statement check judges every
-// statement the clicks sent. Exits 1 when the answers differ, a ratio is over
-// its goal or a statement reads over its limit.
+// of every list the click opened. Each click's statements are counted on the
+// year and on its first month against the number the screen asks for
+// (statement_count.h). Then the statement check judges every statement the
+// clicks sent, under the screen's name; the self-check plants a key in a
+// function and a wider period in two lists' statements and passes only when
+// the check names both with the screen. Exits 1 when the answers differ, a
+// ratio is over its goal, a click sends more statements than it may or a
+// statement reads over its limit.
 //
 //   zubbench_fiscal --host H --port P --user U --database D --year YYYY [--reps N] [--warmups N]
 //
@@ -32,6 +37,7 @@
 #include "core/data/u_dm.h"
 #include "harness.h"
 #include "invoices/analise_fiscal.h"
+#include "statement_count.h"
 #include "invoices/invoices_rules.h"
 #include "floor.h"
 #include "statement_check.h"
@@ -146,8 +152,13 @@ int main(int argc, char *argv[])
         zub::TAnaliseFiscal screen;
         screen.resize(1366, 700);
         screen.open();
-        screen.findChild<QLineEdit *>("me_per_ini")->setText(ini.toString("dd/MM/yyyy"));
-        screen.findChild<QLineEdit *>("me_per_fin")->setText(fim.toString("dd/MM/yyyy"));
+        const auto setPeriod = [&](const QDate &from, const QDate &to) {
+            screen.findChild<QLineEdit *>("me_per_ini")->setText(from.toString("dd/MM/yyyy"));
+            screen.findChild<QLineEdit *>("me_per_fin")->setText(to.toString("dd/MM/yyyy"));
+        };
+        setPeriod(ini, fim);
+        // The smaller period every click is counted on as well: the year's first month.
+        const QDate smallerTo = ini.addMonths(1).addDays(-1);
         const auto choose = [&](const char *box, const QString &text) {
             auto *b = screen.findChild<QComboBox *>(box);
             const int i = b->findText(text);
@@ -163,7 +174,10 @@ int main(int argc, char *argv[])
         // one company's invoices, that company with the value the screen binds
         // for it (its name, its CNPJ, its id or the firm's own pattern); where
         // the list is plain, the bench's own count of its rows, a statement of
-        // its own.
+        // its own; what its click may send (one statement for a plain list);
+        // the self-check plants its faults in the statements of the list of all
+        // companies (a wider period) and of the company below's given
+        // invoices (its key in a function).
         struct Op {
             const char *label;
             std::function<void()> click;
@@ -171,7 +185,15 @@ int main(int argc, char *argv[])
             QString own;
             QVariantList ownValues;
             std::vector<bench::Statement> statements;
+            int plant = bench::kPlantNothing;
+            bench::StatementBudget budget{1, 0, {}};
         };
+        const QString screenName = QStringLiteral("pn_analisefiscal");
+        // A list of issued invoices reads, besides the list, their count and
+        // their sum; one of invoices given to a company their count, their
+        // sum and the taker's own sums, and to one of the firms also its
+        // PIS/COFINS credits, which its position needs.
+        const bench::StatementBudget issued{3, 0, {}}, firmTaken{5, 0, {}}, companyTaken{4, 0, {}};
         const bench::Asked year = bench::Asked::period(QStringLiteral("compet_cont"), ini, fim.addDays(1));
         const auto issuedBy = [&](const QString &who, const QVariant &bound) {
             return year.about(QStringLiteral("issuer ") + who, bound);
@@ -188,35 +210,46 @@ int main(int argc, char *argv[])
              {ini, fim, emissorCnpj}, {}},
             {"Lista notas de todas as emp", [&] { screen.bt_lista_notas_todas_empClick(); }, year,
              QStringLiteral("select count(*) from contnotas where compet_cont >= ? and compet_cont <= ?"), {ini, fim},
-             {}},
+             {}, bench::kPlantWiderPeriod},
             {"Somatório de notas", [&] { screen.bt_somatorioClick(); }, year,
              QStringLiteral("select count(distinct c.r_social) + max(c.r_social is null) from contnotas n left join "
                             "prestador c on c.id_prest = n.prestador_id_cont where n.compet_cont >= ? and "
                             "n.compet_cont <= ?"),
              {ini, fim}, {}},
             {"Notas emitidas pela ZELPA", [&] { screen.bt_not_pela_zelpaClick(); },
-             issuedBy("ZELPA", QString::fromLatin1(rules::kZelpaNome)), {}, {}, {}},
+             issuedBy("ZELPA", QString::fromLatin1(rules::kZelpaNome)), {}, {}, {}, bench::kPlantNothing, issued},
             {"Notas emitidas pela QK", [&] { screen.bt_notas_emit_qkClick(); },
-             issuedBy("QK", QString::fromLatin1(rules::kQkNome)), {}, {}, {}},
+             issuedBy("QK", QString::fromLatin1(rules::kQkNome)), {}, {}, {}, bench::kPlantNothing, issued},
             // The company of the list of given invoices (dbl_emp_nota), bound by its name.
-            {"Notas emitidas pela emp acima", [&] { screen.Button54Click(); }, issuedBy(tomador, tomador), {}, {}, {}},
+            {"Notas emitidas pela emp acima", [&] { screen.Button54Click(); }, issuedBy(tomador, tomador), {}, {}, {},
+             bench::kPlantNothing, issued},
             {"Notas dadas para a ZELPA", [&] { screen.btn_nota_para_zelpaClick(); },
-             takenBy("ZELPA", firm::kBillingFirm), {}, {}, {}},
-            {"Notas dadas para a QK", [&] { screen.bt_notas_p_qkClick(); }, takenBy("QK", firm::kFirmQK), {}, {}, {}},
-            {"Notas dadas para emp acima", [&] { screen.Button16Click(); }, takenBy(tomador, tomadorId), {}, {}, {}},
+             takenBy("ZELPA", firm::kBillingFirm), {}, {}, {}, bench::kPlantNothing, firmTaken},
+            {"Notas dadas para a QK", [&] { screen.bt_notas_p_qkClick(); }, takenBy("QK", firm::kFirmQK), {}, {}, {},
+             bench::kPlantNothing, firmTaken},
+            {"Notas dadas para emp acima", [&] { screen.Button16Click(); }, takenBy(tomador, tomadorId), {}, {}, {},
+             bench::kPlantKeyInFunction, companyTaken},
         };
         std::printf("Invoices of %d: %d by competence; company lists of \"%s\" (issuer) and \"%s\" (taker).\n",
                     opt.year, invoices, qPrintable(emissor), qPrintable(tomador));
         bench::Table table(std::max(bench::kMinReps, opt.reps), opt.warmups);
         for (Op &op : ops) {
-            {
+            const auto recordClick = [&] {
                 bench::StatementRecorder recorder(&dm);
                 silent.last.clear();
                 op.click();
-                op.statements = recorder.statements;
-            }
-            if (!silent.last.isEmpty())
-                throw zub::DbError(QStringLiteral("%1: %2").arg(op.label, silent.last));
+                if (!silent.last.isEmpty())
+                    throw zub::DbError(QStringLiteral("%1: %2").arg(op.label, silent.last));
+                return recorder.statements;
+            };
+            // Counted on the first month, then recorded on the year.
+            setPeriod(ini, smallerTo);
+            bench::ClickCount smaller{QStringLiteral("competence %1 to %2")
+                                          .arg(ini.toString(Qt::ISODate), smallerTo.toString(Qt::ISODate)),
+                                      recordClick(), 0, 0};
+            smaller.rows = bench::rowsListed(smaller.statements);
+            setPeriod(ini, fim);
+            op.statements = recordClick();
             const std::vector<size_t> lists = listsRead(op.statements);
             std::vector<bench::FloorTable> read(op.statements.size());
             const auto replay = [&] {
@@ -226,6 +259,7 @@ int main(int argc, char *argv[])
             // The statements' columns, which the program's answer is read in.
             replay();
             bench::Row &row = table.add(QStringLiteral("%1 / its statements bare").arg(QString::fromUtf8(op.label)), 1.5);
+            row.screen = screenName;
             table.measure(row,
                           {nullptr,
                            [&] {
@@ -271,16 +305,34 @@ int main(int argc, char *argv[])
             QStringList counts;
             for (size_t i : lists)
                 counts << QStringLiteral("%1 rows").arg(read[i].rows.size());
-            row.note = QStringLiteral("%1 statements; %2").arg(op.statements.size()).arg(counts.join(QStringLiteral(", ")));
+            row.note = counts.join(QStringLiteral(", "));
+            const bench::ClickCount full{QStringLiteral("competence %1 to %2")
+                                             .arg(ini.toString(Qt::ISODate), fim.toString(Qt::ISODate)),
+                                         op.statements, bench::rowsListed(op.statements), 0};
+            bench::checkCount(row, op.budget, full, smaller);
         }
         int status = table.finish("fiscal bench");
+        // Each list's statements under the screen's name, so a statement over
+        // its limit says where the office meets it.
+        std::vector<bench::Judged> judged;
+        for (const Op &op : ops)
+            for (size_t i = 0; i < op.statements.size(); ++i)
+                judged.push_back({QStringLiteral("%1 (screen %2)").arg(QString::fromUtf8(op.label), screenName),
+                                  op.statements[i].sql, op.statements[i].values, op.asked, false,
+                                  op.statements[i].dataSet.isEmpty() ? bench::kPlantNothing : op.plant});
         if (!bench::selfCheck()) {
             std::printf("\nThe statement check of the lists' statements:\n");
             bench::StatementCheck check(db);
-            for (const Op &op : ops)
-                check.add(QString::fromUtf8(op.label), op.statements, op.asked);
+            for (const bench::Judged &j : judged)
+                check.add(j.label, j.sql, j.values, j.asked);
             for (const QString &f : check.judge()) {
                 std::fprintf(stderr, "fiscal bench failed: a statement reads over its limit: %s\n", qPrintable(f));
+                status = 1;
+            }
+        } else {
+            for (const QString &f :
+                 bench::checkPlantedFaults(db, judged, bench::kPlantKeyInFunction | bench::kPlantWiderPeriod)) {
+                std::fprintf(stderr, "fiscal bench failed: the statement check's self-check: %s\n", qPrintable(f));
                 status = 1;
             }
         }

@@ -39,11 +39,9 @@ void floorRead(FloorTable &t, QSqlDatabase db, const QString &sql, const QVarian
 QString floorText(const QVariant &v);
 
 // A number's or a date's value, read in place by its type (a date as its day
-// number, a moment as its milliseconds); none for a null.
-inline std::optional<double> floorNumber(const QVariant &v)
+// number, a moment as its milliseconds), of a value that is not null.
+inline double floorNumberOf(const QVariant &v)
 {
-    if (v.isNull())
-        return std::nullopt;
     switch (v.typeId()) {
     case QMetaType::Double:
         return *static_cast<const double *>(v.constData());
@@ -60,6 +58,21 @@ inline std::optional<double> floorNumber(const QVariant &v)
     default:
         return v.toDouble();
     }
+}
+
+// The same of any value; none for a null.
+inline std::optional<double> floorNumber(const QVariant &v)
+{
+    if (v.isNull())
+        return std::nullopt;
+    return floorNumberOf(v);
+}
+
+// Whether a value read by a statement is null, told by the value's own mark
+// without a call (a value the statement read has a type).
+inline bool floorNull(const QVariant &v)
+{
+    return v.data_ptr().is_null || !v.isValid();
 }
 
 // The same as a key to sort or find it by: a null sorts first.

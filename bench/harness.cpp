@@ -50,58 +50,67 @@ QString clip(const QString &s)
     return s.size() > 160 ? s.left(157) + QStringLiteral("...") : s;
 }
 
-// One sample of one side: repetitions until the timed part reaches the minimum;
-// returns the time of one repetition and leaves the answer of the last one.
-// The self-check runs the side's wrong work once instead.
-double sampleOf(const Side &s, QStringList &answer, bool wrong)
-{
-    // A side so fast that even this many repetitions stay under the minimum
-    // is timed over these.
-    constexpr int kMaxRepetitions = 1000;
-    double timed = 0;
-    int n = 0;
-    do {
-        if (s.prepare)
-            s.prepare();
+// One side's part of a pair of samples: its repetitions until its timed part
+// reaches the minimum, each run when the pair asks for it; the time of one
+// repetition, and the answer of the last one. The self-check runs the side's
+// wrong work once instead.
+class Taking {
+public:
+    Taking(const Side &s, bool wrong, QStringList &answer) : m_s(s), m_wrong(wrong), m_answer(answer) {}
+    bool done() const { return m_done; }
+    double perRepetition() const { return m_timed / std::max(1, m_n); }
+    void once()
+    {
+        // A side so fast that even this many repetitions stay under the
+        // minimum is timed over these.
+        constexpr int kMaxRepetitions = 1000;
+        if (m_s.prepare)
+            m_s.prepare();
         const double t0 = nowMs();
-        if (wrong)
-            s.wrong();
+        if (m_wrong)
+            m_s.wrong();
         else
-            s.run();
+            m_s.run();
         const double t = nowMs() - t0;
-        timed += s.ownTime && !wrong ? s.ownTime() : t;
-        ++n;
-        const bool last = wrong || timed >= kMinSampleMs || n >= kMaxRepetitions;
-        if (last && s.answer)
-            answer = s.answer();
-        if (s.finish)
-            s.finish();
-        if (last)
-            break;
-    } while (true);
-    return timed / n;
-}
+        m_timed += m_s.ownTime && !m_wrong ? m_s.ownTime() : t;
+        ++m_n;
+        m_done = m_wrong || m_timed >= kMinSampleMs || m_n >= kMaxRepetitions;
+        if (m_done && m_s.answer)
+            m_answer = m_s.answer();
+        if (m_s.finish)
+            m_s.finish();
+    }
 
-// Whether a row's ratio is known well enough: the median of the samples'
-// ratios, program over floor of the same pair, within 5 % at 95 % confidence
-// (the spread read from the quartiles, as a busy machine's outliers would
-// swell a standard deviation).
-bool settled(const Row &row)
+private:
+    const Side &m_s;
+    bool m_wrong;
+    QStringList &m_answer;
+    double m_timed = 0;
+    int m_n = 0;
+    bool m_done = false;
+};
+
+// Whether more samples could still change a row's verdict: the 95 %
+// confidence interval of the median of its pairs' ratios (the spread read from
+// the quartiles, as a busy machine's outliers would swell a standard
+// deviation) still holds its goal. A row without a goal is decided once that
+// interval is within 5 % of its median.
+bool undecided(const Row &row)
 {
     const size_t n = std::min(row.program.size(), row.floor.size());
-    if (n < 2)
-        return false;
     std::vector<double> r;
     for (size_t i = 0; i < n; ++i)
         if (row.floor[i] > 0)
             r.push_back(row.program[i] / row.floor[i]);
     if (r.size() < 2)
-        return true;
+        return n < 2;
     std::sort(r.begin(), r.end());
     const double q1 = r[r.size() / 4], q3 = r[(3 * r.size()) / 4], mid = median(r);
     const double sigma = (q3 - q1) / 1.349;
-    const double errorOfMedian = 1.253 * sigma / std::sqrt(double(r.size()));
-    return 1.96 * errorOfMedian <= 0.05 * mid;
+    const double half = 1.96 * 1.253 * sigma / std::sqrt(double(r.size()));
+    if (row.goal <= 0)
+        return half > 0.05 * mid;
+    return mid - half <= row.goal && row.goal <= mid + half;
 }
 
 } // namespace
@@ -119,6 +128,23 @@ QString difference(const QStringList &program, const QStringList &floor, const c
     if (program.size() != floor.size())
         return QStringLiteral("%1 items from the %2, %3 from the %4").arg(program.size()).arg(a).arg(floor.size()).arg(b);
     return QString();
+}
+
+QString Row::figures() const
+{
+    const auto value = [this](double v) {
+        return unit == QLatin1String("B") ? QStringLiteral("%1 B").arg(qRound64(v))
+                                          : QStringLiteral("%1 ms").arg(v, 0, 'f', v >= 100 ? 0 : v >= 1 ? 1 : 3);
+    };
+    return QStringLiteral("ratio %1 (program %2, floor %3, %4 samples)")
+        .arg(ratio(), 0, 'f', 2)
+        .arg(value(median(program)), value(median(floor)))
+        .arg(std::min(program.size(), floor.size()));
+}
+
+QString Row::named() const
+{
+    return u'"' + label + u'"' + (screen.isEmpty() ? QString() : QStringLiteral(" (screen %1)").arg(screen));
 }
 
 Row &Table::add(const QString &label, double goal, const QString &unit)
@@ -173,14 +199,15 @@ void Table::remeasureOverGoal(Row &row, const std::function<void()> &again)
 {
     if (selfCheck() || !row.mismatch.isEmpty() || !row.overGoal())
         return;
-    row.firstTry = QStringLiteral("measured again: the first %1 samples gave %2")
-                       .arg(row.program.size())
-                       .arg(row.ratio(), 0, 'f', 2);
+    row.firstTry = QStringLiteral("measured again: first ") + row.figures();
     row.program.clear();
     row.floor.clear();
     // A moment's pause first, so that what kept the machine busy a while
-    // (another program's burst of work) is likelier to have passed.
+    // (another program's burst of work) is likelier to have passed; and the
+    // rows the sides work on laid out anew, where a reading lays them out.
     std::this_thread::sleep_for(std::chrono::seconds(3));
+    if (m_layAnew)
+        m_layAnew();
     again();
 }
 
@@ -191,17 +218,17 @@ void Table::sample(Row &row, bool record, bool programFirst, const Side &program
     if (wrong)
         row.spoiled = true;
     QStringList a, b;
-    double tp, tf;
-    if (programFirst) {
-        tp = sampleOf(program, a, wrong);
-        tf = sampleOf(floor, b, false);
-    } else {
-        tf = sampleOf(floor, b, false);
-        tp = sampleOf(program, a, wrong);
+    Taking p(program, wrong, a), f(floor, false, b);
+    Taking &first = programFirst ? p : f, &second = programFirst ? f : p;
+    while (!first.done() || !second.done()) {
+        if (!first.done())
+            first.once();
+        if (!second.done())
+            second.once();
     }
     if (record) {
-        row.program.push_back(tp);
-        row.floor.push_back(tf);
+        row.program.push_back(p.perRepetition());
+        row.floor.push_back(f.perRepetition());
     }
     if (program.answer || floor.answer)
         check(row, a, b);
@@ -221,6 +248,17 @@ void Table::measure(Row &row, const Side &program, const Side &floor)
 {
     if (selfCheck()) {
         sample(row, true, true, program, floor);
+        if (program.slowed) {
+            // The row measured whole with its program's work slowed: the
+            // answers still agree, and the ratio must be over the goal.
+            Side slow = program;
+            slow.run = program.slowed;
+            slow.wrong = nullptr;
+            row.slowed = true;
+            row.program.clear();
+            row.floor.clear();
+            measureSamples(row, slow, floor);
+        }
         return;
     }
     measureSamples(row, program, floor);
@@ -233,23 +271,31 @@ void Table::measureSamples(Row &row, const Side &program, const Side &floor)
     for (int rep = 0; rep < m_warmups + m_reps; ++rep)
         sample(row, rep >= m_warmups, rep % 2 == 0, program, floor);
     // A short operation is the one a busy machine moves most: its figure is
-    // the median of three times as many samples.
+    // the median of three times as many samples, five times for one of a few
+    // milliseconds.
     int base = m_reps;
-    if (median(row.program) < kShortMs && median(row.floor) < kShortMs) {
-        for (int rep = m_reps; rep < 3 * m_reps; ++rep)
-            sample(row, true, rep % 2 == 0, program, floor);
-        base = 3 * m_reps;
-    }
-    // Then more samples while the ratio is not settled, within a budget of
-    // samples and of time, so a noisy row cannot hold the bench for ever.
-    constexpr int kMaxSamples = 61;
+    const double shorter = std::max(median(row.program), median(row.floor));
+    const int factor = shorter < kFewMs ? kFewFactor : shorter < kShortMs ? kShortFactor : 1;
+    for (; base < factor * m_reps; ++base)
+        sample(row, true, base % 2 == 0, program, floor);
+    // Then more samples while they could change its verdict, within a budget
+    // of samples and of time, so a noisy row cannot hold the bench for ever.
+    constexpr int kMaxSamples = 81;
     constexpr double kBudgetMs = 25000;
-    for (int rep = base; rep < kMaxSamples && !settled(row) && nowMs() - started < kBudgetMs && row.mismatch.isEmpty();
+    for (int rep = base; rep < kMaxSamples && undecided(row) && nowMs() - started < kBudgetMs && row.mismatch.isEmpty();
          ++rep)
         sample(row, true, rep % 2 == 0, program, floor);
 }
 
 namespace {
+
+// Whether the count of a row's statements named the statement planted in its click.
+bool plantedStatementNamed(const Row &row)
+{
+    const QString planted = row.plantedStatement.simplified();
+    return std::any_of(row.statementFaults.begin(), row.statementFaults.end(),
+                       [&](const QString &f) { return f.contains(planted, Qt::CaseInsensitive); });
+}
 
 QString fmtValue(double v, const QString &unit)
 {
@@ -277,6 +323,15 @@ void Table::print() const
             std::printf("%-66s %s\n", qPrintable(l->label), verdict);
             if (l->spoiled && !l->mismatch.isEmpty())
                 std::printf("    %s\n", qPrintable(l->mismatch));
+            if (l->slowed)
+                std::printf("    its program side slowed on purpose: %s, %s\n",
+                            l->overGoal() ? "caught" : "NOT CAUGHT", qPrintable(l->figures()));
+            if (!l->plantedStatement.isEmpty())
+                std::printf("    a statement planted for every row it lists: %s\n",
+                            qPrintable(plantedStatementNamed(*l) ? l->statementFaults.join(QStringLiteral("; "))
+                                                                 : QStringLiteral("NOT CAUGHT")));
+            for (const QString &f : l->plantedStatement.isEmpty() ? l->statementFaults : QStringList())
+                std::printf("    OVER ITS COUNT OF STATEMENTS, nothing planted: %s\n", qPrintable(f));
         }
         return;
     }
@@ -298,6 +353,8 @@ void Table::print() const
             if (l->overGoal())
                 mark = QStringLiteral(" *");
         }
+        if (!l->statementFaults.isEmpty())
+            mark += QStringLiteral(" #");
         std::printf("%-66s %10s %10s %8s %5s %4d%s\n", qPrintable(l->label), qPrintable(fmtValue(a, l->unit)),
                     qPrintable(fmtValue(b, l->unit)), qPrintable(ratio), qPrintable(goal), int(l->program.size()),
                     qPrintable(mark));
@@ -309,7 +366,8 @@ void Table::print() const
             notes << QStringLiteral("  %1: %2").arg(l->label, said.join(QStringLiteral("; ")));
     }
     std::printf("(n samples; ratio: the median of the ratios of samples taken in pairs; * above its goal; ! the "
-                "program's answer differs from the floor's, or the statements' from the bench's own)\n");
+                "program's answer differs from the floor's, or the statements' from the bench's own; # its click "
+                "sends more statements than its screen asks for)\n");
     for (const QString &n : notes)
         std::printf("%s\n", qPrintable(n));
 }
@@ -329,17 +387,28 @@ QStringList Table::failures() const
     for (const auto &l : m_rows) {
         if (selfCheck()) {
             if (!l->spoiled)
-                out << u'"' + l->label + QStringLiteral("\" has no wrong program side to show that its check fails");
+                out << l->named() + QStringLiteral(" has no wrong program side to show that its check fails");
             else if (l->mismatch.isEmpty())
-                out << u'"' + l->label + QStringLiteral("\": its answer check passed with the program side wrong");
+                out << l->named() + QStringLiteral(": its answer check passed with the program side wrong");
+            if (l->slowed && !l->overGoal())
+                out << l->named() + QStringLiteral(": its program side slowed on purpose went unnoticed: ") +
+                           l->figures() + QStringLiteral(", within its goal %1").arg(l->goal, 0, 'f', 1);
+            if (!l->plantedStatement.isEmpty() && !plantedStatementNamed(*l))
+                out << l->named() + QStringLiteral(": the statement planted for every row it lists went unnoticed: ") +
+                           l->plantedStatement;
+            if (l->plantedStatement.isEmpty())
+                for (const QString &f : l->statementFaults)
+                    out << l->named() + QStringLiteral(", with nothing planted: ") + f;
             continue;
         }
         if (!l->mismatch.isEmpty()) {
-            out << u'"' + l->label + QStringLiteral("\": the answers differ: ") + l->mismatch;
+            out << l->named() + QStringLiteral(": the answers differ: ") + l->mismatch;
         } else if (l->overGoal()) {
-            out << u'"' + l->label +
-                       QStringLiteral("\": ratio %1 is over its goal %2").arg(l->ratio(), 0, 'f', 2).arg(l->goal, 0, 'f', 1);
+            out << l->named() + QStringLiteral(": %1 is over its goal %2").arg(l->figures()).arg(l->goal, 0, 'f', 1) +
+                       (l->firstTry.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(l->firstTry));
         }
+        for (const QString &f : l->statementFaults)
+            out << l->named() + QStringLiteral(": ") + f;
     }
     return out;
 }

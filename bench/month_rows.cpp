@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTableView>
@@ -223,10 +224,22 @@ void measureMonth(Context &cx, Table &table)
         // The memory's answer is the open's: what the open kept.
         lMem.spoiled = lOpen.spoiled;
         Table::check(lMem, {QString::number(ds.recordCount())}, {QString::number(ft.rows.size())});
-        floorModel.reset();
-        // The self-check's open dropped a row: the rows below work on the month whole.
-        ds.cancelUpdates();
     }
+    // Each side then reads the month once more, one after the other: the rows
+    // below work on rows laid out as one read lays them out, not strewn among
+    // the other side's by the samples' reads in turn (which moved their ratios
+    // from run to run); and again before one of them is measured again. The
+    // self-check's open dropped a row: the rows below work on the month whole.
+    const auto readAnew = [&] {
+        ds.close();
+        std::vector<QList<QVariant>>().swap(ft.rows);
+        ds.open();
+        floorOpen();
+        floorModel.reset();
+    };
+    readAnew();
+    table.setLayAnew(readAnew);
+    const auto noLayAnew = qScopeGuard([&] { table.setLayAnew(nullptr); });
     const int rows = ds.recordCount();
     if (rows != int(ft.rows.size()) || rows < 2000)
         throw zub::DbError(QStringLiteral("the month has %1 rows in the dataset and %2 in the floor; at least 2,000 "
@@ -279,19 +292,25 @@ void measureMonth(Context &cx, Table &table)
                        }},
                       {[&] { view.clear(); },
                        [&] {
-                           const QString needle = typed.toUpper();
-                           // The texts a few rows ahead are asked for while
-                           // these are tested, as the program's filter does.
+                           // Each text is searched where the row keeps it, case
+                           // aside, without a copy; the texts a few rows ahead
+                           // are asked for while these are tested.
                            for (int i = 0; i < rows; ++i) {
                                if (i + 8 < rows)
                                    for (int c : floorCols)
                                        __builtin_prefetch(ft.rows[size_t(i + 8)].constData() + c);
                                const QList<QVariant> &r = ft.rows[size_t(i)];
-                               for (int c : floorCols)
-                                   if (r[c].toString().toUpper().contains(needle)) {
+                               for (int c : floorCols) {
+                                   const QVariant &v = r[c];
+                                   const bool found =
+                                       v.typeId() == QMetaType::QString
+                                           ? static_cast<const QString *>(v.constData())->contains(typed, Qt::CaseInsensitive)
+                                           : v.toString().contains(typed, Qt::CaseInsensitive);
+                                   if (found) {
                                        view.push_back(i);
                                        break;
                                    }
+                               }
                            }
                            floorModel.setOrder(&view);
                            showCurrentRow(view);
@@ -527,52 +546,65 @@ void measureMonth(Context &cx, Table &table)
     if (cx.wanted(QStringLiteral("aggregates"))) {
         QStringList programValues, floorValues;
         const auto text = [](double v) { return QString::number(v, 'g', 15); };
-        Row &l = table.add(QStringLiteral("5 aggregates / loops"), 1.5);
+        using zub::AggregateKind;
+        const std::vector<std::pair<AggregateKind, QString>> asked = {
+            {AggregateKind::Sum, QStringLiteral("v_prof")},         {AggregateKind::Sum, QStringLiteral("vzub")},
+            {AggregateKind::Sum, QStringLiteral("v_menos_reten")}, {AggregateKind::Avg, QStringLiteral("tx_zelpa")},
+            {AggregateKind::Max, QStringLiteral("data")}};
+        const auto programAggregates = [&] {
+            const QVariantList v = ds.aggregates(asked);
+            programValues = {text(v[0].toDouble()), text(v[1].toDouble()), text(v[2].toDouble()),
+                             text(v[3].toDouble()), v[4].toDate().toString(Qt::ISODate)};
+        };
+        Row &l = table.add(QStringLiteral("5 aggregates / one loop"), 1.5);
         table.measure(l,
-                      {nullptr,
-                       [&] {
-                           using zub::AggregateKind;
-                           programValues = {text(ds.aggregate(AggregateKind::Sum, "v_prof").toDouble()),
-                                            text(ds.aggregate(AggregateKind::Sum, "vzub").toDouble()),
-                                            text(ds.aggregate(AggregateKind::Sum, "v_menos_reten").toDouble()),
-                                            text(ds.aggregate(AggregateKind::Avg, "tx_zelpa").toDouble()),
-                                            ds.aggregate(AggregateKind::Max, "data").toDate().toString(Qt::ISODate)};
-                       },
-                       [&] { return programValues; }, [&] { ds.cancelUpdates(); }, nullptr,
+                      {nullptr, programAggregates, [&] { return programValues; }, [&] { ds.cancelUpdates(); },
+                       nullptr,
                        [&] {
                            // One row left out of the sums.
                            dropFirstRow(&ds);
-                           using zub::AggregateKind;
-                           programValues = {text(ds.aggregate(AggregateKind::Sum, "v_prof").toDouble()),
-                                            text(ds.aggregate(AggregateKind::Sum, "vzub").toDouble()),
-                                            text(ds.aggregate(AggregateKind::Sum, "v_menos_reten").toDouble()),
-                                            text(ds.aggregate(AggregateKind::Avg, "tx_zelpa").toDouble()),
-                                            ds.aggregate(AggregateKind::Max, "data").toDate().toString(Qt::ISODate)};
+                           programAggregates();
+                       },
+                       [&] {
+                           // The self-check's slowdown: the same work three times over.
+                           for (int i = 0; i < 3; ++i)
+                               programAggregates();
                        }},
                       {nullptr,
                        [&] {
-                           // Each value read in place by its type, one pass per
-                           // aggregate, as the program's dataset does.
-                           auto sum = [&](int c, int *count = nullptr) {
-                               double s = 0;
-                               int n = 0;
-                               for (const QList<QVariant> &r : ft.rows)
-                                   if (const std::optional<double> x = floorNumber(r.at(c))) {
-                                       s += *x;
-                                       ++n;
-                                   }
-                               if (count)
-                                   *count = n;
-                               return s;
-                           };
+                           // Every value read in place by its type, a null
+                           // told without a call, all five aggregates in one
+                           // pass over the rows; the values a few rows ahead
+                           // are asked for while these are read, as the
+                           // program does.
+                           double prof = 0, vzub = 0, vmr = 0, tx = 0, last = 0;
                            int n = 0;
-                           const double tx = sum(cTx, &n);
-                           std::optional<double> last;
-                           for (const QList<QVariant> &r : ft.rows)
-                               if (const std::optional<double> x = floorNumber(r.at(cData)); x && (!last || *x > *last))
-                                   last = x;
-                           floorValues = {text(sum(cProf)), text(sum(cVzub)), text(sum(cVmr)), text(n ? tx / n : 0),
-                                          last ? QDate::fromJulianDay(qint64(*last)).toString(Qt::ISODate) : QString()};
+                           bool dated = false;
+                           const size_t count = ft.rows.size();
+                           for (size_t i = 0; i < count; ++i) {
+                               if (i + 8 < count)
+                                   for (int c : {cProf, cVzub, cVmr, cTx, cData})
+                                       __builtin_prefetch(ft.rows[i + 8].constData() + c);
+                               const QVariant *v = ft.rows[i].constData();
+                               if (!floorNull(v[cProf]))
+                                   prof += floorNumberOf(v[cProf]);
+                               if (!floorNull(v[cVzub]))
+                                   vzub += floorNumberOf(v[cVzub]);
+                               if (!floorNull(v[cVmr]))
+                                   vmr += floorNumberOf(v[cVmr]);
+                               if (!floorNull(v[cTx])) {
+                                   tx += floorNumberOf(v[cTx]);
+                                   ++n;
+                               }
+                               if (!floorNull(v[cData])) {
+                                   const double d = floorNumberOf(v[cData]);
+                                   if (!dated || d > last)
+                                       last = d;
+                                   dated = true;
+                               }
+                           }
+                           floorValues = {text(prof), text(vzub), text(vmr), text(n ? tx / n : 0),
+                                          dated ? QDate::fromJulianDay(qint64(last)).toString(Qt::ISODate) : QString()};
                        },
                        [&] { return floorValues; }, nullptr});
     }

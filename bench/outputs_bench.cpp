@@ -10,9 +10,14 @@
 // payer of the bench's own: a copy of the month's main payer and of its month's
 // work, made before and removed after, with the month's withholdings (which
 // the run rewrites for every payer) put back as they were. Every sample starts
-// from the month before any launch. Then the statement check judges every
-// statement of the list, the run and the launch. Exits 1 when the answers
-// differ, a ratio is over its goal or a statement reads over its limit.
+// from the month before any launch. The statements of the list's open and of
+// the launch are counted against the number their screens ask for, the list's
+// on its year and on the year's last half month, the launch's on the month's
+// biggest request and on a smaller one (statement_count.h). Then the statement
+// check judges every statement of the list, the run and the launch, under
+// their screens' names. Exits 1 when the answers differ, a ratio is over its
+// goal, a click sends more statements than it may or a statement reads over
+// its limit.
 //
 //   zubbench_outputs --host H --port P --user U --database D --month YYYY-MM [--reps N]
 //   (the password comes from ZUB_BENCH_DB_PASS)
@@ -39,6 +44,7 @@
 #include "payout/system_invoices.h"
 #include "silentprompts.h"
 #include "statement_check.h"
+#include "statement_count.h"
 #include "statements.h"
 
 namespace {
@@ -128,6 +134,15 @@ struct CopyPayer {
         const qlonglong next =
             firstValue(db, QStringLiteral("select coalesce(max(id_cont), 0) + 1 from contnotas")).toLongLong();
         run(db, QStringLiteral("alter table contnotas auto_increment = %1").arg(next));
+    }
+    // The production rows a launch linked to its invoices.
+    qint64 linkedRows() const
+    {
+        return firstValue(db,
+                          QStringLiteral("select count(*) from zubernacolo where id_prestador_pagador = ? and data >= ? "
+                                         "and data < ? and zub_id_nota is not null"),
+                          {QString::number(id), month, month.addMonths(1)})
+            .toLongLong();
     }
     // What a launch left: the copy's invoices, whole, and its rows' links.
     QStringList launched() const
@@ -230,7 +245,28 @@ int main(int argc, char **argv)
         const QVariantList yearValues{year, year.addYears(1)};
         bench::FloorTable missingRows;
         bench::floorRead(missingRows, db, parsed.sql, yearValues);
+        // Its open counted on the year's last half month (the work still
+        // without a deposit date is the latest), then on the year: one
+        // statement reads the list.
+        const auto openCounted = [&](const QDate &to, const QString &on) {
+            list->setParam("ano_dep_fim", to);
+            bench::StatementRecorder recorder(&dm);
+            list->close();
+            list->open();
+            return bench::ClickCount{on, recorder.statements, bench::rowsListed(recorder.statements), 0};
+        };
+        const QDate lastDays = year.addMonths(11).addDays(15);
+        list->setParam("ano_dep_inicio", lastDays);
+        const bench::ClickCount missingSmaller =
+            openCounted(year.addYears(1), QStringLiteral("the days %1 to %2")
+                                              .arg(lastDays.toString(Qt::ISODate),
+                                                   year.addYears(1).addDays(-1).toString(Qt::ISODate)));
+        list->setParam("ano_dep_inicio", year);
+        const bench::ClickCount missingFull = openCounted(year.addYears(1), QStringLiteral("the year %1").arg(year.year()));
+        if (missingSmaller.rows >= missingFull.rows)
+            throw zub::DbError(QStringLiteral("the year's last half month lists no fewer rows than the year"));
         bench::Row &missing = table.add(QStringLiteral("a year's work without a deposit date / bare QSqlQuery"), 1.5);
+        missing.screen = QStringLiteral("pn_falta_data_deposito");
         const auto answerOf = [&](const QStringList &rows) {
             return bench::listAnswer(parsed.sql, missingRows.names, rows);
         };
@@ -259,7 +295,8 @@ int main(int argc, char **argv)
                                       "z.data < ?) g"),
                    yearValues);
         bench::Table::checkOwn(missing, QString(), qint64(missingRows.rows.size()), ownCount.toLongLong());
-        check.add(QStringLiteral("work without a deposit date"), parsed.sql, yearValues,
+        bench::checkCount(missing, {1, 0, {}}, missingFull, missingSmaller);
+        check.add(QStringLiteral("work without a deposit date (screen pn_falta_data_deposito)"), parsed.sql, yearValues,
                   bench::Asked::period(QStringLiteral("data"), year, year.addYears(1)));
         const bench::Asked theMonth = bench::Asked::period(QStringLiteral("data"), month, month.addMonths(1));
 
@@ -278,6 +315,22 @@ int main(int argc, char **argv)
         if (!q.next())
             throw zub::DbError("no work of the group's companies with a request date in the month");
         const int payer = q.value(0).toInt();
+        const QString bigPlace = q.value(1).toString();
+        const QDate bigRequest = q.value(2).toDate();
+        // The launch is counted as well on a smaller request of the same
+        // payer's month: the place and request date with the fewest invoices
+        // of the group's companies.
+        QSqlQuery fewer = run(db,
+                              QStringLiteral("select loc_zub, dt_solic_nota, count(distinct id_prest_zub) k, count(*) n "
+                                             "from zubernacolo join prestador on prestador.id_prest = "
+                                             "zubernacolo.id_prest_zub where id_prestador_pagador = ? and data >= ? and "
+                                             "data < ? and dt_solic_nota is not null and empresa_do_grupo = 's' "
+                                             "group by 1, 2 order by k, n, 1, 2 limit 1"),
+                              {QString::number(payer), month, month.addMonths(1)});
+        if (!fewer.next())
+            throw zub::DbError("the payer's month has no smaller request to launch");
+        const QString smallPlace = fewer.value(0).toString();
+        const QDate smallRequest = fewer.value(1).toDate();
         CopyPayer copy(bdb, payer, month);
         dm.cds_cad_emp->open();
         if (!dm.cds_cad_emp->locate("id_prest", copy.id))
@@ -285,34 +338,57 @@ int main(int argc, char **argv)
         zub::DepositParams p;
         p.payer = zub::DepositPayer::fromCurrentRow(dm.cds_cad_emp);
         p.workDate = month.addDays(9);
-        p.places = {q.value(1).toString(), "", "", "", "", "", ""};
-        p.requestDate = q.value(2).toDate();
         p.modo = "p";
         p.login = "bench";
-        {
-            bench::StatementRecorder recorder(&dm);
-            if (zub::runDepositList(p) != zub::DepositOutcome::Ran)
-                throw zub::DbError("the deposit run did not run: " + quiet.last);
-            check.add(QStringLiteral("deposit run of the month"), recorder.statements, theMonth);
-        }
 
-        // A first launch, not timed, records every statement of a launch, each
-        // invoice's unit (its start and its commit) included: the floor
-        // commits as often as the program.
+        // A first launch after the deposit run of a place and request date,
+        // not timed, records every statement of a launch, each invoice's unit
+        // (its start and its commit) included: the floor commits as often as
+        // the program. The launch may send its access-log row in a unit of
+        // its own (its start, the row, its key and the commit), the payer's
+        // address and the place's row; and, as each invoice is launched in a
+        // unit of its own, for each invoice the start of its unit, the lock of
+        // the payer's month, the look-up of the invoice, its insert, its key,
+        // the link of its rows, the commit and the lock's release.
         const zub::SystemInvoiceInput in{QStringLiteral("bench"), month, {}};
-        copy.unlaunch();
-        std::vector<bench::Statement> statements;
-        zub::DbConnection::setFaultHookForTests([&](const QString &sql, const QVariantList &values, bool answered) {
-            if (!answered)
-                statements.push_back({sql, values, {}, -1});
-        });
-        zub::launchSystemInvoices(in);
-        zub::DbConnection::setFaultHookForTests(nullptr);
-        check.add(QStringLiteral("first launch of the month's system invoices"), statements, theMonth);
-        const int invoices = zub::DepositResult::list(zub::kGroupCompanies)->recordCount();
+        const bench::StatementBudget launchBudget{6, 8, QStringLiteral("invoice")};
+        const QString launchLabel = QStringLiteral("first launch of the month's system invoices (screen pn_gera_depositos)");
+        const auto launchCounted = [&](const QString &place, const QDate &request, bool judged) {
+            p.places = {place, "", "", "", "", "", ""};
+            p.requestDate = request;
+            {
+                bench::StatementRecorder recorder(&dm);
+                if (zub::runDepositList(p) != zub::DepositOutcome::Ran)
+                    throw zub::DbError("the deposit run did not run: " + quiet.last);
+                if (judged)
+                    check.add(QStringLiteral("deposit run of the month (screen pn_gera_depositos)"),
+                              recorder.statements, theMonth);
+            }
+            copy.unlaunch();
+            std::vector<bench::Statement> sent;
+            zub::DbConnection::setFaultHookForTests([&](const QString &sql, const QVariantList &values, bool answered) {
+                if (!answered)
+                    sent.push_back({sql, values, {}, -1});
+            });
+            zub::launchSystemInvoices(in);
+            zub::DbConnection::setFaultHookForTests(nullptr);
+            if (judged)
+                check.add(launchLabel, sent, theMonth);
+            return bench::ClickCount{QStringLiteral("place %1, request %2").arg(place, request.toString(Qt::ISODate)),
+                                     sent, copy.linkedRows(),
+                                     zub::DepositResult::list(zub::kGroupCompanies)->recordCount()};
+        };
+        const bench::ClickCount launchSmaller = launchCounted(smallPlace, smallRequest, false);
+        const bench::ClickCount launchFull = launchCounted(bigPlace, bigRequest, true);
+        if (launchSmaller.rows >= launchFull.rows)
+            throw zub::DbError(QStringLiteral("the smaller request (%1) links no fewer rows than the biggest (%2)")
+                                   .arg(launchSmaller.on, launchFull.on));
+        const std::vector<bench::Statement> &statements = launchFull.statements;
+        const int invoices = launchFull.units;
 
         bench::Row &launch =
             table.add(QStringLiteral("system invoices, first launch of a month / statements replayed"), 1.5);
+        launch.screen = QStringLiteral("pn_gera_depositos");
         table.measure(launch,
                       {[&] {
                            quiet.said.clear();
@@ -332,11 +408,8 @@ int main(int argc, char **argv)
                        }},
                       {[&] { copy.unlaunch(); }, [&] { replay(db, statements); }, [&] { return copy.launched(); },
                        nullptr});
-        launch.note = QStringLiteral("%1 invoices of a copy of payer %2 at %3, %4 statements a launch")
-                          .arg(invoices)
-                          .arg(payer)
-                          .arg(p.place(0))
-                          .arg(statements.size());
+        launch.note = QStringLiteral("%1 invoices of a copy of payer %2 at %3").arg(invoices).arg(payer).arg(bigPlace);
+        bench::checkCount(launch, launchBudget, launchFull, launchSmaller);
         int status = table.finish("outputs bench");
         if (!bench::selfCheck()) {
             std::printf("\nThe statement check of the list, the run and the launch:\n");

@@ -1,7 +1,11 @@
 // The program's screens as the office uses them: its main window and data
 // module, logged in on the login panel as the bench's user, each page shown
 // for the first time, and the deposit run made through its screen; against the
-// statements each of them sent, run bare or by the command-line client.
+// statements each of them sent, run bare or by the command-line client. Each
+// showing and the run count their statements against the number their screen
+// asks for (statement_count.h): a page's showing one for each list it shows,
+// counted again on the small data set of the demo contract; the run the
+// statements of its steps, counted again on its payer-month's quietest place.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
@@ -36,6 +40,7 @@
 #include "screens.h"
 #include "shell.h"
 #include "silentprompts.h"
+#include "statement_count.h"
 
 namespace bench {
 
@@ -575,9 +580,38 @@ void measurePages(Context &cx, Table &table)
                            bare.reset();
                            floorGrids.clear();
                        }});
-        l.note = QStringLiteral("%1 statements").arg(recorded.size());
+        // The showing counted as well on the small data set of the demo
+        // contract, logged in as the bench's user of that contract.
+        ClickCount smaller{QStringLiteral("the demo data set"), {}, 0, 0};
+        {
+            Options demo = cx.opt;
+            demo.login = cx.opt.smallLogin;
+            ProgramShell small(demo);
+            StatementRecorder r(small.dm);
+            PaintSeen seen(small.win->page(page));
+            small.win->showPanel(page);
+            seen.wait();
+            smaller.statements = r.statements;
+        }
+        smaller.rows = rowsListed(smaller.statements);
+        const ClickCount full{QStringLiteral("the bench's data set"), recorded, rowsListed(recorded), 0};
+        // A first showing may read each list it shows once.
+        QSet<QString> lists;
+        for (const Statement &st : recorded)
+            if (!st.dataSet.isEmpty())
+                lists.insert(st.dataSet);
+        l.screen = page;
+        checkCount(l, {int(lists.size()), 0, {}}, full, smaller);
     }
 }
+
+// What the deposit run of the bench's payer-month through its screen may
+// send: its access-log row and the row's key, the lock of its payer's month,
+// the bank of the transfer fee, the professionals it is charged to, the fee
+// lines already written and the insert of the missing ones, the month's
+// companies, the delete and the insert of their withholdings, the deposit
+// date, its four lists and the professionals without a registered company.
+const StatementBudget kDepositRunStatements{16, 0, {}};
 
 void measureDepositScreen(Context &cx, Table &table)
 {
@@ -624,14 +658,45 @@ void measureDepositScreen(Context &cx, Table &table)
             unit = std::make_unique<zub::Transaction>(dm->my_conexao_med);
     });
     const auto holdEnds = qScopeGuard([&] { zub::setLongRunHold(windowHold); });
+    // A run, not timed, at a place of the payer-month, recorded and rolled back.
+    auto *placeBox = child<QComboBox>(win, "ddbl_loc_dep1");
+    const auto countedRun = [&](const QString &place) {
+        choose(placeBox, zub::payoutData().cds_gera_locais, QStringLiteral("loc_zub"), place);
+        dateYes->setChecked(true);
+        silent().said.clear();
+        recorder = std::make_unique<StatementRecorder>(dm);
+        runButton->click();
+        if (!unit)
+            throw zub::DbError(QStringLiteral("the deposit run did not run: ") + silent().said.join(u' '));
+        ClickCount c{QStringLiteral("payer %1's month %2 at %3")
+                         .arg(p.depositPayer, p.depositMonth.toString(QStringLiteral("yyyy-MM")), place),
+                     recorder->statements, 0, 0};
+        c.rows = rowsListed(c.statements);
+        recorder.reset();
+        unit.reset(); // rolled back
+        return c;
+    };
+    // Counted on the payer-month's quietest place first, then recorded at its
+    // busiest, which the floor replays.
+    const QString quietPlace =
+        firstValue(cx.db,
+                   QStringLiteral("select loc_zub from zubernacolo where id_prestador_pagador = ? and data >= ? and "
+                                  "data < ? group by 1 order by count(*), 1 limit 1"),
+                   {p.depositPayer, p.depositMonth, p.depositMonth.addMonths(1)})
+            .toString();
+    const ClickCount smaller = countedRun(quietPlace);
+    const ClickCount full = countedRun(p.depositPlace);
+    if (smaller.rows >= full.rows)
+        throw zub::DbError(QStringLiteral("the deposit run at %1 lists no fewer rows than at %2").arg(quietPlace, p.depositPlace));
+    recorded = full.statements;
     Row &l = table.add(QStringLiteral("deposit run of the biggest payer-month, its screen / the client"), 1.5);
+    l.screen = QStringLiteral("pn_gera_depositos");
     table.measure(
         l,
         {[&] {
              // The run is rolled back after each sample: every run finds the month as the data set has it.
              dateYes->setChecked(true);
              silent().said.clear();
-             recorder = std::make_unique<StatementRecorder>(dm);
          },
          [&] { runButton->click(); },
          [&] {
@@ -644,12 +709,7 @@ void measureDepositScreen(Context &cx, Table &table)
              }
              return out + runDigests(dm->my_conexao_med->database(), digests);
          },
-         [&] {
-             if (recorded.empty())
-                 recorded = recorder->statements;
-             recorder.reset();
-             unit.reset(); // rolled back
-         },
+         [&] { unit.reset(); }, // rolled back
          nullptr,
          [&] {
              // One company's withholding of the run is not written.
@@ -689,9 +749,9 @@ void measureDepositScreen(Context &cx, Table &table)
              return out;
          },
          nullptr, [&] { return clientRun.serverMs; }});
-    l.note = QStringLiteral("payer %1, %2, place %3: %4 statements")
-                 .arg(p.depositPayer, workDate.toString(QStringLiteral("dd/MM/yyyy")), p.depositPlace)
-                 .arg(recorded.size());
+    l.note = QStringLiteral("payer %1, %2, place %3")
+                 .arg(p.depositPayer, workDate.toString(QStringLiteral("dd/MM/yyyy")), p.depositPlace);
+    checkCount(l, kDepositRunStatements, full, smaller);
     for (const Statement &s : recorded)
         cx.toAnalyse.push_back({QStringLiteral("deposit run (screen pn_gera_depositos)"), s.sql, s.values,
                                 Asked::period(QStringLiteral("data"), p.depositMonth, p.depositMonth.addMonths(1))});

@@ -685,4 +685,57 @@ QStringList StatementCheck::judge()
     return over;
 }
 
+QStringList checkPlantedFaults(QSqlDatabase db, const std::vector<Judged> &statements, int expected)
+{
+    std::printf("\nThe statement check's self-check: the statements marked for it, as sent and with a fault planted:\n");
+    StatementCheck check(db);
+    QStringList sent, planted, failures;
+    bool keyMarked = false, periodMarked = false;
+    for (const Judged &s : statements) {
+        if (s.plant == kPlantNothing)
+            continue;
+        check.add(s.label, s.sql, s.values, s.asked);
+        sent << s.label;
+        if (s.plant & kPlantKeyInFunction) {
+            keyMarked = true;
+            const QString spoiled = keyInFunction(s.sql, s.values, s.asked.key);
+            if (spoiled.isEmpty()) {
+                failures << QStringLiteral("%1: no comparison of %2 to put in a function").arg(s.label, s.asked.entity);
+            } else {
+                const QString label = s.label + QStringLiteral(" (planted: its key in a function)");
+                check.add(label, spoiled, s.values, s.asked);
+                planted << label;
+            }
+        }
+        if (s.plant & kPlantWiderPeriod) {
+            periodMarked = true;
+            const QVariantList wider = widerPeriod(s.values, s.asked.from);
+            if (wider == s.values) {
+                failures << QStringLiteral("%1: no bound %2 to move").arg(s.label, s.asked.from.toString(Qt::ISODate));
+            } else {
+                const QString label = s.label + QStringLiteral(" (planted: its period a year wider)");
+                check.add(label, s.sql, wider, s.asked);
+                planted << label;
+            }
+        }
+    }
+    if ((expected & kPlantKeyInFunction) && !keyMarked)
+        failures << QStringLiteral("no statement was marked for a key in a function");
+    if ((expected & kPlantWiderPeriod) && !periodMarked)
+        failures << QStringLiteral("no statement was marked for a wider period");
+    const QStringList over = check.judge();
+    const auto named = [&](const QString &label) {
+        return std::any_of(over.begin(), over.end(), [&](const QString &o) { return o.startsWith(label + u':'); });
+    };
+    for (const QString &p : planted)
+        std::printf("  %s: %s\n", qPrintable(p), named(p) ? "caught" : "NOT CAUGHT");
+    for (const QString &p : planted)
+        if (!named(p))
+            failures << QStringLiteral("the planted fault went unnoticed: ") + p;
+    for (const QString &s : sent)
+        if (named(s))
+            failures << QStringLiteral("the statement as sent is over its limit: ") + s;
+    return failures;
+}
+
 } // namespace bench

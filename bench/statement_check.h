@@ -51,6 +51,19 @@ struct Asked {
     QString text() const;
 };
 
+// A statement to judge: as sent, with the values bound to its positional
+// placeholders, under the name of its row and screen, with what that row
+// asked for; typed: a stored statement given values of its columns' types.
+// The self-check plants its faults in the statements marked with them.
+struct Judged {
+    QString label;
+    QString sql;
+    QVariantList values;
+    Asked asked;
+    bool typed = false;
+    int plant = kPlantNothing;
+};
+
 struct Plan;
 struct Range;
 
@@ -91,5 +104,11 @@ private:
     QHash<QString, QHash<QString, QStringList>> m_keys; // table -> index -> its columns
     QHash<QString, qint64> m_counts; // a count's statement -> its rows
 };
+
+// The self-check of the statement check: the statements marked with a fault
+// are judged as sent and with their fault planted. Returns what went wrong: a
+// planted fault not named under its row's name, a statement as sent over its
+// limit, or a fault of `expected` (kPlant... bits) no statement was marked for.
+QStringList checkPlantedFaults(QSqlDatabase db, const std::vector<Judged> &statements, int expected);
 
 } // namespace bench

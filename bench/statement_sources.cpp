@@ -188,7 +188,7 @@ std::vector<Context::Analysed> depositRunStatements(Context &cx)
             ++runs;
             const QDate month(date.year(), date.month(), 1);
             for (const Statement &s : recorder.statements)
-                out.push_back({QStringLiteral("deposit run (payer %1, %2)")
+                out.push_back({QStringLiteral("deposit run (payer %1, %2, screen pn_gera_depositos)")
                                    .arg(payer, date.toString(QStringLiteral("dd/MM/yyyy"))),
                                s.sql, s.values, Asked::period(QStringLiteral("data"), month, month.addMonths(1))});
         }
@@ -200,77 +200,29 @@ std::vector<Context::Analysed> depositRunStatements(Context &cx)
 
 } // namespace
 
-QStringList checkStatements(Context &cx)
+QStringList checkStatements(Context &cx, bool everything)
 {
-    std::printf("\nThe statement check: ANALYZE of every statement the bench saw the program send, and of the "
-                "stored statements none of its runs sent (writes rolled back):\n");
+    std::printf(everything ? "\nThe statement check: ANALYZE of every statement the bench saw the program send, and "
+                             "of the stored statements none of its runs sent (writes rolled back):\n"
+                           : "\nThe statement check: ANALYZE of every statement the rows measured saw the program "
+                             "send (writes rolled back):\n");
     std::vector<Context::Analysed> all = cx.toAnalyse;
-    const std::vector<Context::Analysed> runs = depositRunStatements(cx);
-    all.insert(all.end(), runs.begin(), runs.end());
-    QSet<QString> sent;
-    for (const Context::Analysed &s : all)
-        sent.insert(s.sql.simplified());
     QStringList notAnalysed;
-    const std::vector<Context::Analysed> stored = storedStatements(cx, sent, notAnalysed);
-    all.insert(all.end(), stored.begin(), stored.end());
+    if (everything) {
+        const std::vector<Context::Analysed> runs = depositRunStatements(cx);
+        all.insert(all.end(), runs.begin(), runs.end());
+        QSet<QString> sent;
+        for (const Context::Analysed &s : all)
+            sent.insert(s.sql.simplified());
+        const std::vector<Context::Analysed> stored = storedStatements(cx, sent, notAnalysed);
+        all.insert(all.end(), stored.begin(), stored.end());
+    }
     StatementCheck check(cx.db);
     for (const Context::Analysed &s : all)
         check.add(s.label, s.sql, s.values, s.asked, s.typed);
     for (const QString &n : notAnalysed)
         std::printf("  not analysed: %s\n", qPrintable(n));
     return check.judge();
-}
-
-QStringList checkPlantedFaults(Context &cx)
-{
-    std::printf("\nThe statement check's self-check: the statements marked for it, as sent and with a fault planted:\n");
-    StatementCheck check(cx.db);
-    QStringList sent, planted, failures;
-    bool keyMarked = false, periodMarked = false;
-    for (const Context::Analysed &s : cx.toAnalyse) {
-        if (s.plant == kPlantNothing)
-            continue;
-        check.add(s.label, s.sql, s.values, s.asked);
-        sent << s.label;
-        if (s.plant & kPlantKeyInFunction) {
-            keyMarked = true;
-            const QString spoiled = keyInFunction(s.sql, s.values, s.asked.key);
-            if (spoiled.isEmpty()) {
-                failures << QStringLiteral("%1: no comparison of %2 to put in a function").arg(s.label, s.asked.entity);
-            } else {
-                const QString label = s.label + QStringLiteral(" (planted: its key in a function)");
-                check.add(label, spoiled, s.values, s.asked);
-                planted << label;
-            }
-        }
-        if (s.plant & kPlantWiderPeriod) {
-            periodMarked = true;
-            const QVariantList wider = widerPeriod(s.values, s.asked.from);
-            if (wider == s.values) {
-                failures << QStringLiteral("%1: no bound %2 to move").arg(s.label, s.asked.from.toString(Qt::ISODate));
-            } else {
-                const QString label = s.label + QStringLiteral(" (planted: its period a year wider)");
-                check.add(label, s.sql, wider, s.asked);
-                planted << label;
-            }
-        }
-    }
-    if (!keyMarked || !periodMarked)
-        failures << QStringLiteral("no statement was marked for %1 (the row production marks them)")
-                        .arg(!keyMarked ? QStringLiteral("a key in a function") : QStringLiteral("a wider period"));
-    const QStringList over = check.judge();
-    const auto named = [&](const QString &label) {
-        return std::any_of(over.begin(), over.end(), [&](const QString &o) { return o.startsWith(label + u':'); });
-    };
-    for (const QString &p : planted)
-        std::printf("  %s: %s\n", qPrintable(p), named(p) ? "caught" : "NOT CAUGHT");
-    for (const QString &p : planted)
-        if (!named(p))
-            failures << QStringLiteral("the planted fault went unnoticed: ") + p;
-    for (const QString &s : sent)
-        if (named(s))
-            failures << QStringLiteral("the statement as sent is over its limit: ") + s;
-    return failures;
 }
 
 } // namespace bench

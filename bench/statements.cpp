@@ -189,7 +189,9 @@ QString withLiterals(QSqlDatabase db, const QString &sql, const QVariantList &va
 QString keyInFunction(const QString &sql, const QVariantList &values, const QVariant &key)
 {
     const QList<qsizetype> at = placeholders(sql);
-    static const QRegularExpression compared(QStringLiteral("((?:`?\\w+`?\\.)?`?\\w+`?)(\\s*(?:<=>|=)\\s*)$"));
+    static const QRegularExpression compared(
+        QStringLiteral("((?:`?\\w+`?\\.)?`?\\w+`?)(\\s*(?:<=>|=)\\s*|\\s+like\\s+)$"),
+        QRegularExpression::CaseInsensitiveOption);
     for (qsizetype i = 0; i < at.size() && i < values.size(); ++i) {
         if (values[i].isNull() || valueKey(values[i]) != valueKey(key))
             continue;

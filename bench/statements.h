@@ -68,17 +68,19 @@ private:
 // full precision (doubles as double literals), dates in ISO form.
 QString withLiterals(QSqlDatabase db, const QString &sql, const QVariantList &values);
 
-// The faults the self-check plants in a statement, as a program side gone
-// wrong would send it.
+// The faults the self-check plants in a statement (or a click), as a program
+// side gone wrong would send it.
 enum Plant {
     kPlantNothing = 0,
     // The key of the one it is about inside a function, which no index serves.
     kPlantKeyInFunction = 1,
     // The start of its period a year earlier.
     kPlantWiderPeriod = 2,
+    // A statement more sent by its click for every row the click lists.
+    kPlantStatementPerRow = 4,
 };
-// The statement with the column compared with the placeholder bound to key
-// wrapped in a function (abs() for a number, trim() for a text); empty when it
+// The statement with the column compared (=, <=> or like) with the
+// placeholder bound to key wrapped in a function (abs() for a number, trim() for a text); empty when it
 // compares no column with that value.
 QString keyInFunction(const QString &sql, const QVariantList &values, const QVariant &key);
 // The values with each date that is the period's first day moved a year earlier.

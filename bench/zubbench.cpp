@@ -7,14 +7,18 @@
 // instead of a ratio, and a row whose answers differ or whose ratio is over
 // its goal makes the bench end with status 1, naming the row.
 //
-// Writes run in transactions that are rolled back (scripts/bench.sh checks
-// that the whole data set is left as it was found). Then the statement check
-// judges every statement the rows recorded and every stored statement by
-// what the server reads for it, and fails on any over its limit.
+// A row that replays a click's statements also counts them, on its period and
+// on a smaller one, against the number its screen asks for
+// (statement_count.h). Writes run in transactions that are rolled back
+// (scripts/bench.sh checks that the whole data set is left as it was found).
+// Then the statement check judges every statement the rows recorded (and,
+// with the operation statements, every stored statement) by what the server
+// reads for it, and fails on any over its limit.
 #include <QTemporaryDir>
 #include <QApplication>
 #include <QProcess>
 #include <cstdio>
+#include <memory>
 
 #include "bench.h"
 #include "core/base/clock.h"
@@ -37,7 +41,8 @@ const QStringList kOps = {"open",  "filter",          "sort",  "title-sort", "lo
     std::fprintf(stderr,
                  "%s\nusage: zubbench --host H --port P --user U --database D --month YYYY-MM\n"
                  "                [--reps N (at least %d)] [--warmups N] [--only op,op...] [--client-cnf FILE]\n"
-                 "                [--probe FILE --hello FILE --probe-config FILE] [--login NAME] [--answers DIR]\n"
+                 "                [--probe FILE --hello FILE --probe-config FILE] [--login NAME] [--small-login NAME]\n"
+                 "                [--answers DIR]\n"
                  "The password comes from ZUB_BENCH_DB_PASS, the login's from ZUB_BENCH_LOGIN_PASS.\n"
                  "Operations: %s\n",
                  qPrintable(why), kMinReps, qPrintable(kOps.join(u',')));
@@ -81,6 +86,8 @@ Options parseOptions(const QStringList &args)
             o.probeConfig = next();
         else if (a == "--login")
             o.login = next();
+        else if (a == "--small-login")
+            o.smallLogin = next();
         else if (a == "--answers")
             o.answersDir = next();
         else
@@ -269,8 +276,30 @@ int main(int argc, char *argv[])
         if (screens) {
             if (opt.probeConfig.isEmpty() || opt.login.isEmpty())
                 throw zub::DbError("pages, deposit and production need --probe-config and --login");
+            if (cx.wanted("pages") && opt.smallLogin.isEmpty())
+                throw zub::DbError("pages needs --small-login");
             // The screens start from the settings the program starts with.
             zub::settings() = zub::AppSettings::load(opt.probeConfig);
+        }
+        // The pages' showings on the demo contract's small data set write
+        // access-log rows there: they go too.
+        std::unique_ptr<zub::DbConnection> demoConn;
+        std::unique_ptr<AccessLogGuard> demoLogRowsGo;
+        if (cx.wanted("pages")) {
+            zub::DbSettings demo = opt.db;
+            demo.database =
+                firstValue(cx.db,
+                           QStringLiteral("select c.contr_emp_db_nome from `%1`.zub_contrato c join `%1`.zub_user u "
+                                          "on u.id_zub_contr = c.contr_id where u.login = ?")
+                               .arg(zub::settings().loginDb.database),
+                           {opt.smallLogin})
+                    .toString();
+            if (demo.database.isEmpty())
+                throw zub::DbError(QStringLiteral("the login %1 names no contract").arg(opt.smallLogin));
+            demoConn = std::make_unique<zub::DbConnection>(QStringLiteral("bench_demo"));
+            demoConn->setSettings(demo);
+            demoConn->connect();
+            demoLogRowsGo = std::make_unique<AccessLogGuard>(demoConn->database(), opt.smallLogin, "bench");
         }
         for (const char *op :
              {"open", "filter", "sort", "title-sort", "locate", "aggregates", "edits", "grid", "apply"})
@@ -294,15 +323,19 @@ int main(int argc, char *argv[])
                     qPrintable(cx.picks.first.toString("yyyy-MM")), cx.picks.monthRows, opt.reps, opt.warmups,
                     kMinSampleMs);
         int status = table.finish("bench");
-        // The statement check judges what the rows above recorded; the
-        // self-check shows that it catches the faults it plants.
-        if (cx.wanted("statements") && !selfCheck())
-            for (const QString &s : checkStatements(cx)) {
+        // The statement check judges what the rows above recorded whenever one
+        // of them ran, and with the operation statements the deposit run in all
+        // its forms and the stored statements too; the self-check shows
+        // instead that it catches the faults it plants in the searches'.
+        const bool judge = cx.wanted("statements") || !cx.toAnalyse.empty();
+        if (judge && !selfCheck())
+            for (const QString &s : checkStatements(cx, cx.wanted("statements"))) {
                 std::fprintf(stderr, "bench failed: a statement reads over its limit: %s\n", qPrintable(s));
                 status = 1;
             }
-        if (cx.wanted("statements") && selfCheck())
-            for (const QString &s : checkPlantedFaults(cx)) {
+        if (selfCheck() && (cx.wanted("statements") || cx.wanted("production")))
+            for (const QString &s :
+                 checkPlantedFaults(cx.db, cx.toAnalyse, kPlantKeyInFunction | kPlantWiderPeriod)) {
                 std::fprintf(stderr, "bench failed: the statement check's self-check: %s\n", qPrintable(s));
                 status = 1;
             }

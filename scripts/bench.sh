@@ -9,16 +9,29 @@
 # against a bare painter drawing the same texts, the fiscal lists, the first
 # launch of a month's system invoices and the work without a deposit date
 # against their statements replayed bare, and start-up against a hello-world
-# main window linked with the program's libraries. Prints a table of medians
-# and ratios, checks that every row's program and floor gave the same answer
-# (rows, order, texts, rows written) and, where the floor replays the program's
-# statements, that their answer is the bench's own count of the rows asked
-# for, and judges every statement the program ran by what the server reads
-# for it (ANALYZE). A screen's row says what it asked for (the period it set,
-# the professional, company or invoice it chose) and its statements are judged
-# by that, whatever their text says: one that reads outside that period, or
-# reads more than max(10 x its rows, 1,000) rows for that one, is named with its
-# row and its plan.
+# main window linked with the program's libraries. Each floor is the least
+# work that gives the program's answer. Prints a table of medians and ratios,
+# checks that every row's program and floor gave the same answer (rows, order,
+# texts, rows written) and, where the floor replays the program's statements,
+# that their answer is the bench's own count of the rows asked for.
+#
+# Every row that replays a click's statements (the searches, the first
+# showings, the deposit run, the fiscal lists, the system invoices, the work
+# without a deposit date) states how many statements the click may send, from
+# what its screen asks for: a fixed number whatever the rows it reads (one for
+# each list a page shows), and for the system invoices, each launched in a unit
+# of its own, so many for each invoice. The click is counted on its period and
+# again on a smaller period or data set (for the pages, the demo contract's,
+# logged in as the bench's user of that contract): one that sends more than its
+# number, or whose number follows the rows it reads, is named with its screen
+# and the statement it repeats.
+#
+# Every statement a row ran is judged, whenever that row runs, by what the
+# server reads for it (ANALYZE). A screen's row says what it asked for (the
+# period it set, the professional, company or invoice it chose) and its
+# statements are judged by that, whatever their text says: one that reads
+# outside that period, or reads more than max(10 x its rows, 1,000) rows for
+# that one, is named with its screen and its plan.
 #
 #   scripts/bench.sh [--only op,op...] [--reps N] [--warmups N] [--month YYYY-MM]
 #                    [--dir FOLDER] [--regenerate] [--keep-server] [--self-check]
@@ -28,21 +41,30 @@
 # fiscal, outputs (default: all). fiscal runs the fiscal analysis lists and tax
 # positions over the year of the month (zubbench_fiscal); outputs the first
 # launch of the month's system invoices and a year's work without a deposit
-# date (zubbench_outputs); statements the statement check of zubbench.
-# Program and floor take their samples in pairs, alternating which goes first;
-# a ratio is the median of the pairs' ratios, over at least 7 pairs (--reps,
-# default 7), three times as many for an operation under 20 ms, and more while
-# the ratio has not settled. A row over its goal is measured once more, anew,
-# before it counts as over.
+# date (zubbench_outputs); statements the statement check of the deposit run
+# in all its forms and of the stored statements (zubbench), besides that of
+# the statements the rows run sent.
+# Program and floor take their samples in pairs, one repetition of one side
+# and then one of the other until each has taken 50 ms, alternating which
+# goes first; a ratio is the median of the pairs' ratios, over at least 7
+# pairs (--reps, default 7), three times as many for an operation under 20 ms
+# and five times for one under 5 ms, and more while they could change its
+# verdict. A row over its goal is measured once more, anew, before it counts
+# as over; its failure gives both figures.
 #
 # The bench fails (status 1), after printing its tables, when a row's answers
-# differ, a row's ratio is over its goal, a statement reads over its limit or
-# the data set changed. --self-check runs every row once with its program side
-# deliberately wrong (a row dropped, a write skipped), plants two faults in
-# statements the searches sent (the key of the professional one is about
-# inside a function; the start of another's month a year earlier) and passes
-# only when every row's answer check then fails, the statement check names
-# both planted faults with their screens, and the bench's own count tells the
+# differ, a row's ratio is over its goal, a click sends more statements than
+# its screen asks for or a number of them that follows the rows it reads, a
+# statement reads over its limit or the data set changed. --self-check runs every row once with its program side
+# deliberately wrong (a row dropped, a write skipped), measures the aggregates
+# row whole with its program's work done three times over, makes the earnings
+# search of one professional send one more statement for every row it lists,
+# plants two faults in statements the searches and two in statements the
+# fiscal lists sent (the key of the one it is about inside a function; the
+# start of its period a year earlier), and passes only when every row's answer
+# check then fails, the slowed row's ratio is over its goal, the count of
+# statements names the planted one with its screen, the statement check names
+# the planted faults with their screens, and the bench's own count tells the
 # wider month.
 #
 # The data set lives in a MariaDB server of its own in FOLDER (default
@@ -52,11 +74,13 @@
 # with --regenerate, and whenever the schema or the generator changed. The
 # bench leaves it as it found it: a fingerprint of every table of the data set
 # and of the login database (its rows and their checksum) is taken before and
-# after the whole run, and a difference fails the bench. Writes are rolled
+# after the whole run (the demo contract's database too, which the pages are
+# counted on), and a difference fails the bench. Writes are rolled
 # back; the steps that must commit work on a payer of their own, made and
 # removed by the bench, and the access-log rows of the bench's logins are
 # removed at the end. The screens log in as the bench's own user, whose
-# contract is the data set. The server is stopped at the end unless
+# contract is the data set (and, to count the pages' statements again, as its
+# user of the demo contract). The server is stopped at the end unless
 # --keep-server is given.
 set -euo pipefail
 
@@ -150,15 +174,18 @@ if [ $REGEN -eq 1 ] || [ "$have" != "1" ] || [ "$(cat "$DIR/dataset.stamp" 2>/de
 fi
 
 # The screens' rows log in on the login panel as the bench's own user, whose
-# contract (a copy of the demo contract's account) names the data set. The
-# user's password is made once and kept in DIR, readable by its owner only.
+# contract (a copy of the demo contract's account) names the data set, and
+# the pages' showings are counted again as its user of the demo contract,
+# whose data set is small. The users' password is made once and kept in DIR,
+# readable by its owner only.
 LOGIN_PASS_FILE="$DIR/bench-login"
 if [ ! -s "$LOGIN_PASS_FILE" ]; then
   ( umask 077; head -c 256 /dev/urandom | tr -dc 'A-Za-z0-9' | head -c 8 > "$LOGIN_PASS_FILE" )
 fi
 LOGIN_PASS="$(cat "$LOGIN_PASS_FILE")"
-# The same user on every run: made once, its password and contract kept up to
-# date, so that the login database's fingerprint stays the same from run to run.
+# The same users on every run: made once, their password and contract kept up
+# to date, so that the login database's fingerprint stays the same from run to
+# run.
 mariadb --defaults-file="$CNF" <<SQL
 GRANT SELECT, INSERT, UPDATE, DELETE ON zub_bench.* TO 'zubernacolo'@'127.0.0.1', 'zubernacolo'@'localhost';
 INSERT INTO zelpa.zub_contrato
@@ -174,14 +201,23 @@ UPDATE zelpa.zub_user u JOIN zelpa.zub_contrato c ON c.contr_emp_db_nome = 'zub_
   SET u.nome = 'Medição', u.senha = '$LOGIN_PASS', u.nivel = 2, u.id_zub_contr = CAST(c.contr_id AS CHAR),
       u.tempo_alteracao = 1000
   WHERE u.login = 'bench';
+INSERT INTO zelpa.zub_user (login, nome, senha, nivel, id_zub_contr, tempo_alteracao)
+  SELECT 'bench-demo', 'Medição (demonstração)', '$LOGIN_PASS', 2, CAST(contr_id AS CHAR), 1000
+  FROM zelpa.zub_contrato WHERE contr_emp_db_nome = 'zub_demo'
+  AND NOT EXISTS (SELECT 1 FROM zelpa.zub_user WHERE login = 'bench-demo');
+UPDATE zelpa.zub_user u JOIN zelpa.zub_contrato c ON c.contr_emp_db_nome = 'zub_demo'
+  SET u.nome = 'Medição (demonstração)', u.senha = '$LOGIN_PASS', u.nivel = 2,
+      u.id_zub_contr = CAST(c.contr_id AS CHAR), u.tempo_alteracao = 1000
+  WHERE u.login = 'bench-demo';
 SQL
 
-# The fingerprint of the data set and of the login database: every table's
-# rows and their checksum, in one line per table.
+# The fingerprint of the data set, of the login database and of the demo
+# contract's database: every table's rows and their checksum, in one line per
+# table.
 fingerprint() {
   local tables
   tables="$(mariadb --defaults-file="$CNF" -N -e "SELECT CONCAT('\`', TABLE_SCHEMA, '\`.\`', TABLE_NAME, '\`')
-    FROM information_schema.TABLES WHERE TABLE_SCHEMA IN ('zub_bench', 'zelpa') AND TABLE_TYPE = 'BASE TABLE'
+    FROM information_schema.TABLES WHERE TABLE_SCHEMA IN ('zub_bench', 'zelpa', 'zub_demo') AND TABLE_TYPE = 'BASE TABLE'
     ORDER BY TABLE_SCHEMA, TABLE_NAME")"
   local t
   for t in $tables; do
@@ -211,7 +247,7 @@ if [ $ZUBBENCH -eq 1 ]; then
   ZUB_BENCH_DB_PASS="$ZUB_TEST_DB_PASS" ZUB_BENCH_LOGIN_PASS="$LOGIN_PASS" "$BUILD/bench/zubbench" \
     --host 127.0.0.1 --port "$PORT" --user "$ZUB_TEST_DB_USER" --database zub_bench --month "$MONTH" \
     --client-cnf "$CNF" --probe "$BUILD/bench/zubbench_startup" --hello "$BUILD/bench/zubbench_hello" \
-    --probe-config "$DIR/probe.ini" --login bench "${BENCH_ARGS[@]}" || status=1
+    --probe-config "$DIR/probe.ini" --login bench --small-login bench-demo "${BENCH_ARGS[@]}" || status=1
 
   # --- Deposit report ---------------------------------------------------------
   # The deposit report of a month of 1,000 professionals written to PDF, against
@@ -262,8 +298,9 @@ else
   status=1
 fi
 if [ $SELF_CHECK -eq 1 ]; then
-  [ $status -eq 0 ] && echo "self-check passed: every row's answer check caught its wrong program side, and the" \
-    "statement check and the bench's own count caught the planted faults"
+  [ $status -eq 0 ] && echo "self-check passed: every row's answer check caught its wrong program side, the ratio" \
+    "the slowed row, the count of statements the statement sent for every row, and the statement check and the" \
+    "bench's own count the planted faults"
 else
   [ $status -eq 0 ] && echo "bench passed"
 fi

@@ -148,9 +148,14 @@ bool TAnaliseFiscal::abreLista(const st::Statement &s)
     const bool ok = attempt(kListaFalhou, [&] { abreComando(ds, s); });
     // The sums are over every row of the list, taken before a filter hides any.
     if (ok) {
+        QStringList somadas;
         for (const char *f : {"vlr_bruto_cont", "vl_bruto_total", "IMP5952_total", "IMP1708_total"})
             if (ds->fieldIndex(QLatin1String(f)) >= 0)
-                m_somas.insert(QLatin1String(f), ds->sum(QLatin1String(f)));
+                somadas << QLatin1String(f);
+        // Every sum in one pass over the list.
+        const std::vector<double> somas = ds->sums(somadas);
+        for (qsizetype i = 0; i < somadas.size(); ++i)
+            m_somas.insert(somadas[i], somas[size_t(i)]);
     }
     ed_fil_anafisChange();
     ajustaColunas();

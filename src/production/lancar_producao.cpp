@@ -556,8 +556,9 @@ void TLancarProducao::atualsoma()
 {
     // Summed in place: the list's cursor stays on the row the user chose.
     const ClientDataSet *z = zubList();
-    const double billed = z->isActive() ? z->sum(QStringLiteral("v_menos_reten")) : 0;
-    const double gross = z->isActive() ? z->sum(QStringLiteral("vzub")) : 0;
+    const std::vector<double> sums =
+        z->isActive() ? z->sums({QStringLiteral("v_menos_reten"), QStringLiteral("vzub")}) : std::vector<double>{0, 0};
+    const double billed = sums[0], gross = sums[1];
     const QString mask = QStringLiteral("#.##");
     ui.lb_menos_1->setText(formatMask(billed, mask));
     ui.lb_menos_3->setText(formatMask(gross * production_rules::kGrossAfterRetention, mask));

@@ -659,10 +659,46 @@ TEST_F(LayerTest, AggregatesSkipNullsAndFollowTheFilter)
     EXPECT_DOUBLE_EQ(agg->aggregate(AggregateKind::Min, "v").toDouble(), -1.0);
     EXPECT_DOUBLE_EQ(agg->aggregate(AggregateKind::Max, "v").toDouble(), 4.5);
     EXPECT_EQ(agg->aggregate(AggregateKind::Count, "v").toInt(), 4);
+    // Asked together, in one pass, each gives what it gives alone; a field the
+    // list lacks gives nothing.
+    const QVariantList together = agg->aggregates({{AggregateKind::Min, "v"},
+                                                   {AggregateKind::Max, "k"},
+                                                   {AggregateKind::Avg, "v"},
+                                                   {AggregateKind::Count, "v"},
+                                                   {AggregateKind::Sum, "none"}});
+    ASSERT_EQ(together.size(), 5);
+    EXPECT_DOUBLE_EQ(together[0].toDouble(), -1.0);
+    EXPECT_EQ(together[1].toInt(), 4);
+    EXPECT_DOUBLE_EQ(together[2].toDouble(), 2.0);
+    EXPECT_EQ(together[3].toInt(), 4);
+    EXPECT_TRUE(together[4].isNull());
+    EXPECT_EQ(agg->sums({"v", "k", "none"}), (std::vector<double>{6.0, 10.0, 0.0}));
     agg->setFilter([](const ClientDataSet::RowRef &r) { return r.value("k").toInt() != 3; });
     EXPECT_DOUBLE_EQ(agg->sum("v"), 1.5);
     agg->setFilter([](const ClientDataSet::RowRef &r) { return r.value("k").toInt() == 2; });
     EXPECT_TRUE(agg->aggregate(AggregateKind::Avg, "v").isNull());
+}
+
+TEST(ContainsFilter, UpperCaseHoldsWhatToUpperThenContainsFinds)
+{
+    // Every Latin-1 character between two letters, and texts whose upper case
+    // is longer than they are or lies outside Latin-1, each against every
+    // Latin-1 character upper-cased and such needles.
+    QStringList texts, needles;
+    for (char16_t c = 1; c <= 0xFF; ++c) {
+        texts << QStringLiteral("a") + QChar(c) + QStringLiteral("z");
+        needles << QString(QChar(c)).toUpper();
+    }
+    texts << QStringLiteral("Straße") << QStringLiteral("STRASSE") << QStringLiteral("ŉa") << QStringLiteral("ǆb")
+          << QStringLiteral("µm") << QStringLiteral("ações médicas") << QString();
+    needles << QStringLiteral("SS") << QStringLiteral("ÇÕ") << QStringLiteral("ʼN") << QStringLiteral("Ǆ")
+            << QStringLiteral("ΜM") << QStringLiteral("AÇÕES MÉ");
+    QStringList differ;
+    for (const QString &t : texts)
+        for (const QString &n : needles)
+            if (upperCaseHolds(t, n) != t.toUpper().contains(n))
+                differ << t + QStringLiteral(" / ") + n;
+    EXPECT_TRUE(differ.isEmpty()) << differ.join(QStringLiteral(", ")).toStdString();
 }
 
 TEST_F(LayerTest, LocateMatchesByTypeAndCaseAndStaysPutWhenNothingMatches)

@@ -33,6 +33,10 @@ class DbConnection;
 
 enum class FieldType { String, Memo, Integer, LargeInt, Float, Date, DateTime, Blob };
 
+// Whether a text, upper-cased as QString::toUpper does it, holds a text
+// already upper-cased (the test of a list's contains filter).
+bool upperCaseHolds(QStringView text, QStringView upperNeedle);
+
 struct FieldDef {
     QString name;
     FieldType type = FieldType::String;
@@ -137,6 +141,9 @@ public:
                 return m_ds->fieldText(m_ds->m_fields[size_t(fieldIdx)], m_row->cur.at(fieldIdx));
             return m_ds->rowText(*m_row, fieldIdx);
         }
+        // Whether the field's text, upper-cased, holds a text already
+        // upper-cased; a text value is read where the row keeps it.
+        bool textHolds(int fieldIdx, QStringView upperNeedle) const;
 
     private:
         const QVariant &valueOf(int fi) const
@@ -379,6 +386,11 @@ public:
     // --- aggregates over the visible rows ---
     QVariant aggregate(AggregateKind kind, const QString &field) const;
     double sum(const QString &field) const { return aggregate(AggregateKind::Sum, field).toDouble(); }
+    // Several aggregates, in the order asked, the numbers and dates of them
+    // all read in one pass over the rows.
+    QVariantList aggregates(const std::vector<std::pair<AggregateKind, QString>> &asked) const;
+    // The sums of several fields, in one pass; a field the list lacks sums to 0.
+    std::vector<double> sums(const QStringList &fields) const;
 
     // --- blobs ---
     QByteArray blob(const QString &field) const { return value(field).toByteArray(); }

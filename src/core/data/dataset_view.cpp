@@ -420,10 +420,62 @@ void ClientDataSet::setContainsFilter(const QStringList &fields, const QString &
             places->known = true;
         }
         for (int fi : places->at)
-            if (fi >= 0 && r.textOf(fi).toUpper().contains(needle))
+            if (fi >= 0 && r.textHolds(fi, needle))
                 return true;
         return false;
     });
+}
+
+namespace {
+
+// A Latin-1 letter upper-cased as QString::toUpper does it, one letter for
+// one ('ß', which becomes two, aside).
+inline char16_t latin1Upper(char16_t c)
+{
+    if (c >= u'a' && c <= u'z')
+        return char16_t(c - 32);
+    if (c >= 0xE0 && c <= 0xFE && c != 0xF7)
+        return char16_t(c - 32);
+    if (c == 0xFF)
+        return 0x178;
+    if (c == 0xB5)
+        return 0x39C;
+    return c;
+}
+
+} // namespace
+
+bool upperCaseHolds(QStringView text, QStringView upperNeedle)
+{
+    // A text of Latin-1 letters is upper-cased a letter at a time as it is
+    // searched, without a copy; any other (or one with 'ß') is upper-cased
+    // whole, as its length may change.
+    for (const QChar c : text)
+        if (c.unicode() > 0xFF || c.unicode() == 0xDF)
+            return text.toString().toUpper().contains(upperNeedle);
+    const qsizetype n = text.size(), m = upperNeedle.size();
+    const char16_t *t = text.utf16(), *w = upperNeedle.utf16();
+    for (qsizetype i = 0; i + m <= n; ++i) {
+        qsizetype j = 0;
+        while (j < m && latin1Upper(t[i + j]) == w[j])
+            ++j;
+        if (j == m)
+            return true;
+    }
+    return false;
+}
+
+bool ClientDataSet::RowRef::textHolds(int fieldIdx, QStringView upperNeedle) const
+{
+    if (fieldIdx >= 0) {
+        const FieldDef &f = m_ds->m_fields[size_t(fieldIdx)];
+        const QVariant &v = m_row->cur.at(fieldIdx);
+        // The text a text field shows is its value itself.
+        if (!f.lookup && (f.type == FieldType::String || f.type == FieldType::Memo) &&
+            v.typeId() == QMetaType::QString)
+            return upperCaseHolds(*static_cast<const QString *>(v.constData()), upperNeedle);
+    }
+    return upperCaseHolds(textOf(fieldIdx), upperNeedle);
 }
 
 void ClientDataSet::addIndex(const QString &name, const QString &field, bool descending)
@@ -475,59 +527,122 @@ void ClientDataSet::setIndexFieldNames(const QString &fields)
 
 QVariant ClientDataSet::aggregate(AggregateKind kind, const QString &field) const
 {
-    const int fi = fieldIndex(field);
-    if (kind == AggregateKind::Count)
-        return int(m_view.size());
-    if (fi < 0)
-        return QVariant();
-    const FieldDef &f = m_fields[size_t(fi)];
-    const bool numeric = !f.lookup && (f.type == FieldType::Integer || f.type == FieldType::LargeInt ||
-                                      f.type == FieldType::Float || f.type == FieldType::Date ||
-                                      f.type == FieldType::DateTime);
-    if (numeric) {
-        // Numbers and dates are read where they are kept; an empty value is not
-        // a value (the rows hold nothing but valid values and empty ones).
+    return aggregates({{kind, field}}).value(0);
+}
+
+std::vector<double> ClientDataSet::sums(const QStringList &fields) const
+{
+    std::vector<std::pair<AggregateKind, QString>> asked;
+    asked.reserve(size_t(fields.size()));
+    for (const QString &f : fields)
+        asked.emplace_back(AggregateKind::Sum, f);
+    const QVariantList v = aggregates(asked);
+    std::vector<double> out;
+    out.reserve(size_t(v.size()));
+    for (const QVariant &x : v)
+        out.push_back(x.toDouble());
+    return out;
+}
+
+QVariantList ClientDataSet::aggregates(const std::vector<std::pair<AggregateKind, QString>> &asked) const
+{
+    // Each aggregate's running figures.
+    struct Running {
+        AggregateKind kind = AggregateKind::Sum;
+        int fi = -1;
+        bool numeric = false;
         double total = 0, bestNum = 0;
         int n = 0;
-        const Row *best = nullptr;
-        for (const Row *r : m_view) {
-            const QVariant &v = r->cur.at(fi);
-            if (!v.isValid())
-                continue;
-            const double x = sortNumber(v);
-            ++n;
-            total += x;
-            if (!best || (kind == AggregateKind::Min ? x < bestNum : x > bestNum)) {
-                best = r;
-                bestNum = x;
+        const Row *best = nullptr; // numbers and dates: the row of the least or greatest
+        QVariant bestValue;        // any other value
+    };
+    std::vector<Running> run;
+    run.reserve(asked.size());
+    bool anyNumeric = false;
+    for (const auto &[kind, field] : asked) {
+        Running a;
+        a.kind = kind;
+        a.fi = fieldIndex(field);
+        if (a.fi >= 0 && kind != AggregateKind::Count) {
+            const FieldDef &f = m_fields[size_t(a.fi)];
+            a.numeric = !f.lookup && (f.type == FieldType::Integer || f.type == FieldType::LargeInt ||
+                                      f.type == FieldType::Float || f.type == FieldType::Date ||
+                                      f.type == FieldType::DateTime);
+            anyNumeric = anyNumeric || a.numeric;
+        }
+        run.push_back(a);
+    }
+    // Numbers and dates are read where they are kept, every field asked in
+    // the same pass; an empty value is not a value (the rows hold nothing but
+    // valid values and empty ones).
+    const auto take = [](Running &a, const Row *r, double x) {
+        ++a.n;
+        a.total += x;
+        if (a.kind == AggregateKind::Min || a.kind == AggregateKind::Max) {
+            if (!a.best || (a.kind == AggregateKind::Min ? x < a.bestNum : x > a.bestNum)) {
+                a.best = r;
+                a.bestNum = x;
             }
         }
-        switch (kind) {
-        case AggregateKind::Sum: return total;
-        case AggregateKind::Avg: return n ? QVariant(total / n) : QVariant();
-        default: return best ? best->cur.at(fi) : QVariant();
+    };
+    // Rows live apart on the heap: the rows and the fields' values a few steps
+    // ahead are asked for while these are read.
+    if (anyNumeric) {
+        const size_t n = m_view.size();
+        for (size_t i = 0; i < n; ++i) {
+            if (i + 24 < n)
+                __builtin_prefetch(m_view[i + 24]);
+            if (i + 8 < n)
+                for (const Running &a : run)
+                    if (a.numeric)
+                        __builtin_prefetch(m_view[i + 8]->cur.constData() + a.fi);
+            const Row *r = m_view[i];
+            const QVariant *values = r->cur.constData();
+            for (Running &a : run) {
+                if (!a.numeric)
+                    continue;
+                const QVariant &v = values[a.fi];
+                if (v.isValid())
+                    take(a, r, sortNumber(v));
+            }
         }
     }
-    double total = 0;
-    int n = 0;
-    QVariant best;
-    for (const Row *r : m_view) {
-        const QVariant v = rowValue(*r, fi);
-        if (v.isNull())
+    // Any other field's values are resolved row by row (a lookup's in its list).
+    for (Running &a : run) {
+        if (a.numeric || a.fi < 0 || a.kind == AggregateKind::Count)
             continue;
-        ++n;
-        total += v.toDouble();
-        if (kind == AggregateKind::Min || kind == AggregateKind::Max) {
-            const int c = best.isNull() ? 0 : compareValues(v, best, f.type);
-            if (best.isNull() || (kind == AggregateKind::Min ? c < 0 : c > 0))
-                best = v;
+        const FieldType type = m_fields[size_t(a.fi)].type;
+        for (const Row *r : m_view) {
+            const QVariant v = rowValue(*r, a.fi);
+            if (v.isNull())
+                continue;
+            ++a.n;
+            a.total += v.toDouble();
+            if (a.kind == AggregateKind::Min || a.kind == AggregateKind::Max) {
+                const int c = a.bestValue.isNull() ? 0 : compareValues(v, a.bestValue, type);
+                if (a.bestValue.isNull() || (a.kind == AggregateKind::Min ? c < 0 : c > 0))
+                    a.bestValue = v;
+            }
         }
     }
-    switch (kind) {
-    case AggregateKind::Sum: return total;
-    case AggregateKind::Avg: return n ? QVariant(total / n) : QVariant();
-    default: return best;
+    QVariantList out;
+    out.reserve(qsizetype(run.size()));
+    for (const Running &a : run) {
+        if (a.kind == AggregateKind::Count) {
+            out << int(m_view.size());
+            continue;
+        }
+        if (a.fi < 0) {
+            out << QVariant();
+            continue;
+        }
+        switch (a.kind) {
+        case AggregateKind::Sum: out << a.total; break;
+        case AggregateKind::Avg: out << (a.n ? QVariant(a.total / a.n) : QVariant()); break;
+        default: out << (!a.numeric ? a.bestValue : a.best ? a.best->cur.at(a.fi) : QVariant()); break;
+        }
     }
+    return out;
 }
 
 void ClientDataSet::loadBlobFromFile(const QString &field, const QString &path)

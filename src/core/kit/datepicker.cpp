@@ -55,12 +55,18 @@ bool DatePicker::check(bool announce)
     f.name = objectName();
     f.type = FieldType::Date;
     const QString typed = text();
-    const QString caption = controlCaption(this, objectName());
-    TypedInput in = checkTyped(f, typed, caption);
     // A picker always holds a date unless it may be empty: an empty text is
-    // refused too.
-    if (in.ok && in.value.isNull() && !m_acceptsEmpty)
-        in = {false, QVariant(), invalidValueMessage(caption, typed)};
+    // refused too. The caption a refusal names the picker by is looked for
+    // (through every label of the window) only when there is one to say.
+    const auto checked = [&](const QString &caption) {
+        TypedInput in = checkTyped(f, typed, caption);
+        if (in.ok && in.value.isNull() && !m_acceptsEmpty)
+            in = {false, QVariant(), invalidValueMessage(caption, typed)};
+        return in;
+    };
+    TypedInput in = checked(QString());
+    if (!in.ok)
+        in = checked(controlCaption(this, objectName()));
     if (!markInput(this, in, announce))
         return false;
     const QDate d = in.value.toDate();
