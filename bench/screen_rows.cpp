@@ -9,6 +9,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -605,6 +606,22 @@ void measurePages(Context &cx, Table &table)
     }
 }
 
+// Calls its function whenever the watched widget is disabled, by itself or
+// with the screen that holds it.
+class DisabledWatch : public QObject {
+public:
+    DisabledWatch(QWidget *w, std::function<void()> fn) : m_fn(std::move(fn)) { w->installEventFilter(this); }
+    bool eventFilter(QObject *watched, QEvent *e) override
+    {
+        if (e->type() == QEvent::EnabledChange && !static_cast<QWidget *>(watched)->isEnabled())
+            m_fn();
+        return false;
+    }
+
+private:
+    std::function<void()> m_fn;
+};
+
 // What the deposit run of the bench's payer-month through its screen may
 // send: its access-log row and the row's key, the lock of its payer's month,
 // the bank of the transfer fee, the professionals it is charged to, the fee
@@ -644,16 +661,21 @@ void measureDepositScreen(Context &cx, Table &table)
     std::unique_ptr<StatementRecorder> recorder;
     std::vector<Statement> recorded;
     ClientRun clientRun;
-    // The run writes its access-log row in a unit of its own, then takes the
-    // lock of its payer's month before anything else of its unit: the bench's
-    // unit, rolled back after each sample, begins when the run's long run
-    // begins, after that row (removed with the bench's other access-log rows at
-    // the end), and the run's unit joins it. The window's own hold of its menu
-    // and update check runs first, and is put back afterwards.
+    // The run counts as running from its click, writes its access-log row in
+    // a unit of its own, then holds its screen still and takes the lock of its
+    // payer's month before anything else of its unit: the bench's unit, rolled
+    // back after each sample, begins when the running run holds the screen,
+    // after that row (removed with the bench's other access-log rows at the
+    // end), and the run's unit joins it. The window's own hold of its menu and
+    // update check runs first, and is put back afterwards.
+    bool running = false;
     const std::function<void(bool)> windowHold = zub::longRunHold();
-    zub::setLongRunHold([&](bool running) {
+    zub::setLongRunHold([&](bool on) {
         if (windowHold)
-            windowHold(running);
+            windowHold(on);
+        running = on;
+    });
+    const DisabledWatch screenHeld(runButton, [&] {
         if (running && !unit)
             unit = std::make_unique<zub::Transaction>(dm->my_conexao_med);
     });
