@@ -103,15 +103,26 @@ inline int compareValues(const QVariant &a, const QVariant &b, FieldType type)
     }
 }
 
-// A number, or a date as its day number, read where the value is kept.
+// Whether a value is null, as QVariant::isNull tells, read from the value's
+// own marks without a call into the library.
+inline bool isNullValue(const QVariant &v)
+{
+    const QVariant::Private &d = v.data_ptr();
+    const QtPrivate::QMetaTypeInterface *t = d.typeInterface();
+    return d.is_null || !t || ((t->flags & QMetaType::IsPointer) && d.get<void *>() == nullptr);
+}
+
+// A number, or a date as its day number, read where the value is kept: its
+// type is told by the value's own mark, without a call into the library.
 inline double sortNumber(const QVariant &v)
 {
-    switch (v.typeId()) {
-    case QMetaType::Double: return *static_cast<const double *>(v.constData());
-    case QMetaType::Int: return *static_cast<const int *>(v.constData());
-    case QMetaType::LongLong: return double(*static_cast<const qlonglong *>(v.constData()));
-    case QMetaType::QDate: return double(static_cast<const QDate *>(v.constData())->toJulianDay());
-    case QMetaType::QDateTime: return double(static_cast<const QDateTime *>(v.constData())->toMSecsSinceEpoch());
+    const QVariant::Private &d = v.data_ptr();
+    switch (d.typeId()) {
+    case QMetaType::Double: return *static_cast<const double *>(d.storage());
+    case QMetaType::Int: return *static_cast<const int *>(d.storage());
+    case QMetaType::LongLong: return double(*static_cast<const qlonglong *>(d.storage()));
+    case QMetaType::QDate: return double(static_cast<const QDate *>(d.storage())->toJulianDay());
+    case QMetaType::QDateTime: return double(static_cast<const QDateTime *>(d.storage())->toMSecsSinceEpoch());
     default: return v.toDouble();
     }
 }
