@@ -38,23 +38,33 @@ void floorRead(FloorTable &t, QSqlDatabase db, const QString &sql, const QVarian
 // significant digits, whole numbers as integers, dates day/month/year.
 QString floorText(const QVariant &v);
 
+// Whether a value read by a statement is null, told by the value's own marks
+// without a call (a value the statement read has a type).
+inline bool floorNull(const QVariant &v)
+{
+    const QVariant::Private &d = v.data_ptr();
+    return d.is_null || !d.typeInterface();
+}
+
 // A number's or a date's value, read in place by its type (a date as its day
-// number, a moment as its milliseconds), of a value that is not null.
+// number, a moment as its milliseconds), of a value that is not null; its type
+// is told by the value's own mark, without a call.
 inline double floorNumberOf(const QVariant &v)
 {
-    switch (v.typeId()) {
+    const QVariant::Private &d = v.data_ptr();
+    switch (d.typeId()) {
     case QMetaType::Double:
-        return *static_cast<const double *>(v.constData());
+        return *static_cast<const double *>(d.storage());
     case QMetaType::Int:
-        return *static_cast<const int *>(v.constData());
+        return *static_cast<const int *>(d.storage());
     case QMetaType::UInt:
-        return *static_cast<const uint *>(v.constData());
+        return *static_cast<const uint *>(d.storage());
     case QMetaType::LongLong:
-        return double(*static_cast<const qlonglong *>(v.constData()));
+        return double(*static_cast<const qlonglong *>(d.storage()));
     case QMetaType::QDate:
-        return double(static_cast<const QDate *>(v.constData())->toJulianDay());
+        return double(static_cast<const QDate *>(d.storage())->toJulianDay());
     case QMetaType::QDateTime:
-        return double(static_cast<const QDateTime *>(v.constData())->toMSecsSinceEpoch());
+        return double(static_cast<const QDateTime *>(d.storage())->toMSecsSinceEpoch());
     default:
         return v.toDouble();
     }
@@ -63,16 +73,9 @@ inline double floorNumberOf(const QVariant &v)
 // The same of any value; none for a null.
 inline std::optional<double> floorNumber(const QVariant &v)
 {
-    if (v.isNull())
+    if (floorNull(v))
         return std::nullopt;
     return floorNumberOf(v);
-}
-
-// Whether a value read by a statement is null, told by the value's own mark
-// without a call (a value the statement read has a type).
-inline bool floorNull(const QVariant &v)
-{
-    return v.data_ptr().is_null || !v.isValid();
 }
 
 // The same as a key to sort or find it by: a null sorts first.
