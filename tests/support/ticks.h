@@ -5,10 +5,14 @@
 // its work elsewhere and keeps handling events shows gaps close to 100 ms; one
 // held by its work shows the whole time the work took.
 //
-// On a loaded machine the system itself now and then gives no thread of the
-// program a processor for a while. A thread of the watch's own, which only
-// sleeps for 10 ms at a time, measures the longest such wait; it is allowed on
-// top of the 50 ms tolerance, since no code of the program caused it.
+// Every wait watched is a server that does not answer for a second or more, so
+// a thread held by it shows a gap of at least that second. A loaded machine
+// delays a tick by itself too: with the whole test suite running on two cores
+// one tick came 98 ms late while the watch's own thread saw 30 ms. The
+// tolerance of 300 ms covers that and still stays far below any wait watched.
+// On top of it comes the longest wait the system imposed on a thread of the
+// watch's own, which only sleeps for 10 ms at a time, since no code of the
+// program caused it.
 #include <QElapsedTimer>
 #include <QTimer>
 #include <algorithm>
@@ -21,7 +25,7 @@ namespace zubtest {
 class TickWatch {
 public:
     static constexpr int kIntervalMs = 100;
-    static constexpr int kToleranceMs = 50;
+    static constexpr int kToleranceMs = 300;
 
     TickWatch()
     {
