@@ -83,33 +83,28 @@ bool ClientDataSet::locate(const QString &field, const QVariant &value, bool cas
             idx.numbers.reserve(n);
         // From the last row up, so that a value seen again keeps its first row.
         // Rows live apart on the heap: the rows and the field's value a few
-        // steps ahead are asked for while this one is read. A number or date
-        // of the row's own is read in place and its null told without a call.
-        const bool ownNumber = !text && !f.lookup;
+        // steps ahead are asked for while this one is read. A field of the
+        // row's own is read in place; a lookup is resolved into one value kept
+        // across the rows. A number's null is told without a call.
+        QVariant resolved;
         for (int i = n - 1; i >= 0; --i) {
             if (i >= 64)
                 __builtin_prefetch(m_view[size_t(i - 64)]);
             if (i >= 32)
                 __builtin_prefetch(m_view[size_t(i - 32)]->cur.constData() + fi);
             const Row *row = m_view[size_t(i)];
-            if (ownNumber) {
-                const QVariant &v = row->cur.constData()[fi];
-                if (isNullValue(v))
-                    idx.firstNull = i;
-                else
-                    idx.numbers.insert(sortNumber(v), i);
-                continue;
+            const QVariant *v = &row->cur.constData()[fi];
+            if (f.lookup) {
+                resolved = rowValue(*row, fi);
+                v = &resolved;
             }
-            // A lookup is resolved; a field of the row's own is read in place.
-            QVariant resolved;
-            const QVariant &v = f.lookup ? (resolved = rowValue(*row, fi)) : row->cur.at(fi);
             if (text) {
-                const QString t = v.isNull() ? QString() : v.toString();
+                const QString t = v->isNull() ? QString() : v->toString();
                 idx.texts.insert(caseInsensitive ? t.toCaseFolded() : t, i);
-            } else if (v.isNull()) {
+            } else if (isNullValue(*v)) {
                 idx.firstNull = i;
             } else {
-                idx.numbers.insert(sortNumber(v), i);
+                idx.numbers.insert(sortNumber(*v), i);
             }
         }
         it = cache.insert(fi, std::move(idx));
