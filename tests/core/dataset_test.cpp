@@ -573,6 +573,43 @@ TEST_F(GridTest, GridAndDataSetFollowEachOther)
     EXPECT_FALSE(grid.model()->flags(grid.model()->index(0, 2)) & Qt::ItemIsEditable);
 }
 
+// A source hears the moves and changes of the dataset it shows now, and of no
+// other; a source or a dataset gone first leaves the other whole.
+TEST_F(GridTest, ASourceHearsOnlyItsDataSetAndEitherMayGoFirst)
+{
+    ClientDataSet *loc = registryData().cds_loc_zub;
+    ClientDataSet *doc = payoutData().cds_doc;
+    doc->open();
+    {
+        DataSource gone(loc, "ds_gone");
+    }
+    loc->moveTo(1); // the dataset no longer tells the source gone
+
+    DataSource src(loc, "ds_moving");
+    QList<int> rows;
+    QStringList changes;
+    QObject::connect(&src, &DataSource::currentRowChanged, [&](int r) { rows << r; });
+    QObject::connect(&src, &DataSource::dataChange, [&](const QString &f) { changes << f; });
+    loc->moveTo(2);
+    EXPECT_EQ(rows, QList<int>({2}));
+    EXPECT_EQ(changes, QStringList({QString()}));
+
+    src.setDataSet(doc);
+    loc->moveTo(0);
+    doc->edit();
+    doc->setValue("valor_doc", 21);
+    doc->cancel();
+    EXPECT_EQ(rows, QList<int>({2})) << "a move of the dataset left is not heard";
+    EXPECT_EQ(changes, QStringList({QString(), "valor_doc", QString()}));
+
+    Query q(nullptr, "q_short");
+    auto shortLived = std::make_unique<ClientDataSet>(&q, "cds_short");
+    DataSource orphan(shortLived.get(), "ds_orphan");
+    shortLived.reset();
+    EXPECT_EQ(orphan.dataSet(), nullptr);
+    EXPECT_EQ(orphan.rowCount(), 0);
+}
+
 } // namespace
 
 namespace {

@@ -1,4 +1,5 @@
 #include "core/data/dataset.h"
+#include "core/data/datasource.h"
 
 #include <QPointer>
 #include <QFile>
@@ -63,7 +64,11 @@ const ClientDataSet::Row *ClientDataSet::lookupRow(int fieldIdx, const QVariant 
     return it->value(lookupKeyText(key.toString()));
 }
 
-ClientDataSet::~ClientDataSet() = default;
+ClientDataSet::~ClientDataSet()
+{
+    for (DataSource *s : std::exchange(m_sources, {}))
+        s->m_ds = nullptr;
+}
 
 // ---------------------------------------------------------------- SQL
 
@@ -568,8 +573,21 @@ void ClientDataSet::emitScroll()
 {
     if (m_controlsDisabled)
         return;
+    // (By place, not by iterator: a handler that takes a source away leaves
+    // the loop sound.)
+    if (!signalsBlocked())
+        for (size_t i = 0; i < m_sources.size(); ++i)
+            emit m_sources[i]->currentRowChanged(recNo());
     emit afterScroll();
-    emit dataChange(QString());
+    tellDataChange(QString());
+}
+
+void ClientDataSet::tellDataChange(const QString &field)
+{
+    if (!signalsBlocked())
+        for (size_t i = 0; i < m_sources.size(); ++i)
+            emit m_sources[i]->dataChange(field);
+    emit dataChange(field);
 }
 
 void ClientDataSet::flushControls()
@@ -857,7 +875,7 @@ void ClientDataSet::setValue(const QString &field, const QVariant &value)
     dropLocateIndex();
     if (!m_controlsDisabled) {
         emit rowChanged(m_pos);
-        emit dataChange(f.name);
+        tellDataChange(f.name);
     }
 }
 
@@ -875,7 +893,7 @@ void ClientDataSet::setDefault(const QString &field, const QVariant &value)
     dropLocateIndex();
     if (!m_controlsDisabled) {
         emit rowChanged(m_pos);
-        emit dataChange(m_fields[size_t(fi)].name);
+        tellDataChange(m_fields[size_t(fi)].name);
     }
 }
 

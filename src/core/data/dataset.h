@@ -30,6 +30,7 @@ namespace zub {
 
 class Query;
 class DbConnection;
+class DataSource;
 
 enum class FieldType { String, Memo, Integer, LargeInt, Float, Date, DateTime, Blob };
 
@@ -480,6 +481,9 @@ private:
     // it: target (a visible row) is then found again.
     bool mayLeaveCurrent(const Row *target, int *pos);
     void emitScroll();
+    // A value of the current row, or the current row, changed: the data
+    // sources hear it first, then the signal goes out.
+    void tellDataChange(const QString &field);
     void checkActive() const;
     void ensureCurrent() const;
     Row *currentRow() const;
@@ -565,6 +569,12 @@ private:
     };
     mutable QHash<int, LocateIndex> m_locate;       // exact
     mutable QHash<int, LocateIndex> m_locateFolded; // texts compared without case
+    int m_locateField = -1; // the field located by last, found again by its name
+    // The data sources over this dataset. They hear of a move and of a change
+    // by a direct call: a loop that moves the cursor over thousands of rows
+    // pays no relayed signal per move for each of them.
+    friend class DataSource;
+    std::vector<DataSource *> m_sources;
 };
 
 } // namespace zub

@@ -228,7 +228,7 @@ void ClientDataSet::cancel()
         dropLocateIndex();
         emit stateChanged();
         emit rowChanged(m_pos);
-        emit dataChange(QString());
+        tellDataChange(QString());
     }
 }
 
@@ -329,7 +329,7 @@ void ClientDataSet::cancelCurrentRow()
         settleRow(r);
     else
         emit rowChanged(m_pos);
-    emit dataChange(QString());
+    tellDataChange(QString());
 }
 
 bool ClientDataSet::applyOne(Row *r, bool isDelete, QString *error)

@@ -64,9 +64,15 @@ bool holdsFieldType(const FieldDef &f, const QVariant &v)
 bool ClientDataSet::locate(const QString &field, const QVariant &value, bool caseInsensitive)
 {
     checkActive();
-    const int fi = fieldIndex(field);
-    if (fi < 0)
-        throw DbError(QStringLiteral("%1: campo '%2' não existe").arg(objectName(), field));
+    // A loop locates by one field: its name is checked against the field
+    // found last before the fields are searched.
+    int fi = m_locateField;
+    if (fi < 0 || fi >= int(m_fields.size()) || m_fields[size_t(fi)].name != field) {
+        fi = fieldIndex(field);
+        if (fi < 0)
+            throw DbError(QStringLiteral("%1: campo '%2' não existe").arg(objectName(), field));
+        m_locateField = fi;
+    }
     const FieldDef &f = m_fields[size_t(fi)];
     const bool text = isTextField(f);
     if (f.type == FieldType::Blob)

@@ -15,12 +15,21 @@ DataSource::DataSource(ClientDataSet *dataSet, const QString &name, QObject *par
     setDataSet(dataSet);
 }
 
-void DataSource::setDataSet(ClientDataSet *ds)
+DataSource::~DataSource() { leaveDataSet(); }
+
+void DataSource::leaveDataSet()
 {
-    beginResetModel();
     for (const auto &c : m_conns)
         disconnect(c);
     m_conns.clear();
+    if (m_ds)
+        std::erase(m_ds->m_sources, this);
+}
+
+void DataSource::setDataSet(ClientDataSet *ds)
+{
+    beginResetModel();
+    leaveDataSet();
     m_ds = ds;
     connectDataSet();
     endResetModel();
@@ -55,8 +64,9 @@ void DataSource::connectDataSet()
     });
     m_conns << connect(m_ds, &ClientDataSet::valuesChanged, this, [this] { markChanged(0, rowCount() - 1); });
     m_conns << connect(m_ds, &ClientDataSet::rowChanged, this, [this](int row) { markChanged(row, row); });
-    m_conns << connect(m_ds, &ClientDataSet::dataChange, this, &DataSource::dataChange);
-    m_conns << connect(m_ds, &ClientDataSet::afterScroll, this, [this] { emit currentRowChanged(m_ds->recNo()); });
+    // A move (currentRowChanged, then dataChange with no name) and a change
+    // of a value are told by the dataset itself.
+    m_ds->m_sources.push_back(this);
 }
 
 void DataSource::markChanged(int first, int last)

@@ -1,7 +1,7 @@
 #pragma once
 // DataSource: the Qt model over a ClientDataSet (one column per field, one row per
-// visible record). Views and data-aware controls bind to it; it relays the
-// dataset's data-change signal, which the data module's handlers listen to.
+// visible record). Views and data-aware controls bind to it; it passes on the
+// dataset's data changes and moves, which the data module's handlers listen to.
 #include <QAbstractTableModel>
 
 #include "core/data/dataset.h"
@@ -12,6 +12,7 @@ class DataSource : public QAbstractTableModel {
     Q_OBJECT
 public:
     DataSource(ClientDataSet *dataSet, const QString &name, QObject *parent = nullptr);
+    ~DataSource() override;
 
     ClientDataSet *dataSet() const { return m_ds; }
     void setDataSet(ClientDataSet *ds);
@@ -37,7 +38,9 @@ signals:
     void currentRowChanged(int row);
 
 private:
+    friend class ClientDataSet; // tells the source of its moves and changes, and of its end
     void connectDataSet();
+    void leaveDataSet();
     void markChanged(int first, int last);
     int m_dirtyFirst = -1;
     int m_dirtyLast = -1;

@@ -332,6 +332,7 @@ public:
         QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
         m_editor = editor;
         m_editing = QPersistentModelIndex(index);
+        m_view->hearFlushes(true);
         return editor;
     }
 
@@ -442,19 +443,25 @@ void DbGrid::setDataSource(DataSource *ds)
 {
     if (m_source)
         disconnect(m_source, nullptr, this, nullptr);
-    if (m_flushFrom)
-        disconnect(m_flushFrom, nullptr, this, nullptr);
+    hearFlushes(false);
     m_source = ds;
     m_flushFrom = dataSet();
     m_model->setSource(ds);
     if (m_source)
         connect(m_source, &DataSource::currentRowChanged, this, [this] { scheduleFollow(); });
+    hearFlushes(static_cast<CellDelegate *>(itemDelegate())->openEditor() != nullptr);
+    followDataSet();
+}
+
+void DbGrid::hearFlushes(bool on)
+{
     // Whenever the dataset asks its controls for what they hold (a store, a
     // move, the question before the program closes), a cell being typed in
     // gives its text too, as a bound edit does.
-    if (m_flushFrom)
-        connect(m_flushFrom, &ClientDataSet::updateRecord, this, [this] { commitOpenEditor(false); });
-    followDataSet();
+    if (on && !m_flushHook && m_flushFrom)
+        m_flushHook = connect(m_flushFrom, &ClientDataSet::updateRecord, this, [this] { commitOpenEditor(false); });
+    else if (!on && m_flushHook)
+        disconnect(m_flushHook);
 }
 
 void DbGrid::giveUpRefusedCells() { m_model->giveUpRefusals(); }
@@ -464,7 +471,12 @@ void DbGrid::commitOpenEditor(bool close)
     auto *delegate = static_cast<CellDelegate *>(itemDelegate());
     // (A closed editor lingers hidden until it is deleted.)
     QWidget *editor = delegate->openEditor();
-    if (!editor || editor->isHidden() || state() != QAbstractItemView::EditingState)
+    if (!editor) {
+        // The last editor is gone: the next one to open is heard again.
+        hearFlushes(false);
+        return;
+    }
+    if (editor->isHidden() || state() != QAbstractItemView::EditingState)
         return;
     commitData(editor); // a refused text stays in the cell, marked
     if (close)

@@ -29,6 +29,7 @@ struct GridColumn {
 };
 
 class GridModel;
+class CellDelegate;
 
 class DbGrid : public QTableView {
     Q_OBJECT
@@ -76,15 +77,20 @@ protected:
                      const QList<int> &roles = QList<int>()) override;
 
 private:
+    friend class CellDelegate;
     // Writes what the cell being edited holds into the dataset (a refused
     // text stays in the cell, marked); with close, the editor closes too.
     void commitOpenEditor(bool close);
+    // The dataset's asks for what its controls hold reach the grid while a
+    // cell's editor is open; a move over the rows meanwhile costs nothing here.
+    void hearFlushes(bool on);
     void followDataSet();
     void scheduleFollow();
     bool m_followPending = false;
     GridModel *m_model;
     DataSource *m_source = nullptr;
     QPointer<ClientDataSet> m_flushFrom; // the dataset whose flushes reach the open editor
+    QMetaObject::Connection m_flushHook;  // to m_flushFrom, while an editor is open
     bool m_titleSort = false;
     bool m_syncing = false;
 };
