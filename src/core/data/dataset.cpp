@@ -1,5 +1,4 @@
 #include "core/data/dataset.h"
-#include "core/data/datasource.h"
 
 #include <QPointer>
 #include <QFile>
@@ -62,12 +61,6 @@ const ClientDataSet::Row *ClientDataSet::lookupRow(int fieldIdx, const QVariant 
         it = m_lookupIndex.insert(fieldIdx, index);
     }
     return it->value(lookupKeyText(key.toString()));
-}
-
-ClientDataSet::~ClientDataSet()
-{
-    for (DataSource *s : std::exchange(m_sources, {}))
-        s->m_ds = nullptr;
 }
 
 // ---------------------------------------------------------------- SQL
@@ -569,51 +562,6 @@ void ClientDataSet::ensureCurrent() const
         throw DbError(QStringLiteral("%1: não há registro atual").arg(objectName()));
 }
 
-void ClientDataSet::emitScroll()
-{
-    if (m_controlsDisabled)
-        return;
-    // (By place, not by iterator: a handler that takes a source away leaves
-    // the loop sound.)
-    if (!signalsBlocked())
-        for (size_t i = 0; i < m_sources.size(); ++i)
-            emit m_sources[i]->currentRowChanged(recNo());
-    emit afterScroll();
-    tellDataChange(QString());
-}
-
-void ClientDataSet::tellDataChange(const QString &field)
-{
-    if (!signalsBlocked())
-        for (size_t i = 0; i < m_sources.size(); ++i)
-            emit m_sources[i]->dataChange(field);
-    emit dataChange(field);
-}
-
-void ClientDataSet::flushControls()
-{
-    if (m_flushing || !isActive())
-        return;
-    m_flushing = true;
-    emit updateRecord();
-    m_flushing = false;
-}
-
-void ClientDataSet::setRefusedInput(const QObject *source, const QString &message)
-{
-    if (message.isEmpty())
-        m_refusedInputs.remove(source);
-    else
-        m_refusedInputs.insert(source, message);
-}
-
-QStringList ClientDataSet::refusedInputs() const
-{
-    QStringList out = m_refusedInputs.values();
-    out.sort();
-    return out;
-}
-
 bool ClientDataSet::isChangedAt(int viewRow, const QString &field) const
 {
     const int fi = fieldIndex(field);
@@ -779,15 +727,6 @@ void ClientDataSet::moveTo(int viewRow)
     setPos(viewRow);
     m_bof = m_pos <= 0;
     m_eof = m_view.empty();
-}
-
-void ClientDataSet::enableControls()
-{
-    if (m_controlsDisabled > 0 && --m_controlsDisabled == 0) {
-        emit viewReset();
-        emit rowsReset();
-        emitScroll();
-    }
 }
 
 // ---------------------------------------------------------------- values

@@ -574,6 +574,8 @@ private:
     // by a direct call: a loop that moves the cursor over thousands of rows
     // pays no relayed signal per move for each of them.
     friend class DataSource;
+    void addSource(DataSource *s);
+    void removeSource(DataSource *s);
     std::vector<DataSource *> m_sources;
 };
 

@@ -23,7 +23,7 @@ void DataSource::leaveDataSet()
         disconnect(c);
     m_conns.clear();
     if (m_ds)
-        std::erase(m_ds->m_sources, this);
+        m_ds->removeSource(this);
 }
 
 void DataSource::setDataSet(ClientDataSet *ds)
@@ -66,7 +66,7 @@ void DataSource::connectDataSet()
     m_conns << connect(m_ds, &ClientDataSet::rowChanged, this, [this](int row) { markChanged(row, row); });
     // A move (currentRowChanged, then dataChange with no name) and a change
     // of a value are told by the dataset itself.
-    m_ds->m_sources.push_back(this);
+    m_ds->addSource(this);
 }
 
 void DataSource::markChanged(int first, int last)

@@ -445,7 +445,6 @@ void DbGrid::setDataSource(DataSource *ds)
         disconnect(m_source, nullptr, this, nullptr);
     hearFlushes(false);
     m_source = ds;
-    m_flushFrom = dataSet();
     m_model->setSource(ds);
     if (m_source)
         connect(m_source, &DataSource::currentRowChanged, this, [this] { scheduleFollow(); });
@@ -458,8 +457,8 @@ void DbGrid::hearFlushes(bool on)
     // Whenever the dataset asks its controls for what they hold (a store, a
     // move, the question before the program closes), a cell being typed in
     // gives its text too, as a bound edit does.
-    if (on && !m_flushHook && m_flushFrom)
-        m_flushHook = connect(m_flushFrom, &ClientDataSet::updateRecord, this, [this] { commitOpenEditor(false); });
+    if (on && !m_flushHook && dataSet())
+        m_flushHook = connect(dataSet(), &ClientDataSet::updateRecord, this, [this] { commitOpenEditor(false); });
     else if (!on && m_flushHook)
         disconnect(m_flushHook);
 }

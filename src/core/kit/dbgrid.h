@@ -10,7 +10,6 @@
 #include <QColor>
 #include <QLineEdit>
 #include <QList>
-#include <QPointer>
 #include <QSet>
 #include <QTableView>
 #include <functional>
@@ -89,8 +88,7 @@ private:
     bool m_followPending = false;
     GridModel *m_model;
     DataSource *m_source = nullptr;
-    QPointer<ClientDataSet> m_flushFrom; // the dataset whose flushes reach the open editor
-    QMetaObject::Connection m_flushHook;  // to m_flushFrom, while an editor is open
+    QMetaObject::Connection m_flushHook; // to the dataset shown, while an editor is open
     bool m_titleSort = false;
     bool m_syncing = false;
 };
